@@ -1,0 +1,159 @@
+#include "app/GameRun.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+#include "app/Autoplay.h"
+#include "app/Taps.h"
+#include "core/Messenger.h"
+#include "engine/app/Application.h"
+#include "engine/app/InputScript.h"
+#include "engine/kits/Kits.h"
+#include "engine/log/EventLog.h"
+#include "engine/log/Log.h"
+#include "engine/math/Random.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+#include "match/BundleManager.h"
+#include "match/GameManager.h"
+#include "match/GameRegistry.h"
+#include "match/LevelScenes.h"
+#include "match/LevelStart.h"
+#include "services/AdsManager.h"
+#include "ui/UIPanelManager.h"
+#include "ui/UIPanelType.h"
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+// A run with no length of its own stops after this much play, so nothing hangs a test.
+constexpr uint64_t kMaxFrames = 60ull * 60 * 20;
+
+bool IsResultPanel(std::string_view type) { return type == UIPanelType::WinPanel || type == UIPanelType::LosePanel; }
+}  // namespace
+
+std::string ProgramDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+
+void ResetGameState() {
+    engine::Application::resetEngineState();
+    Messenger::ClearAllDelegate();
+    UIPanelManager::ResetForTests();
+    LevelScenes::ResetForTests();
+    BundleManager::ResetForTests();
+    GameManager::ResetStaticsForTests();
+    AdsManager::ResetForTests();
+    _LevelStart::launchFailed = false;
+    engine::Kits::get().clearRemoteVariables();
+    engine::Kits::get().reset();
+    engine::installPrefs(nullptr);
+    engine::EventLog::get().close();
+    engine::EventLog::get().clearRecords();
+}
+
+RunSummary RunGame(const engine::CommandLine& cl, const std::string& programDir, std::ostream& out, std::ostream& err,
+                   const RunHooks& hooks) {
+    RunSummary summary;
+    ResetGameState();
+    engine::log::setVerbose(cl.verbose);
+
+    // The event log first, so that everything after is in it.
+    auto& events = engine::EventLog::get();
+    if (cl.events) {
+        if (*cl.events == "-")
+            events.openStream(&out);
+        else if (!events.openFile(*cl.events)) {
+            err << "cannot write the event log " << *cl.events << "\n";
+            summary.exitCode = 2;
+            return summary;
+        }
+    }
+
+    std::unique_ptr<engine::InputScript> script;
+    if (cl.script) {
+        std::string why;
+        auto loaded = engine::InputScript::load(*cl.script, why);
+        if (!loaded) {
+            err << why << "\n";
+            summary.exitCode = 2;
+            return summary;
+        }
+        script = std::make_unique<engine::InputScript>(std::move(*loaded));
+    }
+
+    engine::Random::seed(cl.seed);
+    for (auto& [k, v] : cl.remote) engine::Kits::get().setRemoteVariable(k, v);
+
+    std::string dataDir = cl.dataDir.value_or(engine::DefaultDataDir());
+    engine::PrefStore store;
+    store.open(engine::prefStorePath(dataDir));  // a store that cannot be read is reported; we go on in memory
+    engine::installPrefs(&store);
+
+    std::string contentDir = cl.contentDir.value_or(programDir);
+    engine::Resources::setRoot(programDir + "/Resources");
+    BundleManager::SetStreamingAssetPath(contentDir);
+    BundleManager::SetPersistentPath(dataDir);
+    RegisterGameComponents(engine::ComponentRegistry::get());
+
+    // The start-up hook runs before the launch scene, as the engine runs it at application start.
+    GameManager::OnGameStart();
+
+    std::string why;
+    auto launch = engine::Resources::loadJson("Scenes/Launch", why);
+    std::string bad = launch ? engine::SceneManager::get().loadSceneNow("Launch", *launch) : why;
+    if (!bad.empty()) {
+        engine::log::error("launch scene: " + bad);
+        summary.exitCode = 3;
+        return summary;
+    }
+
+    engine::Application app;
+    Autoplay autoplay;
+    engine::InputScript::Handlers handlers;
+    handlers.tap = [](const std::string& target) { TapControl(target); };
+    app.addPhaseStep(engine::Application::Phase::Input, [&] {
+        if (script) script->run(engine::Time::frameCount(), engine::Time::time(), handlers);
+        if (cl.autoplay) autoplay.step();
+    });
+
+    int wantResults = cl.levels ? *cl.levels : 1;
+    bool stopAtResults = !cl.frames;
+    uint64_t maxFrames = cl.frames ? static_cast<uint64_t>(*cl.frames) : kMaxFrames;
+    bool onResult = false;
+    while (summary.frames < maxFrames) {
+        app.runFrame(kFrame);
+        ++summary.frames;
+        if (_LevelStart::launchFailed) {
+            summary.exitCode = 3;
+            break;
+        }
+        std::string_view top = UIPanelManager::Instance().TopPanelType();
+        bool nowResult = IsResultPanel(top);
+        if (nowResult && !onResult) {
+            ++summary.results;
+            summary.lastOutcome = top == UIPanelType::WinPanel ? "win" : "fail";
+        }
+        onResult = nowResult;
+        if (hooks.afterFrame && !hooks.afterFrame(summary.frames)) break;
+        if (stopAtResults && summary.results >= wantResults) break;
+    }
+    if (!cl.frames && summary.exitCode == 0 && summary.results < wantResults) {
+        engine::log::error("the run reached " + std::to_string(maxFrames) + " frames without a result");
+        summary.exitCode = 4;
+    }
+    summary.level = LevelScenes::level().Value();
+    store.save();
+    engine::installPrefs(nullptr);
+    events.close();
+    return summary;
+}

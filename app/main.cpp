@@ -1,0 +1,34 @@
+// snakehide: the game. Until the window arrives every run is headless; without options it plays
+// one level by itself and prints what happened.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/GameRun.h"
+#include "app/PrefsCommand.h"
+#include "engine/app/CommandLine.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "prefs") return RunPrefsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+
+    std::string error;
+    auto cl = engine::CommandLine::parse(args, error);
+    if (!cl) {
+        std::cerr << "snakehide: " << error << "\n" << engine::CommandLine::usage();
+        return 2;
+    }
+    if (!cl->headless) {
+        // No window yet: play by ourselves, headless, and tell the player what happened.
+        cl->headless = true;
+        cl->autoplay = true;
+    }
+    RunSummary s = RunGame(*cl, ProgramDir(), std::cout, std::cerr);
+    // The summary goes where the event log does not.
+    std::ostream& out = cl->events && *cl->events == "-" ? std::cerr : std::cout;
+    out << "snakehide: " << s.frames << " frames (" << static_cast<double>(s.frames) / 60.0 << " s of play), "
+        << s.results << " result(s)";
+    if (!s.lastOutcome.empty()) out << ", last: " << s.lastOutcome;
+    out << "; saved level " << s.level << "\n";
+    return s.exitCode;
+}

@@ -1,0 +1,10 @@
+# The game's code: everything above the engine. Talks to libraries only through engine/.
+set(SH_GAME_DIRS core match characters ui presentation services)
+set(GAME_SOURCES)
+foreach(dir ${SH_GAME_DIRS})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  list(APPEND GAME_SOURCES ${_src})
+endforeach()
+add_library(shgame STATIC ${GAME_SOURCES})
+target_include_directories(shgame PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(shgame PUBLIC shengine)

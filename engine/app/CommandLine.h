@@ -1,0 +1,37 @@
+#pragma once
+// The command line of the game (see README):
+//   snakehide [--headless] [--data-dir DIR] [--content DIR] [--seed N]
+//             [--frames N | --until-result | --levels N] [--autoplay] [--side child|snake]
+//             [--script FILE] [--events FILE|-] [--remote KEY=VALUE]... [--screenshot FILE --at-frame N]
+//             [--verbose]
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct CommandLine {
+    bool headless = false;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> contentDir;
+    uint64_t seed = 1;
+    std::optional<int64_t> frames;
+    bool untilResult = false;
+    std::optional<int> levels;
+    bool autoplay = false;
+    std::optional<std::string> side;  ///< "child" or "snake"
+    std::optional<std::string> script;
+    std::optional<std::string> events;
+    std::vector<std::pair<std::string, std::string>> remote;
+    std::optional<std::string> screenshot;
+    std::optional<int64_t> atFrame;
+    bool verbose = false;
+
+    /// Parses argv[1..]; on a bad command line returns nothing with the reason in `error`.
+    static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
+    static const char* usage();
+};
+
+}  // namespace engine

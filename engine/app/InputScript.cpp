@@ -1,0 +1,88 @@
+#include "engine/app/InputScript.h"
+
+#include "engine/resources/Json.h"
+#include "engine/resources/Resources.h"
+
+namespace engine {
+
+std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
+    auto text = readFileText(path);
+    if (!text) {
+        error = "input script " + path + " cannot be read";
+        return std::nullopt;
+    }
+    auto script = parse(*text, error);
+    if (!script) error = "input script " + path + ": " + error;
+    return script;
+}
+
+std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
+    Json doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_array()) {
+        error = "expects a JSON list of steps";
+        return std::nullopt;
+    }
+    InputScript script;
+    for (size_t i = 0; i < doc.size(); ++i) {
+        const Json& s = doc[i];
+        std::string where = "step " + std::to_string(i) + ": ";
+        if (!s.is_object()) {
+            error = where + "is not an object";
+            return std::nullopt;
+        }
+        Step step;
+        if (auto f = s.find("frame"); f != s.end()) {
+            if (!f->is_number_integer() || f->get<int64_t>() < 0) return error = where + "\"frame\" expects a frame number", std::nullopt;
+            step.frame = f->get<int64_t>();
+        }
+        if (auto a = s.find("at"); a != s.end()) {
+            if (!a->is_number() || a->get<double>() < 0) return error = where + "\"at\" expects seconds", std::nullopt;
+            step.at = a->get<double>();
+        }
+        if (!step.frame && !step.at) return error = where + "needs \"frame\" or \"at\"", std::nullopt;
+        if (auto t = s.find("tap"); t != s.end()) {
+            if (!t->is_string()) return error = where + "\"tap\" expects \"Panel/control\"", std::nullopt;
+            step.kind = Step::Kind::Tap;
+            step.target = t->get<std::string>();
+        } else if (auto j = s.find("joystick"); j != s.end()) {
+            if (!j->is_array() || j->size() != 2 || !(*j)[0].is_number() || !(*j)[1].is_number())
+                return error = where + "\"joystick\" expects [x, y]", std::nullopt;
+            step.kind = Step::Kind::Joystick;
+            step.direction = {(*j)[0].get<float>(), (*j)[1].get<float>()};
+            auto d = s.find("for");
+            if (d == s.end() || !d->is_number() || d->get<float>() < 0)
+                return error = where + "\"joystick\" needs \"for\" seconds", std::nullopt;
+            step.seconds = d->get<float>();
+        } else if (auto k = s.find("key"); k != s.end()) {
+            if (!k->is_string()) return error = where + "\"key\" expects a key name", std::nullopt;
+            step.kind = Step::Kind::Key;
+            step.target = k->get<std::string>();
+        } else {
+            return error = where + "needs \"tap\", \"joystick\" or \"key\"", std::nullopt;
+        }
+        script.m_steps.push_back(std::move(step));
+    }
+    return script;
+}
+
+void InputScript::run(uint64_t frame, double time, const Handlers& handlers) {
+    while (m_next < m_steps.size()) {
+        const Step& s = m_steps[m_next];
+        bool due = (s.frame && static_cast<uint64_t>(*s.frame) <= frame) || (s.at && *s.at <= time + 1e-9);
+        if (!due) return;
+        ++m_next;
+        switch (s.kind) {
+            case Step::Kind::Tap:
+                if (handlers.tap) handlers.tap(s.target);
+                break;
+            case Step::Kind::Joystick:
+                if (handlers.joystick) handlers.joystick(s.direction, s.seconds);
+                break;
+            case Step::Kind::Key:
+                if (handlers.key) handlers.key(s.target);
+                break;
+        }
+    }
+}
+
+}  // namespace engine

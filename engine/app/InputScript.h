@@ -1,0 +1,49 @@
+#pragma once
+// Timed inputs for a headless run, from a JSON file: a list of steps, each due at a frame
+// ("frame": N) or at a game second ("at": seconds), doing one of
+//   {"tap": "GamePanel/m_Btn_Play"}          tap a control by panel and name
+//   {"joystick": [x, y], "for": seconds}     hold the joystick in a direction
+//   {"key": "escape"}                        press a key
+// Steps run in the order of the file once due.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+class InputScript {
+public:
+    struct Step {
+        std::optional<int64_t> frame;
+        std::optional<double> at;
+        enum class Kind { Tap, Joystick, Key } kind = Kind::Tap;
+        std::string target;  ///< tap target or key name
+        Vec2 direction{};
+        float seconds = 0;
+    };
+
+    /// Reads the file; nothing with the reason in `error` when it is unreadable or malformed.
+    static std::optional<InputScript> load(const std::string& path, std::string& error);
+    /// Parses the JSON text (for tests).
+    static std::optional<InputScript> parse(const std::string& text, std::string& error);
+
+    struct Handlers {
+        std::function<void(const std::string& target)> tap;
+        std::function<void(Vec2 direction, float seconds)> joystick;
+        std::function<void(const std::string& key)> key;
+    };
+    /// Runs the steps due by this frame and game time.
+    void run(uint64_t frame, double time, const Handlers& handlers);
+    bool finished() const { return m_next >= m_steps.size(); }
+    const std::vector<Step>& steps() const { return m_steps; }
+
+private:
+    std::vector<Step> m_steps;
+    size_t m_next = 0;
+};
+
+}  // namespace engine

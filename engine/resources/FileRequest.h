@@ -1,0 +1,25 @@
+#pragma once
+// A request for a local file, the way the game reads files of its read-only data folder
+// (the debug-mode file). Completes at once here; callers wait on `op()` all the same, so a
+// platform where it takes time (an Android asset read) needs no change in the game.
+#include <string>
+
+#include "engine/time/AsyncOp.h"
+
+namespace engine {
+
+class FileRequest {
+public:
+    static FileRequest get(const std::string& path);
+
+    const AsyncOp& op() const { return m_op; }
+    bool isError() const { return !m_op.ok(); }
+    const std::string& text() const { return m_body; }
+    const std::string& error() const { return m_op.error(); }
+
+private:
+    AsyncOp m_op;
+    std::string m_body;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "engine/resources/Resources.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+std::string& rootPath() {
+    static std::string root = "Resources";
+    return root;
+}
+}  // namespace
+
+void Resources::setRoot(std::string root) { rootPath() = std::move(root); }
+const std::string& Resources::root() { return rootPath(); }
+
+bool Resources::isSafePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+    if (path.find('\0') != std::string_view::npos) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::optional<std::string> readFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return ss.str();
+}
+
+std::optional<std::string> Resources::loadText(std::string_view path) {
+    if (!isSafePath(path)) return std::nullopt;
+    std::string base = rootPath() + "/" + std::string(path);
+    if (auto t = readFileText(base + ".json")) return t;
+    return readFileText(base);
+}
+
+std::optional<Json> Resources::loadJson(std::string_view path, std::string& why) {
+    if (!isSafePath(path)) {
+        why = "unsafe resource path '" + std::string(path) + "'";
+        return std::nullopt;
+    }
+    auto text = loadText(path);
+    if (!text) {
+        why = "resource '" + std::string(path) + "' not found under " + rootPath();
+        return std::nullopt;
+    }
+    Json j = Json::parse(*text, nullptr, false);
+    if (j.is_discarded()) {
+        why = "resource '" + std::string(path) + "' is not valid JSON";
+        return std::nullopt;
+    }
+    return j;
+}
+
+}  // namespace engine

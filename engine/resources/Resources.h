@@ -1,0 +1,29 @@
+#pragma once
+// Built-in resources by path: templates, the panel list and other data shipped with the game
+// in the Resources/ folder beside the binary. A path is a relative name like
+// "UIPanel/GamePanel"; ".json" is tried after the bare name. Paths that would leave the
+// folder (absolute, "..", backslashes) are refused.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/resources/Json.h"
+
+namespace engine {
+
+class Resources {
+public:
+    static void setRoot(std::string root);
+    static const std::string& root();
+
+    static bool isSafePath(std::string_view path);
+    /// The text of the resource, or nothing (missing, unsafe path, unreadable).
+    static std::optional<std::string> loadText(std::string_view path);
+    /// The resource parsed as JSON; on failure nothing, with the reason in `why`.
+    static std::optional<Json> loadJson(std::string_view path, std::string& why);
+};
+
+/// Reads a whole file; nothing when it cannot be read.
+std::optional<std::string> readFileText(const std::string& path);
+
+}  // namespace engine

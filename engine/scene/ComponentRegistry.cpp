@@ -1,0 +1,107 @@
+#include "engine/scene/ComponentRegistry.h"
+
+namespace engine {
+namespace {
+bool readFloats(const Json& j, float* out, size_t n, std::string& why) {
+    if (!j.is_array() || j.size() != n) return why = "expects a list of " + std::to_string(n) + " numbers", false;
+    for (size_t i = 0; i < n; ++i) {
+        if (!j[i].is_number()) return why = "expects a list of " + std::to_string(n) + " numbers", false;
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+}  // namespace
+
+bool FieldCodec<Vec3>::read(const Json& j, Vec3& out, const FieldContext&, std::string& why) {
+    float v[3];
+    if (!readFloats(j, v, 3, why)) return false;
+    out = {v[0], v[1], v[2]};
+    return true;
+}
+
+bool FieldCodec<Color>::read(const Json& j, Color& out, const FieldContext&, std::string& why) {
+    float v[4] = {1, 1, 1, 1};
+    if (j.is_array() && j.size() == 3) {
+        if (!readFloats(j, v, 3, why)) return false;
+    } else if (!readFloats(j, v, 4, why)) {
+        return false;
+    }
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+bool FieldCodec<TemplateRef>::read(const Json& j, TemplateRef& out, const FieldContext&, std::string& why) {
+    if (j.is_null()) {
+        out = {};
+        return true;
+    }
+    if (j.is_string()) {
+        out.path = j.get<std::string>();
+        return true;
+    }
+    if (j.is_object() && j.contains("template") && j["template"].is_string()) {
+        out.path = j["template"].get<std::string>();
+        return true;
+    }
+    why = "expects {\"template\": path}";
+    return false;
+}
+
+bool readRefId(const Json& j, int64_t& id, std::string& why) {
+    if (!j.is_object() || !j.contains("ref") || !j["ref"].is_number_integer())
+        return why = "expects {\"ref\": id}", false;
+    id = j["ref"].get<int64_t>();
+    return true;
+}
+
+ComponentRegistry& ComponentRegistry::get() {
+    static ComponentRegistry registry;
+    return registry;
+}
+
+std::unique_ptr<Component> ComponentRegistry::create(std::string_view name) const {
+    auto it = m_byName.find(name);
+    return it == m_byName.end() ? nullptr : it->second->create();
+}
+
+const ComponentRegistry::Entry* ComponentRegistry::entryOf(const Component& c) const {
+    auto it = m_byType.find(std::type_index(typeid(c)));
+    return it == m_byType.end() ? nullptr : it->second;
+}
+
+std::string_view ComponentRegistry::nameOf(const Component& c) const {
+    const Entry* e = entryOf(c);
+    return e ? std::string_view(e->name) : std::string_view("?");
+}
+
+void ComponentRegistry::applyFields(Component& c, const Json& fields, const FieldContext& ctx,
+                                    std::vector<std::string>& problems) const {
+    if (fields.is_null()) return;
+    const Entry* e = entryOf(c);
+    std::string type(nameOf(c));
+    if (!fields.is_object()) {
+        problems.push_back("component " + type + ": \"fields\" is not an object");
+        return;
+    }
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const FieldInfo* info = nullptr;
+        if (e)
+            for (auto& f : e->fields)
+                if (f.name == it.key()) info = &f;
+        if (!info) {
+            problems.push_back("component " + type + " has no field '" + it.key() + "'");
+            continue;
+        }
+        std::string why;
+        if (!info->read(c, it.value(), ctx, why)) problems.push_back("component " + type + " field '" + it.key() + "' " + why);
+    }
+}
+
+Json ComponentRegistry::fieldsOf(const Component& c) const {
+    Json out = Json::object();
+    if (const Entry* e = entryOf(c))
+        for (auto& f : e->fields) out[f.name] = f.write(c);
+    return out;
+}
+
+}  // namespace engine

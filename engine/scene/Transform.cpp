@@ -1,0 +1,74 @@
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+Vec3 Transform::position() const {
+    if (!m_parent) return m_localPosition;
+    return m_parent->position() + m_parent->rotation().rotate(Vec3::scale(m_parent->lossyScale(), m_localPosition));
+}
+
+Vec3 Transform::lossyScale() const {
+    return m_parent ? Vec3::scale(m_parent->lossyScale(), m_localScale) : m_localScale;
+}
+
+void Transform::setPosition(const Vec3& world) {
+    if (!m_parent) {
+        m_localPosition = world;
+        return;
+    }
+    Vec3 rel = m_parent->rotation().inverse().rotate(world - m_parent->position());
+    Vec3 s = m_parent->lossyScale();
+    auto safe = [](float v) { return v == 0.0f ? 1.0f : v; };
+    m_localPosition = {rel.x / safe(s.x), rel.y / safe(s.y), rel.z / safe(s.z)};
+}
+
+Quat Transform::rotation() const { return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation; }
+
+void Transform::setRotation(const Quat& world) {
+    m_localRotation = m_parent ? m_parent->rotation().inverse() * world : world;
+}
+
+void Transform::setParent(Transform* parent) {
+    if (parent == m_parent || parent == this) return;
+    for (Transform* p = parent; p; p = p->m_parent)
+        if (p == this) return;  // would make a cycle
+    if (m_parent) {
+        auto& c = m_parent->m_children;
+        c.erase(std::remove(c.begin(), c.end(), this), c.end());
+    }
+    m_parent = parent;
+    if (parent) parent->m_children.push_back(this);
+    m_owner->onParentChanged();
+}
+
+Transform* Transform::find(std::string_view path) const {
+    const Transform* at = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : at->m_children) {
+            if (c->gameObject().name() == part) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        at = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<Transform*>(at);
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->m_parent) t = t->m_parent;
+    return t;
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#include "match/ABConfig.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include "match/GameData.h"
+
+namespace {
+template <class N>
+bool parseNumber(const std::string& text, N& out) {
+    const char* b = text.data();
+    const char* e = b + text.size();
+    if constexpr (std::is_floating_point_v<N>) {
+        char* end = nullptr;
+        double v = std::strtod(b, &end);
+        if (end != e || text.empty()) return false;
+        out = static_cast<N>(v);
+        return true;
+    } else {
+        auto [p, ec] = std::from_chars(b, e, out);
+        return ec == std::errc() && p == e;
+    }
+}
+}  // namespace
+
+void ABConfig::SetGroup(ABGroup _group, bool _isSave) {
+    abGroup = _group;
+    if (_group == ABGroup::a) {
+        childTime = 30;
+        snackTime = 20;
+        aiSpeed = 0.7f;
+    } else {
+        childTime = 25;
+        snackTime = 20;
+        aiSpeed = 0.6f;
+    }
+    if (_isSave) GameData::SetABGroup(static_cast<int>(_group));
+}
+
+void ABConfig::ChangeGroup() {
+    if (abGroup == ABGroup::a)
+        SetGroup(ABGroup::b, true);
+    else if (abGroup == ABGroup::b)
+        SetGroup(ABGroup::a, true);
+}
+
+void ABConfig::LoadRemote(const std::function<std::optional<std::string>(std::string_view)>& variable) {
+    auto take = [&](std::string_view name) -> std::optional<std::string> {
+        auto v = variable(name);
+        if (!v || v->empty()) return std::nullopt;
+        return v;
+    };
+    if (auto v = take("ab_experiment_group")) ab_experiment_group = *v;
+    if (auto v = take("difficulty_lowered")) parseNumber(*v, difficulty_lowered);
+    if (auto v = take("abGroup")) {
+        // An enum reads from its name or its number.
+        if (*v == "a")
+            abGroup = ABGroup::a;
+        else if (*v == "b")
+            abGroup = ABGroup::b;
+        else if (int n = 0; parseNumber(*v, n))
+            abGroup = static_cast<ABGroup>(n);
+    }
+    if (auto v = take("childTime")) parseNumber(*v, childTime);
+    if (auto v = take("snackTime")) parseNumber(*v, snackTime);
+    if (auto v = take("aiSpeed")) parseNumber(*v, aiSpeed);
+}
+
+std::optional<ABGroup> ABConfig::ParseGroupName(std::string_view experimentGroup) {
+    std::string_view head = experimentGroup.substr(0, experimentGroup.find('_'));
+    if (head == "a") return ABGroup::a;
+    if (head == "b") return ABGroup::b;
+    return std::nullopt;
+}

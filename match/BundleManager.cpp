@@ -1,0 +1,164 @@
+#include "match/BundleManager.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/bundles/Manifest.h"
+#include "engine/bundles/SafeName.h"
+#include "engine/scene/SceneManager.h"
+#include "match/MyStream.h"
+
+bool BundleManager::_isInit = false;
+std::function<void()> BundleManager::initAction;
+std::function<void()> BundleManager::initFailAction;
+DoubleMap<std::string, std::shared_ptr<AssetBundleInfos>> BundleManager::bundleDict;
+std::optional<std::vector<std::string>> BundleManager::MainManifest;
+std::string BundleManager::s_streamingPath = ".";
+std::string BundleManager::s_persistentPath = ".";
+
+namespace {
+constexpr std::string_view kNullBundle = "Null AssetBundle ,Path : ";
+
+std::optional<std::vector<uint8_t>> readPlain(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+}  // namespace
+
+void BundleManager::SetStreamingAssetPath(std::string path) { s_streamingPath = std::move(path); }
+void BundleManager::SetPersistentPath(std::string path) { s_persistentPath = std::move(path); }
+
+std::string BundleManager::StreamingAssetPath(bool) { return s_streamingPath; }
+std::string BundleManager::StreamingAssetBundlePath(bool isFile) {
+    return StreamingAssetPath(isFile) + "/" + BundleFolderName() + "/";
+}
+std::string BundleManager::PersistentPath(bool isFile) { return (isFile ? "" : "file://") + s_persistentPath; }
+std::string BundleManager::PersistentBundlePath(bool isFile) {
+    return PersistentPath(isFile) + "/" + BundleFolderName() + "/";
+}
+
+void BundleManager::OnInit(std::function<void()> action) {
+    if (!action) return;
+    auto prev = std::move(initAction);
+    initAction = [prev, action] {
+        if (prev) prev();
+        action();
+    };
+}
+
+void BundleManager::OnInitFail(std::function<void()> action) {
+    if (!action) return;
+    auto prev = std::move(initFailAction);
+    initFailAction = [prev, action] {
+        if (prev) prev();
+        action();
+    };
+}
+
+std::optional<std::vector<std::string>> BundleManager::LoadMainManifest(bool IsStreaming, std::string& why) {
+    if (MainManifest) return MainManifest;
+    // Read by direct file access, like the manifest always was; it is not scrambled.
+    std::string path = (IsStreaming ? StreamingAssetBundlePath(true) : PersistentBundlePath(true)) + BundleFolderName();
+    auto bytes = readPlain(path);
+    if (!bytes) {
+        why = std::string(kNullBundle) + path + " (file missing or unreadable)";
+        return std::nullopt;
+    }
+    engine::ManifestReadResult manifest = engine::readManifest(*bytes);
+    if (!manifest.ok()) {
+        why = std::string(kNullBundle) + path + " (" + manifest.error + ")";
+        return std::nullopt;
+    }
+    MainManifest = manifest.bundles;
+    return MainManifest;
+}
+
+std::shared_ptr<AssetBundleInfos> BundleManager::LoadBundle(std::string_view bundleName, bool IsStreaming,
+                                                           std::string& why) {
+    std::string name(bundleName);
+    if (auto found = bundleDict.GetValueByKey(name)) return found;
+    std::string url = (IsStreaming ? StreamingAssetBundlePath(false) : PersistentBundlePath(false)) + name;
+    // Names come from a file: never let one reach outside the bundle folder.
+    if (!engine::isSafeName(bundleName)) {
+        why = std::string(kNullBundle) + url + " (the name leaves the bundle folder)";
+        return nullptr;
+    }
+    std::string path = (IsStreaming ? StreamingAssetBundlePath(true) : PersistentBundlePath(true)) + name;
+    auto bytes = MyStream::ReadAll(path);
+    if (!bytes) {
+        why = std::string(kNullBundle) + url + " (file missing or unreadable)";
+        return nullptr;
+    }
+    engine::BundleReadResult read = engine::readBundle(*bytes);
+    if (!read.ok()) {
+        why = std::string(kNullBundle) + url + " (" + read.error + ")";
+        return nullptr;
+    }
+    auto bundle = std::make_shared<AssetBundle>(AssetBundle{name, std::move(*read.bundle)});
+    auto record = std::make_shared<AssetBundleInfos>(std::move(bundle));
+    bundleDict.Add(name, record);
+    return record;
+}
+
+engine::AsyncOp BundleManager::Init() {
+    if (_isInit) return engine::AsyncOp::done();
+    std::string why;
+    auto fail = [&] {
+        if (initFailAction) initFailAction();
+        return engine::AsyncOp::failed(why);
+    };
+    auto names = LoadMainManifest(true, why);
+    if (!names) return fail();
+    for (const std::string& name : *names)
+        if (!LoadBundle(name, true, why)) return fail();
+    _isInit = true;
+    engine::SceneManager::get().setSceneSource(
+        [](std::string_view scene, std::string& reason) { return FindScene(scene, reason); });
+    if (initAction) initAction();
+    return engine::AsyncOp::done();
+}
+
+std::optional<engine::Json> BundleManager::FindScene(std::string_view sceneName, std::string& why) {
+    for (const auto& record : bundleDict.Values()) {
+        AssetBundle* b = record ? record->assetBundle() : nullptr;
+        if (!b) continue;
+        if (const engine::BundleEntry* e = b->bundle.find(sceneName)) {
+            engine::Json doc = engine::Json::parse(e->data.begin(), e->data.end(), nullptr, false);
+            if (doc.is_discarded()) {
+                why = "scene " + std::string(sceneName) + " in bundle " + b->name + " is not valid JSON";
+                return std::nullopt;
+            }
+            return doc;
+        }
+    }
+    why = "scene " + std::string(sceneName) + " is in no loaded bundle";
+    return std::nullopt;
+}
+
+engine::AsyncOp BundleManager::LoadScene(std::string_view bundleName, std::string_view sceneName) {
+    std::string why;
+    auto record = LoadBundle(bundleName, true, why);
+    if (!record) return engine::AsyncOp::failed(why);
+    AssetBundle* b = record->assetBundle();
+    if (!b || !b->bundle.find(sceneName))
+        return engine::AsyncOp::failed("scene " + std::string(sceneName) + " is not in bundle " + std::string(bundleName));
+    return engine::SceneManager::get().loadScene(sceneName);
+}
+
+bool BundleManager::Unload(std::string_view bundleName) {
+    auto record = bundleDict.GetValueByKey(std::string(bundleName));
+    if (!record) return false;
+    record->Unload();
+    return true;
+}
+
+void BundleManager::ResetForTests() {
+    _isInit = false;
+    MainManifest.reset();
+    bundleDict.Clear();
+    initAction = nullptr;
+    initFailAction = nullptr;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Loads the content bundles: once at launch every bundle the manifest "ABundles" lists, kept by
+// name for the whole run; then scenes by name from a loaded bundle. Static; main thread only.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/DoubleMap.h"
+#include "engine/resources/Json.h"
+#include "engine/time/AsyncOp.h"
+#include "match/AssetBundleInfos.h"
+
+class BundleManager {
+public:
+    static bool IsIinit() { return _isInit; }
+    static std::function<void()> initAction;
+    static std::function<void()> initFailAction;
+    static DoubleMap<std::string, std::shared_ptr<AssetBundleInfos>> bundleDict;
+
+    static std::string BundleFolderName() { return "ABundles"; }
+    /// The read-only data folder (--content); the same text for files and for requests.
+    static std::string StreamingAssetPath(bool isFile);
+    static std::string StreamingAssetBundlePath(bool isFile);
+    /// The writable data folder (--data-dir); "file://" before it for a request.
+    static std::string PersistentPath(bool isFile);
+    static std::string PersistentBundlePath(bool isFile);
+    static void SetStreamingAssetPath(std::string path);
+    static void SetPersistentPath(std::string path);
+
+    /// Loads the manifest and every bundle it lists, in its order. Done at once here; fails
+    /// with "Null AssetBundle ,Path : " + the file and the reason.
+    static engine::AsyncOp Init();
+    /// Makes sure the bundle is loaded, then queues the scene load (replacing the current scene).
+    static engine::AsyncOp LoadScene(std::string_view bundleName, std::string_view sceneName);
+    /// The loaded record, or a new one; nothing with the reason in `why` on failure.
+    static std::shared_ptr<AssetBundleInfos> LoadBundle(std::string_view bundleName, bool IsStreaming, std::string& why);
+    /// The manifest's bundle names; kept after the first successful load.
+    static std::optional<std::vector<std::string>> LoadMainManifest(bool IsStreaming, std::string& why);
+    static bool Unload(std::string_view bundleName);
+    static void OnInit(std::function<void()> action);
+    static void OnInitFail(std::function<void()> action);
+
+    /// The scene JSON from any loaded bundle (the scene manager's source).
+    static std::optional<engine::Json> FindScene(std::string_view sceneName, std::string& why);
+
+    static void ResetForTests();
+
+private:
+    static bool _isInit;
+    static std::optional<std::vector<std::string>> MainManifest;
+    static std::string s_streamingPath;
+    static std::string s_persistentPath;
+};

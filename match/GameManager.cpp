@@ -1,0 +1,425 @@
+#include "match/GameManager.h"
+
+#include <charconv>
+#include <limits>
+
+#include "characters/BaseAI.h"
+#include "characters/BaseControl.h"
+#include "core/ConstDefine.h"
+#include "core/Messenger.h"
+#include "engine/kits/Kits.h"
+#include "engine/log/EventLog.h"
+#include "engine/log/Log.h"
+#include "engine/math/Random.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/resources/FileRequest.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/DelayedCalls.h"
+#include "engine/time/Time.h"
+#include "match/BundleManager.h"
+#include "match/GameData.h"
+#include "match/LevelScenes.h"
+#include "services/AdsManager.h"
+#include "ui/JoystickPanel.h"
+#include "ui/UIPanelManager.h"
+#include "ui/UIPanelType.h"
+
+namespace {
+using L = ConstDefine::Listener;
+
+float CountdownForIndex(int k) {
+    if (k == 1 || k == 2) return ConstDefine::GuideTimes[static_cast<size_t>(k - 1)];
+    if (k == 10) return 30.0f;
+    return ConstDefine::GameTime;
+}
+
+const char* SideName(const BaseControl* c) {
+    if (!c) return "none";
+    return c->IsSnack() ? "snake" : "child";
+}
+
+void After(const engine::Object* owner, float seconds, std::function<void()> fn) {
+    engine::DelayedCalls::get().add(owner, seconds, std::move(fn));
+}
+}  // namespace
+
+GameManager::GameManager() : m_gameTimer(std::make_unique<MyTimer>(ConstDefine::GameTime)) {}
+GameManager::~GameManager() = default;
+
+void GameManager::describeFields(engine::Fields<GameManager>& f) {
+    f.add("SpeedBuff", &GameManager::SpeedBuff)
+        .add("SnackPrefabs", &GameManager::SnackPrefabs)
+        .add("ChildPrefabs", &GameManager::ChildPrefabs)
+        .add("MoveSpeed", &GameManager::MoveSpeed);
+}
+
+BaseControl* GameManager::childPlayer() const { return m_childPlayer.get(); }
+void GameManager::setChildPlayer(BaseControl* c) { m_childPlayer = engine::Ref<BaseControl>(c); }
+BaseControl* GameManager::localPlayer() const { return m_localPlayer.get(); }
+void GameManager::setLocalPlayer(BaseControl* c) { m_localPlayer = engine::Ref<BaseControl>(c); }
+
+// --- creation ------------------------------------------------------------------------------
+
+void GameManager::SizeCountdown(float seconds) {
+    m_gameTimer = std::make_unique<MyTimer>(seconds);
+    NowTime.SetValue(m_gameTimer->DurationTime - m_gameTimer->timer);
+}
+
+void GameManager::awake() {
+    // 1. The local-player setting and the skin catalogue are asked for here once they exist.
+    // 2. Countdown length by level index.
+    SizeCountdown(CountdownForIndex(LevelScenes::GetLevelIndex(LevelScenes::level().Value())));
+    // 3.
+    hasShowAddTimeBtn = false;
+    hasShowReviveCountdown = false;
+    // 5. Clear whatever the previous scene left, then the hidden joystick panel at the bottom.
+    auto& panels = UIPanelManager::Instance();
+    for (int i = 0; i < 10; ++i) panels.PopPanel();
+    panels.PushPanel(UIPanelType::JoystickPanel);
+    SetJoystickShown(false);
+    // 6. The scene's first panel.
+    switch (sceneType) {
+        case SceneType::Level: panels.PushPanel(UIPanelType::GamePanel); break;
+        case SceneType::SkinScene: panels.PushPanel(UIPanelType::SkinPanel); break;
+        case SceneType::GetNewSkin:
+        case SceneType::GetNewProp: {
+            // Back from the showroom: the level just won reopens on its win panel, decided.
+            const std::string& scene = engine::SceneManager::get().activeScene().name();
+            if (scene.find("level") != std::string::npos) {
+                m_isGameOver = true;
+                panels.PushPanel(UIPanelType::WinPanel);
+            } else {
+                panels.PushPanel(sceneType == SceneType::GetNewSkin ? UIPanelType::GetNewSkinPanel
+                                                                    : UIPanelType::GetNewPropPanel);
+            }
+            break;
+        }
+    }
+    // 7.
+    Messenger::AddListener(L::ChargeObject, this, &GameManager::OnChargeObject);
+    Messenger::AddListener(L::Revive, this, &GameManager::ReviveListener);
+    m_listening = true;
+    // 8. Once per run.
+    if (hasInit) return;
+    hasInit = true;
+    auto& kits = engine::Kits::get();
+    kits.social().initialize();
+    DebugModeConfig();
+    AdsManager::ShowAds().SetValue(GameData::GetAds() == 1);
+    // The consent dialog's hooks join here once the consent kit exists.
+    kits.publisher().setGameEventHook([](std::string_view name, const engine::KitParams& params) {
+        auto& social = engine::Kits::get().social();
+        if (social.isInitialized()) social.logAppEvent(name, params);
+    });
+    After(this, 0.2f, [] {
+        if (IsDebug) engine::Kits::get().ads().openMediationDebugger();
+    });
+    CanShake = GameData::GetCanShake() == 1;
+}
+
+void GameManager::DebugModeConfig() {
+    int stored = engine::prefs().getInt(ConstDefine::IsDebug, -1);
+    if (stored == -1) {
+        engine::Routines::get().start(this, ReadDebugFile());
+        return;
+    }
+    IsDebug = stored == 1;
+    Messenger::Broadcast(L::ReadDebugMode);
+}
+
+engine::Routine GameManager::ReadDebugFile() {
+    engine::FileRequest request = engine::FileRequest::get(BundleManager::StreamingAssetPath(false) + "/DebugMode.txt");
+    co_await engine::WaitFor{request.op()};
+    // A missing or unreadable file settles nothing: it is read again next launch.
+    if (request.isError()) co_return;
+    std::string_view text = request.text();
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    int v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) co_return;
+    IsDebug = v == 1;
+    engine::prefs().setInt(ConstDefine::IsDebug, v);
+    Messenger::Broadcast(L::ReadDebugMode);
+}
+
+void GameManager::start() { engine::Routines::get().start(this, FirstFrame()); }
+
+engine::Routine GameManager::FirstFrame() {
+    co_await engine::WaitForEndOfFrame{};
+    co_await engine::WaitForEndOfFrame{};
+    AdsManager::ShowBanner();
+    if (isActiveAndEnabled()) {
+        Messenger::AddListener(L::EatSnake, this, &GameManager::EatSnackListener);
+        m_listeningEat = true;
+    }
+    if (m_SnackList.size() > 6) {
+        Messenger::Broadcast(L::HidePlayerGroup);
+        m_gameTimer->DurationTime = 30.0f;
+        NowTime.SetValue(30.0f);
+        auto& log = engine::EventLog::get();
+        if (log.enabled()) log.write("match", engine::Json{{"op", "reset"}, {"duration", 30.0}});
+    }
+    // Otherwise the HUD sizes its snake row from the list (it reads it itself when it exists).
+}
+
+void GameManager::onDisable() {
+    if (m_listening) {
+        Messenger::RemoveListener(L::ChargeObject, this, &GameManager::OnChargeObject);
+        Messenger::RemoveListener(L::Revive, this, &GameManager::ReviveListener);
+        m_listening = false;
+    }
+    if (m_listeningEat) {
+        Messenger::RemoveListener(L::EatSnake, this, &GameManager::EatSnackListener);
+        m_listeningEat = false;
+    }
+}
+
+void GameManager::SetJoystickShown(bool shown) {
+    if (JoystickPanel* j = JoystickPanel::Instance()) j->gameObject().setActive(shown);
+}
+
+// --- the match -----------------------------------------------------------------------------
+
+void GameManager::GameStart() {
+    LevelScenes::LevelStartedEvent();
+    m_gameSpeed = 1.0f;
+    auto& registry = engine::ComponentRegistry::get();
+    for (BaseControl* c : m_SnackList) {
+        if (c->IsLocalPlayer.Value()) continue;
+        // Brains join the characters once their types exist.
+        const char* brain = c->IsSnack() ? "SnackAI" : "ChildAI";
+        if (!registry.has(brain)) continue;
+        engine::Component* added = c->gameObject().addComponent(registry.create(brain));
+        if (!c->IsSnack())
+            if (auto* ai = dynamic_cast<BaseAI*>(added)) ai->DelayToMove();
+    }
+    // From level 2 the camera moves after the player here, once the follow camera exists.
+    auto& log = engine::EventLog::get();
+    if (log.enabled()) log.write("match", engine::Json{{"op", "start"}, {"duration", m_gameTimer->DurationTime}});
+    Messenger::Broadcast(L::StartGame);
+}
+
+void GameManager::update() {
+    if (!canRunGame) return;
+    if (!m_isGameOver) m_gameTimer->OnUpdate(MoveSpeed * (engine::Time::deltaTime() * m_gameSpeed));
+    NowTime.SetValue(m_gameTimer->DurationTime - m_gameTimer->timer);
+    if (NowTime.Value() >= 0.01f) return;
+    // Ran out: no more frames and no more listeners, so nothing later can change the outcome.
+    setEnabled(false);
+    if (m_isGameOver) return;
+    DecideAtCountdownEnd();
+}
+
+void GameManager::DecideAtCountdownEnd() {
+    BaseControl* player = localPlayer();
+    // Without a player character nobody can have lost: the match is won.
+    if (player && player == childPlayer()) {
+        int live = LiveSnakeCount();
+        bool win = abConfig.abGroup == ABGroup::a ? live == 0 : live < 2;
+        if (win)
+            GameWin("Win");
+        else
+            GameFaild("");
+        return;
+    }
+    GameWin("Win");
+}
+
+void GameManager::EatSnackListener(BaseControl* eater, BaseControl* eaten) {
+    (void)eater;
+    BaseControl* player = localPlayer();
+    if (!player) return;
+    if (CanShake) engine::Kits::get().haptics().heavyImpact();
+    if (eaten == player) {
+        GameFaild("");
+        return;
+    }
+    if (player->IsSnack() || LiveSnakeCount() != 0) return;
+    GameWin("Win");
+}
+
+void GameManager::RecordResult(const char* outcome) {
+    auto& log = engine::EventLog::get();
+    if (!log.enabled()) return;
+    log.write("result", engine::Json{{"outcome", outcome},
+                                     {"level", LevelScenes::level().Value()},
+                                     {"side", SideName(localPlayer())}});
+}
+
+void GameManager::GameWin(std::string_view _anim) {
+    if (m_isGameOver) return;
+    m_isGameOver = true;
+    RecordResult("win");
+    SetJoystickShown(false);
+    auto& panels = UIPanelManager::Instance();
+    for (int i = 0; i < 5; ++i) panels.PopPanel();
+    BaseControl* player = localPlayer();
+    // A level without a player character has nobody to pose.
+    if (player) player->transform().setEulerAngles({0, 0, 0});
+    std::string anim(_anim);
+    After(this, 0.6f, [this, anim] {
+        if (BaseControl* p = localPlayer()) {
+            if (anim == "Win")
+                p->SetWinAnim();
+            else
+                p->SetAnimTrigger(anim);
+        }
+    });
+    if (player != childPlayer())
+        if (BaseControl* child = childPlayer()) child->SetAgentEnabled(false);
+    After(this, 2.2f, [] { UIPanelManager::Instance().PushPanel(UIPanelType::WinPanel); });
+    // The camera's end-of-match close-up joins here once the follow camera exists.
+}
+
+void GameManager::GameFaild(std::string_view _anim) {
+    if (m_isGameOver) return;
+    m_isGameOver = true;
+    RecordResult("fail");
+    SetJoystickShown(false);
+    auto& panels = UIPanelManager::Instance();
+    for (int i = 0; i < 5; ++i) panels.PopPanel();
+    if (!_anim.empty())
+        if (BaseControl* p = localPlayer()) p->SetAnimTrigger(_anim);
+    After(this, 1.2f, [] { UIPanelManager::Instance().PushPanel(UIPanelType::LosePanel); });
+}
+
+void GameManager::ReviveListener() {
+    BaseControl* player = localPlayer();
+    if (player) {
+        player->IsInvincible = true;
+        player->BeEat = false;
+        player->gameObject().setActive(true);
+    }
+    if (BaseControl* child = childPlayer()) {
+        child->SetAgentEnabled(false);
+        child->RandomPos();
+    }
+    After(this, 2.0f, [this] {
+        if (BaseControl* p = localPlayer()) p->IsInvincible = false;
+        if (BaseControl* c = childPlayer()) c->SetAgentEnabled(true);
+    });
+    m_isGameOver = false;
+    SetJoystickShown(true);
+    for (BaseControl* c : m_SnackList)
+        if (c->IsSnack() && c != player && c->gameObject().activeSelf()) c->SetAction();
+}
+
+void GameManager::ResetGameTime() {
+    int k = LevelScenes::GetLevelIndex(LevelScenes::level().Value());
+    float length;
+    if (k == 1 || k == 2)
+        length = ConstDefine::GuideTimes[static_cast<size_t>(k - 1)];
+    else if (IsPodiumLevel())
+        length = 30.0f;
+    else {
+        BaseControl* player = localPlayer();
+        length = static_cast<float>(player && player->IsSnack() ? abConfig.snackTime : abConfig.childTime);
+    }
+    if (k == 10) length = 30.0f;
+    SizeCountdown(length);
+    auto& log = engine::EventLog::get();
+    if (log.enabled()) log.write("match", engine::Json{{"op", "reset"}, {"duration", length}});
+}
+
+void GameManager::OnChargeObject(engine::GameObject*) {
+    if (CanShake) engine::Kits::get().haptics().heavyImpact();
+}
+
+// --- queries -------------------------------------------------------------------------------
+
+int GameManager::ChildCount() const {
+    int n = 0;
+    for (BaseControl* c : m_SnackList)
+        if (!c->IsSnack()) ++n;
+    return n;
+}
+
+int GameManager::LiveSnakeCount() const {
+    int n = 0;
+    for (BaseControl* c : m_SnackList)
+        if (c->IsSnack() && c->gameObject().activeSelf()) ++n;
+    return n;
+}
+
+std::vector<int> GameManager::LiveSnakeList() const {
+    std::vector<int> out;
+    for (size_t i = 0; i < m_SnackList.size(); ++i)
+        if (m_SnackList[i]->IsSnack() && m_SnackList[i]->gameObject().activeSelf()) out.push_back(static_cast<int>(i));
+    return out;
+}
+
+BaseControl* GameManager::FindNearSnake(const BaseControl* centen, float radius) const {
+    BaseControl* choice = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    engine::Vec3 from = centen->transform().position();
+    for (BaseControl* c : m_SnackList) {
+        if (&c->gameObject() == &centen->gameObject() || !c->IsShow() || !c->IsSnack() || c->IsInvincible) continue;
+        float d = engine::Vec3::distance(c->transform().position(), from);
+        // "At most" on both: on equal distances the later entry wins.
+        if (d <= radius && d <= best) {
+            best = d;
+            choice = c;
+        }
+    }
+    return choice;
+}
+
+engine::GameObject* GameManager::Instance(const std::vector<engine::TemplateRef>& list, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) {
+        std::string text = "[";
+        for (size_t i = 0; i < list.size(); ++i) text += (i ? ", " : "") + list[i].path;
+        throw std::out_of_range("out of " + text + "] index");
+    }
+    return engine::SceneManager::get().instantiate(list[static_cast<size_t>(index)].path);
+}
+
+engine::GameObject* GameManager::InstanceSnackIndex(int index) { return Instance(SnackPrefabs, index); }
+engine::GameObject* GameManager::InstanceChildIndex(int index) { return Instance(ChildPrefabs, index); }
+engine::GameObject* GameManager::InstanceSnackRandom() {
+    return Instance(SnackPrefabs, engine::Random::range(0, static_cast<int>(SnackPrefabs.size())));
+}
+engine::GameObject* GameManager::InstanceChildRandom() {
+    return Instance(ChildPrefabs, engine::Random::range(0, static_cast<int>(ChildPrefabs.size())));
+}
+
+// --- start-up ------------------------------------------------------------------------------
+
+void GameManager::OnGameStart() {
+    engine::Kits::get().publisher().onInitialized([] {
+        // Attribution and the rewarded-video hooks start here once the ads manager has them.
+        ABTestInit();
+    });
+}
+
+void GameManager::ABTestInit() {
+    abConfig = ABConfig{};
+    int stored = GameData::GetABGroup();
+    if (stored != -1) {
+        abConfig.SetGroup(static_cast<ABGroup>(stored), false);
+        return;
+    }
+    engine::Kits::get().ads().onInitialized([] {
+        auto& ads = engine::Kits::get().ads();
+        abConfig.LoadRemote([&ads](std::string_view name) { return ads.remoteVariable(name); });
+        engine::log::warning("ab_experiment_group: " + abConfig.ab_experiment_group);
+        auto group = ABConfig::ParseGroupName(abConfig.ab_experiment_group);
+        // An unknown group name settles nothing: the next launch asks again.
+        if (!group) return;
+        abConfig.SetGroup(*group, true);
+    });
+}
+
+bool GameManager::IsPodiumLevel() { return false; }
+
+void GameManager::ResetStaticsForTests() {
+    CanShake = false;
+    hasInit = false;
+    IsDebug = false;
+    canRunGame = true;
+    sceneType = SceneType::Level;
+    abConfig = ABConfig{};
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The player's place in the game: the level number, the scene that stands for it, its loading
+// from the level bundle, and the level analytics. Static; lives for the whole run.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/BindableProperty.h"
+#include "engine/time/AsyncOp.h"
+
+class LevelScenes {
+public:
+    /// The first loop level: from here on a level plays a random scene of levels 6 to 37.
+    static constexpr int MaxLevel = 38;
+    static constexpr std::string_view LevelBundle = "level.scene";
+
+    /// The current level number; created on first use from "Level", stored on every change.
+    static BindableProperty<int>& level();
+    /// The scene index of a loop level; created on first use from "RandomLevel", stored on change.
+    static BindableProperty<int>& randomLevel();
+    /// A scene load asked for through here is under way.
+    static bool isLoadLevel;
+
+    static bool IsLoopLevel();
+    /// Draws the loop scene uniformly from 6 to 37.
+    static void UpdateRandomLv();
+    static int GetLevelIndex(int level);
+    /// 10 -> -10 (the extra level), -10 -> 11, otherwise +1.
+    static void AddLevel();
+    /// The scene name of the current level: "level{n}".
+    static std::string CurrentSceneName();
+
+    /// Loads the current level's scene; a request while one runs is dropped (the returned
+    /// operation then fails with "busy").
+    static engine::AsyncOp LoadScene();
+    static engine::AsyncOp LoadScene(std::string_view _sceneName);
+
+    static void LevelStartedEvent();
+    static void LevelCompleteEvent();
+    static void LevelFailedEvent();
+    static void LevelRestartEvent();
+
+    /// "Level" and the number with at least three digits: Level007, Level012, Level-010.
+    static std::string ProgressionLevelText(int level);
+
+    /// Forgets the observables so the next use reads the store again (tests).
+    static void ResetForTests();
+
+private:
+    static void SendLevelEvent(std::string_view kind, std::string_view progressionStatus);
+
+    static inline std::unique_ptr<BindableProperty<int>> _level;
+    static inline std::unique_ptr<BindableProperty<int>> _randomLevel;
+};

@@ -1,0 +1,41 @@
+#include "match/LevelStart.h"
+
+#include "engine/kits/Kits.h"
+#include "engine/log/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "match/BundleManager.h"
+#include "match/GameData.h"
+#include "match/LevelScenes.h"
+
+void _LevelStart::describeFields(engine::Fields<_LevelStart>& f) {
+    f.add("debugConsolePrefab", &_LevelStart::debugConsolePrefab).add("delayPlay", &_LevelStart::delayPlay);
+}
+
+void _LevelStart::awake() {
+    auto& scenes = engine::SceneManager::get();
+    scenes.markPersistent(&gameObject());
+    if (GameData::GetShowDebug() == 1 && !debugConsolePrefab.empty()) scenes.instantiate(debugConsolePrefab.path);
+    auto& kits = engine::Kits::get();
+    if (!kits.publisher().isInitialized()) {
+        kits.publisher().onInitialized([] { engine::log::info("<color=green>QuillKit Init</color>"); });
+        kits.publisher().initialize();
+    }
+    if (!kits.ads().isInitialized()) {
+        kits.ads().onInitialized([] {});
+        kits.ads().initialize();
+    }
+    // 60 frames a second is the drivers' own pace.
+    kits.haptics().setup();
+    engine::Routines::get().start(this, LoadFirstLevel());
+}
+
+engine::Routine _LevelStart::LoadFirstLevel() {
+    engine::AsyncOp init = BundleManager::Init();
+    co_await engine::WaitFor{init};
+    if (!init.ok()) {
+        engine::log::error(init.error());
+        launchFailed = true;
+        co_return;
+    }
+    LevelScenes::LoadScene();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The launch scene's script: persists itself, starts the kits, reads every content bundle and
+// opens the current level. A failed bundle start-up leaves the launch scene as it is.
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/time/Routine.h"
+
+class _LevelStart final : public engine::Component {
+public:
+    engine::TemplateRef debugConsolePrefab;
+    float delayPlay = 0.0f;  ///< not used
+    static void describeFields(engine::Fields<_LevelStart>& f);
+
+    /// The bundles could not be read at launch (the reason was logged).
+    static inline bool launchFailed = false;
+
+protected:
+    void awake() override;
+
+private:
+    engine::Routine LoadFirstLevel();
+};

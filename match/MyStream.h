@@ -1,0 +1,18 @@
+#pragma once
+// Bundle files other than the manifest are stored scrambled; this reads and writes them with
+// the scramble applied, and scrambles byte arrays in place.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+class MyStream {
+public:
+    /// Scrambles (and, applied again, unscrambles) the array in place.
+    static void WriteData(std::span<uint8_t> array);
+    /// The file's bytes with the scramble undone; nothing when it cannot be read.
+    static std::optional<std::vector<uint8_t>> ReadAll(const std::string& path);
+    /// Writes the bytes scrambled (through a temporary file, so a crash leaves the old file).
+    static bool WriteAll(const std::string& path, std::vector<uint8_t> bytes);
+};

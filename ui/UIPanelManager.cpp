@@ -1,0 +1,108 @@
+#include "ui/UIPanelManager.h"
+
+#include "engine/log/EventLog.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+void recordPanel(const char* op, std::string_view type) {
+    auto& log = engine::EventLog::get();
+    if (log.enabled()) log.write("panel", engine::Json{{"op", op}, {"name", std::string(type)}});
+}
+}  // namespace
+
+UIPanelManager& UIPanelManager::Instance() {
+    if (!_instance) _instance = std::make_unique<UIPanelManager>(Key{});
+    return *_instance;
+}
+
+void UIPanelManager::ResetForTests() { _instance.reset(); }
+
+UIPanelManager::UIPanelManager(Key) { ParseUIPanelTypeJson(); }
+
+void UIPanelManager::ParseUIPanelTypeJson() {
+    panelPathDict.clear();
+    std::string why;
+    auto doc = engine::Resources::loadJson("UIPanelTypeJson", why);
+    if (!doc) {
+        engine::log::error("panel list: " + why);
+        return;
+    }
+    auto list = doc->find("panelInfoList");
+    if (!doc->is_object() || list == doc->end() || !list->is_array()) {
+        engine::log::error("panel list UIPanelTypeJson: expects {\"panelInfoList\": [...]}");
+        return;
+    }
+    for (const auto& e : *list) {
+        if (!e.is_object() || !e.contains("panelType") || !e["panelType"].is_string() || !e.contains("path") ||
+            !e["path"].is_string()) {
+            engine::log::error("panel list UIPanelTypeJson: an entry lacks \"panelType\" or \"path\"");
+            continue;
+        }
+        std::string type = e["panelType"].get<std::string>();
+        // The same type twice is a configuration error: the list stops there.
+        if (!panelPathDict.emplace(type, e["path"].get<std::string>()).second) {
+            engine::log::error("panel list UIPanelTypeJson: panel type " + type + " is listed twice");
+            return;
+        }
+    }
+}
+
+engine::Transform& UIPanelManager::CanvasTransform() {
+    if (!m_CanvasTransform) {
+        auto& scenes = engine::SceneManager::get();
+        engine::GameObject* root = scenes.createObject("CanvasTransform");
+        scenes.markPersistent(root);
+        m_CanvasTransform = engine::Ref<engine::GameObject>(root);
+    }
+    return m_CanvasTransform->transform();
+}
+
+BasePanel* UIPanelManager::FindCreatedPanel(std::string_view panelType) const {
+    auto it = panelDict.find(panelType);
+    if (it == panelDict.end()) return nullptr;
+    auto obj = panelObjects.find(panelType);
+    return obj != panelObjects.end() && obj->second ? it->second : nullptr;
+}
+
+BasePanel* UIPanelManager::GetPanel(std::string_view panelType) {
+    if (BasePanel* p = FindCreatedPanel(panelType)) return p;
+    auto path = panelPathDict.find(panelType);
+    if (path == panelPathDict.end())
+        throw std::runtime_error("panel type " + std::string(panelType) + " is not in the panel list");
+    engine::GameObject* root = engine::SceneManager::get().instantiate(path->second, &CanvasTransform());
+    if (!root) throw std::runtime_error("panel " + std::string(panelType) + ": template " + path->second + " did not load");
+    BasePanel* panel = nullptr;
+    for (auto& c : root->components())
+        if ((panel = dynamic_cast<BasePanel*>(c.get()))) break;
+    if (!panel) {
+        engine::GameObject::destroy(root);
+        throw std::runtime_error("panel " + std::string(panelType) + ": template " + path->second + " has no panel component");
+    }
+    panelDict[std::string(panelType)] = panel;
+    panelObjects[std::string(panelType)] = engine::Ref<engine::GameObject>(root);
+    return panel;
+}
+
+BasePanel* UIPanelManager::PushPanel(std::string_view panelType) {
+    if (!panelStack.empty()) panelStack.back().panel->OnPause();
+    BasePanel* panel = GetPanel(panelType);
+    panelStack.push_back({panel, std::string(panelType)});
+    recordPanel("push", panelType);
+    panel->OnEnter();
+    return panel;
+}
+
+void UIPanelManager::PopPanel() {
+    if (panelStack.empty()) return;
+    Open top = std::move(panelStack.back());
+    panelStack.pop_back();
+    recordPanel("pop", top.type);
+    top.panel->OnExit();
+    if (!panelStack.empty()) panelStack.back().panel->OnResume();
+}
+
+std::string_view UIPanelManager::TopPanelType() const {
+    return panelStack.empty() ? std::string_view() : std::string_view(panelStack.back().type);
+}
