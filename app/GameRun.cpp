@@ -32,7 +32,7 @@
 #include "ui/UIPanelType.h"
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr double kFrame = 1.0 / 60.0;
 // A run with no length of its own stops after this much play, so nothing hangs a test.
 constexpr uint64_t kMaxFrames = 60ull * 60 * 20;
 

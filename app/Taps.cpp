@@ -22,7 +22,7 @@ engine::Button* FindControl(std::string_view target) {
 
 bool CanTap(std::string_view target) {
     engine::Button* b = FindControl(target);
-    return b && engine::isShown(b->gameObject()) && b->isActiveAndEnabled() && b->interactable;
+    return b && engine::isShown(b->gameObject()) && b->canClick();
 }
 
 bool TapControl(std::string_view target) {

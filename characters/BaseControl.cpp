@@ -13,11 +13,6 @@ BaseControl::BaseControl() {
     };
 }
 
-void BaseControl::describeFields(engine::Fields<BaseControl>& f) {
-    f.add("IsLocalPlayer", &BaseControl::m_localPlayerFlag);
-    f.add("IsInvincible", &BaseControl::IsInvincible);
-}
-
 void BaseControl::awake() {
     // Every child and animal writes itself here, so the last one created holds it.
     if (!IsSnack()) GameManager::Instance()->setChildPlayer(this);

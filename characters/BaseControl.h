@@ -35,7 +35,11 @@ public:
     virtual void SetAgentEnabled(bool enabled) { m_agentEnabled = enabled; }
     bool AgentEnabled() const { return m_agentEnabled; }
 
-    static void describeFields(engine::Fields<BaseControl>& f);
+    /// A template so that every character kind reads these fields too.
+    template <class T>
+    static void describeFields(engine::Fields<T>& f) {
+        f.add("IsLocalPlayer", &BaseControl::m_localPlayerFlag).add("IsInvincible", &BaseControl::IsInvincible);
+    }
 
 protected:
     void awake() override;
@@ -44,7 +48,6 @@ protected:
 private:
     bool m_agentEnabled = true;
     bool m_localPlayerFlag = false;  ///< scene field; applied to IsLocalPlayer on awake
-    friend class engine::Fields<BaseControl>;
 };
 
 /// Characters log on the event bus by their object's name.

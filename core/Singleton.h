@@ -28,8 +28,16 @@ public:
         }
         return found;
     }
-    /// The instance if one is known and alive, without finding or creating one.
-    static T* Existing() { return _instance.get(); }
+    /// The instance if there is one in the loaded scenes; never creates one.
+    static T* Existing() {
+        std::lock_guard<std::mutex> guard(_lock);
+        T* found = _instance.get();
+        if (!found || found->gameObject().isDestroying()) {
+            found = engine::SceneManager::get().findObjectOfType<T>();
+            _instance = engine::Ref<T>(found);
+        }
+        return found;
+    }
     static bool IsDestroy() { return applicationIsQuitting; }
 
     ~Singleton() override { applicationIsQuitting = true; }

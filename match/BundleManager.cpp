@@ -72,7 +72,7 @@ std::optional<std::vector<std::string>> BundleManager::LoadMainManifest(bool IsS
         why = std::string(kNullBundle) + path + " (" + manifest.error + ")";
         return std::nullopt;
     }
-    MainManifest = manifest.bundles;
+    MainManifest = manifest.bundleNames;
     return MainManifest;
 }
 

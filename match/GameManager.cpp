@@ -368,7 +368,7 @@ BaseControl* GameManager::FindNearSnake(const BaseControl* centen, float radius)
     return choice;
 }
 
-engine::GameObject* GameManager::Instance(const std::vector<engine::TemplateRef>& list, int index) {
+engine::GameObject* GameManager::InstanceFrom(const std::vector<engine::TemplateRef>& list, int index) {
     if (index < 0 || static_cast<size_t>(index) >= list.size()) {
         std::string text = "[";
         for (size_t i = 0; i < list.size(); ++i) text += (i ? ", " : "") + list[i].path;
@@ -377,13 +377,13 @@ engine::GameObject* GameManager::Instance(const std::vector<engine::TemplateRef>
     return engine::SceneManager::get().instantiate(list[static_cast<size_t>(index)].path);
 }
 
-engine::GameObject* GameManager::InstanceSnackIndex(int index) { return Instance(SnackPrefabs, index); }
-engine::GameObject* GameManager::InstanceChildIndex(int index) { return Instance(ChildPrefabs, index); }
+engine::GameObject* GameManager::InstanceSnackIndex(int index) { return InstanceFrom(SnackPrefabs, index); }
+engine::GameObject* GameManager::InstanceChildIndex(int index) { return InstanceFrom(ChildPrefabs, index); }
 engine::GameObject* GameManager::InstanceSnackRandom() {
-    return Instance(SnackPrefabs, engine::Random::range(0, static_cast<int>(SnackPrefabs.size())));
+    return InstanceFrom(SnackPrefabs, engine::Random::range(0, static_cast<int>(SnackPrefabs.size())));
 }
 engine::GameObject* GameManager::InstanceChildRandom() {
-    return Instance(ChildPrefabs, engine::Random::range(0, static_cast<int>(ChildPrefabs.size())));
+    return InstanceFrom(ChildPrefabs, engine::Random::range(0, static_cast<int>(ChildPrefabs.size())));
 }
 
 // --- start-up ------------------------------------------------------------------------------

@@ -98,7 +98,7 @@ private:
     void DecideAtCountdownEnd();
     void SetJoystickShown(bool shown);
     void RecordResult(const char* outcome);
-    engine::GameObject* Instance(const std::vector<engine::TemplateRef>& list, int index);
+    engine::GameObject* InstanceFrom(const std::vector<engine::TemplateRef>& list, int index);
 
     float m_gameSpeed = 0.0f;
     std::unique_ptr<MyTimer> m_gameTimer;

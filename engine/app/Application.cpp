@@ -26,7 +26,7 @@ void Application::runPhase(Phase phase) {
     }
 }
 
-void Application::runFrame(float seconds) {
+void Application::runFrame(double seconds) {
     Time::beginFrame(seconds);
     EventLog::get().setClock(Time::frameCount(), Time::time());
     auto& scenes = SceneManager::get();

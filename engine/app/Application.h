@@ -26,7 +26,7 @@ public:
     /// Adds a step to a phase; steps run in the order added.
     void addPhaseStep(Phase phase, std::function<void()> step);
     /// Runs one frame of `seconds` (unscaled).
-    void runFrame(float seconds);
+    void runFrame(double seconds);
 
     void requestQuit(int exitCode = 0) {
         m_quit = true;

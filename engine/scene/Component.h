@@ -48,6 +48,7 @@ protected:
 private:
     friend class GameObject;
     friend class SceneManager;
+    friend struct SceneBuilder;
 
     GameObject* m_object = nullptr;
     bool m_enabled = true;

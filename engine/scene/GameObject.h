@@ -61,6 +61,7 @@ private:
     friend class Scene;
     friend class SceneManager;
     friend class Transform;
+    friend struct SceneBuilder;
 
     void onParentChanged();
     void refreshActive(bool parentActive);

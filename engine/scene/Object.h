@@ -2,6 +2,7 @@
 // Handles to scene objects and components. A handle is an index and a generation into the
 // object registry; it resolves to nothing once its object is gone, which is how delayed calls,
 // routines and listeners owned by a destroyed object are dropped without bookkeeping.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

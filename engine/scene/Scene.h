@@ -39,6 +39,7 @@ public:
 
 private:
     friend class SceneManager;
+    friend struct SceneBuilder;
     GameObject* adopt(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> release(GameObject* object);
 

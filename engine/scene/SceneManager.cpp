@@ -235,9 +235,18 @@ GameObject* SceneManager::findByName(std::string_view name) {
 
 // --- building from JSON ----------------------------------------------------------------------
 
-static GameObject* buildFile(SceneManager& sm, const Json& doc, Transform* parent, BuildContext& ctx);
+// Builds objects from scene-file JSON. A friend of the scene classes: it creates objects in a
+// "building" state and wakes them once the whole file is wired.
+struct SceneBuilder {
+    static GameObject* buildFile(SceneManager& sm, const Json& doc, Transform* parent, BuildContext& ctx);
+    static GameObject* buildEntryFromTemplate(SceneManager& sm, const Json& entry, BuildContext& ctx);
+    static void markActiveTree(GameObject& o, bool parentActive, std::vector<GameObject*>& woken);
+    static std::string buildAndActivate(SceneManager& sm, Scene& scene, const Json& doc, Transform* parent,
+                                        std::string_view what, GameObject** rootOut);
+};
 
-static GameObject* buildEntryFromTemplate(SceneManager& sm, const Json& entry, BuildContext& ctx) {
+
+GameObject* SceneBuilder::buildEntryFromTemplate(SceneManager& sm, const Json& entry, BuildContext& ctx) {
     std::string path = entry["template"].get<std::string>();
     if (ctx.depth >= kMaxTemplateDepth) {
         ctx.problems.push_back("template '" + path + "' nests too deep (does it include itself?)");
@@ -259,7 +268,7 @@ static GameObject* buildEntryFromTemplate(SceneManager& sm, const Json& entry, B
     return root;
 }
 
-static GameObject* buildFile(SceneManager& sm, const Json& doc, Transform* parent, BuildContext& ctx) {
+GameObject* SceneBuilder::buildFile(SceneManager& sm, const Json& doc, Transform* parent, BuildContext& ctx) {
     const auto& registry = ComponentRegistry::get();
     std::unordered_map<int64_t, GameObject*> byId;
     std::vector<std::pair<Component*, const Json*>> fieldJobs;
@@ -313,7 +322,7 @@ static GameObject* buildFile(SceneManager& sm, const Json& doc, Transform* paren
             firstRoot = o;
         if (p == 0 && parent) o->transform().setParent(parent);
     }
-    for (auto& [o, p] : parentJobs) o->transform().setParent(byId.at(p));
+    for (auto& [o, p] : parentJobs) o->transform().setParent(&byId.at(p)->transform());
 
     FieldContext fctx;
     fctx.resolveRef = [&byId](int64_t id) -> GameObject* {
@@ -328,14 +337,14 @@ static GameObject* buildFile(SceneManager& sm, const Json& doc, Transform* paren
     return firstRoot;
 }
 
-static void markActiveTree(GameObject& o, bool parentActive, std::vector<GameObject*>& woken) {
+void SceneBuilder::markActiveTree(GameObject& o, bool parentActive, std::vector<GameObject*>& woken) {
     bool now = parentActive && o.activeSelf() && !o.isDestroying();
     if (now && !o.activeInHierarchy()) woken.push_back(&o);
     SceneManager::setActiveFlag(o, now);
     for (Transform* c : o.transform().children()) markActiveTree(c->gameObject(), now, woken);
 }
 
-static std::string buildAndActivate(SceneManager& sm, Scene& scene, const Json& doc, Transform* parent,
+std::string SceneBuilder::buildAndActivate(SceneManager& sm, Scene& scene, const Json& doc, Transform* parent,
                                     std::string_view what, GameObject** rootOut) {
     if (std::string bad = checkSceneFile(doc); !bad.empty()) return bad;
     BuildContext ctx{scene, std::string(what), {}, {}, 0};
@@ -361,7 +370,7 @@ static std::string buildAndActivate(SceneManager& sm, Scene& scene, const Json& 
 GameObject* SceneManager::instantiate(const Json& templ, Transform* parent, std::string_view what) {
     Scene& scene = parent ? *parent->gameObject().m_scene : *m_active;
     GameObject* root = nullptr;
-    std::string bad = buildAndActivate(*this, scene, templ, parent, what, &root);
+    std::string bad = SceneBuilder::buildAndActivate(*this, scene, templ, parent, what, &root);
     if (!bad.empty()) {
         log::error(std::string(what) + ": " + bad);
         return nullptr;
@@ -386,7 +395,7 @@ std::string SceneManager::loadSceneNow(std::string_view name, const Json& doc) {
     createActiveScene(std::string(name));
     auto& events = EventLog::get();
     if (events.enabled()) events.write("scene", Json{{"name", std::string(name)}});
-    std::string bad = buildAndActivate(*this, *m_active, doc, nullptr, "scene " + std::string(name), nullptr);
+    std::string bad = SceneBuilder::buildAndActivate(*this, *m_active, doc, nullptr, "scene " + std::string(name), nullptr);
     return bad;
 }
 

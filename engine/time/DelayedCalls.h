@@ -10,15 +10,17 @@
 
 namespace engine {
 
+struct DelayedCallOptions {
+    std::function<void(float elapsed)> onUpdate;  ///< optional, every frame until done
+    bool looped = false;                          ///< restart after each completion
+    bool useRealTime = false;                     ///< count unscaled time
+};
+
 class DelayedCalls {
 public:
     static DelayedCalls& get();
 
-    struct Options {
-        std::function<void(float elapsed)> onUpdate;  ///< optional, every frame until done
-        bool looped = false;                          ///< restart after each completion
-        bool useRealTime = false;                     ///< count unscaled time
-    };
+    using Options = DelayedCallOptions;
     using Handle = uint64_t;
 
     /// [Limit: seconds >= 0] `owner` may be null (then the call always runs).

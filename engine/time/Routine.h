@@ -76,15 +76,18 @@ struct WaitForSeconds {
     void await_resume() const noexcept {}
 };
 
-/// Waits until an operation is done; resumes with it (check `ok()`).
+/// Waits until an operation is done; check the operation's `ok()` afterwards.
+/// Holds only a pointer: g++ 12 may destroy a co_await operand with non-trivial members twice,
+/// so pass a named operation (`co_await WaitFor{op};`), never a temporary one.
 struct WaitFor {
-    AsyncOp op;
-    bool await_ready() const noexcept { return op.isDone(); }
+    const AsyncOp* op;
+    explicit WaitFor(const AsyncOp& o) : op(&o) {}
+    bool await_ready() const noexcept { return op->isDone(); }
     void await_suspend(Routine::Handle h) const noexcept {
         h.promise().wait = Routine::promise_type::Wait::Op;
-        h.promise().op = op;
+        h.promise().op = *op;
     }
-    AsyncOp await_resume() const noexcept { return op; }
+    void await_resume() const noexcept {}
 };
 
 class Routines {

@@ -1,0 +1,7 @@
+#include "core/SignedTimer.h"
+
+void SignedTimer::OnUpdate(bool state) {
+    isPressDown = state && !lastSate;
+    isPressUp = lastSate && !state;
+    lastSate = state;
+}

@@ -1,0 +1,71 @@
+#include "engine/bundles/Manifest.h"
+
+#include <set>
+#include <stdexcept>
+
+#include "engine/bundles/BundleFile.h"
+#include "engine/bundles/SafeName.h"
+#include "engine/resources/Json.h"
+
+namespace engine {
+
+namespace {
+
+// The problem with the name at `index` (1-based) of the list, or empty.
+std::string nameProblem(const std::string& name, std::size_t index,
+                        std::set<std::string, std::less<>>& seen) {
+    const std::string label = "bundle " + std::to_string(index) + " names " + quotedName(name);
+    if (std::string why = unsafeNameReason(name); !why.empty()) return label + ", which " + why;
+    if (name == kManifestBundleName) return label + ", which is the manifest itself";
+    if (!seen.insert(name).second) return label + " a second time";
+    return {};
+}
+
+ManifestReadResult failure(std::string why) { return {std::nullopt, std::move(why)}; }
+
+}  // namespace
+
+std::vector<std::uint8_t> writeManifest(const std::vector<std::string>& bundleNames) {
+    std::set<std::string, std::less<>> seen;
+    for (std::size_t i = 0; i < bundleNames.size(); ++i) {
+        if (std::string why = nameProblem(bundleNames[i], i + 1, seen); !why.empty()) {
+            throw std::invalid_argument("manifest: " + why);
+        }
+    }
+    Json doc = {{"bundles", bundleNames}};
+    const std::string text = doc.dump();
+    return writeBundle({{std::string(kManifestEntryName), {text.begin(), text.end()}}});
+}
+
+ManifestReadResult readManifest(std::span<const std::uint8_t> bytes) {
+    BundleReadResult read = readBundle(bytes);
+    if (!read) return failure(read.error);
+    const BundleEntry* entry = read.bundle->find(kManifestEntryName);
+    if (!entry) return failure("no '" + std::string(kManifestEntryName) + "' entry");
+
+    Json doc;
+    try {
+        doc = Json::parse(entry->text());
+    } catch (const Json::parse_error& e) {
+        return failure("bad JSON in '" + std::string(kManifestEntryName) + "': " + e.what());
+    }
+    if (!doc.is_object() || !doc.contains("bundles") || !doc["bundles"].is_array()) {
+        return failure("'" + std::string(kManifestEntryName) +
+                       "' is not an object with a \"bundles\" list");
+    }
+
+    std::vector<std::string> names;
+    std::set<std::string, std::less<>> seen;
+    for (const Json& item : doc["bundles"]) {
+        const std::size_t index = names.size() + 1;
+        if (!item.is_string()) {
+            return failure("bundle " + std::to_string(index) + " of the list is not a name");
+        }
+        std::string name = item.get<std::string>();
+        if (std::string why = nameProblem(name, index, seen); !why.empty()) return failure(why);
+        names.push_back(std::move(name));
+    }
+    return {std::move(names), {}};
+}
+
+}  // namespace engine

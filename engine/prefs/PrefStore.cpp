@@ -1,0 +1,422 @@
+#include "engine/prefs/PrefStore.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "engine/log/EventLog.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Marks the file as ours ('SnkH') so that a database of another program is never adopted.
+constexpr int kApplicationId = 0x536E6B48;
+constexpr int kSchemaVersion = 1;
+// Another process (the `prefs` command beside a running game) may hold the write lock briefly.
+constexpr int kBusyTimeoutMs = 1000;
+
+constexpr const char* kColumns[] = {"key", "type", "ival", "fval", "sval"};
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StmtFinalizer {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+std::string reasonOf(sqlite3* db, int rc) {
+    std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    // The system's error number is only about this failure for the file-level codes; otherwise
+    // it may be left over from SQLite probing for a journal that is not there.
+    int primary = rc & 0xff;
+    bool fileLevel = primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_PERM ||
+                     primary == SQLITE_READONLY || primary == SQLITE_FULL;
+    int sys = db && fileLevel ? sqlite3_system_errno(db) : 0;
+    if (sys != 0) reason += std::string(" (") + std::strerror(sys) + ")";
+    return reason;
+}
+
+StmtPtr prepare(sqlite3* db, const char* sql, int& rc) {
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    return StmtPtr(stmt);
+}
+
+// Runs a statement that yields one integer (a pragma read); rc receives the step result.
+int64_t readInt(sqlite3* db, const char* sql, int& rc) {
+    StmtPtr stmt = prepare(db, sql, rc);
+    if (rc != SQLITE_OK) return 0;
+    rc = sqlite3_step(stmt.get());
+    if (rc == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        return sqlite3_column_int64(stmt.get(), 0);
+    }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    return 0;
+}
+
+std::string shortest(float f) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, f);
+    return std::string(buf, res.ptr);
+}
+
+// The float as the JSON number that prints like the float itself (0.7, not 0.699999988...).
+Json floatJson(float f) {
+    if (!std::isfinite(f)) return Json(nullptr);
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, f);
+    double d = 0.0;
+    std::from_chars(buf, res.ptr, d);
+    return Json(d);
+}
+
+}  // namespace
+
+// The open file and the statements every write reuses. Members are destroyed in reverse order,
+// so the statements are finalized before the connection closes.
+struct PrefStore::Db {
+    DbPtr db;
+    StmtPtr upsert;
+    StmtPtr clear;
+};
+
+std::string PrefStore::Entry::text() const {
+    switch (type) {
+        case PrefType::Int: return std::to_string(i);
+        case PrefType::Float: return shortest(f);
+        case PrefType::Text: return s;
+    }
+    return {};
+}
+
+PrefStore::PrefStore() = default;
+PrefStore::~PrefStore() = default;
+PrefStore::PrefStore(PrefStore&&) noexcept = default;
+PrefStore& PrefStore::operator=(PrefStore&&) noexcept = default;
+
+bool PrefStore::fail(std::string message) {
+    m_lastError = std::move(message);
+    log::error(m_lastError);
+    return false;
+}
+
+void PrefStore::close() {
+    m_db.reset();
+    m_rows.clear();
+}
+
+bool PrefStore::open(const std::string& path) {
+    close();
+    m_path = path;
+    m_lastError.clear();
+
+    auto unreadable = [&](const std::string& reason) {
+        return fail("preference store " + path + " cannot be read: " + reason +
+                    "; running on defaults, the file is left untouched");
+    };
+
+    std::error_code ec;
+    // Absolute, so that a name like "file:x" is never taken for an SQLite URI.
+    fs::path file = fs::absolute(fs::path(path), ec);
+    if (ec) return unreadable(ec.message());
+    if (fs::is_directory(file, ec)) return unreadable("it is a folder");
+    fs::path parent = file.parent_path();
+    if (!fs::is_directory(parent, ec)) {
+        fs::create_directories(parent, ec);
+        if (ec) {
+            return fail("preference store " + path + " cannot be created: folder " + parent.string() +
+                        ": " + ec.message() + "; running on defaults");
+        }
+    }
+
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    DbPtr db(raw);
+    if (rc != SQLITE_OK) return unreadable(reasonOf(db.get(), rc));
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+
+    // Everything up to the loaded rows only reads: a file that is not ours, or is damaged, must
+    // come out of here byte for byte as it went in.
+    int64_t appId = readInt(db.get(), "PRAGMA application_id", rc);
+    if (rc != SQLITE_OK) return unreadable(reasonOf(db.get(), rc));
+    int64_t version = readInt(db.get(), "PRAGMA user_version", rc);
+    if (rc != SQLITE_OK) return unreadable(reasonOf(db.get(), rc));
+    int64_t objects = readInt(db.get(), "SELECT count(*) FROM sqlite_master", rc);
+    if (rc != SQLITE_OK) return unreadable(reasonOf(db.get(), rc));
+    if (appId != 0 && appId != kApplicationId) return unreadable("it belongs to another program");
+    if (version > kSchemaVersion) {
+        return unreadable("it was written by a newer version of the game (schema " + std::to_string(version) + ")");
+    }
+
+    bool fresh = objects == 0;
+    if (!fresh) {
+        StmtPtr info = prepare(db.get(), "PRAGMA table_info(prefs)", rc);
+        if (rc != SQLITE_OK) return unreadable(reasonOf(db.get(), rc));
+        std::vector<std::string> columns;
+        while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
+            auto name = reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1));
+            columns.emplace_back(name ? name : "");
+        }
+        if (rc != SQLITE_DONE) return unreadable(reasonOf(db.get(), rc));
+        if (columns.empty()) return unreadable("wrong schema: it has no preference table");
+        bool same = columns.size() == std::size(kColumns);
+        for (size_t c = 0; same && c < columns.size(); ++c) same = columns[c] == kColumns[c];
+        if (!same) return unreadable("wrong schema: the preference table has other columns");
+
+        StmtPtr check = prepare(db.get(), "PRAGMA quick_check", rc);
+        if (rc != SQLITE_OK) return unreadable(reasonOf(db.get(), rc));
+        rc = sqlite3_step(check.get());
+        if (rc != SQLITE_ROW) return unreadable(reasonOf(db.get(), rc));
+        auto verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        if (!verdict || std::strcmp(verdict, "ok") != 0) {
+            return unreadable(std::string("the file is damaged: ") + (verdict ? verdict : "?"));
+        }
+    }
+
+    std::map<std::string, Entry, std::less<>> rows;
+    if (!fresh) {
+        StmtPtr select = prepare(db.get(), "SELECT key, type, ival, fval, sval FROM prefs", rc);
+        if (rc != SQLITE_OK) return unreadable(reasonOf(db.get(), rc));
+        while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+            sqlite3_stmt* s = select.get();
+            Entry e;
+            auto key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            e.key.assign(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+            int64_t type = sqlite3_column_int64(s, 1);
+            if (type == static_cast<int>(PrefType::Int)) {
+                int64_t v = sqlite3_column_int64(s, 2);
+                if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+                    log::warning("preference store " + path + ": \"" + e.key + "\" holds an int out of range; ignored");
+                    continue;
+                }
+                e.type = PrefType::Int;
+                e.i = static_cast<int>(v);
+            } else if (type == static_cast<int>(PrefType::Float)) {
+                e.type = PrefType::Float;
+                // SQLite keeps NaN as NULL.
+                e.f = sqlite3_column_type(s, 3) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                                               : static_cast<float>(sqlite3_column_double(s, 3));
+            } else if (type == static_cast<int>(PrefType::Text)) {
+                e.type = PrefType::Text;
+                auto text = reinterpret_cast<const char*>(sqlite3_column_text(s, 4));
+                e.s.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 4)));
+            } else {
+                log::warning("preference store " + path + ": \"" + e.key + "\" has an unknown type; ignored");
+                continue;
+            }
+            std::string k = e.key;
+            rows.emplace(std::move(k), std::move(e));
+        }
+        if (rc != SQLITE_DONE) return unreadable(reasonOf(db.get(), rc));
+    }
+
+    // The file is ours and readable: from here on it may be written.
+    if (sqlite3_db_readonly(db.get(), "main") == 1) {
+        return fail("preference store " + path + " cannot be written: it is read-only" +
+                    "; running on defaults, the file is left untouched");
+    }
+    auto unusable = [&](const char* step) {
+        return fail("preference store " + path + " cannot be used (" + step + "): " + reasonOf(db.get(), rc) +
+                    "; running on defaults");
+    };
+    StmtPtr mode = prepare(db.get(), "PRAGMA journal_mode=WAL", rc);
+    if (rc != SQLITE_OK) return unusable("write-ahead log");
+    rc = sqlite3_step(mode.get());
+    if (rc != SQLITE_ROW) return unusable("write-ahead log");
+    auto modeName = reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0));
+    if (!modeName || sqlite3_stricmp(modeName, "wal") != 0) {
+        rc = SQLITE_ERROR;
+        return fail("preference store " + path + " cannot be used: it stays in journal mode " +
+                    (modeName ? modeName : "?") + "; running on defaults");
+    }
+    mode.reset();
+    rc = sqlite3_exec(db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return unusable("synchronous");
+    if (fresh) {
+        const std::string create =
+            "BEGIN IMMEDIATE;"
+            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+            " ival INTEGER, fval REAL, sval TEXT) WITHOUT ROWID;"
+            "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
+            "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";"
+            "COMMIT;";
+        rc = sqlite3_exec(db.get(), create.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            return unusable("create");
+        }
+    }
+
+    auto handle = std::make_unique<Db>();
+    handle->upsert = prepare(db.get(),
+                             "INSERT INTO prefs(key, type, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5)"
+                             " ON CONFLICT(key) DO UPDATE SET type = excluded.type, ival = excluded.ival,"
+                             " fval = excluded.fval, sval = excluded.sval",
+                             rc);
+    if (rc != SQLITE_OK) return unusable("prepare");
+    handle->clear = prepare(db.get(), "DELETE FROM prefs", rc);
+    if (rc != SQLITE_OK) return unusable("prepare");
+    handle->db = std::move(db);
+
+    m_db = std::move(handle);
+    m_rows = std::move(rows);
+    return true;
+}
+
+const PrefStore::Entry* PrefStore::find(std::string_view key) const {
+    auto it = m_rows.find(key);
+    return it == m_rows.end() ? nullptr : &it->second;
+}
+
+int PrefStore::getInt(std::string_view key, int def) const {
+    const Entry* e = find(key);
+    return e && e->type == PrefType::Int ? e->i : def;
+}
+
+float PrefStore::getFloat(std::string_view key, float def) const {
+    const Entry* e = find(key);
+    return e && e->type == PrefType::Float ? e->f : def;
+}
+
+std::string PrefStore::getString(std::string_view key, std::string_view def) const {
+    const Entry* e = find(key);
+    return e && e->type == PrefType::Text ? e->s : std::string(def);
+}
+
+bool PrefStore::tryGetString(std::string_view key, std::string& out) const {
+    const Entry* e = find(key);
+    if (!e || e->type != PrefType::Text) return false;
+    out = e->s;
+    return true;
+}
+
+bool PrefStore::hasKey(std::string_view key) const { return find(key) != nullptr; }
+
+bool PrefStore::setInt(std::string_view key, int value) {
+    Entry e;
+    e.type = PrefType::Int;
+    e.i = value;
+    return write(key, std::move(e));
+}
+
+bool PrefStore::setFloat(std::string_view key, float value) {
+    Entry e;
+    e.type = PrefType::Float;
+    e.f = value;
+    return write(key, std::move(e));
+}
+
+bool PrefStore::setString(std::string_view key, std::string_view value) {
+    Entry e;
+    e.type = PrefType::Text;
+    e.s.assign(value);
+    return write(key, std::move(e));
+}
+
+bool PrefStore::write(std::string_view key, Entry value) {
+    auto it = m_rows.find(key);
+    if (it == m_rows.end()) {
+        value.key.assign(key);
+        it = m_rows.emplace(std::string(key), std::move(value)).first;
+    } else {
+        std::string keep = std::move(it->second.key);
+        it->second = std::move(value);
+        it->second.key = std::move(keep);
+    }
+    const Entry& stored = it->second;
+
+    bool committed = false;
+    if (m_db) {
+        sqlite3_stmt* s = m_db->upsert.get();
+        sqlite3_bind_text(s, 1, stored.key.data(), static_cast<int>(stored.key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(s, 2, static_cast<int>(stored.type));
+        sqlite3_bind_null(s, 3);
+        sqlite3_bind_null(s, 4);
+        sqlite3_bind_null(s, 5);
+        switch (stored.type) {
+            case PrefType::Int: sqlite3_bind_int(s, 3, stored.i); break;
+            case PrefType::Float: sqlite3_bind_double(s, 4, stored.f); break;
+            case PrefType::Text:
+                sqlite3_bind_text(s, 5, stored.s.data(), static_cast<int>(stored.s.size()), SQLITE_STATIC);
+                break;
+        }
+        int rc = sqlite3_step(s);
+        committed = rc == SQLITE_DONE;
+        if (!committed) {
+            fail("preference store " + m_path + ": \"" + stored.key + "\" could not be saved: " +
+                 reasonOf(m_db->db.get(), rc) + "; the value holds for this run only");
+        }
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+
+    recordWrite(stored);
+    if (m_observer) m_observer(stored.key, stored);
+    return committed;
+}
+
+void PrefStore::recordWrite(const Entry& entry) const {
+    auto& events = EventLog::get();
+    if (!events.enabled()) return;
+    Json value;
+    switch (entry.type) {
+        case PrefType::Int: value = entry.i; break;
+        case PrefType::Float: value = floatJson(entry.f); break;
+        case PrefType::Text: value = entry.s; break;
+    }
+    try {
+        events.write("pref", Json{{"key", entry.key}, {"value", std::move(value)}});
+    } catch (const Json::exception&) {
+        // A key or text that is not UTF-8 cannot be a JSON string; the value itself is kept.
+        log::warning("preference \"" + entry.key + "\" written, but its record is not valid UTF-8");
+    }
+}
+
+bool PrefStore::deleteAll() {
+    m_rows.clear();
+    bool committed = true;
+    if (m_db) {
+        sqlite3_stmt* s = m_db->clear.get();
+        int rc = sqlite3_step(s);
+        committed = rc == SQLITE_DONE;
+        if (!committed) {
+            fail("preference store " + m_path + " could not be erased: " + reasonOf(m_db->db.get(), rc) +
+                 "; it is empty for this run only");
+        }
+        sqlite3_reset(s);
+    }
+    auto& events = EventLog::get();
+    if (events.enabled()) events.write("pref-delete-all");
+    return committed;
+}
+
+void PrefStore::save() {
+    if (!m_db) return;
+    int rc = sqlite3_wal_checkpoint_v2(m_db->db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // Busy means another connection is reading; the next checkpoint catches up.
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+        log::warning("preference store " + m_path + " could not be checkpointed: " + reasonOf(m_db->db.get(), rc));
+    }
+}
+
+std::vector<PrefStore::Entry> PrefStore::entries() const {
+    std::vector<Entry> out;
+    out.reserve(m_rows.size());
+    for (const auto& [key, entry] : m_rows) out.push_back(entry);
+    return out;
+}
+
+}  // namespace engine

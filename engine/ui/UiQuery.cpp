@@ -1,0 +1,33 @@
+#include "engine/ui/UiQuery.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace engine {
+namespace {
+Button* findBelow(const Transform& at, std::string_view first, std::string_view rest) {
+    for (Transform* child : at.children()) {
+        if (child->gameObject().name() == first) {
+            Transform* t = rest.empty() ? child : child->find(rest);
+            if (t)
+                if (auto* b = t->gameObject().getComponent<Button>()) return b;
+        }
+        if (auto* b = findBelow(*child, first, rest)) return b;
+    }
+    return nullptr;
+}
+}  // namespace
+
+Button* findButton(GameObject& root, std::string_view path) {
+    if (path.empty()) return nullptr;
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (first.empty()) return nullptr;
+    return findBelow(root.transform(), first, rest);
+}
+
+bool isShown(const GameObject& object) { return object.activeInHierarchy() && CanvasGroup::allVisible(object); }
+
+}  // namespace engine

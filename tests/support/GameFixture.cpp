@@ -1,0 +1,65 @@
+#include "support/GameFixture.h"
+
+#include <unistd.h>
+
+#include "app/GameRun.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneManager.h"
+#include "match/GameRegistry.h"
+
+void GameFixture::SetUp() {
+    ResetGameState();
+    engine::log::setQuiet(true);
+    m_dir = std::filesystem::temp_directory_path() /
+            ("sh-test-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(m_dir);
+    std::filesystem::create_directories(m_dir);
+    m_store = std::make_unique<engine::PrefStore>();
+    m_store->open((m_dir / "prefs.db").string());
+    engine::installPrefs(m_store.get());
+    engine::Resources::setRoot(SH_SOURCE_DIR "/content/resources");
+    auto& registry = engine::ComponentRegistry::get();
+    RegisterGameComponents(registry);
+    if (!registry.has("TestChild")) {
+        registry.add<TestChild>("TestChild");
+        registry.add<TestSnake>("TestSnake");
+    }
+}
+
+void GameFixture::TearDown() {
+    ResetGameState();
+    m_store.reset();
+    engine::log::setQuiet(false);
+    std::filesystem::remove_all(m_dir);
+}
+
+void GameFixture::LoadScene(const std::string& name, const engine::Json& objects) {
+    engine::Json doc{{"name", name}, {"objects", objects}};
+    std::string bad = engine::SceneManager::get().loadSceneNow(name, doc);
+    ASSERT_EQ(bad, "");
+}
+
+void GameFixture::LoadMatch(const std::string& name, const std::vector<std::string>& characters) {
+    engine::Json objects = engine::Json::array();
+    objects.push_back({{"id", 1}, {"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}});
+    int id = 2;
+    int n = 0;
+    for (const std::string& c : characters) {
+        bool snake = c.find("snake") != std::string::npos;
+        bool player = c.rfind("player-", 0) == 0;
+        engine::Json comp{{"type", snake ? "TestSnake" : "TestChild"}};
+        if (player) comp["fields"] = {{"IsLocalPlayer", true}};
+        objects.push_back({{"id", id++},
+                           {"name", (snake ? "Snake" : "Child") + std::to_string(n++)},
+                           {"position", {static_cast<float>(n), 0, 0}},
+                           {"components", engine::Json::array({comp})}});
+    }
+    LoadScene(name, objects);
+}
+
+void GameFixture::RunFrames(int n) {
+    for (int i = 0; i < n; ++i) m_app.runFrame(1.0f / 60.0f);
+}

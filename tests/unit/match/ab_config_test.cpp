@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "engine/kits/Kits.h"
+#include "match/ABConfig.h"
+#include "match/GameData.h"
+#include "match/GameManager.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+class ABConfigTest : public GameFixture {
+protected:
+    // What a launch does: the kits start, which runs the set-up.
+    void Launch() {
+        GameManager::OnGameStart();
+        engine::Kits::get().publisher().initialize();
+        engine::Kits::get().ads().initialize();
+    }
+    void Relaunch() {
+        engine::Kits::get().reset();
+        GameManager::abConfig = ABConfig{};
+        Launch();
+    }
+};
+
+TEST_F(ABConfigTest, GroupValues) {
+    ABConfig c;
+    c.SetGroup(ABGroup::b, false);
+    EXPECT_EQ(c.childTime, 25);
+    EXPECT_EQ(c.snackTime, 20);
+    EXPECT_FLOAT_EQ(c.aiSpeed, 0.6f);
+    c.SetGroup(static_cast<ABGroup>(5), false);  // any other value gets b's values
+    EXPECT_EQ(c.childTime, 25);
+    c.ChangeGroup();  // and is left alone by the switch
+    EXPECT_EQ(static_cast<int>(c.abGroup), 5);
+    c.SetGroup(ABGroup::a, false);
+    c.ChangeGroup();
+    EXPECT_EQ(c.abGroup, ABGroup::b);
+    EXPECT_EQ(GameData::GetABGroup(), 1);
+}
+
+TEST_F(ABConfigTest, ParsesTheGroupBeforeTheUnderscore) {
+    const std::pair<const char*, int> cases[] = {{"a_0514", 0}, {"b_0612", 1}, {"b", 1}, {"a", 0},
+                                                 {"B_0612", -1}, {"c_1", -1}, {"", -1}, {"_b", -1}};
+    for (auto [name, want] : cases) {
+        auto g = ABConfig::ParseGroupName(name);
+        EXPECT_EQ(g ? static_cast<int>(*g) : -1, want) << name;
+    }
+}
+
+TEST_F(ABConfigTest, FirstLaunchStoresTheServersGroupAndTheNextReadsIt) {
+    engine::Kits::get().setRemoteVariable("ab_experiment_group", "b_0612");
+    engine::Kits::get().setRemoteVariable("childTime", "99");  // the group's values win over it
+    Launch();
+    EXPECT_EQ(GameData::GetABGroup(), 1);
+    EXPECT_EQ(GameManager::abConfig.ab_experiment_group, "b_0612");
+    EXPECT_EQ(GameManager::abConfig.childTime, 25);
+    EXPECT_FLOAT_EQ(GameManager::abConfig.aiSpeed, 0.6f);
+
+    engine::Kits::get().setRemoteVariable("ab_experiment_group", "a_9999");  // not asked again
+    Relaunch();
+    EXPECT_EQ(GameManager::abConfig.abGroup, ABGroup::b);
+    EXPECT_EQ(GameManager::abConfig.ab_experiment_group, "a_0514");
+}
+
+TEST_F(ABConfigTest, UnknownGroupNameStoresNothing) {
+    engine::Kits::get().setRemoteVariable("ab_experiment_group", "x_1");
+    engine::Kits::get().setRemoteVariable("snackTime", "15");
+    Launch();
+    EXPECT_EQ(GameData::GetABGroup(), -1);
+    EXPECT_EQ(GameManager::abConfig.snackTime, 15);  // what the remote load left stays for this run
+    EXPECT_EQ(GameManager::abConfig.abGroup, ABGroup::a);
+}
+
+TEST_F(ABConfigTest, NoServerGroupMeansGroupA) {
+    Launch();
+    EXPECT_EQ(GameData::GetABGroup(), 0);
+    EXPECT_EQ(GameManager::abConfig.ab_experiment_group, "a_0514");
+}
+
+}  // namespace
