@@ -7,10 +7,15 @@
 #include "app/GameRun.h"
 #include "app/PrefsCommand.h"
 #include "engine/app/CommandLine.h"
+#include "engine/log/Log.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && args[0] == "prefs") return RunPrefsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (!args.empty() && args[0] == "prefs") {
+        // The command reports store problems itself, once; the log would say them again.
+        engine::log::setQuiet(true);
+        return RunPrefsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    }
 
     std::string error;
     auto cl = engine::CommandLine::parse(args, error);

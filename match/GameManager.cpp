@@ -7,6 +7,7 @@
 #include "characters/BaseControl.h"
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
+#include "core/TimerExtensions.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
@@ -15,7 +16,6 @@
 #include "engine/resources/FileRequest.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/time/DelayedCalls.h"
 #include "engine/time/Time.h"
 #include "match/BundleManager.h"
 #include "match/GameData.h"
@@ -39,9 +39,6 @@ const char* SideName(const BaseControl* c) {
     return c->IsSnack() ? "snake" : "child";
 }
 
-void After(const engine::Object* owner, float seconds, std::function<void()> fn) {
-    engine::DelayedCalls::get().add(owner, seconds, std::move(fn));
-}
 }  // namespace
 
 GameManager::GameManager() : m_gameTimer(std::make_unique<MyTimer>(ConstDefine::GameTime)) {}
@@ -112,7 +109,7 @@ void GameManager::awake() {
         auto& social = engine::Kits::get().social();
         if (social.isInitialized()) social.logAppEvent(name, params);
     });
-    After(this, 0.2f, [] {
+    TimerExtensions::AttachTimer(this, 0.2f, [] {
         if (IsDebug) engine::Kits::get().ads().openMediationDebugger();
     });
     CanShake = GameData::GetCanShake() == 1;
@@ -261,7 +258,7 @@ void GameManager::GameWin(std::string_view _anim) {
     // A level without a player character has nobody to pose.
     if (player) player->transform().setEulerAngles({0, 0, 0});
     std::string anim(_anim);
-    After(this, 0.6f, [this, anim] {
+    TimerExtensions::AttachTimer(this, 0.6f, [this, anim] {
         if (BaseControl* p = localPlayer()) {
             if (anim == "Win")
                 p->SetWinAnim();
@@ -271,7 +268,7 @@ void GameManager::GameWin(std::string_view _anim) {
     });
     if (player != childPlayer())
         if (BaseControl* child = childPlayer()) child->SetAgentEnabled(false);
-    After(this, 2.2f, [] { UIPanelManager::Instance().PushPanel(UIPanelType::WinPanel); });
+    TimerExtensions::AttachTimer(this, 2.2f, [] { UIPanelManager::Instance().PushPanel(UIPanelType::WinPanel); });
     // The camera's end-of-match close-up joins here once the follow camera exists.
 }
 
@@ -284,7 +281,7 @@ void GameManager::GameFaild(std::string_view _anim) {
     for (int i = 0; i < 5; ++i) panels.PopPanel();
     if (!_anim.empty())
         if (BaseControl* p = localPlayer()) p->SetAnimTrigger(_anim);
-    After(this, 1.2f, [] { UIPanelManager::Instance().PushPanel(UIPanelType::LosePanel); });
+    TimerExtensions::AttachTimer(this, 1.2f, [] { UIPanelManager::Instance().PushPanel(UIPanelType::LosePanel); });
 }
 
 void GameManager::ReviveListener() {
@@ -298,7 +295,7 @@ void GameManager::ReviveListener() {
         child->SetAgentEnabled(false);
         child->RandomPos();
     }
-    After(this, 2.0f, [this] {
+    TimerExtensions::AttachTimer(this, 2.0f, [this] {
         if (BaseControl* p = localPlayer()) p->IsInvincible = false;
         if (BaseControl* c = childPlayer()) c->SetAgentEnabled(true);
     });

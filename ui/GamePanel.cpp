@@ -52,6 +52,7 @@ void GamePanel::OnEnter() {
     SetShown(m_Btn_Skin, GameData::GetLevel() >= 4);
     SetShown(m_Btn_Setting, true);
     gameObject().setActive(true);
+    m_shownSeconds = -1;
     if (GameManager* gm = GameManager::Existing()) {
         // Replaces any earlier handler: the panel outlives the scene's controller.
         gm->NowTime.OnChange = [this] { ShowCountdown(); };
@@ -77,7 +78,12 @@ void GamePanel::ShowCountdown() {
     GameManager* gm = GameManager::Existing();
     if (!gm) return;
     float v = gm->NowTime.Value();
-    if (m_Txt_timeValue) m_Txt_timeValue->setText(FormatCountdown(v));
+    // Runs every frame: build the text only when the second it shows changes.
+    int seconds = static_cast<int>(std::ceil(v));
+    if (m_Txt_timeValue && seconds != m_shownSeconds) {
+        m_shownSeconds = seconds;
+        m_Txt_timeValue->setText(FormatCountdown(v));
+    }
     float d = gm->GameTimer().DurationTime;
     float share = d > 0 ? v / d : 0.0f;
     if (m_Img_timeView) m_Img_timeView->setFillAmount(share < 0 ? 0 : share > 1 ? 1 : share);

@@ -28,6 +28,7 @@ protected:
 
 private:
     void ShowCountdown();
+    int m_shownSeconds = -1;  ///< the whole seconds the text shows; redrawn only when they change
     static void SetShown(engine::Component* widget, bool shown);
 
     // Bound by position from the template's binding list, in this order.
