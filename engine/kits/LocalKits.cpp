@@ -12,27 +12,29 @@ void record(const char* kit, const char* call, Json extra = Json::object()) {
     log.write("kit", fields);
 }
 
-void runWaiting(std::vector<std::function<void()>>& waiting) {
-    auto now = std::move(waiting);
-    waiting.clear();
-    for (auto& cb : now)
-        if (cb) cb();
-}
 }  // namespace
 
-void LocalPublisherKit::onInitialized(std::function<void()> callback) {
-    if (m_initialized) {
-        if (callback) callback();
-        return;
-    }
-    m_waiting.push_back(std::move(callback));
+void InitGate::onDone(std::function<void()> callback) {
+    if (!m_done)
+        m_waiting.push_back(std::move(callback));
+    else if (callback)
+        callback();
+}
+
+bool InitGate::open() {
+    if (m_done) return false;
+    m_done = true;
+    auto now = std::move(m_waiting);
+    m_waiting.clear();
+    for (auto& cb : now)
+        if (cb) cb();
+    return true;
 }
 
 void LocalPublisherKit::initialize() {
-    if (m_initialized) return;
+    if (m_init.done()) return;
     record("publisher", "initialize");
-    m_initialized = true;
-    runWaiting(m_waiting);
+    m_init.open();
 }
 
 void LocalPublisherKit::levelEvent(std::string_view kind, const KitParams& params) {
@@ -46,19 +48,10 @@ void LocalPublisherKit::setGameEventHook(std::function<void(std::string_view, co
     m_hook = std::move(hook);
 }
 
-void LocalAdsKit::onInitialized(std::function<void()> callback) {
-    if (m_initialized) {
-        if (callback) callback();
-        return;
-    }
-    m_waiting.push_back(std::move(callback));
-}
-
 void LocalAdsKit::initialize() {
-    if (m_initialized) return;
+    if (m_init.done()) return;
     record("ads", "initialize");
-    m_initialized = true;
-    runWaiting(m_waiting);
+    m_init.open();
 }
 
 std::optional<std::string> LocalAdsKit::remoteVariable(std::string_view name) const {

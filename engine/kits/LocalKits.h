@@ -5,25 +5,37 @@
 
 namespace engine {
 
+/// A kit's start-up: callbacks wait for it, or run at once once it is done.
+class InitGate {
+public:
+    bool done() const { return m_done; }
+    void onDone(std::function<void()> callback);
+    /// Marks the start-up done and runs the waiting callbacks; false if it was done already.
+    bool open();
+
+private:
+    bool m_done = false;
+    std::vector<std::function<void()>> m_waiting;
+};
+
 class LocalPublisherKit final : public PublisherKit {
 public:
-    bool isInitialized() const override { return m_initialized; }
-    void onInitialized(std::function<void()> callback) override;
+    bool isInitialized() const override { return m_init.done(); }
+    void onInitialized(std::function<void()> callback) override { m_init.onDone(std::move(callback)); }
     void initialize() override;
     void levelEvent(std::string_view kind, const KitParams& params) override;
     void setGameEventHook(std::function<void(std::string_view, const KitParams&)> hook) override;
 
 private:
-    bool m_initialized = false;
-    std::vector<std::function<void()>> m_waiting;
+    InitGate m_init;
     std::function<void(std::string_view, const KitParams&)> m_hook;
 };
 
 class LocalAdsKit final : public AdsKit {
 public:
     explicit LocalAdsKit(const std::map<std::string, std::string, std::less<>>& remote) : m_remote(remote) {}
-    bool isInitialized() const override { return m_initialized; }
-    void onInitialized(std::function<void()> callback) override;
+    bool isInitialized() const override { return m_init.done(); }
+    void onInitialized(std::function<void()> callback) override { m_init.onDone(std::move(callback)); }
     void initialize() override;
     std::optional<std::string> remoteVariable(std::string_view name) const override;
     void openMediationDebugger() override;
@@ -31,8 +43,7 @@ public:
 
 private:
     const std::map<std::string, std::string, std::less<>>& m_remote;
-    bool m_initialized = false;
-    std::vector<std::function<void()>> m_waiting;
+    InitGate m_init;
 };
 
 class LocalAnalyticsKit final : public AnalyticsKit {

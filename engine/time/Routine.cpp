@@ -41,14 +41,16 @@ void Routines::start(const Object* owner, Routine routine) {
     (m_ticking ? m_added : m_items).push_back(item);
 }
 
+bool Routines::alive(Item& item) {
+    if (item.done) return false;
+    if (item.hasOwner && !ObjectRegistry::resolve(item.owner)) item.done = true;
+    return !item.done;
+}
+
 void Routines::tickTimed(float scaledDelta) {
     m_ticking = true;
     for (auto& item : m_items) {
-        if (item.done) continue;
-        if (item.hasOwner && !ObjectRegistry::resolve(item.owner)) {
-            item.done = true;
-            continue;
-        }
+        if (!alive(item)) continue;
         auto& p = item.handle.promise();
         if (p.wait == Wait::Seconds) {
             p.seconds -= scaledDelta;
@@ -64,11 +66,7 @@ void Routines::tickTimed(float scaledDelta) {
 void Routines::tickEndOfFrame() {
     m_ticking = true;
     for (auto& item : m_items) {
-        if (item.done) continue;
-        if (item.hasOwner && !ObjectRegistry::resolve(item.owner)) {
-            item.done = true;
-            continue;
-        }
+        if (!alive(item)) continue;
         // Only those that were already waiting when the step began; a routine that waits for
         // the end of the frame again now resumes at the next frame's end.
         if (item.handle.promise().wait == Wait::EndOfFrame) resume(item);

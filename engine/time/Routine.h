@@ -111,6 +111,8 @@ private:
         bool done;
     };
     void resume(Item& item);
+    /// Not finished and its owner (if any) still exists; marks it done otherwise.
+    static bool alive(Item& item);
     void sweep();
 
     std::vector<Item> m_items;
