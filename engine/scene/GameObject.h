@@ -31,6 +31,9 @@ public:
     /// Runs awake/onEnable or onDisable on this object and its children as their state changes.
     void setActive(bool active);
     bool isDestroying() const { return m_destroying; }
+    /// 0..31; physics masks select by it.
+    int layer() const { return m_layer; }
+    void setLayer(int layer) { m_layer = layer < 0 || layer > 31 ? 0 : layer; }
 
     template <class T, class... A>
     T* addComponent(A&&... args) {
@@ -73,7 +76,8 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
     bool m_destroying = false;
-    bool m_building = false;  ///< being instantiated: activation waits until the whole set exists
+    bool m_building = false;
+    int m_layer = 0;  ///< being instantiated: activation waits until the whole set exists
 };
 
 template <class T>

@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/SceneFileCheck.h"
 
 namespace engine {
@@ -296,6 +297,13 @@ GameObject* SceneBuilder::buildFile(SceneManager& sm, const Json& doc, Transform
         if (readVec3(entry, "rotation", v)) o->transform().setLocalEulerAngles(v);
         if (readVec3(entry, "scale", v)) o->transform().setLocalScale(v);
         if (auto it = entry.find("active"); it != entry.end() && it->is_boolean()) o->m_activeSelf = it->get<bool>();
+        if (auto it = entry.find("layer"); it != entry.end()) {
+            int layer = it->is_number_integer() ? it->get<int>() : it->is_string() ? Layers::nameToLayer(it->get<std::string>()) : -1;
+            if (layer < 0 || layer >= Layers::kCount)
+                ctx.problems.push_back("object '" + name + "': unknown layer " + it->dump());
+            else
+                o->setLayer(layer);
+        }
 
         if (auto comps = entry.find("components"); comps != entry.end()) {
             for (const Json& ce : *comps) {
