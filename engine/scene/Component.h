@@ -6,6 +6,7 @@
 //   start      once, before its first update, in the frame after it was first enabled
 //   update     every frame while active and enabled (creation order)
 //   lateUpdate after the frame's simulation steps
+//   onTriggerEnter/onTriggerExit  physics contact with a trigger, after the physics step
 //   onDisable  each time it stops being active and enabled
 //   onDestroy  once, when it or its object is destroyed (only if it had awoken)
 // An exception thrown from any of these is caught by the frame loop, logged with the object
@@ -19,6 +20,7 @@ namespace engine {
 
 class GameObject;
 class Transform;
+class Collider;
 
 class Component : public Object {
 public:
@@ -44,6 +46,14 @@ protected:
     virtual void lateUpdate() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
+
+public:
+    /// Trigger contact (physics step): called on the components of both objects, while active
+    /// and enabled. `other` is the collider of the other object.
+    virtual void onTriggerEnter(Collider& other) { (void)other; }
+    virtual void onTriggerExit(Collider& other) { (void)other; }
+
+protected:
 
 private:
     friend class GameObject;
