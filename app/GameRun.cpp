@@ -9,13 +9,17 @@
 
 #include "app/Autoplay.h"
 #include "app/Taps.h"
+#include "characters/BaseAI.h"
+#include "characters/FurnitureTag.h"
 #include "core/Messenger.h"
 #include "engine/app/Application.h"
 #include "engine/app/InputScript.h"
+#include "engine/input/Joystick.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
@@ -28,6 +32,7 @@
 #include "match/LevelScenes.h"
 #include "match/LevelStart.h"
 #include "services/AdsManager.h"
+#include "ui/SetLocalPlayer.h"
 #include "ui/UIPanelManager.h"
 #include "ui/UIPanelType.h"
 
@@ -54,6 +59,9 @@ void ResetGameState() {
     GameManager::ResetStaticsForTests();
     AdsManager::ResetForTests();
     _LevelStart::launchFailed = false;
+    FurnitureTag::ResetForTests();
+    BaseAI::DrivePlayer = false;
+    SetLocalPlayer::PreferredSide = ChildOrSnack::None;
     engine::Kits::get().clearRemoteVariables();
     engine::Kits::get().reset();
     engine::installPrefs(nullptr);
@@ -121,6 +129,12 @@ RunSummary RunGame(const engine::CommandLine& cl, const std::string& programDir,
     Autoplay autoplay;
     engine::InputScript::Handlers handlers;
     handlers.tap = [](const std::string& target) { TapControl(target); };
+    handlers.joystick = [](engine::Vec2 d, float seconds) { engine::Joystick::get().hold(d, seconds); };
+    handlers.key = [](const std::string& key) { engine::Keyboard::get().press(key); };
+    // Headless: a walkable-mesh rebuild is finished before the next frame, so runs repeat.
+    engine::NavWorld::get().setSynchronous(true);
+    BaseAI::DrivePlayer = cl.autoplay;
+    if (cl.side) SetLocalPlayer::PreferredSide = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;
     app.addPhaseStep(engine::Application::Phase::Input, [&] {
         if (script) script->run(engine::Time::frameCount(), engine::Time::time(), handlers);
         if (cl.autoplay) autoplay.step();

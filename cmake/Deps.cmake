@@ -8,3 +8,18 @@ find_package(GTest CONFIG)
 find_package(benchmark CONFIG)
 
 # Later engine units (window, audio, physics, navigation) find SDL2, Bullet and Recast here too.
+
+# Bullet: its own CMake config is broken on Debian; pkg-config works (single precision).
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+
+# Recast/Detour ship neither a config nor a .pc file.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+foreach(_lib Recast Detour DetourCrowd DetourTileCache)
+  find_library(RECAST_${_lib}_LIBRARY NAMES ${_lib} REQUIRED)
+  add_library(RecastNavigation::${_lib} UNKNOWN IMPORTED)
+  set_target_properties(RecastNavigation::${_lib} PROPERTIES
+    IMPORTED_LOCATION "${RECAST_${_lib}_LIBRARY}"
+    INTERFACE_INCLUDE_DIRECTORIES "${RECAST_INCLUDE_DIR}")
+endforeach()
+set_property(TARGET RecastNavigation::DetourCrowd PROPERTY INTERFACE_LINK_LIBRARIES RecastNavigation::Detour)
+set_property(TARGET RecastNavigation::DetourTileCache PROPERTY INTERFACE_LINK_LIBRARIES RecastNavigation::Detour)

@@ -186,7 +186,8 @@ void GameManager::GameStart() {
     m_gameSpeed = 1.0f;
     auto& registry = engine::ComponentRegistry::get();
     for (BaseControl* c : m_SnackList) {
-        if (c->IsLocalPlayer.Value()) continue;
+        // With autoplay the player's character gets the brain of its side too.
+        if (c->IsLocalPlayer.Value() && !BaseAI::DrivePlayer) continue;
         // Brains join the characters once their types exist.
         const char* brain = c->IsSnack() ? "SnackAI" : "ChildAI";
         if (!registry.has(brain)) continue;

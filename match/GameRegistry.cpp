@@ -1,19 +1,49 @@
 #include "match/GameRegistry.h"
 
+#include "characters/BeEatEffect.h"
+#include "characters/ChildAI.h"
+#include "characters/ChildControl.h"
+#include "characters/FurnitureTag.h"
+#include "characters/LocalNavMeshBuilder.h"
+#include "characters/MovementComponent.h"
+#include "characters/SmallSnake.h"
+#include "characters/SnackAI.h"
+#include "characters/SnackControl.h"
+#include "characters/TestAISpeed.h"
+#include "engine/app/EngineComponents.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Layers.h"
 #include "engine/ui/RegisterUi.h"
 #include "match/GameManager.h"
 #include "match/LevelStart.h"
 #include "ui/GamePanel.h"
 #include "ui/JoystickPanel.h"
 #include "ui/PanelComponent.h"
+#include "ui/SetLocalPlayer.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     if (registry.has("GameManager")) return;  // once per process
     engine::registerUiComponents(registry);
+    engine::registerEngineComponents(registry);
+    // The game's layers: furniture 1, walls 8, snakes 9, and the floor that throws land on.
+    engine::Layers::setName(1, "Furniture");
+    engine::Layers::setName(8, "Wall");
+    engine::Layers::setName(9, "Snake");
+    engine::Layers::setName(10, "Ground");
     registry.add<GameManager>("GameManager");
     registry.add<_LevelStart>("_LevelStart");
     registry.add<GamePanel>("GamePanel");
     registry.add<JoystickPanel>("JoystickPanel");
     registry.add<BasicPanel>("BasicPanel");
+    registry.add<SetLocalPlayer>("SetLocalPlayer");
+    registry.add<ChildControl>("ChildControl");
+    registry.add<SnackControl>("SnackControl");
+    registry.add<MovementComponent>("MovementComponent");
+    registry.add<SmallSnake>("SmallSnake");
+    registry.add<BeEatEffect>("BeEatEffect");
+    registry.add<FurnitureTag>("FurnitureTag");
+    registry.add<LocalNavMeshBuilder>("LocalNavMeshBuilder");
+    registry.add<ChildAI>("ChildAI");
+    registry.add<SnackAI>("SnackAI");
+    registry.add<TestAISpeed>("TestAISpeed");
 }

@@ -3,7 +3,11 @@
 #include <exception>
 #include <string>
 
+#include "engine/anim/Animator.h"
+#include "engine/input/Joystick.h"
 #include "engine/log/EventLog.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/physics/Physics.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/DelayedCalls.h"
@@ -32,6 +36,8 @@ void Application::runFrame(double seconds) {
     auto& scenes = SceneManager::get();
 
     // 1. input
+    Keyboard::get().beginFrame();
+    Joystick::get().tick(Time::unscaledTime());
     runPhase(Phase::Input);
     // 2. first-frame calls
     scenes.runStarts();
@@ -42,8 +48,11 @@ void Application::runFrame(double seconds) {
     Routines::get().tickTimed(Time::deltaTime());
     // 5.-8. tweens, animation, physics, navigation
     runPhase(Phase::Tweens);
+    Animators::get().tickAll(Time::deltaTime());
     runPhase(Phase::Animation);
+    Physics::get().step(Time::deltaTime());
     runPhase(Phase::Physics);
+    NavWorld::get().update(Time::deltaTime());
     runPhase(Phase::Navigation);
     // 9. after-frame calls
     scenes.runLateUpdates();
@@ -59,6 +68,11 @@ void Application::resetEngineState() {
     Routines::get().clear();
     DelayedCalls::get().clear();
     SceneManager::get().reset();
+    Animators::get().reset();
+    Physics::get().reset();
+    NavWorld::get().reset();
+    Joystick::get().reset();
+    Keyboard::get().reset();
     Time::reset();
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <random>
 
+#include "engine/math/Vec.h"
+
 namespace engine {
 
 class Random {
@@ -22,6 +24,20 @@ public:
     }
     /// A float in [0, 1].
     static float value() { return static_cast<float>(gen()() >> 40) / static_cast<float>((1u << 24) - 1); }
+    /// A point inside the unit circle (by rejection, so uniform over the disc).
+    static Vec2 insideUnitCircle() {
+        for (;;) {
+            Vec2 p{range(-1.0f, 1.0f), range(-1.0f, 1.0f)};
+            if (p.x * p.x + p.y * p.y <= 1.0f) return p;
+        }
+    }
+    /// A point inside the unit sphere.
+    static Vec3 insideUnitSphere() {
+        for (;;) {
+            Vec3 p{range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f)};
+            if (p.sqrLength() <= 1.0f) return p;
+        }
+    }
 
 private:
     static std::mt19937_64& gen() {

@@ -57,4 +57,39 @@ Vec3 Quat::rotate(const Vec3& v) const {
     return v + t * w + Vec3::cross(u, t);
 }
 
+Quat Quat::lookRotation(const Vec3& forward, const Vec3& up) {
+    Vec3 f = forward.normalized();
+    if (f.sqrLength() < 1e-12f) return identity();
+    Vec3 r = Vec3::cross(up, f).normalized();
+    if (r.sqrLength() < 1e-12f) r = Vec3::cross({0, 0, 1}, f).normalized();  // looking straight up or down
+    Vec3 u = Vec3::cross(f, r);
+    // Rotation matrix with columns r, u, f to a quaternion.
+    float m00 = r.x, m01 = u.x, m02 = f.x, m10 = r.y, m11 = u.y, m12 = f.y, m20 = r.z, m21 = u.z, m22 = f.z;
+    float tr = m00 + m11 + m22;
+    Quat q;
+    if (tr > 0) {
+        float s = std::sqrt(tr + 1.0f) * 2;
+        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+    } else if (m00 > m11 && m00 > m22) {
+        float s = std::sqrt(1.0f + m00 - m11 - m22) * 2;
+        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+    } else if (m11 > m22) {
+        float s = std::sqrt(1.0f + m11 - m00 - m22) * 2;
+        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+    } else {
+        float s = std::sqrt(1.0f + m22 - m00 - m11) * 2;
+        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+    }
+    return q;
+}
+
+Quat Quat::nlerp(const Quat& a, const Quat& b, float t) {
+    float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    float s = d < 0 ? -1.0f : 1.0f;
+    Quat q{a.x + (b.x * s - a.x) * t, a.y + (b.y * s - a.y) * t, a.z + (b.z * s - a.z) * t, a.w + (b.w * s - a.w) * t};
+    float l = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (l < 1e-9f) return b;
+    return {q.x / l, q.y / l, q.z / l, q.w / l};
+}
+
 }  // namespace engine

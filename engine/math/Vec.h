@@ -59,6 +59,12 @@ struct Quat {
     Quat operator*(const Quat& o) const;
     Vec3 rotate(const Vec3& v) const;
     Quat inverse() const { return {-x, -y, -z, w}; }
+    /// The rotation whose +Z looks along `forward` with +Y as close to `up` as it can be.
+    static Quat lookRotation(const Vec3& forward, const Vec3& up = {0, 1, 0});
+    /// Normalised linear blend (the shorter way round).
+    static Quat nlerp(const Quat& a, const Quat& b, float t);
+    /// Spins about the world up axis by `degrees`.
+    static Quat yaw(float degrees) { return axisAngle({0, 1, 0}, degrees); }
     friend bool operator==(const Quat&, const Quat&) = default;
 };
 

@@ -37,6 +37,8 @@ public:
     void setEulerAngles(const Vec3& degrees) { setRotation(Quat::fromEuler(degrees)); }
     /// World-space direction of local +Z.
     Vec3 forward() const { return rotation().rotate({0, 0, 1}); }
+    Vec3 up() const { return rotation().rotate({0, 1, 0}); }
+    Vec3 right() const { return rotation().rotate({1, 0, 0}); }
 
     Transform* parent() const { return m_parent; }
     /// Re-parents; keeps the local placement (the world placement follows the new parent).

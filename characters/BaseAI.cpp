@@ -1,0 +1,39 @@
+#include "characters/BaseAI.h"
+
+#include "characters/BaseControl.h"
+#include "engine/math/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+#include "match/GameManager.h"
+
+using engine::bt::Status;
+
+void BaseAI::awake() { m_control = gameObject().getComponent<BaseControl>(); }
+
+void BaseAI::start() { _tree = std::make_unique<engine::bt::Tree>(BuildTree()); }
+
+bool BaseAI::DrivesPlayer() const { return DrivePlayer && m_control && m_control->IsLocalPlayer.Value(); }
+
+void BaseAI::update() {
+    if (!_tree || !m_control) return;
+    if (m_control->IsLocalPlayer.Value() && !DrivePlayer) return;
+    _tree->tick(engine::Time::deltaTime());
+}
+
+Status BaseAI::IsGameOver() {
+    if (GameManager::Instance()->IsGameOver()) {
+        if (m_control) m_control->SetStop();
+        return Status::Failure;
+    }
+    return Status::Success;
+}
+
+Status BaseAI::HangOut() {
+    if (m_control && m_control->IsStop()) {
+        float x = engine::Random::range(-1.0f, 1.0f);
+        float z = engine::Random::range(-1.0f, 1.0f);
+        engine::Vec3 dir = engine::Vec3{x, 0, z}.normalized() * engine::Random::range(0.3f, 0.7f);
+        m_control->Move(transform().position() + dir);
+    }
+    return Status::Success;
+}

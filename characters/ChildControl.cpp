@@ -1,0 +1,281 @@
+#include "characters/ChildControl.h"
+
+#include <algorithm>
+
+#include "characters/BeEatEffect.h"
+#include "characters/FurnitureTag.h"
+#include "characters/SnackControl.h"
+#include "core/ConstDefine.h"
+#include "core/Messenger.h"
+#include "engine/anim/Animator.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/DelayedCalls.h"
+#include "engine/time/Time.h"
+#include "match/GameManager.h"
+
+using engine::Vec3;
+using L = ConstDefine::Listener;
+
+namespace {
+constexpr uint32_t kFurnitureMask = 2;  // layer 1
+constexpr float kBiteRange = 0.6f;
+
+const char* WeaponName(EWeapon w) {
+    switch (w) {
+        case EWeapon::BaseBallBar: return "BaseBallBar";
+        case EWeapon::Wrench: return "Wrench";
+        default: return "Hammer";
+    }
+}
+
+void CollectSkinned(engine::Transform& t, std::vector<engine::MeshRenderer*>& out) {
+    for (auto& c : t.gameObject().components())
+        if (auto* r = dynamic_cast<engine::MeshRenderer*>(c.get()); r && r->skinned) out.push_back(r);
+    for (engine::Transform* child : t.children()) CollectSkinned(*child, out);
+}
+}  // namespace
+
+ChildControl::ChildControl() = default;
+
+BindableProperty<EWeapon>& ChildControl::WeapomType() {
+    if (!m_weapomType) {
+        m_weapomType = std::make_unique<BindableProperty<EWeapon>>(EWeapon::Hammer);
+        m_weapomType->OnChange += [this] { OnWeaponChanged(); };
+    }
+    return *m_weapomType;
+}
+
+engine::GameObject* ChildControl::Hammer() {
+    if (!m_Hammer.get()) {
+        if (auto* hand = rightHandRoot.get())
+            if (engine::Transform* h = hand->transform().find("Hammer")) m_Hammer = &h->gameObject();
+    }
+    engine::GameObject* h = m_Hammer.get();
+    if (h && !m_weaponPoseRead) {
+        m_weaponPos = h->transform().localPosition();
+        m_weapomEuler = h->transform().localEulerAngles();
+        m_weaponPoseRead = true;
+    }
+    return h;
+}
+
+BindableProperty<bool>& ChildControl::IsHammer() {
+    if (!m_IsHammer) {
+        m_IsHammer = std::make_unique<BindableProperty<bool>>(false);
+        m_IsHammer->OnChange += [this] { OnHammerChanged(); };
+        OnHammerChanged();  // the weapon starts hidden
+    }
+    return *m_IsHammer;
+}
+
+void ChildControl::OnHammerChanged() {
+    bool on = m_IsHammer->Value();
+    if (auto* h = Hammer()) h->setActive(on);
+    if (on) HammerTimer.ReStart();
+}
+
+void ChildControl::OnWeaponChanged() {
+    if (auto* current = Hammer()) current->setActive(false);
+    EWeapon kind = m_weapomType->Value();
+    if (auto it = m_hasWeaponDict.find(kind); it != m_hasWeaponDict.end() && it->second.get()) {
+        m_Hammer = it->second;
+    } else {
+        engine::GameObject* made = nullptr;
+        if (kind == EWeapon::Hammer) {
+            if (auto* hand = rightHandRoot.get())
+                if (engine::Transform* h = hand->transform().find("Hammer")) made = &h->gameObject();
+        } else if (auto* hand = rightHandRoot.get()) {
+            made = engine::SceneManager::get().instantiate(std::string("Weapon/") + WeaponName(kind), &hand->transform());
+            if (made) {
+                made->transform().setLocalPosition(m_weaponPos);
+                made->transform().setLocalEulerAngles(m_weapomEuler);
+            }
+        }
+        // A weapon template that does not exist leaves the child without a visible weapon.
+        m_Hammer = made;
+        if (made) m_hasWeaponDict[kind] = made;
+    }
+    if (auto* h = m_Hammer.get()) h->setActive(m_IsHammer && m_IsHammer->Value());
+}
+
+void ChildControl::awake() {
+    m_smrs.clear();
+    CollectSkinned(transform(), m_smrs);
+    SetIsSnack(false);
+    BaseControl::awake();  // also makes this the match's childPlayer
+    IsCharge.OnChange += [this] {
+        Messenger::Broadcast<int, bool, Vec3>(L::ChargeState, ChildIndex, IsCharge.Value(), BarPosition());
+    };
+    IsHammer().SetValue(false);
+    ChildIndex = 0;
+}
+
+void ChildControl::start() {
+    ChildIndex = GameManager::Instance()->ChildCount();
+    BaseControl::start();
+}
+
+Vec3 ChildControl::BarPosition() const {
+    return transform().position() + transform().forward() * 0.2f + Vec3{0, 0.8f, 0};
+}
+
+void ChildControl::SetFatValue(float value) { FatValue = std::clamp(FatValue + value, 0.0f, 100.0f); }
+
+void ChildControl::SetChargeState(bool flag) {
+    IsCharge.SetValue(flag);
+    if (auto* a = anim()) a->setBool("IsCharge", flag);
+}
+
+bool ChildControl::IsEatAnim() const {
+    auto* a = anim();
+    return a && a->isInState("Eat");
+}
+
+engine::Collider* ChildControl::CheckCollider(const Vec3& pos, float size) {
+    int n = engine::Physics::get().overlapSphere(pos, size, m_colliders, 3, kFurnitureMask);
+    return n > 0 ? m_colliders[0] : nullptr;
+}
+
+void ChildControl::update() {
+    BaseControl::update();
+    const float dt = engine::Time::deltaTime();
+    GameManager* gm = GameManager::Instance();
+    if (!gm->IsGameOver()) Charge();
+    BiteCheck();
+    tempValue = tempValue + (FatValue - tempValue) * std::clamp(dt * 5.0f, 0.0f, 1.0f);
+    for (auto* r : m_smrs) r->setBlendShapeWeight(0, tempValue);
+    if (!gm->IsGameOver()) {
+        m_signedTimer.OnUpdate(IsEatAnim());
+        if (m_signedTimer.IsPressDown()) SetAgentEnabled(false);
+        if (m_signedTimer.IsPressUp()) SetAgentEnabled(true);
+    }
+    HitParent();
+    if (IsHammer().Value()) {
+        HammerTimer.OnUpdate(dt);
+        if (HammerTimer.IsFinish()) IsHammer().SetValue(false);
+    }
+    if (auto* a = anim()) {
+        float run = a->getFloat("RunIndex");
+        a->setFloat("RunIndex", run + ((IsHammer().Value() ? 1.0f : 0.0f) - run) * std::clamp(dt * 5.0f, 0.0f, 1.0f));
+    }
+}
+
+void ChildControl::Charge() {
+    Vec3 p = transform().position() + Vec3{0, 0.25f, 0} + transform().forward() * 0.4f;
+    engine::Collider* c = CheckCollider(p, 0.4f);
+    if (c) {
+        engine::Transform* first = c->transform().child(0);
+        FurnitureTag* tag = first ? first->gameObject().getComponent<FurnitureTag>() : nullptr;
+        if (tag && tag->isActiveAndEnabled()) {
+            // Breakable pieces and weapons strikes come with the props; every piece is lifted.
+            Lift(*tag);
+            return;
+        }
+    }
+    SetChargeState(false);
+}
+
+void ChildControl::Lift(FurnitureTag& tag) {
+    SetChargeState(true);
+    float ratio = tag.OnUpdateTime(&transform());
+    Messenger::Broadcast<int, float, Vec3>(L::ChargeValue, ChildIndex, ratio, BarPosition());
+    if (!tag.IsAtTime()) return;
+    Messenger::Broadcast<engine::GameObject*>(L::ChargeObject, &tag.gameObject());
+    SetAgentEnabled(false);
+    SetAnimTrigger("ToTable");
+    Vec3 force = (Vec3{0, 1, 0} + transform().forward() + engine::Random::insideUnitSphere() * 0.6f) * 225.0f;
+    engine::Ref<FurnitureTag> t(&tag);
+    auto& calls = engine::DelayedCalls::get();
+    calls.add(this, 0.15f, [t, force] {
+        if (auto* tg = t.get()) tg->AddForce(force);
+    });
+    calls.add(this, eatTime, [this] { SetAgentEnabled(true); });
+    tag.setEnabled(false);
+}
+
+void ChildControl::BiteCheck() {
+    if (!AgentEnabled() || IsEatAnim()) return;
+    if (auto* a = anim(); a && a->getBool("IsCharge")) return;
+    const Vec3 me = transform().position();
+    for (BaseControl* c : GameManager::Instance()->SnackList()) {
+        if (!c->IsSnack() || c->BeEat || c == this || !c->gameObject().activeInHierarchy()) continue;
+        if (!(c->NowState > 0.3f) || c->IsInvincible) continue;
+        Vec3 p = c->transform().position();
+        p.y = 0;
+        if (Vec3::distance(p, me) <= kBiteRange) {
+            EatSnack(c);
+            return;
+        }
+    }
+}
+
+void ChildControl::EatSnack(BaseControl* control) {
+    GameManager* gm = GameManager::Instance();
+    if (!control || gm->IsGameOver() || gm->GameSpeed() < 0.3f) return;
+    if (control->PlayerHealth > 1) {
+        control->PlayerHealth -= 1;
+        bool dirty = control->IsDirty;
+        SetAnimTrigger(dirty ? "Vomit" : "EatPepper");
+        SetAgentEnabled(false);
+        engine::Ref<BaseControl> snake(control);
+        engine::DelayedCalls::get().add(this, 0.25f, [this, snake, dirty] {
+            engine::Ref<engine::GameObject> fire;
+            if (dirty) {
+                if (auto* s = dynamic_cast<SnackControl*>(snake.get())) {
+                    s->SetNormalMat();
+                    if (auto* fx = s->gameObject().getComponent<BeEatEffect>(); fx && hasEmojiPos)
+                        fx->ShowEmoji(&transform(), &emojiPoss, 2.0f);
+                }
+            } else if (auto* mouth = MouthPosition.get()) {
+                if (auto* f = engine::SceneManager::get().instantiate("FireEffect", &mouth->transform())) {
+                    f->transform().setLocalPosition({});
+                    f->transform().setLocalRotation(engine::Quat::identity());
+                    fire = f;
+                }
+            }
+            engine::DelayedCalls::get().add(this, 2.0f, [this, fire] {
+                if (auto* f = fire.get()) engine::GameObject::destroy(f);
+                SetAgentEnabled(true);
+            });
+        });
+        return;
+    }
+    if (control->transform().childCount() <= 1) return;
+    control->gameObject().setActive(false);
+    Messenger::Broadcast<BaseControl*, BaseControl*>(L::EatSnake, this, control);
+    EatSnakeAnim();
+    if (engine::Transform* model = control->transform().find("Model")) {
+        if (auto* hand = rightHandRoot.get()) {
+            model->setParent(&hand->transform());
+            model->setLocalPosition({});
+            model->setLocalRotation(engine::Quat::identity());
+        }
+        engine::Ref<engine::GameObject> modelObj(&model->gameObject());
+        engine::Ref<BaseControl> snake(control);
+        engine::DelayedCalls::get().add(this, eatTime, [modelObj, snake] {
+            auto* m = modelObj.get();
+            auto* s = snake.get();
+            if (!m || !s) return;
+            m->transform().setParent(&s->transform());
+            m->transform().setLocalPosition({});
+            m->transform().setLocalRotation(engine::Quat::identity());
+        });
+    }
+    control->BeEat = true;
+    SetFatValue(33.33f);
+}
+
+void ChildControl::EatSmallSnake(engine::GameObject* target) {
+    BaseControl::EatSmallSnake(target);
+    SetFatValue(5.0f);
+}
+
+void ChildControl::describeFields(engine::Fields<ChildControl>& f) {
+    BaseControl::describeFields(f);
+    f.add("MouthPosition", &ChildControl::MouthPosition).add("FatValue", &ChildControl::FatValue);
+}

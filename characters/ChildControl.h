@@ -1,0 +1,73 @@
+#pragma once
+// The hunter. Every frame a child probes for furniture in front of it (charging and flipping
+// it), bites the first visible snake in range, grows fatter with every snake and swings a
+// weapon it picked up for 10 s. The same code runs for the player's child and computer ones.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "characters/BaseControl.h"
+#include "core/MyTimer.h"
+
+namespace engine {
+class Collider;
+class MeshRenderer;
+}  // namespace engine
+class FurnitureTag;
+
+enum class EWeapon { Hammer = 0, BaseBallBar = 1, Wrench = 2 };
+
+class ChildControl : public BaseControl {
+public:
+    ChildControl();
+
+    // --- scene fields ---
+    engine::Ref<engine::GameObject> MouthPosition;
+
+    int ChildIndex = 0;
+    float FatValue = 0.0f;
+    float tempValue = 0.0f;
+    MyTimer HammerTimer{10.0f};
+
+    BindableProperty<EWeapon>& WeapomType();
+    BindableProperty<bool>& IsHammer();
+    engine::GameObject* Hammer();
+
+    float GetFatValue() const { return FatValue; }
+    void SetFatValue(float value);
+    void SetChargeState(bool flag);
+    void EatSnack(BaseControl* control);
+    /// The first furniture collider (layer 1) within `size` of `pos`.
+    engine::Collider* CheckCollider(const engine::Vec3& pos, float size);
+    bool IsEatAnim() const;
+    void EatSmallSnake(engine::GameObject* target) override;
+    /// The weapon strike on the parent guard (none exist yet in any level).
+    void HitParent() {}
+    /// Where the charge bar floats.
+    engine::Vec3 BarPosition() const;
+
+    static void describeFields(engine::Fields<ChildControl>& f);
+
+protected:
+    void awake() override;
+    void start() override;
+    void update() override;
+
+private:
+    void Charge();
+    void Lift(FurnitureTag& tag);
+    void BiteCheck();
+    void OnWeaponChanged();
+    void OnHammerChanged();
+
+    std::vector<engine::MeshRenderer*> m_smrs;
+    engine::Collider* m_colliders[3] = {};
+    SignedTimer m_signedTimer;
+    std::unique_ptr<BindableProperty<EWeapon>> m_weapomType;
+    std::unique_ptr<BindableProperty<bool>> m_IsHammer;
+    std::map<EWeapon, engine::Ref<engine::GameObject>> m_hasWeaponDict;
+    engine::Ref<engine::GameObject> m_Hammer;
+    engine::Vec3 m_weaponPos{};
+    engine::Vec3 m_weapomEuler{};
+    bool m_weaponPoseRead = false;
+};

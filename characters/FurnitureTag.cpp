@@ -1,0 +1,159 @@
+#include "characters/FurnitureTag.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/nav/NavMeshModifierVolume.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+
+using engine::Vec3;
+
+std::vector<engine::MeshFilter*> FurnitureTag::m_Meshes;
+std::vector<engine::NavMeshModifierVolume*> FurnitureTag::VolumeModifiers;
+std::vector<engine::NavMeshModifierVolume*> FurnitureTag::collList;
+
+namespace {
+constexpr int kNotWalkable = 1;
+constexpr int kChargeable = 3;
+
+void CollectMeshes(engine::Transform& t, std::vector<engine::MeshFilter*>& out) {
+    for (auto& c : t.gameObject().components())
+        if (auto* m = dynamic_cast<engine::MeshFilter*>(c.get())) out.push_back(m);
+    for (engine::Transform* child : t.children()) CollectMeshes(*child, out);
+}
+}  // namespace
+
+void FurnitureTag::awake() {
+    m_mf.clear();
+    CollectMeshes(transform(), m_mf);
+    m_volumes = gameObject().getComponent<engine::NavMeshModifierVolume>();
+    if (m_volumes && m_volumes->area == kChargeable) {
+        engine::Transform* p = transform().parent();
+        m_parent = p ? &p->gameObject() : nullptr;
+        if (m_parent) {
+            m_coll = m_parent->getComponent<engine::Collider>();
+            if (!m_coll) {
+                auto* mc = m_parent->addComponent<engine::MeshCollider>();
+                mc->convex = true;
+                m_coll = mc;
+            }
+            m_parent->setLayer(TargetLayer);
+        }
+    }
+}
+
+engine::NavMeshModifierVolume* FurnitureTag::nmmv() {
+    if (!m_nmmvLooked) {
+        m_nmmv = gameObject().getComponent<engine::NavMeshModifierVolume>();
+        m_nmmvLooked = true;
+    }
+    return m_nmmv;
+}
+
+void FurnitureTag::onEnable() {
+    for (auto* m : m_mf) m_Meshes.push_back(m);
+    if (m_volumes) VolumeModifiers.push_back(m_volumes);
+    auto* hide = nmmv();
+    if (hide && hide->area != kNotWalkable && std::find(collList.begin(), collList.end(), hide) == collList.end())
+        collList.push_back(hide);
+}
+
+void FurnitureTag::onDisable() {
+    for (auto* m : m_mf) std::erase(m_Meshes, m);
+    if (m_volumes) std::erase(VolumeModifiers, m_volumes);
+    if (m_nmmv) std::erase(collList, m_nmmv);
+}
+
+float FurnitureTag::OnUpdateTime(engine::Transform*) {
+    if (!isActiveAndEnabled()) return 0.0f;
+    timer += engine::Time::deltaTime();
+    return timer / MaxTimer;
+}
+
+engine::Rigidbody* FurnitureTag::AddForce(const Vec3& force) {
+    gameObject().setLayer(0);
+    if (!m_rigi) {
+        engine::GameObject* piece = m_parent ? m_parent : &gameObject();
+        m_rigi = piece->getComponent<engine::Rigidbody>();
+        if (!m_rigi) m_rigi = piece->addComponent<engine::Rigidbody>();
+        m_rigi->setMass(Mass);
+        m_rigi->setKinematic(false);
+        engine::Routines::get().start(this, Shutdown());
+    }
+    m_rigi->addForce(force);
+    setEnabled(false);
+    return m_rigi;
+}
+
+engine::Routine FurnitureTag::Shutdown() {
+    if (m_nmmv) std::erase(collList, m_nmmv);
+    co_await engine::WaitForSeconds{2.0f};
+    // A piece that is not chargeable has no collider of its own to switch off.
+    if (m_coll) m_coll->setEnabled(false);
+    co_await engine::WaitForSeconds{2.0f};
+    if (m_rigi) m_rigi->gameObject().setActive(false);
+}
+
+engine::NavMeshModifierVolume* FurnitureTag::IsInVolumeRange(const Vec3& pos) {
+    for (auto* v : VolumeModifiers) {
+        if (v->area == kNotWalkable) continue;
+        const engine::Transform& n = v->transform();
+        Vec3 c = n.position() + v->center;
+        Vec3 s = n.lossyScale();
+        float hx = v->size.x * s.x / 2.0f, hz = v->size.z * s.z / 2.0f;
+        if (pos.x >= c.x - hx && pos.x <= c.x + hx && pos.z >= c.z - hz && pos.z <= c.z + hz) return v;
+    }
+    return nullptr;
+}
+
+namespace {
+std::optional<Vec3> Nearest(const Vec3& pos, float min, bool useMin) {
+    std::optional<Vec3> best;
+    float bestD = 0;
+    for (auto* v : FurnitureTag::collList) {
+        Vec3 p = v->transform().position();
+        float d = Vec3::distance(pos, p);
+        if (useMin && !(d > min)) continue;
+        if (!best || d < bestD) {
+            best = p;
+            bestD = d;
+        }
+    }
+    return best;
+}
+}  // namespace
+
+std::optional<Vec3> FurnitureTag::FindNearCollPosition(const Vec3& pos) { return Nearest(pos, 0, false); }
+std::optional<Vec3> FurnitureTag::FindGreaterCollPosition(const Vec3& pos, float min) { return Nearest(pos, min, true); }
+
+void FurnitureTag::Collect(engine::NavBuildInput& input) {
+    for (auto* m : m_Meshes) {
+        const engine::Transform& t = m->transform();
+        Vec3 s = t.lossyScale();
+        Vec3 half{std::abs(m->size.x * s.x) / 2, std::abs(m->size.y * s.y) / 2, std::abs(m->size.z * s.z) / 2};
+        Vec3 centre = t.position() + t.rotation().rotate(Vec3::scale(m->center, s));
+        input.meshes.push_back({centre, half, t.rotation()});
+    }
+    for (auto* v : VolumeModifiers) {
+        const engine::Transform& t = v->transform();
+        Vec3 s = t.lossyScale();
+        Vec3 half{std::abs(v->size.x * s.x) / 2, std::abs(v->size.y * s.y) / 2, std::abs(v->size.z * s.z) / 2};
+        Vec3 centre = t.position() + t.rotation().rotate(Vec3::scale(v->center, s));
+        input.modifiers.push_back({centre, half, t.rotation(), v->area});
+    }
+}
+
+void FurnitureTag::ResetForTests() {
+    m_Meshes.clear();
+    VolumeModifiers.clear();
+    collList.clear();
+}
+
+void FurnitureTag::describeFields(engine::Fields<FurnitureTag>& f) {
+    f.add("MaxTimer", &FurnitureTag::MaxTimer).add("TargetLayer", &FurnitureTag::TargetLayer).add("Mass", &FurnitureTag::Mass);
+}

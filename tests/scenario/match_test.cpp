@@ -1,0 +1,82 @@
+// Whole matches in the shipped rooms, headless, read back from the event log.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "scenario/RunBinary.h"
+
+namespace fs = std::filesystem;
+using scenario::Exec;
+using scenario::Quote;
+using scenario::RunResult;
+
+namespace {
+
+class MatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                ("sh-match-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "data");
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    std::string Data() const { return " --data-dir " + Quote((m_dir / "data").string()); }
+    void SetLevel(int level) { ASSERT_EQ(Exec("prefs set Level " + std::to_string(level) + Data()).code, 0); }
+    std::string Script(const std::string& json) {
+        fs::path p = m_dir / "script.json";
+        std::ofstream(p) << json;
+        return " --script " + Quote(p.string());
+    }
+    static int Count(const std::vector<engine::Json>& ev, const std::string& type, const std::string& name = "") {
+        int n = 0;
+        for (auto& e : ev)
+            if (e["type"] == type && (name.empty() || e.value("name", "") == name)) ++n;
+        return n;
+    }
+    fs::path m_dir;
+};
+
+TEST_F(MatchTest, LevelThreeAsTheChildHuntsFlipsEatsAndEndsTheSameWayTwice) {
+    SetLevel(3);
+    std::string args = "--headless --until-result --autoplay --side child --seed 7 --events -" + Data();
+    RunResult first = Exec(args);
+    ASSERT_EQ(first.code, 0) << first.err;
+    auto ev = first.events();
+    EXPECT_GT(Count(ev, "bus", "SnakeHide"), 0);
+    EXPECT_GT(Count(ev, "bus", "ChargeState"), 0);
+    EXPECT_GT(Count(ev, "bus", "ChargeValue"), 0);
+    EXPECT_GT(Count(ev, "bus", "ChargeObject"), 0);
+    EXPECT_GT(Count(ev, "bus", "EatSnake"), 0);
+    EXPECT_EQ(Count(ev, "result"), 1);
+    // Eaten snakes are eaten once each.
+    std::vector<std::string> eaten;
+    for (auto& e : ev)
+        if (e["type"] == "bus" && e["name"] == "EatSnake") eaten.push_back(e["args"][1].get<std::string>());
+    std::sort(eaten.begin(), eaten.end());
+    EXPECT_EQ(std::adjacent_find(eaten.begin(), eaten.end()), eaten.end());
+
+    // Same seed, fresh data again: the same log byte for byte.
+    fs::remove_all(m_dir / "data");
+    fs::create_directories(m_dir / "data");
+    SetLevel(3);
+    RunResult second = Exec(args);
+    EXPECT_EQ(first.out, second.out);
+}
+
+TEST_F(MatchTest, EveryShippedLevelPlaysToAResult) {
+    for (int level : {1, 2, 3}) {
+        fs::remove_all(m_dir / "data");
+        fs::create_directories(m_dir / "data");
+        SetLevel(level);
+        RunResult r = Exec("--headless --until-result --autoplay --seed 3 --events -" + Data());
+        ASSERT_EQ(r.code, 0) << "level " << level << ": " << r.err;
+        EXPECT_EQ(Count(r.events(), "result"), 1) << "level " << level;
+        for (auto& e : r.events())
+            if (e["type"] == "log") EXPECT_NE(e["level"], "error") << "level " << level << ": " << e.dump();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include "ui/SetLocalPlayer.h"
+
+#include <vector>
+
+#include "characters/BaseControl.h"
+#include "engine/math/Random.h"
+#include "engine/scene/GameObject.h"
+#include "match/LevelScenes.h"
+
+namespace {
+// Side choice is offered from level 3 on.
+constexpr int kFirstChoiceLevel = 3;
+
+void CollectSide(engine::Transform& t, ChildOrSnack side, std::vector<BaseControl*>& out) {
+    if (!t.gameObject().activeInHierarchy()) return;
+    if (auto* c = t.gameObject().getComponent<BaseControl>(); c && c->Side() == side) out.push_back(c);
+    for (engine::Transform* child : t.children()) CollectSide(*child, side, out);
+}
+}  // namespace
+
+void SetLocalPlayer::start() {
+    BaseControl* c = control.get();
+    if (!c) return;
+    if (PreferredSide != ChildOrSnack::None && LevelScenes::level().Value() >= kFirstChoiceLevel && c->Side() != PreferredSide) {
+        SetPlayer(PreferredSide);
+        return;
+    }
+    c->IsLocalPlayer.SetValue(true);
+}
+
+void SetLocalPlayer::SetPlayer(ChildOrSnack side) {
+    if (BaseControl* c = control.get()) c->IsLocalPlayer.SetValue(false);
+    BaseControl* c = control.get();
+    if (!c) return;
+    if (!isUseThisModel) {
+        engine::Transform* group = c->transform().parent();
+        std::vector<BaseControl*> found;
+        if (group) CollectSide(*group, side, found);
+        if (found.empty()) return;  // no character of that side: nobody is bound
+        control = side == ChildOrSnack::Snack ? found[static_cast<size_t>(engine::Random::range(0, static_cast<int>(found.size())))]
+                                              : found.front();
+    }
+    if (BaseControl* bound = control.get()) bound->IsLocalPlayer.SetValue(true);
+}
+
+void SetLocalPlayer::describeFields(engine::Fields<SetLocalPlayer>& f) {
+    f.add("control", &SetLocalPlayer::control)
+        .add("isUseThisModel", &SetLocalPlayer::isUseThisModel)
+        .add("UseFllowNow", &SetLocalPlayer::UseFllowNow);
+}
