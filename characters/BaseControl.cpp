@@ -66,8 +66,8 @@ void BaseControl::start() { GameManager::Instance()->SnackList().push_back(this)
 void BaseControl::onDestroy() {
     if (m_listeningJoystick) engine::Joystick::get().removeListener(this);
     m_listeningJoystick = false;
-    auto& list = GameManager::Instance()->SnackList();
-    std::erase(list, this);
+    // At a scene's end the match controller may be gone already: never make one here.
+    if (GameManager* gm = GameManager::Existing()) std::erase(gm->SnackList(), this);
 }
 
 engine::NavMeshAgent* BaseControl::agent() const { return m_agent.get(); }
@@ -86,10 +86,11 @@ bool BaseControl::IsShow() const { return gameObject().activeInHierarchy() && !(
 
 bool BaseControl::AgentEnabled() const {
     auto* a = agent();
-    return a && a->enabled();
+    return a ? a->enabled() : m_agentFlag;
 }
 
 void BaseControl::SetAgentEnabled(bool enabled) {
+    m_agentFlag = enabled;
     if (auto* a = agent()) a->setEnabled(enabled);
 }
 

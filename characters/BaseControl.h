@@ -122,6 +122,7 @@ private:
     bool m_isSnack = true;
     bool m_localPlayerFlag = false;  ///< scene field; applied to IsLocalPlayer on awake
     bool m_listeningJoystick = false;
+    bool m_agentFlag = true;  ///< what was asked, for a character without an agent
 };
 
 /// Characters log on the event bus by their object's name.

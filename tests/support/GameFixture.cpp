@@ -4,6 +4,7 @@
 
 #include "app/GameRun.h"
 #include "engine/log/Log.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -23,6 +24,7 @@ void GameFixture::SetUp() {
     engine::Resources::setRoot(SH_SOURCE_DIR "/content/resources");
     auto& registry = engine::ComponentRegistry::get();
     RegisterGameComponents(registry);
+    engine::NavWorld::get().setSynchronous(true);
     if (!registry.has("TestChild")) {
         registry.add<TestChild>("TestChild");
         registry.add<TestSnake>("TestSnake");

@@ -299,7 +299,8 @@ TEST_F(AnimatorTest, PoseFollowsTheStateAndScalesWithSpeed) {
     float idleLean = a->pose().lean;
     EXPECT_NEAR(idleLean, 0.0f, 1e-4f);
 
-    a->setFloat("Speed", 2.0f);
+    // The characters write a smoothed 0..1 speed.
+    a->setFloat("Speed", 0.4f);
     Run(a, 1.0f);
     ASSERT_TRUE(a->isInState("Run"));
     float slowLean = a->pose().lean;
@@ -313,7 +314,7 @@ TEST_F(AnimatorTest, PoseFollowsTheStateAndScalesWithSpeed) {
     EXPECT_GT(maxBob, 0.01f) << "bobs while running";
     EXPECT_GT(maxArm, 5.0f) << "arms swing";
 
-    a->setFloat("Speed", 4.0f);
+    a->setFloat("Speed", 1.0f);
     Run(a, 1.0f);
     EXPECT_GT(a->pose().lean, slowLean) << "faster leans more";
 

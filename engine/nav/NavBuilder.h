@@ -1,0 +1,82 @@
+#pragma once
+// Internal to the navigation unit: turns a NavBuildInput into Detour tile data. Knows nothing
+// of the mesh in use; it remembers, per tile, a signature of the boxes the tile was last built
+// from, so a rebuild only builds the tiles whose boxes changed. Used by one thread at a time
+// (the worker, or the main thread while the worker is idle).
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/nav/NavWorld.h"
+
+namespace engine::navdetail {
+
+/// The fixed tile grid a mesh lives on (from the input bounds).
+struct Grid {
+    float orig[3] = {0, 0, 0};
+    float maxY = 0;
+    float tileWorld = 0;
+    int tilesX = 0, tilesZ = 0;
+    int tileBits = 0, polyBits = 0;
+    friend bool operator==(const Grid&, const Grid&) = default;
+};
+
+/// Detour tile data (dtAlloc'd); freed unless released to a dtNavMesh.
+class TileData {
+public:
+    TileData(int tx, int tz, unsigned char* data, int size) : m_tx(tx), m_tz(tz), m_data(data), m_size(size) {}
+    TileData(TileData&& o) noexcept : m_tx(o.m_tx), m_tz(o.m_tz), m_data(o.m_data), m_size(o.m_size) { o.m_data = nullptr; }
+    TileData& operator=(TileData&& o) noexcept;
+    TileData(const TileData&) = delete;
+    TileData& operator=(const TileData&) = delete;
+    ~TileData();
+
+    int tx() const { return m_tx; }
+    int tz() const { return m_tz; }
+    /// Null: the tile is to be removed.
+    unsigned char* data() const { return m_data; }
+    int size() const { return m_size; }
+    unsigned char* release() {
+        unsigned char* d = m_data;
+        m_data = nullptr;
+        return d;
+    }
+
+private:
+    int m_tx, m_tz;
+    unsigned char* m_data;
+    int m_size;
+};
+
+struct BuildResult {
+    uint64_t seq = 0;
+    bool ok = false;
+    std::string error;
+    /// A new mesh on `grid` made of `tiles`; otherwise `tiles` replace (or remove) tiles in place.
+    bool fresh = false;
+    Grid grid;
+    std::vector<TileData> tiles;
+    int tilesBuilt = 0;
+    double buildMs = 0;
+};
+
+class NavBuilder {
+public:
+    /// Builds what changed since the last successful build (everything when `full`, or when the
+    /// grid changed). On failure nothing is remembered.
+    BuildResult build(const NavBuildInput& input, bool full);
+    /// Forgets the tiles built (the next build is fresh).
+    void clear();
+
+private:
+    struct TileState {
+        uint64_t signature = 0;
+        bool hasData = false;
+    };
+    bool m_hasGrid = false;
+    Grid m_grid;
+    std::unordered_map<int64_t, TileState> m_tiles;
+};
+
+}  // namespace engine::navdetail

@@ -1,0 +1,648 @@
+#include "engine/nav/NavWorld.h"
+
+#include <DetourCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <exception>
+
+#include "engine/log/Log.h"
+#include "engine/nav/NavWorldImpl.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+bool s_alive = false;
+
+/// The crowd's own placement extents follow from this (2r, 1.5r, 2r): agents whose polygon is
+/// rebuilt are found again within 1 m sideways.
+constexpr float kCrowdMaxRadius = 0.5f;
+constexpr int kQueryNodes = 4096;
+constexpr int kMaxStraight = 256;
+constexpr unsigned char kAvoidanceType = 2;
+
+/// A build that reports running out of memory as a failed build.
+navdetail::BuildResult safeBuild(navdetail::NavBuilder& builder, const NavBuildInput& input, bool full) {
+    try {
+        return builder.build(input, full);
+    } catch (const std::exception& e) {
+        navdetail::BuildResult r;
+        r.error = e.what();
+        return r;
+    }
+}
+
+}  // namespace
+
+bool navdetail::worldAlive() { return s_alive; }
+
+// ---------------------------------------------------------------------------------------------
+// Impl: worker
+
+NavWorld::Impl::Impl() {
+    filter.setIncludeFlags(0xffff);
+    filter.setExcludeFlags(0);
+}
+
+NavWorld::Impl::~Impl() {
+    {
+        std::lock_guard lk(mutex);
+        quit = true;
+        job.reset();
+    }
+    wake.notify_all();
+    if (worker.joinable()) worker.join();
+    for (NavMeshAgent* a : agents) {
+        a->m_crowdIndex = -1;
+        a->m_registered = false;
+    }
+    destroyMesh();
+}
+
+void NavWorld::Impl::startWorker() {
+    if (!worker.joinable()) worker = std::thread([this] { workerLoop(); });
+}
+
+void NavWorld::Impl::workerLoop() {
+    std::unique_lock lk(mutex);
+    for (;;) {
+        wake.wait(lk, [&] { return quit || job.has_value(); });
+        if (quit) return;
+        Job j = std::move(*job);
+        job.reset();
+        busy = true;
+        lk.unlock();
+        navdetail::BuildResult r = safeBuild(builder, j.input, j.full);
+        r.seq = j.seq;
+        lk.lock();
+        busy = false;
+        if (j.epoch == epoch) results.push_back(Done{std::move(r), j.epoch});
+        idle.notify_all();
+    }
+}
+
+void NavWorld::Impl::waitIdle() {
+    std::unique_lock lk(mutex);
+    idle.wait(lk, [&] { return !busy && !job.has_value(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Impl: putting results in place
+
+void NavWorld::Impl::destroyMesh() {
+    if (crowd) dtFreeCrowd(crowd);
+    if (query) dtFreeNavMeshQuery(query);
+    if (mesh) dtFreeNavMesh(mesh);
+    crowd = nullptr;
+    query = nullptr;
+    mesh = nullptr;
+    tiles = 0;
+    for (NavMeshAgent* a : agents) {
+        a->m_crowdIndex = -1;
+        a->m_requestDirty = true;
+    }
+}
+
+bool NavWorld::Impl::createMesh(navdetail::BuildResult& r) {
+    destroyMesh();
+    const navdetail::Grid& g = r.grid;
+    dtNavMeshParams p{};
+    std::memcpy(p.orig, g.orig, sizeof p.orig);
+    p.tileWidth = g.tileWorld;
+    p.tileHeight = g.tileWorld;
+    p.maxTiles = 1 << g.tileBits;
+    p.maxPolys = 1 << g.polyBits;
+    mesh = dtAllocNavMesh();
+    query = dtAllocNavMeshQuery();
+    crowd = dtAllocCrowd();
+    if (!mesh || !query || !crowd || dtStatusFailed(mesh->init(&p))) {
+        destroyMesh();
+        return false;
+    }
+    for (auto& t : r.tiles) {
+        if (!t.data()) continue;
+        if (dtStatusFailed(mesh->addTile(t.data(), t.size(), DT_TILE_FREE_DATA, 0, nullptr))) {
+            destroyMesh();
+            return false;
+        }
+        t.release();
+        ++tiles;
+    }
+    if (dtStatusFailed(query->init(mesh, kQueryNodes)) || !crowd->init(nav::kMaxAgents, kCrowdMaxRadius, mesh)) {
+        destroyMesh();
+        return false;
+    }
+    // Obstacle avoidance qualities as in the Recast demo: low, medium, good, high.
+    dtObstacleAvoidanceParams ap = *crowd->getObstacleAvoidanceParams(0);
+    const unsigned char settings[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+    for (int i = 0; i < 4; ++i) {
+        ap.velBias = 0.5f;
+        ap.adaptiveDivs = settings[i][0];
+        ap.adaptiveRings = settings[i][1];
+        ap.adaptiveDepth = settings[i][2];
+        crowd->setObstacleAvoidanceParams(i, &ap);
+    }
+    grid = g;
+    for (NavMeshAgent* a : agents) addToCrowd(*a);
+    return true;
+}
+
+bool NavWorld::Impl::apply(navdetail::BuildResult& r) {
+    const auto t0 = Clock::now();
+    ++buildCount;
+    lastBuildMs = r.buildMs;
+    lastBuildTiles = r.tilesBuilt;
+    appliedSeq = std::max(appliedSeq, r.seq);
+    if (!r.ok) {
+        log::warning("navigation: the mesh was not rebuilt: " + r.error);
+        applied.emplace_back(r.seq, r.error);
+        if (r.seq == latestSeq) hasLatest = false;
+        return false;
+    }
+    bool ok = true;
+    if (r.fresh || !mesh) {
+        ok = createMesh(r);
+    } else {
+        for (auto& t : r.tiles) {
+            if (dtTileRef ref = mesh->getTileRefAt(t.tx(), t.tz(), 0)) {
+                mesh->removeTile(ref, nullptr, nullptr);
+                --tiles;
+            }
+            if (!t.data()) continue;
+            if (dtStatusFailed(mesh->addTile(t.data(), t.size(), DT_TILE_FREE_DATA, 0, nullptr))) {
+                ok = false;
+                continue;
+            }
+            t.release();
+            ++tiles;
+        }
+    }
+    lastSwapMs = msSince(t0);
+    if (!ok) {
+        // The builder believes these tiles are in place: the next build starts over.
+        needFresh = true;
+        const std::string why = "the new mesh could not be put in place";
+        log::warning("navigation: " + why);
+        applied.emplace_back(r.seq, why);
+        if (r.seq == latestSeq) hasLatest = false;
+        return false;
+    }
+    meshChanged = true;
+    applied.emplace_back(r.seq, std::string());
+    return true;
+}
+
+void NavWorld::Impl::completeOps() {
+    for (AsyncOp& op : readyOps) op.succeed();
+    readyOps.clear();
+    for (const auto& [seq, error] : applied) {
+        auto it = std::remove_if(ops.begin(), ops.end(), [&, s = seq, e = &error](auto& w) {
+            if (w.first > s) return false;
+            if (e->empty())
+                w.second.succeed();
+            else
+                w.second.fail(*e);
+            return true;
+        });
+        ops.erase(it, ops.end());
+    }
+    applied.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Impl: agents
+
+bool NavWorld::Impl::nearest(const Vec3& p, const float* ext, dtPolyRef& ref, float* out) const {
+    ref = 0;
+    if (!query) return false;
+    const float c[3] = {p.x, p.y, p.z};
+    dtVcopy(out, c);
+    return dtStatusSucceed(query->findNearestPoly(c, ext, &filter, &ref, out)) && ref != 0;
+}
+
+const dtCrowdAgent* NavWorld::Impl::crowdAgent(const NavMeshAgent& a) const {
+    if (!crowd || a.m_crowdIndex < 0) return nullptr;
+    const dtCrowdAgent* ag = crowd->getAgent(a.m_crowdIndex);
+    return ag && ag->active ? ag : nullptr;
+}
+
+dtCrowdAgent* NavWorld::Impl::editableAgent(NavMeshAgent& a) {
+    if (!crowd || a.m_crowdIndex < 0) return nullptr;
+    dtCrowdAgent* ag = crowd->getEditableAgent(a.m_crowdIndex);
+    return ag && ag->active ? ag : nullptr;
+}
+
+dtCrowdAgentParams NavWorld::Impl::paramsFor(const NavMeshAgent& a) const {
+    dtCrowdAgentParams p{};
+    p.radius = std::max(0.05f, a.radius);
+    p.height = std::max(0.05f, a.height);
+    p.maxAcceleration = std::max(0.0f, a.acceleration);
+    p.maxSpeed = a.m_stopped ? 0.0f : std::max(0.0f, a.speed);
+    p.collisionQueryRange = p.radius * 12.0f;
+    p.pathOptimizationRange = p.radius * 30.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    // A standing agent samples no velocities.
+    if (!a.m_stopped) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.obstacleAvoidanceType = kAvoidanceType;
+    p.separationWeight = 2.0f;
+    p.queryFilterType = 0;
+    p.userData = nullptr;
+    return p;
+}
+
+void NavWorld::Impl::syncParams(NavMeshAgent& a) {
+    const dtCrowdAgent* ag = crowdAgent(a);
+    if (!ag) return;
+    dtCrowdAgentParams p = paramsFor(a);
+    // The last stretch of a path. dtCrowd slows every agent down over the last two radii
+    // (speed x distance / 2r) whatever its acceleration, so a fast agent overshoots. Instead:
+    // braking from as far out as the acceleration needs to stop at the destination (or at the
+    // stopping distance), or no braking at all without autoBraking; the crowd's own slow-down
+    // is divided out.
+    if (a.m_mode == NavMeshAgent::Mode::Destination && !a.m_arrived && !a.m_stopped &&
+        ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
+        (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+        const float d = remaining(a);
+        float want = p.maxSpeed;
+        if (a.autoBraking) {
+            // One step ahead (the velocity changes after this step's move), with some margin.
+            const float v = dtVlen(ag->vel);
+            const float left = d - a.stoppingDistance - v * dtHint;
+            const float brake = std::sqrt(2.0f * 0.85f * p.maxAcceleration * std::max(0.0f, left));
+            want = std::min(want, std::max(brake, std::min(want, 0.05f)));
+        }
+        const float scale = std::min(1.0f, d / (2.0f * p.radius));
+        if (scale < 1.0f) {
+            p.maxSpeed = want / std::max(scale, 1e-3f);
+            // Avoidance would sample velocities up to that inflated speed: not this close.
+            p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+        } else {
+            p.maxSpeed = want;
+        }
+    }
+    const dtCrowdAgentParams& c = ag->params;
+    if (c.radius != p.radius || c.height != p.height || c.maxAcceleration != p.maxAcceleration ||
+        c.maxSpeed != p.maxSpeed || c.updateFlags != p.updateFlags)
+        crowd->updateAgentParameters(a.m_crowdIndex, &p);
+}
+
+void NavWorld::Impl::addToCrowd(NavMeshAgent& a) {
+    if (!crowd || a.m_crowdIndex >= 0) return;
+    const Vec3 pos = a.transform().position();
+    dtPolyRef ref;
+    float pt[3];
+    if (!nearest(pos, navdetail::kPlaceExtents, ref, pt)) return;  // tried again each update
+    const dtCrowdAgentParams p = paramsFor(a);
+    const int idx = crowd->addAgent(pt, &p);
+    if (idx < 0) {
+        if (!warnedFull) log::warning("navigation: the crowd is full; an agent was left out");
+        warnedFull = true;
+        return;
+    }
+    a.m_crowdIndex = idx;
+    a.m_requestDirty = true;
+    // The transform moves to the mesh with the next write; a move by game code before that
+    // counts as a teleport.
+    a.m_written = true;
+    a.m_writtenPosition = pos;
+}
+
+void NavWorld::Impl::removeFromCrowd(NavMeshAgent& a) {
+    if (crowd && a.m_crowdIndex >= 0) crowd->removeAgent(a.m_crowdIndex);
+    a.m_crowdIndex = -1;
+}
+
+void NavWorld::Impl::applyRequest(NavMeshAgent& a) {
+    if (!crowdAgent(a)) return;
+    a.m_requestDirty = false;
+    const int idx = a.m_crowdIndex;
+    switch (a.m_mode) {
+        case NavMeshAgent::Mode::None:
+            crowd->resetMoveTarget(idx);
+            break;
+        case NavMeshAgent::Mode::Destination: {
+            dtPolyRef ref;
+            float pt[3];
+            if (a.m_arrived || !nearest(a.m_destination, navdetail::kDestinationExtents, ref, pt)) {
+                crowd->resetMoveTarget(idx);
+                break;
+            }
+            a.m_target = {pt[0], pt[1], pt[2]};
+            a.m_targetKnown = true;
+            crowd->requestMoveTarget(idx, ref, pt);
+            break;
+        }
+        case NavMeshAgent::Mode::Velocity: {
+            const Vec3 v = a.m_stopped ? Vec3{} : a.m_velocity;
+            const float vel[3] = {v.x, v.y, v.z};
+            crowd->requestMoveVelocity(idx, vel);
+            break;
+        }
+    }
+}
+
+bool NavWorld::Impl::place(NavMeshAgent& a, const Vec3& p) {
+    dtCrowdAgent* ag = editableAgent(a);
+    dtPolyRef ref;
+    float pt[3];
+    if (!ag || !nearest(p, navdetail::kPlaceExtents, ref, pt)) return false;
+    // What dtCrowd::addAgent does for a new agent, in place (the agent keeps its slot).
+    ag->corridor.reset(ref, pt);
+    ag->boundary.reset();
+    ag->partial = false;
+    ag->topologyOptTime = 0;
+    ag->targetReplanTime = 0;
+    ag->nneis = 0;
+    ag->ncorners = 0;
+    dtVset(ag->dvel, 0, 0, 0);
+    dtVset(ag->nvel, 0, 0, 0);
+    dtVset(ag->vel, 0, 0, 0);
+    dtVset(ag->disp, 0, 0, 0);
+    dtVcopy(ag->npos, pt);
+    ag->desiredSpeed = 0;
+    ag->state = DT_CROWDAGENT_STATE_WALKING;
+    a.m_requestDirty = true;
+    writeBack(a);
+    return true;
+}
+
+void NavWorld::Impl::writeBack(NavMeshAgent& a) {
+    const dtCrowdAgent* ag = crowdAgent(a);
+    if (!ag || ag->state == DT_CROWDAGENT_STATE_INVALID) return;
+    Transform& t = a.transform();
+    t.setPosition({ag->npos[0], ag->npos[1], ag->npos[2]});
+    a.m_written = true;
+    a.m_writtenPosition = t.position();
+}
+
+void NavWorld::Impl::checkArrival(NavMeshAgent& a, float dt) {
+    if (a.m_mode != NavMeshAgent::Mode::Destination || a.m_arrived) return;
+    const dtCrowdAgent* ag = crowdAgent(a);
+    if (!ag || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
+    // Only near the end of the path: the last corner known is its end.
+    if (ag->ncorners > 0 && !(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) return;
+    const float d = remaining(a);
+    // Without braking the agent arrives at speed: within one step of the destination.
+    const float close = navdetail::kArriveDistance + (a.autoBraking ? 0.0f : std::max(0.0f, a.speed) * dt);
+    if (d <= std::max(a.stoppingDistance, close)) {
+        a.m_arrived = true;
+        crowd->resetMoveTarget(a.m_crowdIndex);
+    }
+}
+
+float NavWorld::Impl::remaining(const NavMeshAgent& a) const {
+    const dtCrowdAgent* ag = crowdAgent(a);
+    if (!ag) return 0;
+    if (ag->ncorners == 0) return dtVdist(ag->npos, ag->corridor.getTarget());
+    if (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) {
+        float d = dtVdist(ag->npos, &ag->cornerVerts[0]);
+        for (int i = 1; i < ag->ncorners; ++i) d += dtVdist(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
+        return d;
+    }
+    float pts[kMaxStraight * 3];
+    int n = 0;
+    query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), ag->corridor.getPathCount(),
+                            pts, nullptr, nullptr, &n, kMaxStraight);
+    float d = 0;
+    for (int i = 1; i < n; ++i) d += dtVdist(&pts[(i - 1) * 3], &pts[i * 3]);
+    return d;
+}
+
+// ---------------------------------------------------------------------------------------------
+// NavWorld
+
+NavWorld& NavWorld::get() {
+    static NavWorld world;
+    return world;
+}
+
+NavWorld::NavWorld() : m(std::make_unique<Impl>()) { s_alive = true; }
+
+NavWorld::~NavWorld() {
+    s_alive = false;
+    m.reset();
+}
+
+bool NavWorld::buildNow(const NavBuildInput& input) {
+    // Whatever waits for the worker is overtaken by this build.
+    {
+        std::lock_guard lk(m->mutex);
+        m->job.reset();
+    }
+    m->waitIdle();
+    {
+        std::lock_guard lk(m->mutex);
+        m->results.clear();
+    }
+    m->builder.clear();
+    m->needFresh = false;
+    const uint64_t seq = m->nextSeq++;
+    navdetail::BuildResult r = safeBuild(m->builder, input, true);
+    r.seq = seq;
+    m->latestSeq = seq;
+    const bool ok = m->apply(r);
+    m->hasLatest = ok;
+    if (ok) m->latestInput = input;
+    return ok;
+}
+
+AsyncOp NavWorld::requestRebuild(NavBuildInput input) {
+    AsyncOp op;
+    if (m->hasLatest && input == m->latestInput) {
+        if (m->latestSeq <= m->appliedSeq)
+            m->readyOps.push_back(op);
+        else
+            m->ops.emplace_back(m->latestSeq, op);
+        return op;
+    }
+    for (const auto& v : input.modifiers)
+        if (v.area < 0 || v.area > nav::kMaxArea) {
+            log::warning("navigation: area " + std::to_string(v.area) + " is outside 0.." +
+                         std::to_string(nav::kMaxArea) + "; that volume is ignored");
+            break;
+        }
+    const uint64_t seq = m->nextSeq++;
+    m->latestSeq = seq;
+    m->latestInput = input;
+    m->hasLatest = true;
+    m->ops.emplace_back(seq, op);
+    const bool full = m->needFresh;
+    m->needFresh = false;
+    if (m->synchronous) {
+        m->waitIdle();
+        navdetail::BuildResult r = safeBuild(m->builder, input, full);
+        r.seq = seq;
+        std::lock_guard lk(m->mutex);
+        m->results.push_back(Impl::Done{std::move(r), m->epoch});
+    } else {
+        m->startWorker();
+        {
+            std::lock_guard lk(m->mutex);
+            // A request still waiting is replaced; its operation completes with this one.
+            m->job = Impl::Job{std::move(input), seq, m->epoch, full || (m->job && m->job->full)};
+        }
+        m->wake.notify_one();
+    }
+    return op;
+}
+
+void NavWorld::setSynchronous(bool synchronous) { m->synchronous = synchronous; }
+bool NavWorld::synchronous() const { return m->synchronous; }
+
+void NavWorld::update(float dt) {
+    Impl& s = *m;
+    // 1. a finished rebuild goes in
+    if (s.synchronous) s.waitIdle();
+    std::deque<Impl::Done> done;
+    {
+        std::lock_guard lk(s.mutex);
+        done.swap(s.results);
+    }
+    for (auto& d : done)
+        if (d.epoch == s.epoch) s.apply(d.result);
+    s.completeOps();
+    if (!s.crowd) {
+        s.meshChanged = false;
+        return;
+    }
+
+    // 2. agents: join, teleports, settings, requests
+    const bool changed = s.meshChanged;
+    s.meshChanged = false;
+    for (NavMeshAgent* a : s.agents) {
+        if (a->m_crowdIndex < 0) {
+            s.addToCrowd(*a);
+            if (a->m_crowdIndex < 0) continue;
+        } else if (a->m_written && (a->transform().position() - a->m_writtenPosition).sqrLength() > 1e-10f) {
+            s.place(*a, a->transform().position());
+        }
+        s.syncParams(*a);
+        // After a rebuild every walker plans again: a way may have opened or closed.
+        if (changed && a->m_mode == NavMeshAgent::Mode::Destination && !a->m_arrived) a->m_requestDirty = true;
+        if (a->m_requestDirty) s.applyRequest(*a);
+    }
+
+    // 3. the crowd
+    if (dt > 0) {
+        s.crowd->update(dt, nullptr);
+        s.dtHint = dt;
+    }
+
+    // 4. arrivals, agents lost by a rebuild, positions
+    for (NavMeshAgent* a : s.agents) {
+        const dtCrowdAgent* ag = s.crowdAgent(*a);
+        if (!ag) continue;
+        if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
+            // Its polygon went away and nothing was near: put it at the nearest mesh point.
+            const Vec3 p{ag->npos[0], ag->npos[1], ag->npos[2]};
+            s.place(*a, p);
+            continue;
+        }
+        s.checkArrival(*a, dt);
+        s.writeBack(*a);
+    }
+}
+
+void NavWorld::reset() {
+    Impl& s = *m;
+    {
+        std::lock_guard lk(s.mutex);
+        ++s.epoch;
+        s.job.reset();
+    }
+    s.waitIdle();
+    {
+        std::lock_guard lk(s.mutex);
+        s.results.clear();
+    }
+    s.builder.clear();
+    s.destroyMesh();
+    for (NavMeshAgent* a : s.agents) a->m_written = false;
+    for (auto& [seq, op] : s.ops) op.fail("navigation was reset");
+    for (AsyncOp& op : s.readyOps) op.fail("navigation was reset");
+    s.ops.clear();
+    s.readyOps.clear();
+    s.applied.clear();
+    s.hasLatest = false;
+    s.latestSeq = s.appliedSeq = s.nextSeq - 1;
+    s.needFresh = false;
+    s.meshChanged = false;
+    s.warnedFull = false;
+}
+
+bool NavWorld::hasMesh() const { return m->mesh != nullptr; }
+
+bool NavWorld::samplePosition(const Vec3& p, float maxDistance, Vec3& out) const {
+    if (!(maxDistance >= 0)) return false;
+    const float ext[3] = {maxDistance, maxDistance, maxDistance};
+    dtPolyRef ref;
+    float pt[3];
+    if (!m->nearest(p, ext, ref, pt)) return false;
+    const Vec3 q{pt[0], pt[1], pt[2]};
+    if (Vec3::distance(p, q) > maxDistance + 1e-4f) return false;
+    out = q;
+    return true;
+}
+
+namespace {
+constexpr float kOverExtents[3] = {0.1f, nav::kAgentHeight, 0.1f};
+}
+
+bool NavWorld::isWalkable(const Vec3& p) const { return areaAt(p) >= 0; }
+
+int NavWorld::areaAt(const Vec3& p) const {
+    if (!m->query) return -1;
+    const float c[3] = {p.x, p.y, p.z};
+    float pt[3];
+    dtPolyRef ref = 0;
+    bool over = false;
+    if (dtStatusFailed(m->query->findNearestPoly(c, kOverExtents, &m->filter, &ref, pt, &over)) || !ref) return -1;
+    // On an edge shared by two polygons neither may count as under the point: allow 1 cm.
+    if (!over && dtSqr(pt[0] - p.x) + dtSqr(pt[2] - p.z) > 1e-4f) return -1;
+    unsigned char area = 0;
+    if (dtStatusFailed(m->mesh->getPolyArea(ref, &area))) return -1;
+    return area;
+}
+
+float NavWorld::pathLength(const Vec3& a, const Vec3& b) const {
+    if (!m->query) return -1;
+    const float ext[3] = {0.5f, 1.0f, 0.5f};
+    dtPolyRef ra, rb;
+    float pa[3], pb[3];
+    if (!m->nearest(a, ext, ra, pa) || !m->nearest(b, ext, rb, pb)) return -1;
+    constexpr int kMaxPath = 1024;
+    std::vector<dtPolyRef> path(kMaxPath);
+    int n = 0;
+    const dtStatus st = m->query->findPath(ra, rb, pa, pb, &m->filter, path.data(), &n, kMaxPath);
+    if (dtStatusFailed(st) || n == 0 || path[n - 1] != rb) return -1;
+    std::vector<float> pts(kMaxPath * 3);
+    int np = 0;
+    if (dtStatusFailed(m->query->findStraightPath(pa, pb, path.data(), n, pts.data(), nullptr, nullptr, &np, kMaxPath)))
+        return -1;
+    float d = 0;
+    for (int i = 1; i < np; ++i) d += dtVdist(&pts[(i - 1) * 3], &pts[i * 3]);
+    return d;
+}
+
+bool NavWorld::rebuildPending() const {
+    if (m->latestSeq > m->appliedSeq) return true;
+    std::lock_guard lk(m->mutex);
+    return !m->results.empty();
+}
+
+void NavWorld::waitForWorker() { m->waitIdle(); }
+double NavWorld::lastBuildMs() const { return m->lastBuildMs; }
+double NavWorld::lastSwapMs() const { return m->lastSwapMs; }
+int NavWorld::lastBuildTiles() const { return m->lastBuildTiles; }
+uint64_t NavWorld::buildCount() const { return m->buildCount; }
+int NavWorld::tileCount() const { return m->tiles; }
+int NavWorld::agentCount() const { return static_cast<int>(m->agents.size()); }
+
+}  // namespace engine

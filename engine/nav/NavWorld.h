@@ -1,0 +1,140 @@
+#pragma once
+// The walkable mesh and the crowd that walks on it (Recast + Detour + DetourCrowd underneath).
+//
+// The game hands in what can be walked on as world-space boxes (furniture, floors) and area
+// boxes ("modifier volumes"); the mesh is built from them in square tiles on a fixed grid, and
+// a rebuild only rebuilds the tiles whose boxes changed. One agent type for everyone: radius
+// 0.25 m, height 0.5 m (snakes and children pass under 0.7 m table tops), climb 0.2 m, slope
+// 45 degrees, cells of 0.1 m x 0.05 m.
+//
+// Areas: 0 the default walkable area; a modifier box with area 1 removes the walkable cells
+// inside it (kept an agent radius away, like a wall); 3 "chargeable"; any other id in 2..62
+// marks walkable cells with that id. Where boxes overlap, 1 wins, otherwise the higher id.
+//
+// Threads: everything here is main-thread only, except the rebuild itself, which runs on one
+// worker thread owned by the NavWorld (started on the first asynchronous request, joined on
+// destruction). The worker only turns a copy of the input into tile data; the mesh, the crowd
+// and the agents are only touched by update() and the calls below, on the main thread.
+//
+// The frame loop calls update(Time::deltaTime()) once per frame in the navigation phase and
+// reset() when the engine state is reset; the headless driver calls setSynchronous(true).
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Vec.h"
+#include "engine/time/AsyncOp.h"
+
+namespace engine {
+
+/// A solid box that can be walked on (its upward faces, where an agent fits) and that blocks.
+struct NavSourceBox {
+    Vec3 center;
+    Vec3 halfExtents;
+    Quat rotation;
+    friend bool operator==(const NavSourceBox&, const NavSourceBox&) = default;
+};
+
+/// A box whose walkable cells get `area` (see the top of this file).
+struct NavAreaBox {
+    Vec3 center;
+    Vec3 halfExtents;
+    Quat rotation;
+    int area = 0;
+    friend bool operator==(const NavAreaBox&, const NavAreaBox&) = default;
+};
+
+/// Everything one build needs. Only the part of the bounds that holds sources is built.
+struct NavBuildInput {
+    std::vector<NavSourceBox> meshes;
+    std::vector<NavAreaBox> modifiers;
+    Vec3 boundsCenter;
+    Vec3 boundsSize{80, 20, 80};
+    friend bool operator==(const NavBuildInput&, const NavBuildInput&) = default;
+};
+
+namespace nav {
+inline constexpr int kAreaWalkable = 0;
+inline constexpr int kAreaNotWalkable = 1;
+inline constexpr int kAreaChargeable = 3;
+inline constexpr int kMaxArea = 62;
+/// The agent type the mesh is built for.
+inline constexpr float kAgentRadius = 0.25f;
+inline constexpr float kAgentHeight = 0.5f;
+inline constexpr float kAgentClimb = 0.2f;
+inline constexpr float kCellSize = 0.1f;
+inline constexpr float kCellHeight = 0.05f;
+/// Tile edge in cells (3.2 m tiles).
+inline constexpr int kTileCells = 32;
+/// Agents the crowd holds at once.
+inline constexpr int kMaxAgents = 256;
+}  // namespace nav
+
+class NavMeshAgent;
+
+class NavWorld {
+public:
+    static NavWorld& get();
+    ~NavWorld();
+    NavWorld(const NavWorld&) = delete;
+    NavWorld& operator=(const NavWorld&) = delete;
+
+    /// Builds the whole mesh from `input` now, on this thread, and puts it in place (pending
+    /// asynchronous work is finished or dropped first). Returns false, with a warning in the log,
+    /// when the build fails; the previous mesh stays then.
+    bool buildNow(const NavBuildInput& input);
+    /// Rebuilds from a copy of `input` on the worker thread (only the tiles whose boxes changed);
+    /// the result is put in place by update(), which then completes the returned operation.
+    /// An input equal to the last one built (or requested) completes without a rebuild. A request
+    /// made while another waits for the worker replaces it (both operations complete with it).
+    AsyncOp requestRebuild(NavBuildInput input);
+    /// Headless mode: a requested rebuild is built at once on the calling thread and put in place
+    /// by the next update(), so two runs see the same mesh on the same frame. Default false.
+    void setSynchronous(bool synchronous);
+    bool synchronous() const;
+
+    /// Once per frame (navigation phase): puts a finished rebuild in place, moves the crowd by
+    /// `dt` seconds and writes the agents' positions to their transforms.
+    void update(float dt);
+    /// Drops the mesh, the crowd and pending work (agents still enabled join the next mesh).
+    /// The synchronous setting is kept.
+    void reset();
+
+    // --- queries (false / -1 / < 0 when there is no mesh) ---
+    bool hasMesh() const;
+    /// The nearest point of the mesh within `maxDistance` of `p`.
+    bool samplePosition(const Vec3& p, float maxDistance, Vec3& out) const;
+    /// Whether `p` is over the mesh (within half an agent height above or below it).
+    bool isWalkable(const Vec3& p) const;
+    /// The area id of the mesh at `p` (as isWalkable), -1 off the mesh.
+    int areaAt(const Vec3& p) const;
+    /// The length of the shortest path from `a` to `b` (each first moved to the mesh within
+    /// 0.5 m sideways, 1 m up or down); < 0 when either is off the mesh or `b` cannot be reached.
+    float pathLength(const Vec3& a, const Vec3& b) const;
+
+    // --- state and figures (tests, benchmarks) ---
+    /// A requested rebuild has not been put in place yet.
+    bool rebuildPending() const;
+    /// Blocks until the worker has finished what it was given (the results still wait for
+    /// update()). Tests and benchmarks.
+    void waitForWorker();
+    /// Milliseconds of the last build (worker or inline) and of the last main-thread swap.
+    double lastBuildMs() const;
+    double lastSwapMs() const;
+    /// Tiles built by the last build (unchanged tiles are kept, not built).
+    int lastBuildTiles() const;
+    /// Builds run since start (requests with unchanged input do not count).
+    uint64_t buildCount() const;
+    /// Tiles in the current mesh.
+    int tileCount() const;
+    /// Agents enabled (in the crowd or waiting for a mesh).
+    int agentCount() const;
+
+private:
+    NavWorld();
+    friend class NavMeshAgent;
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
+
+}  // namespace engine

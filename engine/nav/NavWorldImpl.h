@@ -1,0 +1,117 @@
+#pragma once
+// Internal to the navigation unit: the NavWorld's state, shared by NavWorld.cpp and
+// NavMeshAgent.cpp. Everything but the worker section is main-thread only.
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/nav/NavBuilder.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavWorld.h"
+
+namespace engine {
+
+struct NavWorld::Impl {
+    Impl();
+    ~Impl();
+
+    // --- mesh and crowd (main thread) ---
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtCrowd* crowd = nullptr;
+    dtQueryFilter filter;
+    navdetail::Grid grid;
+    int tiles = 0;
+    std::vector<NavMeshAgent*> agents;  ///< enabled agents, in the order they were enabled
+    bool synchronous = false;
+    bool meshChanged = false;           ///< a result was put in place since the last crowd step
+    bool needFresh = false;             ///< the mesh lost track of the builder: rebuild whole
+    bool warnedFull = false;
+    float dtHint = 1.0f / 60.0f;        ///< the last step's length (braking looks one step ahead)
+
+    // --- requests (main thread) ---
+    uint64_t nextSeq = 1;
+    uint64_t latestSeq = 0;             ///< the latest request (or build) the mesh is heading to
+    bool hasLatest = false;
+    NavBuildInput latestInput;
+    uint64_t appliedSeq = 0;
+    std::vector<std::pair<uint64_t, AsyncOp>> ops;          ///< waiting for results up to seq
+    std::vector<AsyncOp> readyOps;                          ///< complete in the next update
+    std::vector<std::pair<uint64_t, std::string>> applied;  ///< results put in place: seq, error
+
+    // --- figures ---
+    double lastBuildMs = 0, lastSwapMs = 0;
+    int lastBuildTiles = 0;
+    uint64_t buildCount = 0;
+
+    // --- worker (guarded by `mutex`; the builder belongs to whoever builds) ---
+    struct Job {
+        NavBuildInput input;
+        uint64_t seq = 0;
+        uint64_t epoch = 0;
+        bool full = false;
+    };
+    struct Done {
+        navdetail::BuildResult result;
+        uint64_t epoch = 0;
+    };
+    std::mutex mutex;
+    std::condition_variable wake, idle;
+    std::optional<Job> job;
+    std::deque<Done> results;
+    bool busy = false;
+    bool quit = false;
+    uint64_t epoch = 0;
+    std::thread worker;
+    navdetail::NavBuilder builder;
+
+    void startWorker();
+    void workerLoop();
+    void waitIdle();
+
+    // --- main-thread steps ---
+    bool apply(navdetail::BuildResult& r);
+    bool createMesh(navdetail::BuildResult& r);
+    void destroyMesh();
+    void completeOps();
+
+    // --- agents ---
+    void addToCrowd(NavMeshAgent& a);
+    void removeFromCrowd(NavMeshAgent& a);
+    dtCrowdAgentParams paramsFor(const NavMeshAgent& a) const;
+    void syncParams(NavMeshAgent& a);
+    void applyRequest(NavMeshAgent& a);
+    bool place(NavMeshAgent& a, const Vec3& p);
+    void writeBack(NavMeshAgent& a);
+    void checkArrival(NavMeshAgent& a, float dt);
+    const dtCrowdAgent* crowdAgent(const NavMeshAgent& a) const;
+    dtCrowdAgent* editableAgent(NavMeshAgent& a);
+    /// The nearest polygon to `p` within `ext`; false when none.
+    bool nearest(const Vec3& p, const float* ext, dtPolyRef& ref, float* out) const;
+    float remaining(const NavMeshAgent& a) const;
+};
+
+namespace navdetail {
+/// False once the NavWorld is destroyed (agents destroyed after it at exit leave it alone).
+bool worldAlive();
+/// Extents for placing agents and destinations on the mesh.
+inline constexpr float kPlaceExtents[3] = {2.0f, 2.0f, 2.0f};
+inline constexpr float kDestinationExtents[3] = {2.5f, 2.5f, 2.5f};
+inline constexpr float kArriveDistance = 0.02f;
+/// A move request the crowd is still planning.
+inline bool pendingState(unsigned char s) {
+    return s == DT_CROWDAGENT_TARGET_REQUESTING || s == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+}  // namespace navdetail
+
+}  // namespace engine

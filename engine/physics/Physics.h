@@ -1,0 +1,90 @@
+#pragma once
+// The physics world (Bullet underneath, single precision): colliders and rigid bodies of the
+// scene, a fixed 60 Hz simulation, trigger contacts and scene queries. One per process (an
+// engine registry); main thread only.
+//
+// Frame loop: step(Time::deltaTime()) once a frame in the physics phase; reset() whenever the
+// scene is reset (tests, scene reloads in tests). Components add and remove themselves as they
+// are enabled and disabled; nobody else needs to tell the world about objects.
+//
+// Who moves whom:
+//   - dynamic rigid bodies are moved by the simulation and write their pose to their Transform
+//     after the step (a Transform moved by code teleports the body, keeping its velocity);
+//   - kinematic rigid bodies and colliders without a rigid body follow their Transform (read
+//     before each fixed step, compared and updated only when changed).
+// Queries bring the world up to date with the Transforms first, so an object placed or moved
+// this frame is found by a query in the same frame.
+//
+// Layers: a collider's group is the bit of its object's layer (re-read when it changes); all
+// layers collide with all in the simulation; query masks select layers.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Vec3 point{};
+    Vec3 normal{};
+    float distance = 0;
+};
+
+class Physics {
+public:
+    static constexpr float kFixedStep = 1.0f / 60.0f;
+    static constexpr int kMaxSubSteps = 4;
+    static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
+
+    static Physics& get();
+
+    /// Adds `dt` seconds to the clock and runs the fixed steps that are due (at most
+    /// kMaxSubSteps; the time beyond that is dropped), then calls onTriggerEnter/onTriggerExit.
+    void step(float dt);
+    /// Drops every body, contact and pending time, without calls. Components that are still
+    /// enabled stay out of the world until they are enabled again.
+    void reset();
+
+    /// Colliders whose shape touches the sphere (exact test), on the mask's layers. Writes at
+    /// most `capacity` of them to `results` and returns how many; allocates nothing.
+    int overlapSphere(const Vec3& center, float radius, Collider** results, int capacity, uint32_t mask,
+                      bool includeTriggers = true);
+    /// True if a capsule between the two sphere centres touches any collider on the mask.
+    bool checkCapsule(const Vec3& start, const Vec3& end, float radius, uint32_t mask, bool includeTriggers = true);
+    /// The nearest collider on the mask hit by the ray within `maxDistance` (direction need not
+    /// be normalised). A ray starting inside a shape does not hit that shape.
+    bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
+                 RaycastHit* hit = nullptr, bool includeTriggers = true);
+
+    /// Brings the world up to date with the Transforms and fields of the scene (queries and
+    /// step() do this by themselves; compares and updates only what changed).
+    void syncTransforms();
+
+    Vec3 gravity() const;
+    void setGravity(const Vec3& g);
+
+    /// Fixed steps run since the last reset.
+    uint64_t fixedStepCount() const;
+    /// Bullet objects in the world (tests and benchmarks).
+    int objectCount() const;
+
+    struct Impl;
+
+private:
+    Physics();
+    ~Physics();
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    friend class Collider;
+    friend class Rigidbody;
+    std::unique_ptr<Impl> m;
+    std::vector<std::unique_ptr<Impl>> m_retired;  ///< reset from a callback: freed when idle
+};
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#pragma once
+// Inside the physics unit only (Bullet headers): the world's bookkeeping. Not for other units.
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Vec.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+class GameObject;
+
+inline btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+/// One Bullet object: a static collider, a trigger collider, or a rigid body with its colliders.
+struct PhysicsBody {
+    enum class Kind : uint8_t { Static, Trigger, Kinematic, Dynamic };
+
+    Kind kind = Kind::Static;
+    GameObject* object = nullptr;           ///< valid while the body exists (removed on disable)
+    Collider* collider = nullptr;           ///< Static, Trigger
+    Rigidbody* rigidbody = nullptr;         ///< Kinematic, Dynamic
+    std::vector<Collider*> children;        ///< rigid: compound child i (null: left, rebuild pending)
+    std::unique_ptr<btCollisionObject> obj; ///< btRigidBody or btPairCachingGhostObject
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;  ///< owned; the object's shape is last
+
+    // What the Bullet object was built from / last placed at.
+    Vec3 pos{}, scale{1, 1, 1};
+    Quat rot{};
+    int layer = 0;
+    Vec3 offset{};  ///< Bullet origin in the object's rotated, scaled frame (centre of mass)
+    btTransform bodyXf = btTransform::getIdentity();  ///< Bullet pose last placed or written back
+    float builtMass = 0;
+    bool builtKinematic = false, builtGravity = true;
+
+    bool inWorld = false;
+    bool dirty = true;        ///< rebuild before the next step or query
+    size_t index = 0;         ///< in Impl::bodies
+
+    // Rigid bodies: what waits for the next fixed step, and state kept across a rebuild.
+    Vec3 pendingForce{}, pendingAcceleration{};
+    Vec3 linearVelocity{}, angularVelocity{};
+
+    bool isRigid() const { return kind == Kind::Kinematic || kind == Kind::Dynamic; }
+    /// The collider a contact or hit on compound child `child` belongs to (null: none).
+    Collider* colliderAt(int child) const {
+        if (!isRigid()) return collider;
+        if (children.size() == 1) return children[0];
+        return child >= 0 && static_cast<size_t>(child) < children.size() ? children[static_cast<size_t>(child)] : nullptr;
+    }
+    bool hasColliders() const {
+        if (!isRigid()) return collider != nullptr;
+        for (Collider* c : children)
+            if (c) return true;
+        return false;
+    }
+    btRigidBody* rigid() const { return obj ? btRigidBody::upcast(obj.get()) : nullptr; }
+    static PhysicsBody* of(const btCollisionObject* o) { return o ? static_cast<PhysicsBody*>(o->getUserPointer()) : nullptr; }
+};
+
+/// A trigger contact: two colliders, `a` < `b`.
+struct TriggerPair {
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    static TriggerPair make(Collider* x, Collider* y) { return x < y ? TriggerPair{x, y} : TriggerPair{y, x}; }
+    bool has(const Collider* c) const { return a == c || b == c; }
+    friend bool operator==(const TriggerPair&, const TriggerPair&) = default;
+    friend bool operator<(const TriggerPair& l, const TriggerPair& r) { return l.a != r.a ? l.a < r.a : l.b < r.b; }
+};
+
+struct Physics::Impl {
+    /// Skips narrow phase between two static/kinematic objects (triggers are neither).
+    struct Dispatcher : btCollisionDispatcher {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+            if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
+            return btCollisionDispatcher::needsCollision(a, b);
+        }
+    };
+
+    btDefaultCollisionConfiguration config;
+    Dispatcher dispatcher{&config};
+    btGhostPairCallback ghostCallback;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    std::vector<TriggerPair> pairs;  ///< touching now, enter delivered; sorted
+    std::vector<TriggerPair> seen, current, scratch;
+    btManifoldArray manifolds;
+    std::vector<Ref<Collider>> retype;
+    double accumulator = 0;
+    uint64_t fixedSteps = 0;
+    bool syncing = false;
+    bool stepping = false;
+    /// Calls into components in progress, and whether Physics::reset() replaced this world from
+    /// one of them: code that called out stops touching the world when it is back.
+    int busy = 0;
+    bool retired = false;
+    struct Busy {
+        Impl& impl;
+        explicit Busy(Impl& i) : impl(i) { ++impl.busy; }
+        ~Busy() { --impl.busy; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+    };
+
+    Impl();
+    ~Impl();
+
+    // --- bodies ---
+    PhysicsBody& createBody(PhysicsBody::Kind kind, GameObject& object);
+    void destroyBody(PhysicsBody& b);
+    void removeFromWorld(PhysicsBody& b);
+    void build(PhysicsBody& b);
+    void ensureBuilt(PhysicsBody& b) {
+        if (b.dirty) build(b);
+    }
+    PhysicsBody* rigidBodyOf(const GameObject& object) const;
+
+    // --- component hooks ---
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c, bool notify);
+    void addRigidbody(Rigidbody& rb);
+    void removeRigidbody(Rigidbody& rb, bool silent);
+    void refreshCollider(Collider& c);
+
+    // --- simulation ---
+    void sync();
+    void syncBody(PhysicsBody& b);
+    void place(PhysicsBody& b);
+    void fixedStep();
+    void collectTouching(std::vector<TriggerPair>& out);
+    void writeBack();
+    void dispatchTriggers();
+    void endPairsOf(Collider& c, bool notify);
+    void wakeAround(const btVector3& min, const btVector3& max);
+
+    // --- queries ---
+    bool accepts(const btBroadphaseProxy* proxy, uint32_t mask, bool includeTriggers) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// A small room for character tests: a match controller, a floor on the "Ground" layer, the
+// walkable-mesh builder, and whatever templates a test places, all loaded as one scene.
+#include <string>
+#include <vector>
+
+#include "engine/log/EventLog.h"
+#include "engine/resources/Json.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "support/GameFixture.h"
+
+class RoomFixture : public GameFixture {
+protected:
+    struct Placed {
+        std::string templ, name;
+        engine::Vec3 pos;
+        float yaw = 0;
+    };
+    /// Loads the room with `placed` (in order) and runs one frame so that first frames ran.
+    void LoadRoom(const std::vector<Placed>& placed, float size = 10) {
+        using engine::Json;
+        engine::EventLog::get().keepInMemory(true);
+        Json objects = Json::array();
+        int id = 1;
+        objects.push_back({{"id", id++}, {"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}});
+        objects.push_back({{"id", id++},
+                           {"name", "Floor"},
+                           {"position", {0, -0.1, 0}},
+                           {"layer", "Ground"},
+                           {"components",
+                            {{{"type", "FurnitureTag"}},
+                             {{"type", "BoxCollider"}, {"fields", {{"size", {size, 0.2, size}}}}},
+                             {{"type", "MeshFilter"}, {"fields", {{"kind", "box"}, {"size", {size, 0.2, size}}}}}}}});
+        for (auto& p : placed)
+            objects.push_back({{"id", id++},
+                               {"name", p.name},
+                               {"template", p.templ},
+                               {"position", {p.pos.x, p.pos.y, p.pos.z}},
+                               {"rotation", {0, p.yaw, 0}}});
+        objects.push_back({{"id", id++},
+                           {"name", "NavBuilder"},
+                           {"components", {{{"type", "LocalNavMeshBuilder"}, {"fields", {{"m_Size", {size + 2, 10, size + 2}}}}}}}});
+        LoadScene("room", objects);
+        RunFrames(1);
+    }
+    engine::GameObject* Obj(const std::string& name) { return engine::SceneManager::get().findByName(name); }
+    template <class T>
+    T* Get(const std::string& name) {
+        auto* o = Obj(name);
+        return o ? o->getComponent<T>() : nullptr;
+    }
+};

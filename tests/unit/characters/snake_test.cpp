@@ -1,0 +1,82 @@
+// The snake's visibility, its hide signal and the player's joystick steering.
+#include <gtest/gtest.h>
+
+#include "characters/SnackControl.h"
+#include "engine/input/Joystick.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/log/EventLog.h"
+#include "match/GameManager.h"
+#include "unit/characters/RoomFixture.h"
+
+using engine::Vec3;
+
+namespace {
+class SnakeTest : public RoomFixture {
+protected:
+    int Hides() {
+        int n = 0;
+        for (auto& r : engine::EventLog::get().records())
+            if (r["type"] == "bus" && r["name"] == "SnakeHide") ++n;
+        return n;
+    }
+};
+}  // namespace
+
+TEST_F(SnakeTest, HidesOnTheSeventhFrameInAVolumeAndSignalsOncePerHiding) {
+    engine::EventLog::get().keepInMemory(true);
+    LoadRoom({{"Furniture/Table", "Table", {0, 0, 0}, 0}, {"Characters/Snake", "S", {3, 0, 3}, 0}});
+    auto* s = Get<SnackControl>("S");
+    s->SetAgentEnabled(false);
+    s->transform().setPosition({0, 0, 0});
+    int frames = 0;
+    while (!s->IsHiding() && frames < 30) {
+        RunFrames(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 7);
+    RunFrames(30);
+    EXPECT_EQ(Hides(), 1);
+    s->transform().setPosition({3, 0, 3});
+    RunFrames(10);
+    EXPECT_TRUE(s->IsShow());
+    s->transform().setPosition({0, 0, 0});
+    RunFrames(10);
+    EXPECT_EQ(Hides(), 2);
+}
+
+TEST_F(SnakeTest, JoystickUpMovesThePlayerTowardsNegativeZAtItsSpeed) {
+    LoadRoom({{"Characters/Snake", "S", {0, 0, 2}, 0}});
+    auto* s = Get<SnackControl>("S");
+    s->IsLocalPlayer.SetValue(true);
+    RunFrames(5);
+    Vec3 start = s->transform().position();
+    engine::Joystick::get().setValue({0, 1});
+    RunSeconds(1.0f);
+    Vec3 end = s->transform().position();
+    EXPECT_LT(end.z, start.z - 2.5f);  // about 3.5 m once it has sped up
+    EXPECT_NEAR(end.x, start.x, 0.2f);
+    EXPECT_NEAR(s->agent()->velocity().length(), 3.5f, 0.2f);
+    engine::Joystick::get().setValue({0, 0});
+    RunSeconds(0.5f);
+    EXPECT_LT(s->agent()->velocity().length(), 0.1f);
+}
+
+TEST_F(SnakeTest, KeyLThrowsOnlyThePlayersSnakeWhichLandsAndWalksAgain) {
+    LoadRoom({{"Characters/Snake", "P", {-2, 0, 0}, 0}, {"Characters/Snake", "Other", {2, 0, 0}, 0}});
+    auto* p = Get<SnackControl>("P");
+    auto* o = Get<SnackControl>("Other");
+    p->IsLocalPlayer.SetValue(true);
+    RunFrames(2);
+    // Keys go down in the input phase, as the input script presses them.
+    bool press = true;
+    m_app.addPhaseStep(engine::Application::Phase::Input, [&] {
+        if (press) engine::Keyboard::get().press("l");
+        press = false;
+    });
+    RunFrames(1);
+    EXPECT_TRUE(p->isThrowing);
+    EXPECT_FALSE(o->isThrowing);
+    RunSeconds(2.0f);
+    EXPECT_FALSE(p->isThrowing);
+    EXPECT_TRUE(p->AgentEnabled());
+}
