@@ -19,10 +19,13 @@
 
 namespace {
 std::atomic<uint64_t> g_allocs{0};
+// SH_BENCH_TRAP_ALLOC=N stops at the N-th allocation of the measured frames (for gdb).
+std::atomic<bool> g_measuring{false};
+uint64_t g_trapAt = 0;
 }
 
 void* operator new(std::size_t n) {
-    ++g_allocs;
+    if (++g_allocs && g_measuring && g_trapAt && --g_trapAt == 0) __builtin_trap();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -73,12 +76,15 @@ static void BM_BusyLevelFrame(benchmark::State& state) {
     gm->GameStart();
     for (int i = 0; i < 120; ++i) app.runFrame(1.0 / 60.0);
     uint64_t allocs = 0, frames = 0;
+    if (const char* t = std::getenv("SH_BENCH_TRAP_ALLOC")) g_trapAt = std::strtoull(t, nullptr, 10);
+    g_measuring = true;
     for (auto _ : state) {
         uint64_t before = g_allocs.load();
         app.runFrame(1.0 / 60.0);
         allocs += g_allocs.load() - before;
         ++frames;
     }
+    g_measuring = false;
     state.counters["allocs_per_frame"] = benchmark::Counter(frames ? static_cast<double>(allocs) / frames : 0);
     ResetGameState();
 }

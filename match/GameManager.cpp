@@ -214,8 +214,10 @@ void GameManager::update() {
 
 void GameManager::DecideAtCountdownEnd() {
     BaseControl* player = localPlayer();
-    // Without a player character nobody can have lost: the match is won.
-    if (player && player == childPlayer()) {
+    // Without a player character nobody can have lost: the match is won. The child side is the
+    // player's side, not "the last child created": a level with two children would otherwise
+    // hand the player a win with snakes left whenever another child was created after it.
+    if (player && !player->IsSnack()) {
         int live = LiveSnakeCount();
         bool win = abConfig.abGroup == ABGroup::a ? live == 0 : live < 2;
         if (win)

@@ -1,6 +1,9 @@
 // The snake's visibility, its hide signal and the player's joystick steering.
 #include <gtest/gtest.h>
 
+#include "characters/ChildAI.h"
+#include "characters/ChildControl.h"
+#include "characters/FurnitureTag.h"
 #include "characters/SnackControl.h"
 #include "engine/input/Joystick.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -79,4 +82,38 @@ TEST_F(SnakeTest, KeyLThrowsOnlyThePlayersSnakeWhichLandsAndWalksAgain) {
     RunSeconds(2.0f);
     EXPECT_FALSE(p->isThrowing);
     EXPECT_TRUE(p->AgentEnabled());
+}
+
+TEST_F(SnakeTest, PlayersSnakeSteeredUnderATableHidesIsPassedByAndShowsAgainOutside) {
+    LoadRoom({{"Furniture/Table", "Table", {0, 0, 0}, 0}, {"Characters/Snake", "P", {0, 0, 2.5f}, 0},
+              {"Characters/Snake", "Bait", {-3.5f, 0, 3.5f}, 0}, {"Characters/Child", "Child", {3.5f, 0, -3.5f}, 0}});
+    auto* p = Get<SnackControl>("P");
+    p->IsLocalPlayer.SetValue(true);
+    GameManager::Instance()->SetGameSpeed(1.0f);
+    Get<SnackControl>("Bait")->SetAgentEnabled(false);
+    Get<ChildControl>("Child")->gameObject().addComponent<ChildAI>();
+    auto& stick = engine::Joystick::get();
+    stick.setValue({0, 1});  // up: towards negative z, under the table
+    int frames = 0;
+    while (!FurnitureTag::IsInVolumeRange(p->transform().position()) && frames < 120) {
+        RunFrames(1);
+        ++frames;
+    }
+    ASSERT_LT(frames, 120) << "never reached the table";
+    int toHide = 0;
+    while (!p->IsHiding() && toHide < 30) {
+        RunFrames(1);
+        ++toHide;
+    }
+    stick.setValue({0, 0});
+    EXPECT_LE(toHide, 8);
+    RunSeconds(3.0f);
+    EXPECT_TRUE(p->IsHiding());
+    EXPECT_TRUE(p->gameObject().activeSelf()) << "the child passed the hidden snake by";
+    EXPECT_FALSE(p->BeEat);
+    stick.setValue({0, -1});  // back out towards positive z
+    RunSeconds(0.6f);
+    stick.setValue({0, 0});
+    RunFrames(10);
+    EXPECT_TRUE(p->IsShow());
 }

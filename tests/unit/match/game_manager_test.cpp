@@ -92,6 +92,18 @@ INSTANTIATE_TEST_SUITE_P(
                       OutcomeCase{ABGroup::b, true, 2, "fail"}, OutcomeCase{ABGroup::a, false, 3, "win"},
                       OutcomeCase{ABGroup::b, false, 1, "win"}));
 
+TEST_F(GameManagerTest, PlayerChildCreatedBeforeAnotherChildStillNeedsTheSnakesEaten) {
+    GameManager::abConfig.SetGroup(ABGroup::a, false);
+    engine::EventLog::get().keepInMemory(true);
+    StartMatch(3, {"player-child", "child", "snake"});
+    ASSERT_NE(gm().childPlayer(), gm().localPlayer());
+    RunSeconds(20.1f);
+    std::string outcome;
+    for (auto& r : engine::EventLog::get().records())
+        if (r["type"] == "result") outcome = r["outcome"];
+    EXPECT_EQ(outcome, "fail");
+}
+
 TEST_F(GameManagerTest, PlayerSnakeEatenFailsAtOnceAndRevivesLater) {
     StartMatch(3, {"child", "player-snake", "snake"});
     RunSeconds(5);

@@ -143,6 +143,32 @@ TEST_F(NavAgentTest, StoppingDistanceAndSpeed) {
     EXPECT_GT(a->transform().position().x, 2.8f);
 }
 
+TEST_F(NavAgentTest, WithoutAutoBrakingItArrivesAtSpeed) {
+    ASSERT_TRUE(nav().buildNow(Floor()));
+    NavMeshAgent* braking = Spawn("braking", {-4, 0, -2});
+    NavMeshAgent* coasting = Spawn("coasting", {-4, 0, 2});
+    coasting->autoBraking = false;
+    braking->setDestination({3, 0, -2});
+    coasting->setDestination({3, 0, 2});
+    float brakingArrival = -1, coastingArrival = -1;
+    for (int i = 0; i < 300 && (brakingArrival < 0 || coastingArrival < 0); ++i) {
+        const float vb = braking->velocity().length(), vc = coasting->velocity().length();
+        Step();
+        if (brakingArrival < 0 && !braking->hasPath()) brakingArrival = vb;
+        if (coastingArrival < 0 && !coasting->hasPath()) coastingArrival = vc;
+    }
+    ASSERT_GE(brakingArrival, 0);
+    ASSERT_GE(coastingArrival, 0);
+    EXPECT_LT(brakingArrival, 1.0f);
+    EXPECT_GT(coastingArrival, 0.95f * coasting->speed);
+    Step(60);
+    EXPECT_LT(Flat(braking->transform().position(), {3, 0, -2}), 0.05f);
+    // It coasts to a stop past the destination, on the mesh.
+    EXPECT_GT(coasting->transform().position().x, 3.3f);
+    EXPECT_LT(coasting->velocity().length(), 1e-3f);
+    EXPECT_TRUE(coasting->isOnNavMesh());
+}
+
 TEST_F(NavAgentTest, VelocitySteersLikeAJoystick) {
     ASSERT_TRUE(nav().buildNow(Floor()));
     NavMeshAgent* a = Spawn("player", {0, 0, 0});
