@@ -40,7 +40,7 @@ void CollectSkinned(engine::Transform& t, std::vector<engine::MeshRenderer*>& ou
 }
 }  // namespace
 
-ChildControl::ChildControl() = default;
+ChildControl::ChildControl() { SetIsSnack(false); }  // known before it wakes: the countdown is sized by it
 
 BindableProperty<EWeapon>& ChildControl::WeapomType() {
     if (!m_weapomType) {

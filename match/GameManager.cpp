@@ -22,6 +22,7 @@
 #include "match/LevelScenes.h"
 #include "services/AdsManager.h"
 #include "ui/JoystickPanel.h"
+#include "ui/SetLocalPlayer.h"
 #include "ui/UIPanelManager.h"
 #include "ui/UIPanelType.h"
 
@@ -316,7 +317,9 @@ void GameManager::ResetGameTime() {
     else if (IsPodiumLevel())
         length = 30.0f;
     else {
-        BaseControl* player = localPlayer();
+        // The binder's character: at wake-up the player is not bound yet, but the preset is known.
+        SetLocalPlayer* binder = SetLocalPlayer::Existing();
+        BaseControl* player = binder && binder->control.get() ? binder->control.get() : localPlayer();
         length = static_cast<float>(player && player->IsSnack() ? abConfig.snackTime : abConfig.childTime);
     }
     if (k == 10) length = 30.0f;

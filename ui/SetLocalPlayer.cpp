@@ -5,6 +5,7 @@
 #include "characters/BaseControl.h"
 #include "engine/math/Random.h"
 #include "engine/scene/GameObject.h"
+#include "match/GameManager.h"
 #include "match/LevelScenes.h"
 
 namespace {
@@ -21,8 +22,13 @@ void CollectSide(engine::Transform& t, ChildOrSnack side, std::vector<BaseContro
 void SetLocalPlayer::start() {
     BaseControl* c = control.get();
     if (!c) return;
-    if (PreferredSide != ChildOrSnack::None && LevelScenes::level().Value() >= kFirstChoiceLevel && c->Side() != PreferredSide) {
-        SetPlayer(PreferredSide);
+    if (PreferredSide != ChildOrSnack::None && LevelScenes::level().Value() >= kFirstChoiceLevel) {
+        // As the side choice does: bind to the side, then size the countdown for it.
+        if (c->Side() != PreferredSide)
+            SetPlayer(PreferredSide);
+        else
+            c->IsLocalPlayer.SetValue(true);
+        if (GameManager* gm = GameManager::Existing()) gm->ResetGameTime();
         return;
     }
     c->IsLocalPlayer.SetValue(true);

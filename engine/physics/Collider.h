@@ -9,8 +9,10 @@
 //
 // Shapes are built in the object's frame and take its lossyScale into account (spheres by the
 // largest axis, capsules by the largest of x and z for the radius and y for the height).
-// Field changes (center, size, radius, height, isTrigger, convex) are picked up at the next step
-// or query; refresh() or the setters apply them at once.
+// Field changes (center, size, radius, height, isTrigger, convex) are picked up by the next step
+// or query, which compare the fields with what the shape was built from; the setters and
+// refresh() mark the shape for rebuilding outright (refresh() is the way to make a MeshCollider
+// read its meshes again). Changing isTrigger ends the collider's trigger contacts (exit calls).
 #include <array>
 #include <memory>
 
@@ -36,7 +38,7 @@ public:
     Rigidbody* attachedRigidbody() const;
     /// In the physics world (active, enabled and not dropped by Physics::reset).
     bool isInWorld() const { return m_body != nullptr; }
-    /// Applies changed fields now (otherwise at the next step or query).
+    /// Rebuilds the shape from the current fields (and meshes) before the next step or query.
     void refresh();
     void setTrigger(bool trigger);
     void setCenter(const Vec3& c);
@@ -47,6 +49,7 @@ public:
     using ShapeKey = std::array<float, 8>;
 
 protected:
+    /// A subclass that overrides these must call them.
     void onEnable() override;
     void onDisable() override;
 

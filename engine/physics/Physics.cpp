@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -44,6 +45,11 @@ void worldPose(const Transform& t, Vec3& pos, Quat& rot, Vec3& scale) {
         rot = rot * c->localRotation();
         scale = Vec3::scale(scale, c->localScale());
     }
+}
+
+/// Bitwise, so that a NaN field does not rebuild the shape at every step.
+bool keyChanged(const Collider::ShapeKey& now, const Collider::ShapeKey& built) {
+    return std::memcmp(now.data(), built.data(), sizeof(now)) != 0;
 }
 
 int groupOf(int layer) { return static_cast<int>(Layers::bitOf(layer)); }
@@ -561,7 +567,7 @@ void Physics::Impl::syncBody(PhysicsBody& b) {
             retype.emplace_back(&c);
             return;
         }
-        rebuild = rebuild || c.shapeKey() != c.m_builtKey;
+        rebuild = rebuild || keyChanged(c.shapeKey(), c.m_builtKey);
     } else {
         Rigidbody& rb = *b.rigidbody;
         for (Collider*& c : b.children) {
@@ -571,7 +577,7 @@ void Physics::Impl::syncBody(PhysicsBody& b) {
                 c->m_body = nullptr;
                 c = nullptr;
                 rebuild = true;
-            } else if (c->shapeKey() != c->m_builtKey) {
+            } else if (keyChanged(c->shapeKey(), c->m_builtKey)) {
                 rebuild = true;
             }
         }

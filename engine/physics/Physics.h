@@ -17,6 +17,15 @@
 //
 // Layers: a collider's group is the bit of its object's layer (re-read when it changes); all
 // layers collide with all in the simulation; query masks select layers.
+//
+// Triggers: onTriggerEnter after the step in which a trigger and another collider of another
+// object first overlap, onTriggerExit after the step in which they stop (a little after the
+// shapes part: Bullet's contact threshold), or at once when either is switched off or destroyed.
+// Both objects' active and enabled components are called; an exception is logged and the other
+// calls go on.
+//
+// Precision: queries are exact against the shapes, except that box and hull edges and corners
+// are rounded by Bullet's 4 cm collision margin (by at most 3 cm along a box's diagonal).
 #include <cstdint>
 #include <memory>
 #include <vector>

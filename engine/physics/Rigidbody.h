@@ -5,8 +5,10 @@
 // Unity: it falls through the floor, and its object's triggers still report contacts. Dynamic bodies are moved by the simulation and write their world
 // position and rotation to the Transform after each step; kinematic bodies (isKinematic) follow
 // their Transform and push dynamic bodies out of the way. One Rigidbody per object is used.
-// Field changes (mass, isKinematic, useGravity) are picked up at the next step or query; the
-// setters apply them at once.
+// Colliders on child objects are not part of the body: they stay static colliders following
+// their Transform (and so would push against the body; keep a body's colliders on its object).
+// Field changes (mass, isKinematic, useGravity) are picked up by the next step or query; the
+// setters do the same. Switching a body from kinematic to dynamic starts it at rest.
 #include "engine/math/Vec.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"

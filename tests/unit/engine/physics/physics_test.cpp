@@ -582,18 +582,23 @@ TEST_F(TriggerTest, SwitchingEitherSideOffOrDestroyingItExits) {
 TEST_F(TriggerTest, ATriggerFollowsItsTransformAndFallingBodiesPassThrough) {
     Floor();
     BoxCollider* ball = Box("Ball", {0, 5, 0}, {0.2f, 0.2f, 0.2f});
-    auto* rb = ball->gameObject().addComponent<Rigidbody>();
+    ball->gameObject().addComponent<Rigidbody>();
     auto* counter = ball->gameObject().addComponent<TriggerCounter>();
-    Frames(90);  // 1 s of free fall from 5 m to the floor, through the zone between 2 and 0
+    BoxCollider* free = Box("Free", {5, 5, 0}, {0.2f, 0.2f, 0.2f});  // the same fall, no zone
+    free->gameObject().addComponent<Rigidbody>();
+    Frames(55);  // 0.92 s of free fall: inside the zone (y from 0 to 2)
     EXPECT_EQ(counter->enters, 1);
-    EXPECT_NEAR(ball->transform().position().y, 0.1f, 0.05f);
-    EXPECT_NEAR(zone->transform().position().y, 1.0f, 1e-6f);
-    (void)rb;
+    EXPECT_LT(ball->transform().position().y, 1.5f);
+    EXPECT_EQ(ball->transform().position().y, free->transform().position().y) << "the zone does not slow it";
+    Frames(60);
+    EXPECT_NEAR(ball->transform().position().y, 0.1f, 0.01f) << "resting on the floor, in the zone";
+    EXPECT_EQ(counter->exits, 0);
     // Moving the zone away from the resting ball ends the contact.
     zone->transform().setPosition({10, 1, 0});
     Frames(2);
     EXPECT_EQ(counter->exits, 1);
     EXPECT_EQ(zoneCounter->exits, 1);
+    EXPECT_EQ(zoneCounter->calls, (std::vector<std::string>{"enter Ball", "exit Ball"}));
 }
 
 TEST_F(TriggerTest, ACapsuleTurnedIntoATriggerAtRunTime) {
