@@ -6,7 +6,7 @@
 namespace engine {
 
 void registerAnimComponents(ComponentRegistry& registry) {
-    if (!registry.has("Animator")) registry.add<Animator>("Animator");
+    registry.addOnce<Animator>("Animator");
 }
 
 }  // namespace engine

@@ -10,9 +10,9 @@
 namespace engine {
 
 void registerEngineComponents(ComponentRegistry& registry) {
-    if (!registry.has("MeshFilter")) registry.add<MeshFilter>("MeshFilter");
-    if (!registry.has("MeshRenderer")) registry.add<MeshRenderer>("MeshRenderer");
-    if (!registry.has("Highlighter")) registry.add<Highlighter>("Highlighter");
+    registry.addOnce<MeshFilter>("MeshFilter");
+    registry.addOnce<MeshRenderer>("MeshRenderer");
+    registry.addOnce<Highlighter>("Highlighter");
     registerPhysicsComponents(registry);
     registerNavComponents(registry);
     registerAnimComponents(registry);

@@ -7,8 +7,8 @@
 namespace engine {
 
 void registerNavComponents(ComponentRegistry& registry) {
-    if (!registry.has("NavMeshAgent")) registry.add<NavMeshAgent>("NavMeshAgent");
-    if (!registry.has("NavMeshModifierVolume")) registry.add<NavMeshModifierVolume>("NavMeshModifierVolume");
+    registry.addOnce<NavMeshAgent>("NavMeshAgent");
+    registry.addOnce<NavMeshModifierVolume>("NavMeshModifierVolume");
 }
 
 }  // namespace engine

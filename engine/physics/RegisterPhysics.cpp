@@ -5,19 +5,12 @@
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
-namespace {
-template <class T>
-void addOnce(ComponentRegistry& registry, const char* name) {
-    if (!registry.has(name)) registry.add<T>(name);
-}
-}  // namespace
-
 void registerPhysicsComponents(ComponentRegistry& registry) {
-    addOnce<BoxCollider>(registry, "BoxCollider");
-    addOnce<SphereCollider>(registry, "SphereCollider");
-    addOnce<CapsuleCollider>(registry, "CapsuleCollider");
-    addOnce<MeshCollider>(registry, "MeshCollider");
-    addOnce<Rigidbody>(registry, "Rigidbody");
+    registry.addOnce<BoxCollider>("BoxCollider");
+    registry.addOnce<SphereCollider>("SphereCollider");
+    registry.addOnce<CapsuleCollider>("CapsuleCollider");
+    registry.addOnce<MeshCollider>("MeshCollider");
+    registry.addOnce<Rigidbody>("Rigidbody");
 }
 
 }  // namespace engine

@@ -2,11 +2,14 @@
 // A body of the simulation. Its shape is the non-trigger colliders on its own object (one
 // compound if there are several), its centre of mass their volume-weighted centre. With none
 // (only triggers, or all switched off) it is a small sphere that collides with nothing, as in
-// Unity: it falls through the floor, and its object's triggers still report contacts. Dynamic bodies are moved by the simulation and write their world
-// position and rotation to the Transform after each step; kinematic bodies (isKinematic) follow
-// their Transform and push dynamic bodies out of the way. One Rigidbody per object is used.
-// Colliders on child objects are not part of the body: they stay static colliders following
-// their Transform (and so would push against the body; keep a body's colliders on its object).
+// Unity: it falls through the floor, and its object's triggers still report contacts.
+//
+// Dynamic bodies are moved by the simulation and write their world position and rotation to the
+// Transform after each step; kinematic bodies (isKinematic) follow their Transform and push
+// dynamic bodies out of the way. One Rigidbody per object is used. Colliders on child objects
+// are not part of the body: they stay static colliders following their Transform (and so would
+// push against the body; keep a body's colliders on its object).
+//
 // Field changes (mass, isKinematic, useGravity) are picked up by the next step or query; the
 // setters do the same. Switching a body from kinematic to dynamic starts it at rest.
 #include "engine/math/Vec.h"

@@ -194,6 +194,13 @@ public:
         m_byName[std::move(name)] = std::move(entry);
     }
 
+    /// add<T>, unless a type is already registered under the name (units register themselves
+    /// from more than one start-up path).
+    template <class T>
+    void addOnce(std::string name) {
+        if (!has(name)) add<T>(std::move(name));
+    }
+
     bool has(std::string_view name) const { return m_byName.find(name) != m_byName.end(); }
     std::unique_ptr<Component> create(std::string_view name) const;
     std::string_view nameOf(const Component& c) const;

@@ -18,28 +18,21 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine {
-namespace {
-template <class T>
-void addOnce(ComponentRegistry& registry, const char* name) {
-    if (!registry.has(name)) registry.add<T>(name);
-}
-}  // namespace
-
 void registerUiComponents(ComponentRegistry& registry) {
-    addOnce<RectTransform>(registry, "RectTransform");
-    addOnce<Canvas>(registry, "Canvas");
-    addOnce<Image>(registry, "Image");
-    addOnce<Text>(registry, "Text");
-    addOnce<Button>(registry, "Button");
-    addOnce<Toggle>(registry, "Toggle");
-    addOnce<Slider>(registry, "Slider");
-    addOnce<InputField>(registry, "InputField");
-    addOnce<CanvasGroup>(registry, "CanvasGroup");
-    addOnce<HorizontalLayoutGroup>(registry, "HorizontalLayoutGroup");
-    addOnce<VerticalLayoutGroup>(registry, "VerticalLayoutGroup");
-    addOnce<GridLayoutGroup>(registry, "GridLayoutGroup");
-    addOnce<ScrollRect>(registry, "ScrollRect");
-    addOnce<ComponentAutoBindTool>(registry, "ComponentAutoBindTool");
+    registry.addOnce<RectTransform>("RectTransform");
+    registry.addOnce<Canvas>("Canvas");
+    registry.addOnce<Image>("Image");
+    registry.addOnce<Text>("Text");
+    registry.addOnce<Button>("Button");
+    registry.addOnce<Toggle>("Toggle");
+    registry.addOnce<Slider>("Slider");
+    registry.addOnce<InputField>("InputField");
+    registry.addOnce<CanvasGroup>("CanvasGroup");
+    registry.addOnce<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+    registry.addOnce<VerticalLayoutGroup>("VerticalLayoutGroup");
+    registry.addOnce<GridLayoutGroup>("GridLayoutGroup");
+    registry.addOnce<ScrollRect>("ScrollRect");
+    registry.addOnce<ComponentAutoBindTool>("ComponentAutoBindTool");
 }
 
 }  // namespace engine
