@@ -75,17 +75,22 @@ static void BM_BusyLevelFrame(benchmark::State& state) {
     gm->GameTimer().DurationTime = 1e9f;  // the match never runs out while measured
     gm->GameStart();
     for (int i = 0; i < 120; ++i) app.runFrame(1.0 / 60.0);
-    uint64_t allocs = 0, frames = 0;
+    uint64_t allocs = 0, frames = 0, framesWithAllocs = 0;
     if (const char* t = std::getenv("SH_BENCH_TRAP_ALLOC")) g_trapAt = std::strtoull(t, nullptr, 10);
     g_measuring = true;
     for (auto _ : state) {
         uint64_t before = g_allocs.load();
         app.runFrame(1.0 / 60.0);
-        allocs += g_allocs.load() - before;
+        uint64_t made = g_allocs.load() - before;
+        allocs += made;
+        framesWithAllocs += made != 0;
         ++frames;
     }
     g_measuring = false;
     state.counters["allocs_per_frame"] = benchmark::Counter(frames ? static_cast<double>(allocs) / frames : 0);
+    // Frames that allocated at all: the events (a flip, a bite, a rebuild), not the steady frame.
+    state.counters["frames_with_allocs"] = benchmark::Counter(static_cast<double>(framesWithAllocs));
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames));
     ResetGameState();
 }
 BENCHMARK(BM_BusyLevelFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

@@ -500,13 +500,15 @@ void NavWorld::update(float dt) {
     Impl& s = *m;
     // 1. a finished rebuild goes in
     if (s.synchronous) s.waitIdle();
-    std::deque<Impl::Done> done;
+    // The taken list is a member: a fresh deque would allocate every frame.
+    std::deque<Impl::Done>& done = s.taken;
     {
         std::lock_guard lk(s.mutex);
         done.swap(s.results);
     }
     for (auto& d : done)
         if (d.epoch == s.epoch) s.apply(d.result);
+    done.clear();
     s.completeOps();
     if (!s.crowd) {
         s.meshChanged = false;
@@ -561,6 +563,7 @@ void NavWorld::reset() {
     {
         std::lock_guard lk(s.mutex);
         s.results.clear();
+        s.taken.clear();
     }
     s.builder.clear();
     s.destroyMesh();

@@ -5,7 +5,8 @@
 // boxes ("modifier volumes"); the mesh is built from them in square tiles on a fixed grid, and
 // a rebuild only rebuilds the tiles whose boxes changed. One agent type for everyone: radius
 // 0.25 m, height 0.5 m (snakes and children pass under 0.7 m table tops), climb 0.2 m, slope
-// 45 degrees, cells of 0.1 m x 0.05 m.
+// 45 degrees, cells of 0.1 m x 0.05 m. The mesh keeps 0.3 m (three cells) from walls and
+// obstacles, one cell more from a floor's open edge (a drop).
 //
 // Areas: 0 the default walkable area; a modifier box with area 1 removes the walkable cells
 // inside it (kept an agent radius away, like a wall); 3 "chargeable"; any other id in 2..62

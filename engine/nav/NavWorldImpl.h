@@ -68,6 +68,7 @@ struct NavWorld::Impl {
     std::condition_variable wake, idle;
     std::optional<Job> job;
     std::deque<Done> results;
+    std::deque<Done> taken;  ///< main thread: results moved out of the lock
     bool busy = false;
     bool quit = false;
     uint64_t epoch = 0;

@@ -701,12 +701,7 @@ void Physics::Impl::writeBack() {
 }
 
 void Physics::Impl::dispatchTriggers() {
-    struct Event {
-        Ref<Collider> a, b;
-        TriggerPair key;
-        bool enter;
-    };
-    std::vector<Event> events;
+    events.clear();
     for (auto& p : seen)
         if (!containsPair(pairs, p)) {
             events.push_back({p.a, p.b, p, true});

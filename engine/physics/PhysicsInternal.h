@@ -97,6 +97,13 @@ struct Physics::Impl {
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::vector<TriggerPair> pairs;  ///< touching now, enter delivered; sorted
     std::vector<TriggerPair> seen, current, scratch;
+    /// Trigger calls of one step, kept between steps so that dispatching allocates nothing.
+    struct TriggerEvent {
+        Ref<Collider> a, b;
+        TriggerPair key;
+        bool enter;
+    };
+    std::vector<TriggerEvent> events;
     btManifoldArray manifolds;
     std::vector<Ref<Collider>> retype;
     double accumulator = 0;
