@@ -10,6 +10,7 @@
 #include "app/GameRun.h"
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
+#include "engine/math/Random.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -62,6 +63,7 @@ engine::Json BusyLevel() {
 static void BM_BusyLevelFrame(benchmark::State& state) {
     ResetGameState();
     engine::log::setQuiet(true);
+    engine::Random::seed(1);  // one match every time the benchmark re-runs the level
     engine::Resources::setRoot(std::string(SH_BIN_DIR) + "/Resources");
     RegisterGameComponents(engine::ComponentRegistry::get());
     engine::NavWorld::get().setSynchronous(true);
