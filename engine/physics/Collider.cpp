@@ -69,8 +69,8 @@ void collectMeshes(const Transform& t, std::vector<const MeshFilter*>& out) {
 // --- Collider -------------------------------------------------------------------------------
 
 Collider::~Collider() {
-    // Destroyed without onDisable (process exit): leave the world quietly.
-    Physics::get().m->removeCollider(*this, false);
+    // Destroyed without onDisable (process exit): leave the world quietly, if it is still there.
+    if (Physics::alive()) Physics::get().m->removeCollider(*this, false);
 }
 
 void Collider::onEnable() { Physics::get().m->addCollider(*this); }

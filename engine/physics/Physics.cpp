@@ -738,14 +738,20 @@ bool Physics::Impl::accepts(const btBroadphaseProxy* proxy, uint32_t mask, bool 
 
 // --- Physics --------------------------------------------------------------------------------
 
+namespace {
+// Components destroyed at process exit, after the world, must not reach it.
+bool g_worldAlive = false;
+}  // namespace
+
 Physics& Physics::get() {
-    // Never destroyed: components destroyed at process exit may still reach it.
-    static Physics* instance = new Physics();
-    return *instance;
+    static Physics instance;
+    return instance;
 }
 
-Physics::Physics() : m(std::make_unique<Impl>()) {}
-Physics::~Physics() = default;
+bool Physics::alive() { return g_worldAlive; }
+
+Physics::Physics() : m(std::make_unique<Impl>()) { g_worldAlive = true; }
+Physics::~Physics() { g_worldAlive = false; }
 
 void Physics::step(float dt) {
     if (m->stepping) return;  // from a trigger callback

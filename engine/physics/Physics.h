@@ -51,6 +51,8 @@ public:
     static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
 
     static Physics& get();
+    /// False once the world is gone at process exit.
+    static bool alive();
 
     /// Adds `dt` seconds to the clock and runs the fixed steps that are due (at most
     /// kMaxSubSteps; the time beyond that is dropped), then calls onTriggerEnter/onTriggerExit.

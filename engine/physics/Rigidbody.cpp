@@ -14,7 +14,7 @@ btRigidBody* built(PhysicsBody* b, Physics::Impl& impl) {
 
 Rigidbody::~Rigidbody() {
     // Destroyed without onDisable (process exit): leave the world quietly.
-    if (m_body) Physics::get().m->removeRigidbody(*this, true);
+    if (m_body && Physics::alive()) Physics::get().m->removeRigidbody(*this, true);
 }
 
 void Rigidbody::onEnable() { Physics::get().m->addRigidbody(*this); }

@@ -39,7 +39,11 @@ SceneManager& SceneManager::get() {
 }
 
 SceneManager::SceneManager()
-    : m_active(std::make_unique<Scene>("")), m_persistent(std::make_unique<Scene>("DontDestroyOnLoad")) {}
+    : m_active(std::make_unique<Scene>("")), m_persistent(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    // The handle table is made first so that it is torn down last, after every scene object
+    // that the scenes still hold at process exit.
+    (void)ObjectRegistry::liveCount();
+}
 
 Scene& SceneManager::activeScene() { return *m_active; }
 

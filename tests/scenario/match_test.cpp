@@ -94,7 +94,9 @@ TEST_F(MatchTest, EveryShippedLevelPlaysToAResult) {
         ASSERT_EQ(r.code, 0) << "level " << level << ": " << r.err;
         EXPECT_EQ(Count(r.events(), "result"), 1) << "level " << level;
         for (auto& e : r.events())
-            if (e["type"] == "log") EXPECT_NE(e["level"], "error") << "level " << level << ": " << e.dump();
+            if (e["type"] == "log") {
+                EXPECT_NE(e["level"], "error") << "level " << level << ": " << e.dump();
+            }
     }
 }
 
