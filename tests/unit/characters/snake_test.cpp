@@ -7,6 +7,7 @@
 #include "characters/SnackControl.h"
 #include "engine/input/Joystick.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/render/Highlighter.h"
 #include "engine/log/EventLog.h"
 #include "match/GameManager.h"
 #include "unit/characters/RoomFixture.h"
@@ -107,6 +108,9 @@ TEST_F(SnakeTest, PlayersSnakeSteeredUnderATableHidesIsPassedByAndShowsAgainOuts
     }
     stick.setValue({0, 0});
     EXPECT_LE(toHide, 8);
+    auto* glow = Obj("Table")->getComponent<engine::Highlighter>();
+    ASSERT_NE(glow, nullptr) << "the furniture the player hides under glows";
+    EXPECT_TRUE(glow->constant);
     RunSeconds(3.0f);
     EXPECT_TRUE(p->IsHiding());
     EXPECT_TRUE(p->gameObject().activeSelf()) << "the child passed the hidden snake by";
@@ -116,4 +120,5 @@ TEST_F(SnakeTest, PlayersSnakeSteeredUnderATableHidesIsPassedByAndShowsAgainOuts
     stick.setValue({0, 0});
     RunFrames(10);
     EXPECT_TRUE(p->IsShow());
+    EXPECT_FALSE(glow->constant);
 }
