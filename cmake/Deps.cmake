@@ -23,3 +23,9 @@ foreach(_lib Recast Detour DetourCrowd DetourTileCache)
 endforeach()
 set_property(TARGET RecastNavigation::DetourCrowd PROPERTY INTERFACE_LINK_LIBRARIES RecastNavigation::Detour)
 set_property(TARGET RecastNavigation::DetourTileCache PROPERTY INTERFACE_LINK_LIBRARIES RecastNavigation::Detour)
+
+# Window, input and drawing: SDL2 with an OpenGL ES 3.0 context through libepoxy; stb for
+# TrueType and PNG (Debian's libstb already holds the truetype, image and image-write code).
+find_package(SDL2 REQUIRED CONFIG)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

@@ -9,7 +9,7 @@ PACKAGES=(
   libbullet-dev librecast-dev
   nlohmann-json3-dev libstb-dev libsqlite3-dev libtweeny-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-dev libgles-dev
+  fonts-dejavu-core fonts-wqy-microhei xvfb xauth libgl1-mesa-dri libegl-dev libgles-dev
 )
 
 missing=()
