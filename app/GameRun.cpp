@@ -15,6 +15,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/InputScript.h"
 #include "engine/input/Joystick.h"
+#include "engine/ui/UiRenderer.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
@@ -32,6 +33,8 @@
 #include "match/LevelScenes.h"
 #include "match/LevelStart.h"
 #include "services/AdsManager.h"
+#include "presentation/FllowObject.h"
+#include "ui/GamePanel.h"
 #include "ui/SetLocalPlayer.h"
 #include "ui/UIPanelManager.h"
 #include "ui/UIPanelType.h"
@@ -60,6 +63,8 @@ void ResetGameState() {
     AdsManager::ResetForTests();
     _LevelStart::launchFailed = false;
     FurnitureTag::ResetForTests();
+    FllowObject::ResetForTests();
+    GamePanel::ResetForTests();
     BaseAI::DrivePlayer = false;
     SetLocalPlayer::PreferredSide = ChildOrSnack::None;
     engine::Kits::get().clearRemoteVariables();
@@ -131,21 +136,58 @@ RunSummary RunGame(const engine::CommandLine& cl, const std::string& programDir,
     handlers.tap = [](const std::string& target) { TapControl(target); };
     handlers.joystick = [](engine::Vec2 d, float seconds) { engine::Joystick::get().hold(d, seconds); };
     handlers.key = [](const std::string& key) { engine::Keyboard::get().press(key); };
+    // A scripted drag: pressed on one frame, moved the next, held, then let go.
+    struct Drag {
+        bool active = false;
+        int stage = 0;
+        engine::Vec2 from, to;
+        double until = 0;
+    } drag;
+    auto screen = [&hooks] { return hooks.screenSize ? hooks.screenSize() : engine::Vec2{1080, 1920}; };
+    if (!hooks.screenSize) engine::UiRenderer::get().setScreenSize(1080, 1920);
+    handlers.drag = [&drag](engine::Vec2 from, engine::Vec2 to, float seconds) {
+        drag = {true, 0, from, to, engine::Time::unscaledTime() + seconds};
+    };
+    auto stepDrag = [&drag, screen] {
+        if (!drag.active) return;
+        engine::Vec2 s = screen();
+        auto px = [s](engine::Vec2 f) { return engine::Vec2{f.x * s.x, f.y * s.y}; };
+        auto& ui = engine::UiRenderer::get();
+        if (drag.stage == 0) {
+            ui.pointerDown(px(drag.from));
+            drag.stage = 1;
+        } else if (drag.stage == 1) {
+            ui.pointerMove(px(drag.to));
+            drag.stage = 2;
+        } else if (engine::Time::unscaledTime() >= drag.until - 1e-9) {
+            ui.pointerUp(px(drag.to));
+            drag.active = false;
+        }
+    };
     // Headless: a walkable-mesh rebuild is finished before the next frame, so runs repeat.
     engine::NavWorld::get().setSynchronous(true);
     BaseAI::DrivePlayer = cl.autoplay;
     if (cl.side) SetLocalPlayer::PreferredSide = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;
     app.addPhaseStep(engine::Application::Phase::Input, [&] {
         if (script) script->run(engine::Time::frameCount(), engine::Time::time(), handlers);
+        stepDrag();
         if (cl.autoplay) autoplay.step();
     });
 
+    if (hooks.render) app.addPhaseStep(engine::Application::Phase::Render, hooks.render);
+
     int wantResults = cl.levels ? *cl.levels : 1;
-    bool stopAtResults = !cl.frames;
-    uint64_t maxFrames = cl.frames ? static_cast<uint64_t>(*cl.frames) : kMaxFrames;
+    const bool endless = hooks.endless && !cl.frames && !cl.untilResult && !cl.levels;
+    bool stopAtResults = !cl.frames && !endless;
+    uint64_t maxFrames = cl.frames ? static_cast<uint64_t>(*cl.frames) : endless ? UINT64_MAX : kMaxFrames;
     bool onResult = false;
     while (summary.frames < maxFrames) {
-        app.runFrame(kFrame);
+        if (hooks.beforeFrame) {
+            RunHooks::Step step = hooks.beforeFrame();
+            if (step == RunHooks::Step::Quit) break;
+            if (step == RunHooks::Step::Skip) continue;
+        }
+        app.runFrame(hooks.frameSeconds ? hooks.frameSeconds() : kFrame);
         ++summary.frames;
         if (_LevelStart::launchFailed) {
             summary.exitCode = 3;
@@ -161,7 +203,7 @@ RunSummary RunGame(const engine::CommandLine& cl, const std::string& programDir,
         if (hooks.afterFrame && !hooks.afterFrame(summary.frames)) break;
         if (stopAtResults && summary.results >= wantResults) break;
     }
-    if (!cl.frames && summary.exitCode == 0 && summary.results < wantResults) {
+    if (!cl.frames && !endless && !hooks.beforeFrame && summary.exitCode == 0 && summary.results < wantResults) {
         engine::log::error("the run reached " + std::to_string(maxFrames) + " frames without a result");
         summary.exitCode = 4;
     }

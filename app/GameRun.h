@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/app/CommandLine.h"
+#include "engine/math/Vec.h"
 
 struct RunSummary {
     int exitCode = 0;
@@ -19,6 +20,18 @@ struct RunSummary {
 struct RunHooks {
     /// Called after every frame; return false to stop the run.
     std::function<bool(uint64_t frame)> afterFrame;
+    // The windowed driver's part; headless runs leave them empty.
+    enum class Step { Run, Skip, Quit };
+    /// Before each frame: reads input; Skip holds the game (paused), Quit ends the run.
+    std::function<Step()> beforeFrame;
+    /// The frame's length in seconds (default: a fixed 1/60 s).
+    std::function<double()> frameSeconds;
+    /// Draws the frame (the render step of the frame).
+    std::function<void()> render;
+    /// Plays on after results and past the headless frame cap (a person is playing).
+    bool endless = false;
+    /// The screen in pixels, for scripted drags (headless: a portrait phone's 1080 x 1920).
+    std::function<engine::Vec2()> screenSize;
 };
 
 /// `programDir` is where the binary lives (Resources/ and, by default, ABundles/ are there).

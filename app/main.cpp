@@ -1,11 +1,12 @@
-// snakehide: the game. Until the window arrives every run is headless; without options it plays
-// one level by itself and prints what happened.
+// snakehide: the game. Without --headless it opens a window and a person plays; headless it
+// plays by the command line and prints what happened.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/GameRun.h"
 #include "app/PrefsCommand.h"
+#include "app/WindowRun.h"
 #include "engine/app/CommandLine.h"
 #include "engine/log/Log.h"
 
@@ -24,9 +25,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!cl->headless) {
-        // No window yet: play by ourselves, headless, and tell the player what happened.
-        cl->headless = true;
-        cl->autoplay = true;
+        RunSummary w = RunWindowed(*cl, ProgramDir(), std::cout, std::cerr);
+        // Scenes go while every registry their objects leave is still there.
+        ResetGameState();
+        return w.exitCode;
     }
     RunSummary s = RunGame(*cl, ProgramDir(), std::cout, std::cerr);
     // The summary goes where the event log does not.
@@ -35,5 +37,6 @@ int main(int argc, char** argv) {
         << s.results << " result(s)";
     if (!s.lastOutcome.empty()) out << ", last: " << s.lastOutcome;
     out << "; saved level " << s.level << "\n";
+    ResetGameState();
     return s.exitCode;
 }

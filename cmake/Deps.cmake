@@ -29,3 +29,6 @@ set_property(TARGET RecastNavigation::DetourTileCache PROPERTY INTERFACE_LINK_LI
 find_package(SDL2 REQUIRED CONFIG)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+
+# tweeny: header only (its easing curves).
+find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h REQUIRED)

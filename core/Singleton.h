@@ -14,7 +14,7 @@ template <class T>
 class Singleton : public engine::Component {
 public:
     static T* Instance() {
-        std::lock_guard<std::mutex> guard(_lock);
+        std::lock_guard<std::recursive_mutex> guard(_lock);
         T* found = _instance.get();
         if (!found || found->gameObject().isDestroying()) {
             found = engine::SceneManager::get().findObjectOfType<T>();
@@ -30,7 +30,7 @@ public:
     }
     /// The instance if there is one in the loaded scenes; never creates one.
     static T* Existing() {
-        std::lock_guard<std::mutex> guard(_lock);
+        std::lock_guard<std::recursive_mutex> guard(_lock);
         T* found = _instance.get();
         if (!found || found->gameObject().isDestroying()) {
             found = engine::SceneManager::get().findObjectOfType<T>();
@@ -48,6 +48,7 @@ protected:
 
 private:
     static inline engine::Ref<T> _instance;
-    static inline std::mutex _lock;
+    // Recursive: creating an instance wakes it, and its wake-up may ask for the instance again.
+    static inline std::recursive_mutex _lock;
     static inline bool applicationIsQuitting = false;
 };

@@ -20,7 +20,9 @@
 #include "match/BundleManager.h"
 #include "match/GameData.h"
 #include "match/LevelScenes.h"
+#include "presentation/FllowObject.h"
 #include "services/AdsManager.h"
+#include "ui/GamePanel.h"
 #include "ui/JoystickPanel.h"
 #include "ui/SetLocalPlayer.h"
 #include "ui/UIPanelManager.h"
@@ -160,8 +162,9 @@ engine::Routine GameManager::FirstFrame() {
         NowTime.SetValue(30.0f);
         auto& log = engine::EventLog::get();
         if (log.enabled()) log.write("match", engine::Json{{"op", "reset"}, {"duration", 30.0}});
+    } else {
+        GamePanel::SetSnakeCount();
     }
-    // Otherwise the HUD sizes its snake row from the list (it reads it itself when it exists).
 }
 
 void GameManager::onDisable() {
@@ -196,7 +199,7 @@ void GameManager::GameStart() {
         if (!c->IsSnack())
             if (auto* ai = dynamic_cast<BaseAI*>(added)) ai->DelayToMove();
     }
-    // From level 2 the camera moves after the player here, once the follow camera exists.
+    if (LevelScenes::level().Value() >= 2) FllowObject::MoveToTarget();
     auto& log = engine::EventLog::get();
     if (log.enabled()) log.write("match", engine::Json{{"op", "start"}, {"duration", m_gameTimer->DurationTime}});
     Messenger::Broadcast(L::StartGame);
@@ -273,7 +276,7 @@ void GameManager::GameWin(std::string_view _anim) {
     if (player != childPlayer())
         if (BaseControl* child = childPlayer()) child->SetAgentEnabled(false);
     TimerExtensions::AttachTimer(this, 2.2f, [] { UIPanelManager::Instance().PushPanel(UIPanelType::WinPanel); });
-    // The camera's end-of-match close-up joins here once the follow camera exists.
+    if (FllowObject* cam = FllowObject::Get(0)) cam->FailEndCamPoint();
 }
 
 void GameManager::GameFaild(std::string_view _anim) {
@@ -286,6 +289,8 @@ void GameManager::GameFaild(std::string_view _anim) {
     if (!_anim.empty())
         if (BaseControl* p = localPlayer()) p->SetAnimTrigger(_anim);
     TimerExtensions::AttachTimer(this, 1.2f, [] { UIPanelManager::Instance().PushPanel(UIPanelType::LosePanel); });
+    if (LevelScenes::level().Value() >= 5)
+        if (FllowObject* cam = FllowObject::Get(0)) cam->FailEndCamPoint();
 }
 
 void GameManager::ReviveListener() {

@@ -16,6 +16,11 @@
 #include "engine/ui/RegisterUi.h"
 #include "match/GameManager.h"
 #include "match/LevelStart.h"
+#include "match/LvRule.h"
+#include "presentation/FllowObject.h"
+#include "presentation/PostProcessing.h"
+#include "presentation/WallTransparent.h"
+#include "ui/ChargeUIManager.h"
 #include "ui/GamePanel.h"
 #include "ui/JoystickPanel.h"
 #include "ui/PanelComponent.h"
@@ -46,4 +51,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<ChildAI>("ChildAI");
     registry.add<SnackAI>("SnackAI");
     registry.add<TestAISpeed>("TestAISpeed");
+    registry.add<FllowObject>("FllowObject");
+    registry.add<CameraSetting>("CameraSetting");
+    registry.add<WallTransparent>("WallTransparent");
+    registry.add<PostProcessing>("PostProcessing");
+    registry.add<ChargeUIManager>("ChargeUIManager");
+    registry.add<LvRule>("LvRule");
 }

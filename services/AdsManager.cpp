@@ -21,4 +21,14 @@ void AdsManager::ShowBanner() {
     if (ShowAds().Value()) engine::Kits::get().ads().showBanner();
 }
 
-void AdsManager::ResetForTests() { showAds().reset(); }
+void AdsManager::ShowRewardedAd(std::string_view placement) {
+    (void)placement;
+    auto action = std::move(RewardAction);
+    RewardAction = nullptr;
+    if (action) action();
+}
+
+void AdsManager::ResetForTests() {
+    showAds().reset();
+    RewardAction = nullptr;
+}

@@ -3,13 +3,24 @@
 #include <cmath>
 #include <cstdio>
 
+#include "characters/BaseControl.h"
+#include "core/ConstDefine.h"
+#include "core/Messenger.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/DelayedCalls.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ComponentAutoBindTool.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
+#include "match/LevelScenes.h"
+#include "presentation/FllowObject.h"
+#include "services/AdsManager.h"
 #include "ui/JoystickPanel.h"
+
+using L = ConstDefine::Listener;
 
 void GamePanel::awake() {
     auto* bind = gameObject().getComponent<engine::ComponentAutoBindTool>();
@@ -39,7 +50,137 @@ void GamePanel::awake() {
         m_Btn_Setting = bind->get<engine::Button>(22);
     }
     if (m_Txt_CoinValue) m_Txt_CoinValue->setText(std::to_string(GameData::GetCoin()));
+    s_panel = this;
+    m_HGroup_Childs.clear();
+    if (m_HGroup_PlayerGroup)
+        for (engine::Transform* c : m_HGroup_PlayerGroup->transform().children()) m_HGroup_Childs.emplace_back(&c->gameObject());
+    MaxSnackCount = static_cast<int>(m_HGroup_Childs.size());
     if (m_Btn_Play) m_Btn_Play->addListener([this] { StartGame(); });
+    if (m_Btn_AddTime)
+        m_Btn_AddTime->addListener([this] {
+            AdsManager::RewardAction = [this] { AddGameTime(); };
+            SetShown(m_Btn_AddTime, false);
+            AdsManager::ShowRewardedAd("Addtime");
+        });
+    if (m_Btn_Skin)
+        m_Btn_Skin->addListener([] {
+            GameManager::sceneType = SceneType::SkinScene;
+            LevelScenes::LoadScene("GetNewSkin");
+        });
+    // The settings panel and the debug canvas arrive with their own screens.
+    Pulse(m_Img_RunAway, 1.1f, 1.0f);
+    Pulse(m_Img_EatThem, 1.1f, 1.0f);
+    Pulse(m_Img_EatMoreSnacks, 1.1f, 1.0f);
+    Pulse(m_Btn_AddTime, 1.2f, 0.6f);
+    Pulse(m_Txt_TimeRunOut, 1.2f, 0.6f);
+    // The panel lives for the whole run: these listeners are never removed.
+    Messenger::AddListener(L::EatSnake, this, &GamePanel::OnEatSnake);
+    Messenger::AddListener(L::InfiniteTime, this, &GamePanel::SetInfiniteTime);
+    Messenger::AddListener(L::HidePlayerGroup, this, &GamePanel::HidePlayerGroup);
+    Messenger::AddListener(L::AddCoinValue, this, &GamePanel::OnAddCoin);
+}
+
+void GamePanel::Pulse(engine::Component* widget, float to, float seconds) {
+    if (!widget) return;
+    engine::Ref<engine::GameObject> obj(&widget->gameObject());
+    engine::Tweens::get().start(this, {1.0f, to, seconds, engine::Ease::InOutQuad, engine::Loop::Yoyo, &widget->transform()},
+                                [obj](float v) {
+                                    if (auto* o = obj.get()) o->transform().setLocalScale({v, v, 1});
+                                });
+}
+
+BindableProperty<int>& GamePanel::CoinValue() {
+    if (!m_CoinValue) {
+        m_CoinValue = std::make_unique<BindableProperty<int>>(GameData::GetCoin());
+        m_CoinValue->OnChange += [this] {
+            GameData::SetCoin(m_CoinValue->Value());
+            if (m_Txt_CoinValue) m_Txt_CoinValue->setText(std::to_string(m_CoinValue->Value()));
+        };
+    }
+    return *m_CoinValue;
+}
+
+void GamePanel::OnAddCoin(int amount) { CoinValue().SetValue(CoinValue().Value() + amount); }
+
+void GamePanel::ResetState() {
+    for (int i = 0; i < static_cast<int>(m_HGroup_Childs.size()); ++i) {
+        if (auto* o = m_HGroup_Childs[static_cast<size_t>(i)].get()) o->setActive(true);
+        SetSnakeState(i, true);
+    }
+}
+
+void GamePanel::SetSnakeState(int index, bool isShow) {
+    if (index < 0 || static_cast<size_t>(index) >= m_HGroup_Childs.size()) return;
+    if (auto* o = m_HGroup_Childs[static_cast<size_t>(index)].get())
+        if (auto* img = o->getComponent<engine::Image>()) img->setSprite(isShow ? snake_Show : snake_Dead);
+}
+
+void GamePanel::SetSnakeCount() {
+    GameManager* gm = GameManager::Existing();
+    if (!gm) return;
+    int n = static_cast<int>(gm->SnackList().size());
+    if (n - 1 <= 0) return;
+    for (int i = MaxSnackCount - 1; i >= n - 1; --i)
+        if (i < static_cast<int>(m_HGroup_Childs.size()))
+            if (auto* o = m_HGroup_Childs[static_cast<size_t>(i)].get()) o->setActive(false);
+    SnakeCount = n - 1;
+}
+
+void GamePanel::OnEatSnake(BaseControl*, BaseControl*) {
+    --SnakeCount;
+    SetSnakeState(SnakeCount, false);
+}
+
+void GamePanel::HidePlayerGroup() { SetShown(m_HGroup_PlayerGroup, false); }
+
+void GamePanel::SetInfiniteTime() {
+    SetShown(m_Txt_timeValue, false);
+    SetShown(m_Img_image, false);
+    GameManager* gm = GameManager::Existing();
+    if (!gm) return;
+    gm->MoveSpeed = 0;
+    gm->GameTimer().timer = gm->GameTimer().DurationTime - 3.0f;
+}
+
+void GamePanel::AddGameTime() {
+    if (GameManager* gm = GameManager::Existing()) gm->GameTimer().DurationTime += 30.0f;
+}
+
+void GamePanel::ResetForTests() {
+    m_HGroup_Childs.clear();
+    MaxSnackCount = 0;
+    SnakeCount = 4;
+    s_panel = nullptr;
+}
+
+void GamePanel::update() {
+    GameManager* gm = GameManager::Existing();
+    if (!gm) return;
+    BaseControl* player = gm->localPlayer();
+    // Podium levels come later: the hint is always the side's own.
+    SetShown(m_Img_EatMoreSnacks, false);
+    if (player) {
+        bool snake = player->IsSnack();
+        if (m_Img_RunAway && m_Img_RunAway->gameObject().activeSelf() != snake) SetShown(m_Img_RunAway, snake);
+        if (m_Img_EatThem && m_Img_EatThem->gameObject().activeSelf() == snake) SetShown(m_Img_EatThem, !snake);
+    }
+    float now = gm->NowTime.Value();
+    if (now >= 10.0f) {
+        if (m_Txt_TimeRunOut && m_Txt_TimeRunOut->gameObject().activeSelf()) SetShown(m_Txt_TimeRunOut, false);
+        if (m_Btn_AddTime && m_Btn_AddTime->gameObject().activeSelf()) SetShown(m_Btn_AddTime, false);
+    } else {
+        if (m_Txt_TimeRunOut && !m_Txt_TimeRunOut->gameObject().activeSelf()) SetShown(m_Txt_TimeRunOut, true);
+        if (!gm->hasShowAddTimeBtn && m_Btn_AddTime && !m_Btn_AddTime->gameObject().activeSelf() && player &&
+            !player->IsSnack() && LevelScenes::level().Value() >= 2) {
+            SetShown(m_Btn_AddTime, true);
+            gm->hasShowAddTimeBtn = true;
+        }
+    }
+    if (m_Rect_Test && m_Rect_Test->gameObject().activeSelf()) SetShown(m_Rect_Test, false);
+}
+
+void GamePanel::describeFields(engine::Fields<GamePanel>& f) {
+    f.add("snake_Show", &GamePanel::snake_Show).add("snake_Dead", &GamePanel::snake_Dead);
 }
 
 void GamePanel::SetShown(engine::Component* widget, bool shown) {
@@ -47,10 +188,21 @@ void GamePanel::SetShown(engine::Component* widget, bool shown) {
 }
 
 void GamePanel::OnEnter() {
-    SetShown(m_Btn_Play, true);
-    SetShown(m_Rect_DownGroup, true);
-    SetShown(m_Btn_Skin, GameData::GetLevel() >= 4);
-    SetShown(m_Btn_Setting, true);
+    GameManager* manager = GameManager::Existing();
+    if (manager && manager->hasShowReviveCountdown) {
+        // Back from a revive: the player's snake is alive again.
+        SetSnakeState(SnakeCount, true);
+        ++SnakeCount;
+    } else {
+        ResetState();
+        SetShown(m_Btn_Play, true);
+        SetShown(m_Rect_DownGroup, true);
+        if (GameData::GetLevel() >= 4) SetShown(m_Btn_Skin, true);
+        SetShown(m_Btn_Setting, true);
+        engine::DelayedCalls::get().add(this, 0.1f, [] {
+            if (LevelScenes::level().Value() >= 2) FllowObject::StartView();
+        });
+    }
     gameObject().setActive(true);
     m_shownSeconds = -1;
     if (GameManager* gm = GameManager::Existing()) {
@@ -58,6 +210,7 @@ void GamePanel::OnEnter() {
         gm->NowTime.OnChange = [this] { ShowCountdown(); };
     }
     ShowCountdown();
+    SetShown(m_HGroup_PlayerGroup, true);
 }
 
 void GamePanel::OnExit() {
@@ -96,5 +249,6 @@ void GamePanel::StartGame() {
     SetShown(m_Btn_Skin, false);
     SetShown(m_Btn_Setting, false);
     if (JoystickPanel* j = JoystickPanel::Instance()) j->gameObject().setActive(true);
+    if (FllowObject* cam = FllowObject::Get(0)) cam->speed = 20.0f;
     if (GameManager* gm = GameManager::Instance()) gm->GameStart();
 }

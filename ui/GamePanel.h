@@ -1,8 +1,16 @@
 #pragma once
 // The screen of an ordinary level: the start screen with its Play button until the match
 // starts, then the heads-up display with the countdown.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/BindableProperty.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Object.h"
 #include "ui/PanelComponent.h"
+
+class BaseControl;
 
 namespace engine {
 class Button;
@@ -23,11 +31,36 @@ public:
     /// "mm:ss" of the remaining seconds, rounded up to a whole second (75.2 s gives 01:16).
     static std::string FormatCountdown(float seconds);
 
+    // --- template fields ---
+    std::string snake_Show = "Sprites/SnakeShow";
+    std::string snake_Dead = "Sprites/SnakeDead";
+    static void describeFields(engine::Fields<GamePanel>& f);
+
+    /// The player's coins; every change is saved at once.
+    BindableProperty<int>& CoinValue();
+    void SetInfiniteTime();
+    void HidePlayerGroup();
+    void OnEatSnake(BaseControl* eater, BaseControl* eaten);
+    void AddGameTime();
+    void ResetState();
+    void SetSnakeState(int index, bool isShow);
+    /// Hides the icons beyond the level's snakes (levels of at most 6 characters).
+    static void SetSnakeCount();
+    static inline int MaxSnackCount = 0;
+    static inline int SnakeCount = 4;
+    static void ResetForTests();
+
 protected:
     void awake() override;
+    void update() override;
 
 private:
     void ShowCountdown();
+    void OnAddCoin(int amount);
+    void Pulse(engine::Component* widget, float to, float seconds);
+    static inline std::vector<engine::Ref<engine::GameObject>> m_HGroup_Childs;
+    static inline engine::Ref<GamePanel> s_panel;
+    std::unique_ptr<BindableProperty<int>> m_CoinValue;
     int m_shownSeconds = -1;  ///< the whole seconds the text shows; redrawn only when they change
     static void SetShown(engine::Component* widget, bool shown);
 

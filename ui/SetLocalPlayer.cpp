@@ -4,9 +4,11 @@
 
 #include "characters/BaseControl.h"
 #include "engine/math/Random.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
+#include "presentation/FllowObject.h"
 
 namespace {
 // Side choice is offered from level 3 on.
@@ -19,7 +21,18 @@ void CollectSide(engine::Transform& t, ChildOrSnack side, std::vector<BaseContro
 }
 }  // namespace
 
+void SetLocalPlayer::Bind(BaseControl* c) {
+    c->IsLocalPlayer.SetValue(true);
+    if (UseFllowNow)
+        if (FllowObject* cam = FllowObject::Get(0)) {
+            cam->target = &c->gameObject();
+            cam->FllowNow();
+        }
+}
+
 void SetLocalPlayer::start() {
+    // Characters hidden behind walls are drawn in this tint.
+    engine::Renderer::get().setGlobalColor("_XRayColor", {0, 1, 1, 0.375f});
     BaseControl* c = control.get();
     if (!c) return;
     if (PreferredSide != ChildOrSnack::None && LevelScenes::level().Value() >= kFirstChoiceLevel) {
@@ -27,11 +40,11 @@ void SetLocalPlayer::start() {
         if (c->Side() != PreferredSide)
             SetPlayer(PreferredSide);
         else
-            c->IsLocalPlayer.SetValue(true);
+            Bind(c);
         if (GameManager* gm = GameManager::Existing()) gm->ResetGameTime();
         return;
     }
-    c->IsLocalPlayer.SetValue(true);
+    Bind(c);
 }
 
 void SetLocalPlayer::SetPlayer(ChildOrSnack side) {
@@ -46,7 +59,7 @@ void SetLocalPlayer::SetPlayer(ChildOrSnack side) {
         control = side == ChildOrSnack::Snack ? found[static_cast<size_t>(engine::Random::range(0, static_cast<int>(found.size())))]
                                               : found.front();
     }
-    if (BaseControl* bound = control.get()) bound->IsLocalPlayer.SetValue(true);
+    if (BaseControl* bound = control.get()) Bind(bound);
 }
 
 void SetLocalPlayer::describeFields(engine::Fields<SetLocalPlayer>& f) {

@@ -24,4 +24,8 @@ public:
 
 protected:
     void start() override;
+
+private:
+    /// Sets the player flag and points the follow camera at the character.
+    void Bind(BaseControl* c);
 };

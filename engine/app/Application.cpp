@@ -13,6 +13,8 @@
 #include "engine/time/DelayedCalls.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/UiRenderer.h"
 
 namespace engine {
 
@@ -47,6 +49,7 @@ void Application::runFrame(double seconds) {
     DelayedCalls::get().tick(Time::deltaTime(), Time::unscaledDeltaTime());
     Routines::get().tickTimed(Time::deltaTime());
     // 5.-8. tweens, animation, physics, navigation
+    Tweens::get().tick(Time::deltaTime());
     runPhase(Phase::Tweens);
     Animators::get().tickAll(Time::deltaTime());
     runPhase(Phase::Animation);
@@ -69,6 +72,8 @@ void Application::resetEngineState() {
     DelayedCalls::get().clear();
     SceneManager::get().reset();
     Animators::get().reset();
+    Tweens::get().clear();
+    UiRenderer::get().cancelPointer();
     Physics::get().reset();
     NavWorld::get().reset();
     Joystick::get().reset();

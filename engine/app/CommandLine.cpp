@@ -15,7 +15,7 @@ const char* CommandLine::usage() {
     return "usage: snakehide [--headless] [--data-dir DIR] [--content DIR] [--seed N]\n"
            "                 [--frames N | --until-result | --levels N] [--autoplay] [--side child|snake]\n"
            "                 [--script FILE] [--events FILE|-] [--remote KEY=VALUE]...\n"
-           "                 [--screenshot FILE --at-frame N] [--verbose]\n"
+           "                 [--screenshot FILE --at-frame N] [--fixed-step] [--verbose]\n"
            "       snakehide prefs list|get KEY|set KEY VALUE|delete-all [--data-dir DIR]\n";
 }
 
@@ -41,6 +41,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         };
         if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--fixed-step") {
+            cl.fixedStep = true;
         } else if (a == "--data-dir" || a == "--content" || a == "--script" || a == "--events" || a == "--screenshot") {
             const std::string* v = value("a path");
             if (!v) return std::nullopt;

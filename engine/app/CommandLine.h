@@ -3,7 +3,7 @@
 //   snakehide [--headless] [--data-dir DIR] [--content DIR] [--seed N]
 //             [--frames N | --until-result | --levels N] [--autoplay] [--side child|snake]
 //             [--script FILE] [--events FILE|-] [--remote KEY=VALUE]... [--screenshot FILE --at-frame N]
-//             [--verbose]
+//             [--fixed-step] [--verbose]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +27,8 @@ struct CommandLine {
     std::vector<std::pair<std::string, std::string>> remote;
     std::optional<std::string> screenshot;
     std::optional<int64_t> atFrame;
+    /// A window runs fixed 1/60 s frames too (screenshots and recordings that repeat).
+    bool fixedStep = false;
     bool verbose = false;
 
     /// Parses argv[1..]; on a bad command line returns nothing with the reason in `error`.

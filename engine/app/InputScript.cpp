@@ -53,12 +53,27 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             if (d == s.end() || !d->is_number() || d->get<float>() < 0)
                 return error = where + "\"joystick\" needs \"for\" seconds", std::nullopt;
             step.seconds = d->get<float>();
+        } else if (auto dr = s.find("drag"); dr != s.end()) {
+            // A finger (or the mouse) pressed at one point and moved to another, in screen
+            // fractions (0,0 top-left, 1,1 bottom-right), held there for the seconds given.
+            auto point = [](const Json& p, Vec2& out) {
+                if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) return false;
+                out = {p[0].get<float>(), p[1].get<float>()};
+                return out.x >= 0 && out.x <= 1 && out.y >= 0 && out.y <= 1;
+            };
+            if (!dr->is_array() || dr->size() != 2 || !point((*dr)[0], step.from) || !point((*dr)[1], step.direction))
+                return error = where + "\"drag\" expects [[x, y], [x, y]] in screen fractions", std::nullopt;
+            step.kind = Step::Kind::Drag;
+            auto d = s.find("for");
+            if (d == s.end() || !d->is_number() || d->get<float>() < 0)
+                return error = where + "\"drag\" needs \"for\" seconds", std::nullopt;
+            step.seconds = d->get<float>();
         } else if (auto k = s.find("key"); k != s.end()) {
             if (!k->is_string()) return error = where + "\"key\" expects a key name", std::nullopt;
             step.kind = Step::Kind::Key;
             step.target = k->get<std::string>();
         } else {
-            return error = where + "needs \"tap\", \"joystick\" or \"key\"", std::nullopt;
+            return error = where + "needs \"tap\", \"joystick\", \"drag\" or \"key\"", std::nullopt;
         }
         script.m_steps.push_back(std::move(step));
     }
@@ -80,6 +95,9 @@ void InputScript::run(uint64_t frame, double time, const Handlers& handlers) {
                 break;
             case Step::Kind::Key:
                 if (handlers.key) handlers.key(s.target);
+                break;
+            case Step::Kind::Drag:
+                if (handlers.drag) handlers.drag(s.from, s.direction, s.seconds);
                 break;
         }
     }

@@ -3,6 +3,8 @@
 // ("frame": N) or at a game second ("at": seconds), doing one of
 //   {"tap": "GamePanel/m_Btn_Play"}          tap a control by panel and name
 //   {"joystick": [x, y], "for": seconds}     hold the joystick in a direction
+//   {"drag": [[x, y], [x, y]], "for": seconds}  press at one screen point (fractions, y down),
+//                                            move to the other and hold, then let go
 //   {"key": "escape"}                        press a key
 // Steps run in the order of the file once due.
 #include <cstdint>
@@ -20,9 +22,10 @@ public:
     struct Step {
         std::optional<int64_t> frame;
         std::optional<double> at;
-        enum class Kind { Tap, Joystick, Key } kind = Kind::Tap;
+        enum class Kind { Tap, Joystick, Key, Drag } kind = Kind::Tap;
         std::string target;  ///< tap target or key name
-        Vec2 direction{};
+        Vec2 direction{};    ///< the joystick's direction, or where a drag ends
+        Vec2 from{};         ///< where a drag starts
         float seconds = 0;
     };
 
@@ -35,6 +38,7 @@ public:
         std::function<void(const std::string& target)> tap;
         std::function<void(Vec2 direction, float seconds)> joystick;
         std::function<void(const std::string& key)> key;
+        std::function<void(Vec2 from, Vec2 to, float seconds)> drag;
     };
     /// Runs the steps due by this frame and game time.
     void run(uint64_t frame, double time, const Handlers& handlers);

@@ -9,6 +9,7 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/OnScreenJoystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -33,6 +34,7 @@ void registerUiComponents(ComponentRegistry& registry) {
     registry.addOnce<GridLayoutGroup>("GridLayoutGroup");
     registry.addOnce<ScrollRect>("ScrollRect");
     registry.addOnce<ComponentAutoBindTool>("ComponentAutoBindTool");
+    registry.addOnce<OnScreenJoystick>("OnScreenJoystick");
 }
 
 }  // namespace engine

@@ -1,0 +1,90 @@
+#include "app/WindowRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ostream>
+#include <thread>
+
+#include "engine/input/Joystick.h"
+#include "engine/input/SdlInput.h"
+#include "engine/log/Log.h"
+#include "engine/render/GraphicsWindow.h"
+#include "engine/render/Renderer.h"
+#include "engine/time/Time.h"
+#include "engine/ui/UiRenderer.h"
+
+RunSummary RunWindowed(const engine::CommandLine& cl, const std::string& programDir, std::ostream& out, std::ostream& err) {
+    RunSummary failed;
+    engine::GraphicsWindow window;
+    std::string why;
+    // A portrait phone's shape, small enough for a laptop screen.
+    if (!window.open("Snake Hide", 540, 960, true, why)) {
+        err << "snakehide: no display to open a window on (" << why
+            << "); play headless instead: snakehide --headless --until-result --autoplay\n";
+        failed.exitCode = kExitNoDisplay;
+        return failed;
+    }
+    auto& renderer = engine::Renderer::get();
+    if (!renderer.init(why)) {
+        err << "snakehide: cannot draw in the window (" << why << "); play headless instead: snakehide --headless\n";
+        failed.exitCode = kExitNoDisplay;
+        return failed;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    bool quit = false, paused = false, shot = false;
+    engine::InputHandlers input;
+    input.quit = [&] { quit = true; };
+    input.focus = [&](bool active) { paused = !active; };
+    auto& ui = engine::UiRenderer::get();
+    input.pointerDown = [&](engine::Vec2 p) { ui.pointerDown(p); };
+    input.pointerMove = [&](engine::Vec2 p) { ui.pointerMove(p); };
+    input.pointerUp = [&](engine::Vec2 p) { ui.pointerUp(p); };
+    input.key = [&](std::string_view key, bool down) {
+        if (engine::KeyboardStick::get().onKey(key, down)) return;
+        if (down) engine::Keyboard::get().press(key);
+    };
+
+    RunHooks hooks;
+    hooks.endless = true;
+    hooks.beforeFrame = [&] {
+        engine::SdlInput::pump(input);
+        if (quit) return RunHooks::Step::Quit;
+        if (paused) {
+            // Nothing moves while the window is in the background; the clock restarts on return.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            last = Clock::now();
+            return RunHooks::Step::Skip;
+        }
+        return RunHooks::Step::Run;
+    };
+    hooks.screenSize = [&] { return engine::Vec2{static_cast<float>(window.width()), static_cast<float>(window.height())}; };
+    hooks.frameSeconds = [&] {
+        if (cl.fixedStep) return 1.0 / 60.0;
+        auto now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        // A stall (a breakpoint, a slow load) must not become one giant step.
+        return std::clamp(dt, 0.0, 0.1);
+    };
+    hooks.render = [&] {
+        renderer.beginFrame(window.width(), window.height());
+        renderer.drawScene();
+        ui.draw(renderer.ui(), window.width(), window.height());
+        renderer.endFrame();
+        if (cl.screenshot && !shot && static_cast<int64_t>(engine::Time::frameCount()) >= cl.atFrame.value_or(1)) {
+            if (!renderer.screenshot(*cl.screenshot)) engine::log::error("cannot write the screenshot " + *cl.screenshot);
+            shot = true;
+        }
+        window.swap();
+    };
+    hooks.afterFrame = [&](uint64_t) {
+        // A screenshot run ends with its picture unless it was asked to run longer.
+        return !(shot && !cl.frames && !cl.untilResult && !cl.levels);
+    };
+    RunSummary s = RunGame(cl, programDir, out, err, hooks);
+    renderer.shutdown();
+    window.close();
+    return s;
+}

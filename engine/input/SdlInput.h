@@ -1,0 +1,37 @@
+#pragma once
+// The window's input, read from SDL once a frame: a mouse drag counts as a touch, fingers give
+// their position in window pixels, keys arrive by name ("w", "left", "escape"), and the window
+// reports losing focus and the mobile app going to the background.
+#include <functional>
+#include <string_view>
+
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+struct InputHandlers {
+    std::function<void()> quit;
+    std::function<void(bool active)> focus;  ///< false on focus loss or background
+    std::function<void(Vec2 px)> pointerDown, pointerMove, pointerUp;
+    std::function<void(std::string_view key, bool down)> key;
+};
+
+class SdlInput {
+public:
+    /// Reads every pending event and calls the handlers. Needs an open window.
+    static void pump(const InputHandlers& handlers);
+};
+
+/// WASD and the arrow keys drive the joystick on a desktop.
+class KeyboardStick {
+public:
+    static KeyboardStick& get();
+    /// Returns true when the key is one of the stick's.
+    bool onKey(std::string_view key, bool down);
+    void reset() { m_held = 0; }
+
+private:
+    unsigned m_held = 0;  ///< bits: up, down, left, right
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// The camera the 3D scene is drawn from. It looks along its object's local +Z with local +Y up
+// (the content's left-handed convention: X right, Y up, Z forward), with a vertical field of
+// view and near and far clip distances in metres.
+#include <vector>
+
+#include "engine/math/Vec.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace engine {
+
+class Camera : public Component {
+public:
+    ~Camera() override;
+
+    float fieldOfView = 60.0f;                 ///< vertical, degrees [Limit: 1..179]
+    float nearClip = 0.1f;                     ///< metres [Limit: > 0]
+    float farClip = 100.0f;                    ///< metres [Limit: > nearClip]
+    Color clearColor{0.62f, 0.80f, 0.95f, 1};  ///< a soft sky blue
+
+    /// The first camera that became active and enabled and still is, or null.
+    static Camera* main();
+    /// Clamps to [1, 179] degrees.
+    void setFieldOfView(float degrees);
+
+    static void describeFields(Fields<Camera>& f);
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    void unlist();
+    bool m_listed = false;
+};
+
+}  // namespace engine

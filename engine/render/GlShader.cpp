@@ -1,0 +1,57 @@
+#include "engine/render/GlShader.h"
+
+#include <epoxy/gl.h>
+
+namespace engine {
+
+namespace {
+GLuint compile(GLenum type, std::string_view body, std::string_view defines, std::string& why) {
+    std::string src = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    src += defines;
+    src += "\n#line 1\n";
+    src += body;
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        why = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+}  // namespace
+
+unsigned linkProgram(std::string_view vertexBody, std::string_view fragmentBody, std::string_view defines,
+                     std::string& why) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexBody, defines, why);
+    if (!vs) return 0;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentBody, defines, why);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);  // flagged; freed with the program
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        why = std::string("link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#include "engine/render/RegisterRender.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/ScreenMaterial.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace engine {
+
+void registerRenderComponents(ComponentRegistry& registry) {
+    registry.addOnce<Camera>("Camera");
+    registry.addOnce<ScreenMaterial>("ScreenMaterial");
+}
+
+}  // namespace engine

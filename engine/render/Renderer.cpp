@@ -1,0 +1,630 @@
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "engine/render/Camera.h"
+#include "engine/render/GlShader.h"
+#include "engine/render/Highlighter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ScreenMaterial.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+namespace {
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr int kSnakeLayer = 9;
+constexpr GLuint kFrameBinding = 0;
+
+// Per-frame constants shared by the scene programs (std140).
+struct FrameBlock {
+    float viewProj[16];
+    float lightDir[4];  ///< the direction the light travels, world space
+    float lightColor[4];
+    float ambient[4];
+};
+
+const char* kSceneVertex = R"(
+layout(std140) uniform Frame {
+    mat4 uViewProj;
+    vec4 uLightDir;
+    vec4 uLightColor;
+    vec4 uAmbient;
+};
+layout(location = 0) in vec4 aPos;     // xyz unit-cube position, w capsule half (+1, -1, 0)
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 iRow0;    // per instance: world matrix rows
+layout(location = 4) in vec4 iRow1;
+layout(location = 5) in vec4 iRow2;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iParams;  // x: capsule proportion q
+uniform vec4 uMode;                    // x: 1 unlit; y: 1 draw uColor instead of the instance colour
+uniform vec4 uColor;
+out vec4 vColor;
+#ifdef TEXTURED
+out vec2 vUV;
+#endif
+void main() {
+    float q = iParams.x;
+    vec4 p = vec4(aPos.x, aPos.w * (0.5 - q) + aPos.y * 2.0 * q, aPos.z, 1.0);
+    gl_Position = uViewProj * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
+    vec4 c = uMode.y > 0.5 ? uColor : iColor;
+    if (uMode.x < 0.5) {
+        // The matrix is rotation times a diagonal scale: the normal goes through M * S^-2.
+        vec3 c0 = vec3(iRow0.x, iRow1.x, iRow2.x);
+        vec3 c1 = vec3(iRow0.y, iRow1.y, iRow2.y);
+        vec3 c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
+        vec3 n = vec3(aNormal.x, aNormal.y / (2.0 * q), aNormal.z);
+        n /= max(vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2)), vec3(1e-12));
+        vec3 wn = normalize(c0 * n.x + c1 * n.y + c2 * n.z);
+        float d = max(dot(wn, -uLightDir.xyz), 0.0);
+        c.rgb *= uAmbient.rgb + uLightColor.rgb * d;
+    }
+    vColor = c;
+#ifdef TEXTURED
+    vUV = aUV;
+#endif
+})";
+
+const char* kSceneFragment = R"(
+in vec4 vColor;
+#ifdef TEXTURED
+in vec2 vUV;
+uniform sampler2D uTex;
+#endif
+out vec4 oColor;
+void main() {
+#ifdef TEXTURED
+    oColor = vColor * texture(uTex, vUV);
+#else
+    oColor = vColor;
+#endif
+})";
+
+// One triangle over the whole screen, from gl_VertexID alone.
+const char* kFillVertex = R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    gl_Position = vec4(p, 0.0, 1.0);
+})";
+const char* kFillFragment = R"(
+uniform vec4 uColor;
+out vec4 oColor;
+void main() { oColor = uColor; })";
+
+/// Column-major 4x4 product a * b.
+void mul(const float a[16], const float b[16], float out[16]) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            float s = 0;
+            for (int k = 0; k < 4; ++k) s += a[k * 4 + r] * b[c * 4 + k];
+            out[c * 4 + r] = s;
+        }
+}
+
+void copyColor(float out[4], const Color& c) {
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out[3] = c.a;
+}
+
+/// What the renderer needs to know about a renderer's ancestors, found in one walk up.
+struct Ancestry {
+    const Highlighter* glow = nullptr;
+    bool xray = false;
+};
+
+Ancestry walkUp(const MeshRenderer& r, bool wantXRay) {
+    Ancestry a;
+    for (const Transform* t = &r.transform(); t; t = t->parent()) {
+        for (const auto& c : t->gameObject().components()) {
+            const Component* comp = c.get();
+            if (!a.glow)
+                if (auto* h = dynamic_cast<const Highlighter*>(comp); h && h->isActiveAndEnabled() && (h->constant || h->tween))
+                    a.glow = h;
+            if (wantXRay && !a.xray) {
+                std::string_view n = comp->typeName();
+                a.xray = n == "ChildControl" || n == "SnackControl";
+            }
+        }
+        if (a.glow && (a.xray || !wantXRay)) break;
+    }
+    return a;
+}
+}  // namespace
+
+Renderer& Renderer::get() {
+    static Renderer r;
+    return r;
+}
+
+Renderer::Renderer() {
+    m_globals.emplace_back("_XRayColor", Color{0, 1, 1, 0.375f});
+    m_opaque.reserve(1024);
+    m_outline.reserve(256);
+    m_transparent.reserve(256);
+    m_instances.reserve(1536);
+    m_draws.reserve(256);
+}
+
+void Renderer::setGlobalColor(std::string_view name, const Color& c) {
+    for (auto& [n, v] : m_globals)
+        if (n == name) {
+            v = c;
+            return;
+        }
+    m_globals.emplace_back(std::string(name), c);
+}
+
+Color Renderer::globalColor(std::string_view name) const {
+    for (auto& [n, v] : m_globals)
+        if (n == name) return v;
+    return {0, 0, 0, 0};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Set-up
+
+bool Renderer::init(std::string& why) {
+    if (m_ready) return true;
+    if (!SDL_GL_GetCurrentContext() || epoxy_gl_version() < 30) {
+        why = "no OpenGL ES 3.0 context is current";
+        return false;
+    }
+    // Programs.
+    const char* defines[2] = {"", "#define TEXTURED 1"};
+    for (int i = 0; i < 2; ++i) {
+        Program& p = m_lit[i];
+        p.id = linkProgram(kSceneVertex, kSceneFragment, defines[i], why);
+        if (!p.id) {
+            shutdown();
+            return false;
+        }
+        p.uMode = glGetUniformLocation(p.id, "uMode");
+        p.uColor = glGetUniformLocation(p.id, "uColor");
+        glUniformBlockBinding(p.id, glGetUniformBlockIndex(p.id, "Frame"), kFrameBinding);
+        glUseProgram(p.id);
+        if (GLint tex = glGetUniformLocation(p.id, "uTex"); tex >= 0) glUniform1i(tex, 0);
+    }
+    m_fill.id = linkProgram(kFillVertex, kFillFragment, "", why);
+    if (!m_fill.id) {
+        shutdown();
+        return false;
+    }
+    m_fill.uColor = glGetUniformLocation(m_fill.id, "uColor");
+
+    // Buffers.
+    glGenBuffers(1, &m_frameUbo);
+    glBindBuffer(GL_UNIFORM_BUFFER, m_frameUbo);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, m_frameUbo);
+    glGenBuffers(1, &m_instanceVbo);
+    m_instanceCapacity = 0;
+    glGenVertexArrays(1, &m_emptyVao);
+
+    // Primitive meshes, one VAO each; the instance attributes are pointed per draw.
+    for (int k = 0; k < kPrimitiveKindCount; ++k)
+        for (int lod = 0; lod < kPrimitiveLodCount; ++lod) {
+        MeshData data = buildPrimitiveMesh(static_cast<PrimitiveKind>(k), lod);
+        GpuMesh& m = m_meshes[k][lod];
+        m.indexCount = static_cast<int>(data.indices.size());
+        m.triangles = data.triangleCount();
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &m.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        constexpr GLsizei stride = sizeof(MeshVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, px)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, u)));
+        glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+        for (GLuint a = 3; a <= 7; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    }
+    glBindVertexArray(0);
+
+    m_textures.init();
+    if (!m_ui.initGl(&m_textures, why)) {
+        shutdown();
+        return false;
+    }
+    m_ready = true;
+    return true;
+}
+
+void Renderer::shutdown() {
+    m_ui.shutdownGl();
+    m_textures.clear();
+    for (auto& lods : m_meshes)
+        for (GpuMesh& m : lods) {
+            if (m.vao) glDeleteVertexArrays(1, &m.vao);
+            if (m.vbo) glDeleteBuffers(1, &m.vbo);
+            if (m.ibo) glDeleteBuffers(1, &m.ibo);
+            m = {};
+        }
+    for (Program* p : {&m_lit[0], &m_lit[1], &m_fill}) {
+        if (p->id) glDeleteProgram(p->id);
+        *p = {};
+    }
+    if (m_frameUbo) glDeleteBuffers(1, &m_frameUbo);
+    if (m_instanceVbo) glDeleteBuffers(1, &m_instanceVbo);
+    if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
+    m_frameUbo = m_instanceVbo = m_emptyVao = 0;
+    m_instanceCapacity = 0;
+    m_ready = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame
+
+void Renderer::beginFrame(int width, int height) {
+    m_width = std::max(width, 0);
+    m_height = std::max(height, 0);
+    m_stats = {};
+    m_sceneDrawn = false;
+    m_ui.begin(m_width, m_height);
+    if (!m_ready) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, m_width, m_height);
+}
+
+void Renderer::clear(const Color& c) {
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(c.r, c.g, c.b, 1.0f);
+    glClearDepthf(1.0f);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+Vec3 Renderer::lightDirection() {
+    GameObject* light = m_light.get();
+    if (!light || !light->activeInHierarchy() || light->isDestroying() || light->name() != "DLight") {
+        light = GameObject::find("DLight");
+        m_light = light;
+    }
+    Vec3 d = light ? light->transform().forward() : Quat::fromEuler(m_look.defaultLightEuler).rotate({0, 0, 1});
+    d = d.normalized();
+    return d.sqrLength() > 0 ? d : Vec3{0, -1, 0};
+}
+
+Renderer::Instance Renderer::makeInstance(const MeshRenderer& r, const MeshFilter& f, float grow, const Color& c,
+                                          const Vec3& pos, const Quat& rot, const Vec3& scale) const {
+    Vec3 size = f.size * grow;
+    if (r.skinned) {
+        // Blend shape 0, the fatness: wider on the two horizontal axes.
+        float w = std::clamp(r.blendShapeWeight(0), 0.0f, 100.0f) / 100.0f;
+        float k = 1.0f + m_look.inflateAtFull * w;
+        size.x *= k;
+        size.z *= k;
+    }
+    Instance in{};
+    const Vec3 axes[3] = {rot.rotate({1, 0, 0}), rot.rotate({0, 1, 0}), rot.rotate({0, 0, 1})};
+    const float k[3] = {scale.x * size.x, scale.y * size.y, scale.z * size.z};
+    const Vec3 t = pos + rot.rotate(Vec3::scale(scale, f.center));
+    const float tv[3] = {t.x, t.y, t.z};
+    for (int i = 0; i < 3; ++i) {
+        const float ax[3] = {axes[0].x, axes[1].x, axes[2].x};
+        const float ay[3] = {axes[0].y, axes[1].y, axes[2].y};
+        const float az[3] = {axes[0].z, axes[1].z, axes[2].z};
+        const float* row = i == 0 ? ax : i == 1 ? ay : az;
+        for (int j = 0; j < 3; ++j) in.row[i][j] = row[j] * k[j];
+        in.row[i][3] = tv[i];
+    }
+    copyColor(in.color, c);
+    // The capsule's proportion: radius over height, at most a half (then it is a sphere).
+    float q = 0.5f;
+    if (f.kind == PrimitiveKind::Capsule) {
+        float radius = 0.5f * std::max(std::fabs(size.x), std::fabs(size.z));
+        float height = std::fabs(size.y);
+        q = height > 1e-6f ? std::min(0.5f, radius / height) : 0.5f;
+        q = std::max(q, 1e-3f);
+    }
+    in.params[0] = q;
+    return in;
+}
+
+void Renderer::gather(const View& v) {
+    m_opaque.clear();
+    m_outline.clear();
+    m_transparent.clear();
+    const float flash = 0.5f + 0.5f * std::sin(2 * kPi * m_look.flashHz * static_cast<float>(Time::unscaledTime()));
+
+    for (MeshRenderer* r : MeshRenderer::activeRenderers()) {
+        if (!r->isActiveAndEnabled()) continue;
+        const MeshFilter* f = r->gameObject().getComponent<MeshFilter>();
+        if (!f) continue;
+        const Material& m = r->material();
+        Color c = m.hasColor("_DiffuseColor") ? m.getColor("_DiffuseColor") : m.getColor("_MainColor");
+        if (c.a <= 0.0f) continue;
+        const Transform& tr = r->transform();
+        const Vec3 pos = tr.position(), scale = tr.lossyScale();
+        const Quat rot = tr.rotation();
+
+        Item it{};
+        it.kind = f->kind;
+        it.instance = makeInstance(*r, *f, 1.0f, c, pos, rot, scale);
+        // Culling by the bounding sphere (the hull of a glow is at most outlineScale larger).
+        const float(&row)[3][4] = it.instance.row;
+        const Vec3 centre{row[0][3], row[1][3], row[2][3]};
+        float radius = 0;
+        for (int j = 0; j < 3; ++j)
+            radius = std::max(radius, Vec3{row[0][j], row[1][j], row[2][j]}.length());
+        radius *= 0.5f * std::sqrt(3.0f) * std::max(1.0f, m_look.outlineScale);
+        const Vec3 rel = centre - v.eye;
+        const float x = Vec3::dot(rel, v.right), y = Vec3::dot(rel, v.up), z = Vec3::dot(rel, v.forward);
+        if (z + radius < v.nearClip || z - radius > v.farClip) continue;
+        bool outside = false;
+        for (int p = 0; p < 4 && !outside; ++p) outside = (p < 2 ? x : y) * v.planes[p][0] + z * v.planes[p][1] > radius;
+        if (outside) continue;
+        // Level of detail by the on-screen radius.
+        if (f->kind != PrimitiveKind::Box) {
+            const float px = radius / std::max(z, v.nearClip) * v.pixelsPerUnit;
+            it.lod = px >= m_look.lodPixels[0] ? 0 : px >= m_look.lodPixels[1] ? 1 : 2;
+        }
+        if (std::string_view path = m.getTexture("_DiffuseTex"); !path.empty()) {
+            const auto& t = m_textures.get(path);
+            if (!t.missing) it.texture = t.id;
+        }
+        const bool ownXRay = r->xray || r->gameObject().layer() == kSnakeLayer;
+        const Ancestry up = walkUp(*r, !ownXRay);
+        const bool xray = ownXRay || up.xray;
+
+        it.depth = z;
+        const auto batch = (static_cast<uint64_t>(f->kind) << 40) | (static_cast<uint64_t>(it.lod) << 32) | it.texture;
+        if (c.a < 1.0f) {
+            it.key = batch;
+            m_transparent.push_back(it);
+        } else {
+            it.key = (static_cast<uint64_t>(xray) << 48) | batch;
+            m_opaque.push_back(it);
+        }
+        if (up.glow) {
+            Color g = up.glow->constant ? up.glow->constantColor : Color{1, 1, 1, flash};
+            Item o = it;
+            o.texture = 0;
+            o.key = batch & ~0xFFFFFFFFull;
+            o.instance = makeInstance(*r, *f, m_look.outlineScale, g, pos, rot, scale);
+            m_outline.push_back(o);
+        }
+    }
+    // Batches; front to back inside each, so the depth test spares the far pixels.
+    auto byBatch = [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.depth < b.depth; };
+    std::sort(m_opaque.begin(), m_opaque.end(), byBatch);
+    std::sort(m_outline.begin(), m_outline.end(), byBatch);
+    std::stable_sort(m_transparent.begin(), m_transparent.end(),
+                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
+}
+
+void Renderer::addDraws(Pass pass, const std::vector<Item>& items, bool splitXRay) {
+    for (const Item& it : items) {
+        Pass p = pass;
+        if (splitXRay && (it.key >> 48)) p = Pass::OpaqueXRay;
+        const int index = static_cast<int>(m_instances.size());
+        m_instances.push_back(it.instance);
+        if (!m_draws.empty()) {
+            Draw& last = m_draws.back();
+            if (last.pass == p && last.kind == it.kind && last.lod == it.lod && last.texture == it.texture &&
+                last.first + last.count == index) {
+                ++last.count;
+                continue;
+            }
+        }
+        m_draws.push_back({p, it.kind, it.lod, it.texture, index, 1});
+    }
+}
+
+void Renderer::runDraw(const Draw& d, const Color* override, bool unlit) {
+    const GpuMesh& mesh = m_meshes[static_cast<int>(d.kind)][d.lod];
+    const bool textured = d.texture != 0 && !override && !unlit;
+    const Program& p = m_lit[textured ? 1 : 0];
+    glUseProgram(p.id);
+    glUniform4f(p.uMode, unlit ? 1.0f : 0.0f, override ? 1.0f : 0.0f, 0, 0);
+    if (override) glUniform4f(p.uColor, override->r, override->g, override->b, override->a);
+    if (textured) glBindTexture(GL_TEXTURE_2D, d.texture);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    const size_t base = static_cast<size_t>(d.first) * sizeof(Instance);
+    constexpr GLsizei stride = sizeof(Instance);
+    for (GLuint a = 0; a < 3; ++a)
+        glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, row) + a * 4 * sizeof(float)));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, params)));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, d.count);
+    ++m_stats.drawCalls;
+    m_stats.triangles += mesh.triangles * d.count;
+}
+
+void Renderer::drawScene() {
+    if (!m_ready || m_width <= 0 || m_height <= 0) return;
+    m_sceneDrawn = true;
+    Camera* cam = Camera::main();
+    clear(cam ? cam->clearColor : m_look.noCameraClear);
+    if (!cam) return;
+
+    // 1. Camera and light: the view looks along the camera's +Z (left-handed, Y up).
+    const Transform& ct = cam->transform();
+    const Vec3 eye = ct.position(), r = ct.right(), u = ct.up(), f = ct.forward();
+    const float view[16] = {r.x, u.x, f.x, 0, r.y, u.y, f.y, 0, r.z, u.z, f.z, 0,
+                            -Vec3::dot(r, eye), -Vec3::dot(u, eye), -Vec3::dot(f, eye), 1};
+    const float n = std::max(cam->nearClip, 1e-4f), fa = std::max(cam->farClip, n + 1e-3f);
+    const float fov = std::clamp(cam->fieldOfView, 1.0f, 179.0f) * kPi / 180.0f;
+    const float fy = 1.0f / std::tan(fov * 0.5f), aspect = static_cast<float>(m_width) / static_cast<float>(m_height);
+    const float proj[16] = {fy / aspect, 0, 0, 0, 0, fy, 0, 0, 0, 0, (fa + n) / (fa - n), 1, 0, 0, -2 * fa * n / (fa - n), 0};
+    FrameBlock frame{};
+    mul(proj, view, frame.viewProj);
+    const Vec3 ld = lightDirection();
+    frame.lightDir[0] = ld.x;
+    frame.lightDir[1] = ld.y;
+    frame.lightDir[2] = ld.z;
+    copyColor(frame.lightColor, m_look.light);
+    copyColor(frame.ambient, m_look.ambient);
+
+    // 2. What to draw (culled by the view), sorted into batches, and one upload of every instance.
+    View v{eye, r, u, f, n, fa, {}, 0};
+    const float tanY = std::tan(fov * 0.5f), tanX = tanY * aspect;
+    const float ix = 1.0f / std::sqrt(1 + tanX * tanX), iy = 1.0f / std::sqrt(1 + tanY * tanY);
+    const float planes[4][2] = {{ix, -tanX * ix}, {-ix, -tanX * ix}, {iy, -tanY * iy}, {-iy, -tanY * iy}};
+    std::memcpy(v.planes, planes, sizeof planes);
+    v.pixelsPerUnit = static_cast<float>(m_height) * 0.5f / tanY;
+    gather(v);
+    m_instances.clear();
+    m_draws.clear();
+    addDraws(Pass::Opaque, m_opaque, true);
+    addDraws(Pass::Outline, m_outline, false);
+    addDraws(Pass::Transparent, m_transparent, false);
+    if (m_instances.empty()) return;
+    glBindBuffer(GL_UNIFORM_BUFFER, m_frameUbo);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof frame, &frame);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, m_frameUbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    const size_t bytes = m_instances.size() * sizeof(Instance);
+    m_instanceCapacity = std::max(bytes, m_instanceCapacity);
+    // A fresh store each frame, so the upload never waits for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_instances.data());
+    glActiveTexture(GL_TEXTURE0);
+
+    // 3. Opaque parts; x-ray ones last, marking the stencil where they are seen.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+    bool stencil = false;
+    for (const Draw& d : m_draws) {
+        if (d.pass != Pass::Opaque && d.pass != Pass::OpaqueXRay) continue;
+        if (d.pass == Pass::OpaqueXRay && !stencil) {
+            stencil = true;
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_ALWAYS, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        }
+        runDraw(d, nullptr, false);
+    }
+
+    // 4. Glow outlines: the back faces of a slightly larger hull, unlit, blended.
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glCullFace(GL_FRONT);
+    for (const Draw& d : m_draws)
+        if (d.pass == Pass::Outline) runDraw(d, nullptr, true);
+    glCullFace(GL_BACK);
+
+    // 5. X-ray: where an x-ray part is hidden behind other geometry (depth greater) and no
+    // x-ray part is seen (stencil), once per pixel (the stencil is marked as it goes).
+    if (stencil) {
+        const Color xc = globalColor("_XRayColor");
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        glDepthFunc(GL_GREATER);
+        for (const Draw& d : m_draws)
+            if (d.pass == Pass::OpaqueXRay) runDraw({Pass::XRay, d.kind, d.lod, 0, d.first, d.count}, &xc, true);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_STENCIL_TEST);
+    }
+
+    // 6. Transparent parts, back to front, without depth writes.
+    for (const Draw& d : m_draws)
+        if (d.pass == Pass::Transparent) runDraw(d, nullptr, false);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
+void Renderer::screenPass() {
+    Camera* cam = Camera::main();
+    const ScreenMaterial* sm = cam ? cam->gameObject().getComponent<ScreenMaterial>() : nullptr;
+    if (!sm || !sm->isActiveAndEnabled()) return;
+    const float k = sm->factor();
+    if (k == 1.0f) return;
+    // The picture times k, by blending (no copy of the picture needed): dst * src for k <= 1,
+    // dst * src + dst for k > 1.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    float s = k;
+    if (k <= 1.0f) {
+        glBlendFuncSeparate(GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE);
+    } else {
+        glBlendFuncSeparate(GL_DST_COLOR, GL_ONE, GL_ZERO, GL_ONE);
+        s = k - 1.0f;
+    }
+    glUseProgram(m_fill.id);
+    glUniform4f(m_fill.uColor, s, s, s, 1);
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++m_stats.drawCalls;
+    ++m_stats.triangles;
+    glDisable(GL_BLEND);
+}
+
+void Renderer::endFrame() {
+    if (!m_ready || m_width <= 0 || m_height <= 0) return;
+    if (!m_sceneDrawn) clear(m_look.noCameraClear);
+    screenPass();
+    m_ui.flush(m_stats);
+}
+
+bool Renderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
+    if (!m_ready || m_width <= 0 || m_height <= 0) return false;
+    width = m_width;
+    height = m_height;
+    const size_t row = static_cast<size_t>(width) * 4;
+    m_readback.resize(row * static_cast<size_t>(height));
+    rgba.resize(m_readback.size());
+    while (glGetError() != GL_NO_ERROR) {
+    }  // only the read's own errors count below
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_readback.data());
+    // GL's rows start at the bottom.
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&rgba[static_cast<size_t>(y) * row], &m_readback[static_cast<size_t>(height - 1 - y) * row], row);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool Renderer::screenshot(const std::string& pngPath) {
+    std::vector<unsigned char> px;
+    int w = 0, h = 0;
+    if (!readPixels(px, w, h)) return false;
+    return stbi_write_png(pngPath.c_str(), w, h, 4, px.data(), w * 4) != 0;
+}
+
+}  // namespace engine

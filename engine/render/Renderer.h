@@ -1,0 +1,163 @@
+#pragma once
+// Draws the scene and the 2D layer with OpenGL ES 3.0. One per process (Renderer::get()): the
+// window's context is a process-wide resource and so is what lives on it. Created on first
+// use, it holds GL objects only between init() and shutdown() (GraphicsWindow::close() calls
+// shutdown()); main thread only.
+//
+// A frame, always in this order (then GraphicsWindow::swap()):
+//   beginFrame(w, h)   the drawable size; stats and the 2D queue start empty
+//   drawScene()        clear, then the 3D scene from Camera::main() (no camera: clear only)
+//   ui().quad(...)...  2D calls, queued (any time between beginFrame and endFrame)
+//   endFrame()         the picture through the camera's ScreenMaterial, then the 2D layer
+//   screenshot(path)   optional, reads the finished frame
+//
+// The scene: every active, enabled MeshRenderer whose object has a MeshFilter, as the
+// filter's primitive placed by the object's Transform (position, rotation, lossy scale) and
+// the filter's size and centre, coloured by the material's "_DiffuseColor" (else
+// "_MainColor") and textured by "_DiffuseTex" when that names a PNG resource. Lit by a
+// directional light (the forward axis of the first active object named "DLight", else a
+// default from above) plus ambient. Skinned parts widen with blend shape 0 (100 = 35% wider
+// across). Opaque parts first, batched by primitive (one instanced draw per primitive and
+// texture); then outlines of objects under an active Highlighter; then the "_XRayColor" tint
+// where x-ray renderers are hidden; then transparent parts (alpha < 1) back to front.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/math/Vec.h"
+#include "engine/render/Batch2D.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class Camera;
+class GameObject;
+class MeshRenderer;
+
+class Renderer {
+public:
+    using RenderStats = engine::RenderStats;
+
+    /// Tunables of the look; change them any time.
+    struct Look {
+        Color ambient{0.45f, 0.45f, 0.48f, 1};   ///< added to every lit surface
+        Color light{0.62f, 0.60f, 0.56f, 1};     ///< the directional light at full facing
+        Vec3 defaultLightEuler{50, -30, 0};      ///< degrees, when there is no "DLight"
+        Color noCameraClear{0, 0, 0, 1};         ///< clear colour without a camera
+        float outlineScale = 1.06f;              ///< the glow hull's size over the part's
+        float flashHz = 2.0f;                    ///< the flashing glow's rate
+        float inflateAtFull = 0.35f;             ///< skinned widening at blend weight 100
+        /// Round parts whose on-screen radius is below these many pixels use the coarser
+        /// meshes (levels 1 and 2); llvmpipe's cost follows the triangle count.
+        float lodPixels[2] = {40.0f, 16.0f};
+    };
+
+    static Renderer& get();
+
+    /// Compiles the shaders and uploads the primitive meshes. Needs a current GLES 3.0 context
+    /// (GraphicsWindow::open). False with the reason in `why`; then nothing is kept.
+    bool init(std::string& why);
+    /// Frees every GL object (textures, glyph atlas too). Before the context goes.
+    void shutdown();
+    bool ready() const { return m_ready; }
+
+    void beginFrame(int width, int height);
+    void drawScene();
+    /// The 2D layer of this frame (see Batch2D).
+    Batch2D& ui() { return m_ui; }
+    void endFrame();
+
+    /// Writes the finished frame (after endFrame, before swap) as a PNG. False when it cannot.
+    bool screenshot(const std::string& pngPath);
+    /// The finished frame as RGBA rows from the top; false when not ready.
+    bool readPixels(std::vector<unsigned char>& rgba, int& width, int& height);
+
+    const RenderStats& stats() const { return m_stats; }
+    Look& look() { return m_look; }
+
+    /// A global shader colour by name: "_XRayColor" (default 0, 1, 1, 0.375) tints the hidden
+    /// parts of x-ray renderers.
+    void setGlobalColor(std::string_view name, const Color& c);
+    Color globalColor(std::string_view name) const;
+
+private:
+    Renderer();
+
+    struct Instance {
+        float row[3][4];  ///< the world matrix' top three rows (primitive space to world)
+        float color[4];
+        float params[4];  ///< x: capsule proportion q (0.5 for the others)
+    };
+    struct Item {
+        uint64_t key;  ///< group, kind, level of detail, texture
+        float depth;   ///< distance along the camera's view
+        PrimitiveKind kind;
+        int lod;
+        unsigned texture;
+        Instance instance;
+    };
+    /// The camera's view of this frame, for culling and the level of detail.
+    struct View {
+        Vec3 eye, right, up, forward;
+        float nearClip, farClip;
+        float planes[4][2];  ///< side planes in view space: (x or y, z) of each outward normal
+        float pixelsPerUnit;  ///< screen pixels of one metre at one metre away
+    };
+    enum class Pass { Opaque, OpaqueXRay, Outline, XRay, Transparent };
+    struct Draw {
+        Pass pass;
+        PrimitiveKind kind;
+        int lod;
+        unsigned texture;  ///< 0 = untextured
+        int first, count;  ///< instance range
+    };
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0, triangles = 0;
+    };
+    struct Program {
+        unsigned id = 0;
+        int uMode = -1, uColor = -1;
+    };
+
+    void gather(const View& view);
+    /// Appends the items' instances and their draws; with `splitXRay` the x-ray group of the
+    /// opaque list becomes its own pass.
+    void addDraws(Pass pass, const std::vector<Item>& items, bool splitXRay);
+    void runDraw(const Draw& d, const Color* override, bool unlit);
+    void screenPass();
+    void clear(const Color& c);
+    Vec3 lightDirection();
+    Instance makeInstance(const MeshRenderer& r, const MeshFilter& f, float grow, const Color& c, const Vec3& pos,
+                          const Quat& rot, const Vec3& scale) const;
+
+    bool m_ready = false;
+    Look m_look;
+    RenderStats m_stats;
+    int m_width = 0, m_height = 0;
+    bool m_sceneDrawn = false;
+
+    GpuMesh m_meshes[kPrimitiveKindCount][kPrimitiveLodCount];
+    Program m_lit[2];  ///< [0] untextured, [1] textured
+    Program m_fill;    ///< full-screen multiply
+    unsigned m_frameUbo = 0, m_instanceVbo = 0, m_emptyVao = 0;
+    size_t m_instanceCapacity = 0;
+    TextureCache m_textures;
+    Batch2D m_ui;
+
+    // Per-frame lists, reused (cleared, never shrunk).
+    std::vector<Item> m_opaque, m_outline, m_transparent;
+    std::vector<Instance> m_instances;
+    std::vector<Draw> m_draws;
+    std::vector<unsigned char> m_readback;
+
+    std::vector<std::pair<std::string, Color>> m_globals;
+    Ref<GameObject> m_light;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "engine/render/TextureCache.h"
+
+#include <epoxy/gl.h>
+#include <stb_image.h>
+
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+
+namespace engine {
+
+void TextureCache::init() {
+    if (m_white.id) return;
+    const unsigned char px[4] = {255, 255, 255, 255};
+    glGenTextures(1, &m_white.id);
+    glBindTexture(GL_TEXTURE_2D, m_white.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+void TextureCache::clear() {
+    for (auto& [path, t] : m_byPath)
+        if (!t.missing && t.id) glDeleteTextures(1, &t.id);
+    m_byPath.clear();
+    if (m_white.id) glDeleteTextures(1, &m_white.id);
+    m_white = {};
+}
+
+const TextureCache::Texture& TextureCache::get(std::string_view path) {
+    if (path.empty()) return m_white;
+    if (auto it = m_byPath.find(path); it != m_byPath.end()) return it->second;
+
+    Texture t = m_white;
+    t.missing = true;
+    std::string file = Resources::root() + "/" + std::string(path) + ".png";
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = Resources::isSafePath(path) ? stbi_load(file.c_str(), &w, &h, &n, 4) : nullptr;
+    if (px && w > 0 && h > 0) {
+        t = {0, w, h, false};
+        glGenTextures(1, &t.id);
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    } else {
+        log::info("texture '" + std::string(path) + "' not found (" + file + "): drawn in plain colour");
+    }
+    if (px) stbi_image_free(px);
+    return m_byPath.emplace(std::string(path), t).first->second;
+}
+
+}  // namespace engine

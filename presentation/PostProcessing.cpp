@@ -1,0 +1,26 @@
+#include "presentation/PostProcessing.h"
+
+#include "engine/render/ScreenMaterial.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/Tween.h"
+
+engine::ScreenMaterial* PostProcessing::mat() const { return gameObject().getComponent<engine::ScreenMaterial>(); }
+
+void PostProcessing::awake() {
+    if (auto* m = mat()) m->colorMul = 1.0f;
+}
+
+void PostProcessing::Blink(float time) {
+    engine::ScreenMaterial* m = mat();
+    if (!m) return;  // no material: the picture stays as it is
+    auto& tweens = engine::Tweens::get();
+    tweens.kill(m);
+    engine::Ref<engine::ScreenMaterial> ref(m);
+    auto set = [ref](float v) {
+        if (auto* s = ref.get()) s->colorMul = v;
+    };
+    tweens.start(this, {m->colorMul, -1.0f, time / 2, engine::Ease::OutQuad, engine::Loop::None, m}, set, [this, ref, set, time] {
+        if (auto* s = ref.get())
+            engine::Tweens::get().start(this, {s->colorMul, 1.0f, time / 2, engine::Ease::OutQuad, engine::Loop::None, s}, set);
+    });
+}

@@ -1,0 +1,479 @@
+// The renderer on a real GLES 3.0 context: SDL's offscreen driver (EGL on llvmpipe) unless
+// SDL_VIDEODRIVER says otherwise. Without a context every test here is skipped.
+#include "engine/render/Renderer.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/app/EngineComponents.h"
+#include "engine/log/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GraphicsWindow.h"
+#include "engine/render/Highlighter.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RegisterRender.h"
+#include "engine/render/ScreenMaterial.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "match/GameRegistry.h"
+
+namespace {
+using engine::Camera;
+using engine::Color;
+using engine::GameObject;
+using engine::MeshFilter;
+using engine::MeshRenderer;
+using engine::PrimitiveKind;
+using engine::Renderer;
+using engine::SceneManager;
+using engine::Vec3;
+
+constexpr int kW = 400, kH = 300;
+
+struct Pixel {
+    int r, g, b;
+};
+
+class RendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);  // keeps a driver chosen from outside
+        s_window = new engine::GraphicsWindow;
+        std::string why;
+        if (!s_window->open("render-test", kW, kH, false, why)) {
+            s_skip = "no GL context: " + why;
+            return;
+        }
+        if (!Renderer::get().init(why)) s_skip = "renderer: " + why;
+    }
+    static void TearDownTestSuite() {
+        delete s_window;  // shuts the renderer down with the context
+        s_window = nullptr;
+    }
+
+    void SetUp() override {
+        if (!s_skip.empty()) GTEST_SKIP() << s_skip;
+        engine::Application::resetEngineState();
+        engine::registerEngineComponents(engine::ComponentRegistry::get());
+        engine::registerRenderComponents(engine::ComponentRegistry::get());
+        SceneManager::get().createActiveScene("render");
+        m_oldRoot = engine::Resources::root();
+        Renderer::get().setGlobalColor("_XRayColor", {0, 1, 1, 0.375f});
+    }
+    void TearDown() override {
+        if (!s_skip.empty()) return;
+        engine::Application::resetEngineState();
+        engine::Resources::setRoot(m_oldRoot);
+    }
+
+    /// A camera at `pos` looking at `target`.
+    Camera* MakeCamera(Vec3 pos, Vec3 target = {0, 0, 0}) {
+        GameObject* o = SceneManager::get().createObject("Camera");
+        o->transform().setPosition(pos);
+        o->transform().setRotation(engine::Quat::lookRotation(target - pos));
+        return o->addComponent<Camera>();
+    }
+    MeshRenderer* MakePart(const std::string& name, PrimitiveKind kind, Vec3 pos, Vec3 size, Color c) {
+        GameObject* o = SceneManager::get().createObject(name);
+        o->transform().setPosition(pos);
+        auto* f = o->addComponent<MeshFilter>();
+        f->kind = kind;
+        f->size = size;
+        auto* r = o->addComponent<MeshRenderer>();
+        r->material().setColor("_DiffuseColor", c);
+        return r;
+    }
+    /// Draws one frame and reads it back.
+    void Frame(void (*ui)(engine::Batch2D&) = nullptr) {
+        Renderer& rd = Renderer::get();
+        rd.beginFrame(kW, kH);
+        rd.drawScene();
+        if (ui) ui(rd.ui());
+        rd.endFrame();
+        int w = 0, h = 0;
+        ASSERT_TRUE(rd.readPixels(m_px, w, h));
+        ASSERT_EQ(w, kW);
+        ASSERT_EQ(h, kH);
+    }
+    Pixel At(int x, int y) const {
+        size_t i = (static_cast<size_t>(y) * kW + x) * 4;
+        return {m_px[i], m_px[i + 1], m_px[i + 2]};
+    }
+    static bool Near(Pixel p, Color c, int tol = 3) {
+        return std::abs(p.r - static_cast<int>(c.r * 255 + 0.5f)) <= tol &&
+               std::abs(p.g - static_cast<int>(c.g * 255 + 0.5f)) <= tol &&
+               std::abs(p.b - static_cast<int>(c.b * 255 + 0.5f)) <= tol;
+    }
+    /// Pixels of row `y` that differ from the clear colour `c`.
+    int Covered(int y, Color c) const {
+        int n = 0;
+        for (int x = 0; x < kW; ++x) n += !Near(At(x, y), c, 4);
+        return n;
+    }
+
+    static inline engine::GraphicsWindow* s_window = nullptr;
+    static inline std::string s_skip;
+    std::vector<unsigned char> m_px;
+    std::string m_oldRoot;
+};
+
+TEST_F(RendererTest, RedBoxInTheMiddleOnTheClearColour) {
+    Camera* cam = MakeCamera({0, 0, -5});
+    MakePart("Box", PrimitiveKind::Box, {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    Frame();
+    Pixel c = At(kW / 2, kH / 2);
+    EXPECT_GT(c.r, 150);
+    EXPECT_LT(c.g, 40);
+    EXPECT_LT(c.b, 40);
+    EXPECT_TRUE(Near(At(2, 2), cam->clearColor));
+    EXPECT_TRUE(Near(At(kW - 3, kH - 3), cam->clearColor));
+    EXPECT_EQ(Renderer::get().stats().drawCalls, 1);
+    EXPECT_EQ(Renderer::get().stats().triangles, 12);
+}
+
+TEST_F(RendererTest, CameraLooksAlongItsForwardWithRightOnTheRight) {
+    Camera* cam = MakeCamera({0, 0, -5});
+    MakePart("Right", PrimitiveKind::Box, {1.5f, 0, 0}, {1, 1, 1}, {0, 1, 0, 1});
+    MakePart("Up", PrimitiveKind::Box, {0, 1.2f, 0}, {0.6f, 0.6f, 0.6f}, {0, 0, 1, 1});
+    MakePart("Behind", PrimitiveKind::Box, {0, 0, -10}, {3, 3, 3}, {1, 0, 0, 1});
+    Frame();
+    Pixel right = At(kW / 2 + 80, kH / 2), up = At(kW / 2, kH / 2 - 70);
+    EXPECT_GT(right.g, 100);
+    EXPECT_LT(right.r, 40);
+    EXPECT_GT(up.b, 100);
+    EXPECT_LT(up.r, 40);
+    // The left half of the middle row is sky: the red box behind the camera is not seen.
+    for (int x = 0; x < kW / 2 - 40; x += 7) EXPECT_TRUE(Near(At(x, kH / 2), cam->clearColor)) << x;
+}
+
+TEST_F(RendererTest, TransparentBoxBlendsOverWhatIsBehind) {
+    Camera* cam = MakeCamera({0, 0, -5});
+    MakePart("Red", PrimitiveKind::Box, {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    MakePart("Glass", PrimitiveKind::Box, {0.5f, 0, -1}, {1, 1, 0.2f}, {0, 0, 1, 0.5f});
+    Frame();
+    // Over the red box: both show.
+    Pixel over = At(kW / 2 + 10, kH / 2);
+    EXPECT_GT(over.r, 60);
+    EXPECT_GT(over.b, 60);
+    // Over the sky, to the right of the red box: between the sky and blue.
+    Pixel sky = At(kW / 2 + 50, kH / 2);
+    EXPECT_FALSE(Near(sky, cam->clearColor, 10));
+    EXPECT_LT(sky.r, static_cast<int>(cam->clearColor.r * 255) - 20);
+    // The red box alone stays red.
+    EXPECT_GT(At(kW / 2 - 20, kH / 2).r, 150);
+}
+
+TEST_F(RendererTest, TransparentPartsDoNotHideWhatIsDrawnAfterThem) {
+    // The near glass is listed first; drawn back to front, the far glass still shows through.
+    MakeCamera({0, 0, -5});
+    MakePart("Near", PrimitiveKind::Box, {0, 0, -1}, {2, 2, 0.1f}, {1, 1, 1, 0.3f});
+    MakePart("Far", PrimitiveKind::Box, {0, 0, 1}, {2, 2, 0.1f}, {1, 0, 0, 0.8f});
+    Frame();
+    Pixel c = At(kW / 2, kH / 2);
+    EXPECT_GT(c.r, c.g + 60);
+}
+
+TEST_F(RendererTest, OpaquePartsOfOneKindAreOneDraw) {
+    MakeCamera({0, 3, -8});
+    for (int i = 0; i < 10; ++i)
+        MakePart("B" + std::to_string(i), PrimitiveKind::Box, {i - 4.5f, 0, 0}, {0.5f, 0.5f, 0.5f}, {0.2f, 0.6f, 0.2f, 1});
+    for (int i = 0; i < 3; ++i)
+        MakePart("S" + std::to_string(i), PrimitiveKind::Sphere, {i - 1.0f, 1, 0}, {0.5f, 0.5f, 0.5f}, {0.8f, 0.6f, 0.2f, 1});
+    Frame();
+    EXPECT_EQ(Renderer::get().stats().drawCalls, 2);
+    EXPECT_EQ(Renderer::get().stats().triangles, 10 * 12 + 3 * engine::primitiveTriangleCount(PrimitiveKind::Sphere));
+}
+
+TEST_F(RendererTest, WithoutACameraOnlyClears) {
+    MakePart("Box", PrimitiveKind::Box, {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    Frame();
+    EXPECT_TRUE(Near(At(kW / 2, kH / 2), Renderer::get().look().noCameraClear));
+    EXPECT_EQ(Renderer::get().stats().drawCalls, 0);
+}
+
+TEST_F(RendererTest, InactiveAndDisabledRenderersAreNotDrawn) {
+    Camera* cam = MakeCamera({0, 0, -5});
+    MeshRenderer* a = MakePart("A", PrimitiveKind::Box, {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    MeshRenderer* b = MakePart("B", PrimitiveKind::Box, {1.5f, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    a->setEnabled(false);
+    b->gameObject().setActive(false);
+    Frame();
+    EXPECT_TRUE(Near(At(kW / 2, kH / 2), cam->clearColor));
+    EXPECT_EQ(Renderer::get().stats().drawCalls, 0);
+}
+
+TEST_F(RendererTest, TheDirectionalLightComesFromDLight) {
+    MakeCamera({0, 0, -5});
+    MakePart("Box", PrimitiveKind::Box, {0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1});
+    GameObject* light = SceneManager::get().createObject("DLight");
+    light->transform().setRotation(engine::Quat::lookRotation({0, 0, -1}));  // from behind the box
+    Frame();
+    const int dark = At(kW / 2, kH / 2).r;
+    light->transform().setRotation(engine::Quat::lookRotation({0, 0, 1}));  // from behind the camera
+    Frame();
+    const int lit = At(kW / 2, kH / 2).r;
+    EXPECT_GT(lit, dark + 100);
+    EXPECT_NEAR(dark, Renderer::get().look().ambient.r * 255, 3);  // ambient only
+}
+
+TEST_F(RendererTest, SkinnedPartsWidenWithBlendShapeZero) {
+    Camera* cam = MakeCamera({0, 0, -5});
+    MeshRenderer* r = MakePart("Body", PrimitiveKind::Capsule, {0, 0, 0}, {1, 2, 1}, {0.9f, 0.5f, 0.2f, 1});
+    r->skinned = true;
+    Frame();
+    const int thin = Covered(kH / 2, cam->clearColor);
+    r->setBlendShapeWeight(0, 100);
+    Frame();
+    const int fat = Covered(kH / 2, cam->clearColor);
+    EXPECT_NEAR(static_cast<double>(fat) / thin, 1.35, 0.06);
+    // The height is kept.
+    int rows = 0;
+    for (int y = 0; y < kH; ++y) rows += !Near(At(kW / 2, y), cam->clearColor, 4);
+    EXPECT_GT(rows, 100);
+}
+
+TEST_F(RendererTest, CapsuleKeepsRoundCapsWhenStretched) {
+    Camera* cam = MakeCamera({0, 0, -6});
+    MakePart("Pill", PrimitiveKind::Capsule, {0, 0, 0}, {1, 3, 1}, {0.3f, 0.3f, 0.9f, 1});
+    Frame();
+    // A round cap: a circle as wide as the middle. A squashed one (the unit sphere's end
+    // stretched three times) would be about 0.4 of the width a quarter radius down, and 0.75
+    // of it one radius down.
+    int topRow = kH;
+    for (int y = 0; y < kH; ++y)
+        if (!Near(At(kW / 2, y), cam->clearColor, 4)) {
+            topRow = y;
+            break;
+        }
+    ASSERT_LT(topRow, kH / 2);
+    const int middle = Covered(kH / 2, cam->clearColor);
+    const float quarter = static_cast<float>(Covered(topRow + middle / 8, cam->clearColor)) / middle;
+    const float radius = static_cast<float>(Covered(topRow + middle / 2, cam->clearColor)) / middle;
+    EXPECT_NEAR(quarter, 0.66f, 0.1f);  // 2 * sqrt(1 - 0.75^2) / 2
+    EXPECT_GT(radius, 0.9f);
+}
+
+TEST_F(RendererTest, XRayTintsOnlyTheHiddenParts) {
+    Camera* cam = MakeCamera({0, 0, -5});
+    MakePart("Wall", PrimitiveKind::Box, {-0.75f, 0, -1}, {1.5f, 3, 0.2f}, {0.5f, 0.5f, 0.5f, 1});
+    MeshRenderer* snake = MakePart("Snake", PrimitiveKind::Box, {0, 0, 1}, {2.5f, 1, 1}, {1, 0, 0, 1});
+    Frame();
+    const Pixel wallPlain = At(kW / 2 - 30, kH / 2), seenPlain = At(kW / 2 + 30, kH / 2);
+    snake->gameObject().setLayer(9);
+    Frame();
+    const Pixel wallTinted = At(kW / 2 - 30, kH / 2), seen = At(kW / 2 + 30, kH / 2);
+    EXPECT_GT(wallTinted.g, wallPlain.g + 20);  // cyan over the wall where the snake is behind it
+    EXPECT_GT(wallTinted.b, wallPlain.b + 20);
+    EXPECT_LT(wallTinted.r, wallPlain.r);
+    EXPECT_EQ(seen.r, seenPlain.r);  // where the snake is in view it is drawn as it is
+    EXPECT_EQ(seen.g, seenPlain.g);
+    // Above the snake the wall stays plain.
+    EXPECT_TRUE(Near(At(kW / 2 - 30, kH / 2 - 60), {wallPlain.r / 255.f, wallPlain.g / 255.f, wallPlain.b / 255.f}, 2));
+    (void)cam;
+}
+
+TEST_F(RendererTest, XRayFollowsTheFlagTheGlobalColourAndTheCharacterScripts) {
+    MakeCamera({0, 0, -5});
+    MakePart("Wall", PrimitiveKind::Box, {0, 0, -1}, {3, 3, 0.2f}, {0.5f, 0.5f, 0.5f, 1});
+    MeshRenderer* hidden = MakePart("Kid", PrimitiveKind::Sphere, {0, 0, 1}, {1, 1, 1}, {1, 0, 0, 1});
+    Frame();
+    const Pixel plain = At(kW / 2, kH / 2);
+    hidden->xray = true;
+    Renderer::get().setGlobalColor("_XRayColor", {1, 0, 1, 0.5f});
+    Frame();
+    const Pixel tinted = At(kW / 2, kH / 2);
+    EXPECT_GT(tinted.r, plain.r + 40);
+    EXPECT_LT(tinted.g, plain.g - 40);
+    EXPECT_GT(tinted.b, plain.b + 40);
+    EXPECT_EQ(Renderer::get().globalColor("_XRayColor"), (Color{1, 0, 1, 0.5f}));
+}
+
+TEST_F(RendererTest, HighlighterDrawsAnOutlineAroundTheObjectAndItsChildren) {
+    Camera* cam = MakeCamera({0, 0, -1.5f});
+    MeshRenderer* ball = MakePart("Ball", PrimitiveKind::Sphere, {0, 0, 0}, {1, 1, 1}, {0.2f, 0.2f, 0.8f, 1});
+    GameObject* root = SceneManager::get().createObject("Furniture");
+    ball->transform().setParent(&root->transform());
+    // The silhouette's edge is ~92 px from the centre, the 6% larger hull's ~98 px.
+    const int x = kW / 2 + 95, y = kH / 2;
+    Frame();
+    EXPECT_TRUE(Near(At(x, y), cam->clearColor));
+    auto* glow = root->addComponent<engine::Highlighter>();
+    glow->tween = false;
+    glow->ConstantOn({1, 1, 0, 1});
+    Frame();
+    EXPECT_TRUE(Near(At(x, y), {1, 1, 0, 1}, 4)) << At(x, y).r << "," << At(x, y).g << "," << At(x, y).b;
+    EXPECT_TRUE(Near(At(kW / 2 + 110, y), cam->clearColor));
+    // Constant off and no flashing: no glow.
+    glow->ConstantOff();
+    Frame();
+    EXPECT_TRUE(Near(At(x, y), cam->clearColor));
+    // Flashing: some white over the sky at some moment of a half-second.
+    glow->tween = true;
+    bool flashed = false;
+    engine::Application app;
+    for (int i = 0; i < 30 && !flashed; ++i) {
+        app.runFrame(1.0 / 60.0);
+        Frame();
+        Pixel p = At(x, y);
+        flashed = p.r > cam->clearColor.r * 255 + 20;
+    }
+    EXPECT_TRUE(flashed);
+}
+
+TEST_F(RendererTest, ScreenMaterialMultipliesThePictureButNotThe2DLayer) {
+    Camera* cam = MakeCamera({0, 0, -5});
+    MakePart("Box", PrimitiveKind::Box, {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    auto* sm = cam->gameObject().addComponent<engine::ScreenMaterial>();
+    Frame();
+    const Pixel full = At(kW / 2, kH / 2);
+    sm->colorMul = 0.5f;
+    Frame();
+    EXPECT_NEAR(At(kW / 2, kH / 2).r, full.r / 2, 2);
+    sm->colorMul = -1;
+    Frame([](engine::Batch2D& ui) { ui.quad({10, 10, 20, 20}, {0, 1, 0, 1}); });
+    EXPECT_TRUE(Near(At(kW / 2, kH / 2), {0, 0, 0, 1}, 0));
+    EXPECT_TRUE(Near(At(2, kH - 2), {0, 0, 0, 1}, 0));
+    EXPECT_TRUE(Near(At(20, 20), {0, 1, 0, 1}, 0));
+    sm->setEnabled(false);
+    Frame();
+    EXPECT_EQ(At(kW / 2, kH / 2).r, full.r);
+}
+
+TEST_F(RendererTest, TexturedPartsUseTheirPngAndMissingOnesPlainColour) {
+    auto dir = std::filesystem::temp_directory_path() / ("render-test-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "Skins");
+    const unsigned char blue[4 * 4] = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    ASSERT_TRUE(stbi_write_png((dir / "Skins/Blue.png").c_str(), 2, 2, 4, blue, 8));
+    engine::Resources::setRoot(dir.string());
+    engine::log::setQuiet(true);
+    MakeCamera({0, 0, -5});
+    MeshRenderer* a = MakePart("A", PrimitiveKind::Box, {-1, 0, 0}, {1, 1, 1}, {1, 1, 1, 1});
+    MeshRenderer* b = MakePart("B", PrimitiveKind::Box, {1, 0, 0}, {1, 1, 1}, {1, 1, 1, 1});
+    a->material().setTexture("_DiffuseTex", "Skins/Blue");
+    b->material().setTexture("_DiffuseTex", "Skins/Missing");
+    Frame();
+    Pixel pa = At(kW / 2 - 58, kH / 2), pb = At(kW / 2 + 58, kH / 2);
+    EXPECT_LT(pa.r, 20);
+    EXPECT_GT(pa.b, 150);
+    EXPECT_GT(pb.r, 150);  // plain white, lit
+    EXPECT_NEAR(pb.r, pb.b, 3);
+    engine::log::setQuiet(false);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(RendererTest, Batch2DQuadsLandWhereAsked) {
+    Camera* cam = MakeCamera({0, 0, -5});
+    Frame([](engine::Batch2D& ui) {
+        ui.quad({10, 20, 30, 40}, {1, 0, 0, 1});  // top-left origin, y down
+        ui.quad({100, 100, 20, 20}, {0, 0, 1, 0.5f});
+    });
+    EXPECT_TRUE(Near(At(25, 40), {1, 0, 0, 1}, 0));
+    EXPECT_TRUE(Near(At(10, 20), {1, 0, 0, 1}, 0));
+    EXPECT_TRUE(Near(At(39, 59), {1, 0, 0, 1}, 0));
+    EXPECT_TRUE(Near(At(41, 40), cam->clearColor));
+    EXPECT_TRUE(Near(At(25, 61), cam->clearColor));
+    Pixel half = At(110, 110);
+    EXPECT_NEAR(half.b, static_cast<int>((cam->clearColor.b + 1) / 2 * 255), 3);
+}
+
+TEST_F(RendererTest, Batch2DRadialFillsFromTwelveOClock) {
+    Camera* cam = MakeCamera({0, 0, -5});
+    Frame([](engine::Batch2D& ui) {
+        ui.radial({100, 100, 100, 100}, {0, 1, 0, 1}, {}, 0.25f);         // the top-right quarter
+        ui.radial({250, 100, 100, 100}, {0, 1, 0, 1}, {}, 0.25f, false);  // the top-left quarter
+    });
+    EXPECT_TRUE(Near(At(175, 125), {0, 1, 0, 1}, 0));
+    EXPECT_TRUE(Near(At(125, 125), cam->clearColor));
+    EXPECT_TRUE(Near(At(175, 175), cam->clearColor));
+    EXPECT_TRUE(Near(At(275, 125), {0, 1, 0, 1}, 0));
+    EXPECT_TRUE(Near(At(325, 125), cam->clearColor));
+}
+
+TEST_F(RendererTest, Batch2DTextDrawsInsideItsBox) {
+    Camera* cam = MakeCamera({0, 0, -5});
+    Frame([](engine::Batch2D& ui) {
+        ui.text("Snake Hide \xE8\x9B\x87", {20, 50, 360, 60}, 32, {0, 0, 0, 1}, 1, 1);
+    });
+    int inside = 0, outside = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            bool ink = !Near(At(x, y), cam->clearColor, 8);
+            bool in = x >= 20 && x < 380 && y >= 50 && y < 110;
+            (in ? inside : outside) += ink;
+        }
+    EXPECT_GT(inside, 300);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GE(Renderer::get().stats().drawCalls, 1);
+}
+
+TEST_F(RendererTest, Batch2DClipCutsWhatIsOutside) {
+    Camera* cam = MakeCamera({0, 0, -5});
+    Frame([](engine::Batch2D& ui) {
+        ui.pushClip({0, 0, 50, 50});
+        ui.quad({0, 0, 100, 100}, {1, 0, 0, 1});
+        ui.popClip();
+        ui.quad({200, 0, 10, 10}, {1, 0, 0, 1});
+    });
+    EXPECT_TRUE(Near(At(40, 40), {1, 0, 0, 1}, 0));
+    EXPECT_TRUE(Near(At(60, 60), cam->clearColor));
+    EXPECT_TRUE(Near(At(205, 5), {1, 0, 0, 1}, 0));
+}
+
+TEST_F(RendererTest, ScreenshotWritesAPngOfTheFrameSize) {
+    MakeCamera({0, 0, -5});
+    MakePart("Box", PrimitiveKind::Box, {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    Frame();
+    auto path = std::filesystem::temp_directory_path() / ("render-shot-" + std::to_string(getpid()) + ".png");
+    ASSERT_TRUE(Renderer::get().screenshot(path.string()));
+    int w = 0, h = 0, n = 0;
+    unsigned char* img = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+    // Top-down like the screen: the same pixels as read back.
+    for (int y : {0, kH / 2, kH - 1})
+        for (int x : {0, kW / 2, kW - 1}) {
+            size_t i = (static_cast<size_t>(y) * kW + x) * 4;
+            EXPECT_EQ(img[i], m_px[i]);
+            EXPECT_EQ(img[i + 2], m_px[i + 2]);
+        }
+    EXPECT_GT(img[(static_cast<size_t>(kH / 2) * kW + kW / 2) * 4], 150);
+    stbi_image_free(img);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(Renderer::get().screenshot("/nonexistent-dir/x.png"));
+}
+
+TEST_F(RendererTest, RealFurnitureDrawsInOneBatchAndHidesAnXRayPart) {
+    engine::Resources::setRoot(std::string(SH_SOURCE_DIR) + "/content/resources");
+    RegisterGameComponents(engine::ComponentRegistry::get());
+    Camera* cam = MakeCamera({0, 3, -4}, {0, 0.5f, 0});
+    // (Characters are left out: their scripts need a running match.)
+    GameObject* table = SceneManager::get().instantiate("Furniture/Table");
+    ASSERT_NE(table, nullptr);
+    MeshRenderer* under = MakePart("Under", PrimitiveKind::Capsule, {0, 0.3f, 0}, {0.3f, 0.6f, 0.3f}, {1, 0.5f, 0, 1});
+    under->xray = true;
+    Frame();
+    const auto& st = Renderer::get().stats();
+    EXPECT_EQ(st.triangles, 5 * 12 + 2 * engine::primitiveTriangleCount(PrimitiveKind::Capsule));
+    // The table's five boxes, the capsule, and the capsule's x-ray pass.
+    EXPECT_EQ(st.drawCalls, 3);
+    int cyan = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            Pixel p = At(x, y);
+            cyan += p.g > p.r + 30 && p.b > p.r + 30 && !Near(p, cam->clearColor, 20);
+        }
+    EXPECT_GT(cyan, 20);  // the part of the capsule under the table top shows in the x-ray colour
+}
+
+}  // namespace

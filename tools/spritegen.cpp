@@ -1,0 +1,425 @@
+// spritegen: draws the interface sprites (buttons, icons, the joystick) into PNG files at build
+// time, so the repository carries no binary art. Every shape is a signed distance field: its
+// edge is anti-aliased from the distance, and a soft shadow is the same field blurred by a
+// smooth step.
+//
+//   spritegen <output folder>     writes <folder>/<Name>.png for every sprite
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+struct V2 {
+    float x = 0, y = 0;
+    V2 operator+(V2 o) const { return {x + o.x, y + o.y}; }
+    V2 operator-(V2 o) const { return {x - o.x, y - o.y}; }
+    V2 operator*(float s) const { return {x * s, y * s}; }
+};
+float dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
+float len(V2 a) { return std::sqrt(dot(a, a)); }
+V2 rotate(V2 p, float radians) {
+    const float c = std::cos(radians), s = std::sin(radians);
+    return {p.x * c - p.y * s, p.x * s + p.y * c};
+}
+
+struct Rgba {
+    float r = 1, g = 1, b = 1, a = 1;
+};
+Rgba hex(unsigned rgb, float a = 1.0f) {
+    return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, a};
+}
+Rgba mix(Rgba a, Rgba b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+float smoothstep(float e0, float e1, float x) {
+    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// ---- distance fields (pixels, y down; negative inside) ----
+using Sdf = std::function<float(V2)>;
+
+float circle(V2 p, V2 c, float r) { return len(p - c) - r; }
+float roundBox(V2 p, V2 c, V2 half, float r) {
+    const V2 q{std::fabs(p.x - c.x) - half.x + r, std::fabs(p.y - c.y) - half.y + r};
+    const V2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
+    return len(outside) + std::min(std::max(q.x, q.y), 0.0f) - r;
+}
+float segment(V2 p, V2 a, V2 b, float r) {
+    const V2 pa = p - a, ba = b - a;
+    const float h = std::clamp(dot(pa, ba) / dot(ba, ba), 0.0f, 1.0f);
+    return len(pa - ba * h) - r;
+}
+float ellipse(V2 p, V2 c, V2 radii) {
+    // Not exact away from the edge, which is all the anti-aliasing needs.
+    const V2 q{(p.x - c.x) / radii.x, (p.y - c.y) / radii.y};
+    return (len(q) - 1.0f) * std::min(radii.x, radii.y);
+}
+float polygon(V2 p, const std::vector<V2>& v) {
+    float d = dot(p - v[0], p - v[0]);
+    float s = 1.0f;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+        const V2 e = v[j] - v[i], w = p - v[i];
+        const V2 b = w - e * std::clamp(dot(w, e) / dot(e, e), 0.0f, 1.0f);
+        d = std::min(d, dot(b, b));
+        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+    }
+    return s * std::sqrt(d);
+}
+float unite(float a, float b) { return std::min(a, b); }
+float cut(float a, float b) { return std::max(a, -b); }
+
+// ---- the picture: premultiplied colour, composited front over back ----
+class Picture {
+public:
+    Picture(int w, int h) : m_w(w), m_h(h), m_px(static_cast<size_t>(w) * h, Rgba{0, 0, 0, 0}) {}
+    int width() const { return m_w; }
+    int height() const { return m_h; }
+
+    /// Paints the inside of `sdf` with `paint(p)`, anti-aliased over one pixel.
+    template <class Paint>
+    void fill(const Sdf& sdf, Paint paint, float opacity = 1.0f) {
+        for (int y = 0; y < m_h; ++y)
+            for (int x = 0; x < m_w; ++x) {
+                const V2 p{x + 0.5f, y + 0.5f};
+                const float cover = std::clamp(0.5f - sdf(p), 0.0f, 1.0f);
+                if (cover > 0.0f) over(x, y, paint(p), cover * opacity);
+            }
+    }
+    void fill(const Sdf& sdf, Rgba c, float opacity = 1.0f) {
+        fill(sdf, [c](V2) { return c; }, opacity);
+    }
+    /// A vertical gradient from `top` at y0 to `bottom` at y1.
+    void fillGradient(const Sdf& sdf, Rgba top, Rgba bottom, float y0, float y1, float opacity = 1.0f) {
+        fill(sdf, [&](V2 p) { return mix(top, bottom, (p.y - y0) / (y1 - y0)); }, opacity);
+    }
+    /// A soft dark shadow of the shape, moved by `offset`.
+    void shadow(const Sdf& sdf, V2 offset, float blur, float opacity) {
+        for (int y = 0; y < m_h; ++y)
+            for (int x = 0; x < m_w; ++x) {
+                const float d = sdf(V2{x + 0.5f, y + 0.5f} - offset);
+                const float cover = 1.0f - smoothstep(-blur, blur, d);
+                if (cover > 0.0f) over(x, y, hex(0x000000), cover * opacity);
+            }
+    }
+
+    bool write(const std::filesystem::path& file) const {
+        std::vector<unsigned char> bytes(m_px.size() * 4);
+        for (size_t i = 0; i < m_px.size(); ++i) {
+            const Rgba& c = m_px[i];
+            const float a = std::clamp(c.a, 0.0f, 1.0f);
+            // Fully transparent pixels keep the colour of the edge beside them white, so that a
+            // filtered edge never darkens.
+            const float inv = a > 0.0f ? 1.0f / a : 0.0f;
+            const Rgba s = a > 0.0f ? Rgba{c.r * inv, c.g * inv, c.b * inv, a} : Rgba{1, 1, 1, 0};
+            bytes[i * 4 + 0] = static_cast<unsigned char>(std::lround(std::clamp(s.r, 0.0f, 1.0f) * 255));
+            bytes[i * 4 + 1] = static_cast<unsigned char>(std::lround(std::clamp(s.g, 0.0f, 1.0f) * 255));
+            bytes[i * 4 + 2] = static_cast<unsigned char>(std::lround(std::clamp(s.b, 0.0f, 1.0f) * 255));
+            bytes[i * 4 + 3] = static_cast<unsigned char>(std::lround(a * 255));
+        }
+        return stbi_write_png(file.string().c_str(), m_w, m_h, 4, bytes.data(), m_w * 4) != 0;
+    }
+
+private:
+    void over(int x, int y, Rgba c, float alpha) {
+        const float a = c.a * alpha;
+        Rgba& d = m_px[static_cast<size_t>(y) * m_w + x];
+        d.r = c.r * a + d.r * (1 - a);
+        d.g = c.g * a + d.g * (1 - a);
+        d.b = c.b * a + d.b * (1 - a);
+        d.a = a + d.a * (1 - a);
+    }
+
+    int m_w, m_h;
+    std::vector<Rgba> m_px;
+};
+
+// A glossy band over the upper part of a shape: what makes a flat button look pressable.
+void gloss(Picture& pic, const Sdf& shape, float yTop, float yBottom, float strength = 0.35f) {
+    pic.fill([&](V2 p) { return std::max(shape(p), p.y - yBottom); },
+             [&](V2 p) { return mix(hex(0xFFFFFF, strength), hex(0xFFFFFF, 0.0f), (p.y - yTop) / (yBottom - yTop)); });
+}
+
+// A casual-game button body: shadow, dark rim, gradient face, gloss.
+void buttonBody(Picture& pic, V2 c, V2 half, float r, Rgba rim, Rgba top, Rgba bottom) {
+    const float rimW = 6.0f;
+    auto outer = [=](V2 p) { return roundBox(p, c, half, r); };
+    auto inner = [=](V2 p) { return roundBox(p, c, {half.x - rimW, half.y - rimW}, r - rimW); };
+    pic.shadow(outer, {0, 8}, 9, 0.35f);
+    pic.fill(outer, rim);
+    pic.fillGradient(inner, top, bottom, c.y - half.y, c.y + half.y);
+    gloss(pic, inner, c.y - half.y, c.y - half.y * 0.15f, 0.4f);
+}
+
+Picture play() {
+    Picture pic(512, 192);
+    const V2 c{256, 90};
+    buttonBody(pic, c, {240, 78}, 64, hex(0x2E7D32), hex(0x8BE36A), hex(0x3FAE3A));
+    const std::vector<V2> tri{{228, 50}, {228, 130}, {298, 90}};
+    auto arrow = [&](V2 p) { return polygon(p, tri) - 8.0f; };
+    pic.fill([&](V2 p) { return arrow(p - V2{0, 4}); }, hex(0x1B5E20, 0.45f));
+    pic.fill(arrow, hex(0xFFFFFF));
+    return pic;
+}
+
+Picture button() {
+    Picture pic(256, 128);
+    const V2 c{128, 60};
+    auto outer = [=](V2 p) { return roundBox(p, c, {116, 48}, 36); };
+    pic.shadow(outer, {0, 6}, 8, 0.3f);
+    pic.fill(outer, hex(0xD8D8D8));
+    auto inner = [=](V2 p) { return roundBox(p, c, {111, 43}, 31); };
+    pic.fillGradient(inner, hex(0xFFFFFF), hex(0xEEEEEE), c.y - 43, c.y + 43);
+    return pic;
+}
+
+Picture coin() {
+    Picture pic(256, 256);
+    const V2 c{128, 124};
+    pic.shadow([=](V2 p) { return circle(p, c, 112); }, {0, 8}, 8, 0.35f);
+    pic.fill([=](V2 p) { return circle(p, c, 112); }, hex(0xB8770B));
+    pic.fillGradient([=](V2 p) { return circle(p, c, 100); }, hex(0xFFE680), hex(0xF2A900), 24, 224);
+    pic.fill([=](V2 p) { return std::fabs(circle(p, c, 80)) - 3.0f; }, hex(0xC98A10, 0.8f));
+    std::vector<V2> star;
+    for (int i = 0; i < 10; ++i) {
+        const float a = -kPi / 2 + i * kPi / 5;
+        const float r = i % 2 ? 26.0f : 58.0f;
+        star.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+    }
+    auto starShape = [&](V2 p) { return polygon(p, star) - 3.0f; };
+    pic.fill([&](V2 p) { return starShape(p - V2{0, 4}); }, hex(0xB8770B, 0.6f));
+    pic.fill(starShape, hex(0xFFF4C2));
+    pic.fill([=](V2 p) { return ellipse(p, {92, 70}, {26, 14}); }, hex(0xFFFFFF, 0.55f));
+    return pic;
+}
+
+struct SnakeColours {
+    Rgba rim, disc, outline, body, belly;
+    bool dead;
+};
+
+Picture snake(const SnakeColours& k) {
+    Picture pic(256, 256);
+    const V2 c{128, 124};
+    auto disc = [=](V2 p) { return circle(p, c, 104); };
+    pic.shadow([=](V2 p) { return circle(p, c, 116); }, {0, 7}, 8, 0.35f);
+    pic.fill([=](V2 p) { return circle(p, c, 116); }, k.rim);
+    pic.fillGradient(disc, mix(k.disc, hex(0xFFFFFF), 0.4f), k.disc, 20, 228);
+
+    // The body: a wave from the lower left up to the head, kept inside the disc.
+    std::vector<V2> spine;
+    for (int i = 0; i <= 24; ++i) {
+        const float t = i / 24.0f;
+        spine.push_back({40 + 110 * t, 210 - 90 * t + 22 * std::sin(t * 2.4f * kPi)});
+    }
+    auto body = [&](V2 p, float r) {
+        float d = 1e9f;
+        for (size_t i = 1; i < spine.size(); ++i) d = std::min(d, segment(p, spine[i - 1], spine[i], r));
+        return std::max(d, disc(p));
+    };
+    const V2 head{160, 96};
+    auto headShape = [=](V2 p, float grow) { return ellipse(p, head, {52 + grow, 40 + grow}); };
+    pic.fill([&](V2 p) { return unite(body(p, 21), headShape(p, 5)); }, k.outline);
+    pic.fill([&](V2 p) { return body(p, 16); }, k.body);
+    pic.fill([&](V2 p) { return body(p, 7); }, k.belly, 0.7f);
+    pic.fillGradient([&](V2 p) { return headShape(p, 0); }, mix(k.body, hex(0xFFFFFF), 0.25f), k.body, 56, 136);
+
+    // Eyes, and a forked tongue for the live one.
+    for (float ex : {142.0f, 182.0f}) {
+        const V2 e{ex, 84};
+        if (k.dead) {
+            pic.fill([=](V2 p) {
+                return unite(segment(p, e + V2{-9, -9}, e + V2{9, 9}, 3.5f), segment(p, e + V2{-9, 9}, e + V2{9, -9}, 3.5f));
+            }, hex(0x263238));
+        } else {
+            pic.fill([=](V2 p) { return circle(p, e, 12); }, hex(0xFFFFFF));
+            pic.fill([=](V2 p) { return circle(p, e + V2{2, 1}, 6); }, hex(0x1B1B1B));
+            pic.fill([=](V2 p) { return circle(p, e + V2{4, -2}, 2); }, hex(0xFFFFFF));
+        }
+    }
+    if (!k.dead) {
+        const V2 root{166, 132}, fork{166, 152};
+        pic.fill([=](V2 p) {
+            return unite(segment(p, root, fork, 3.5f),
+                         unite(segment(p, fork, fork + V2{-8, 10}, 3), segment(p, fork, fork + V2{8, 10}, 3)));
+        }, hex(0xE53935));
+    } else {
+        pic.fill([=](V2 p) { return segment(p, {148, 118}, {176, 118}, 3); }, hex(0x263238));
+    }
+    return pic;
+}
+
+Picture timeBar() {
+    Picture pic(512, 96);
+    auto bar = [](V2 p) { return roundBox(p, {256, 48}, {248, 40}, 40); };
+    pic.fillGradient(bar, hex(0xFFFFFF), hex(0xE8E8E8), 8, 88);
+    gloss(pic, [](V2 p) { return roundBox(p, {256, 40}, {232, 22}, 22); }, 18, 48, 0.5f);
+    return pic;
+}
+
+Picture timeBg() {
+    Picture pic(512, 96);
+    auto bar = [](V2 p) { return roundBox(p, {256, 46}, {252, 44}, 44); };
+    pic.shadow(bar, {0, 3}, 3, 0.25f);
+    pic.fill(bar, hex(0x3E2A1C, 0.85f));
+    pic.fill([](V2 p) { return roundBox(p, {256, 48}, {244, 38}, 38); }, hex(0x1A120C, 0.55f));
+    return pic;
+}
+
+Picture disc() {
+    Picture pic(256, 256);
+    pic.fill([](V2 p) { return circle(p, {128, 128}, 124); }, hex(0xFFFFFF));
+    return pic;
+}
+
+Picture ring() {
+    Picture pic(256, 256);
+    pic.fill([](V2 p) { return std::fabs(circle(p, {128, 128}, 112)) - 10.0f; }, hex(0xFFFFFF));
+    return pic;
+}
+
+Picture joystickBase() {
+    Picture pic(256, 256);
+    const V2 c{128, 128};
+    pic.fill([=](V2 p) { return circle(p, c, 122); }, hex(0x000000, 0.18f));
+    pic.fill([=](V2 p) { return std::fabs(circle(p, c, 116)) - 5.0f; }, hex(0xFFFFFF, 0.65f));
+    // A chevron at each of the four ways.
+    for (int i = 0; i < 4; ++i) {
+        const float a = i * kPi / 2;
+        std::vector<V2> tri;
+        for (V2 v : {V2{0, -100}, V2{-14, -84}, V2{14, -84}}) tri.push_back(c + rotate(v, a));
+        pic.fill([&](V2 p) { return polygon(p, tri) - 2.0f; }, hex(0xFFFFFF, 0.55f));
+    }
+    return pic;
+}
+
+Picture joystickKnob() {
+    Picture pic(256, 256);
+    const V2 c{128, 124};
+    pic.shadow([=](V2 p) { return circle(p, c, 108); }, {0, 8}, 10, 0.35f);
+    pic.fill([=](V2 p) { return circle(p, c, 108); }, hex(0xCFD8DC));
+    pic.fillGradient([=](V2 p) { return circle(p, c, 100); }, hex(0xFFFFFF), hex(0xE6EAEC), 24, 224);
+    pic.fill([=](V2 p) { return ellipse(p, {100, 80}, {34, 18}); }, hex(0xFFFFFF, 0.8f));
+    return pic;
+}
+
+Picture skin() {
+    Picture pic(256, 256);
+    const std::vector<V2> shirt{{96, 40},  {52, 58},  {16, 112}, {50, 140}, {72, 120}, {72, 222},
+                                {184, 222}, {184, 120}, {206, 140}, {240, 112}, {204, 58}, {160, 40}};
+    auto shape = [&](V2 p) { return cut(polygon(p, shirt) - 8.0f, circle(p, {128, 30}, 34)); };
+    pic.shadow(shape, {0, 7}, 8, 0.35f);
+    pic.fill([&](V2 p) { return shape(p) - 5.0f; }, hex(0x0D47A1));
+    pic.fillGradient(shape, hex(0x64B5F6), hex(0x1E88E5), 30, 230);
+    pic.fill([&](V2 p) { return std::max(shape(p), std::fabs(p.x - 128) - 4.0f); }, hex(0x0D47A1, 0.35f));
+    gloss(pic, shape, 32, 100, 0.35f);
+    return pic;
+}
+
+Picture setting() {
+    Picture pic(256, 256);
+    const V2 c{128, 124};
+    auto gear = [=](V2 p) {
+        const V2 q = p - c;
+        const float sector = 2 * kPi / 8;
+        const float k = std::round(std::atan2(q.y, q.x) / sector) * sector;
+        const float tooth = roundBox(rotate(q, -k), {86, 0}, {22, 17}, 6);
+        return cut(unite(circle(p, c, 78), tooth), circle(p, c, 30));
+    };
+    pic.shadow(gear, {0, 7}, 8, 0.35f);
+    pic.fill([&](V2 p) { return gear(p) - 5.0f; }, hex(0x455A64));
+    pic.fillGradient(gear, hex(0xF5F7F8), hex(0xAAB6BD), 14, 234);
+    pic.fill([=](V2 p) { return std::fabs(circle(p, c, 48)) - 3.0f; }, hex(0x78909C, 0.6f));
+    return pic;
+}
+
+Picture hint() {
+    Picture pic(256, 256);
+    const std::vector<V2> tail{{78, 170}, {124, 170}, {62, 236}};
+    auto bubble = [&](V2 p) { return unite(roundBox(p, {128, 106}, {112, 80}, 44), polygon(p, tail) - 4.0f); };
+    pic.shadow(bubble, {0, 7}, 8, 0.35f);
+    pic.fill([&](V2 p) { return bubble(p) - 5.0f; }, hex(0xF9A825));
+    pic.fillGradient(bubble, hex(0xFFFFFF), hex(0xFFF3D6), 26, 236);
+    for (float x : {84.0f, 128.0f, 172.0f}) pic.fill([=](V2 p) { return circle(p, {x, 106}, 14); }, hex(0xF9A825));
+    return pic;
+}
+
+Picture arrow() {
+    Picture pic(256, 256);
+    const std::vector<V2> shape{{100, 28}, {156, 28}, {156, 118}, {208, 118}, {128, 214}, {48, 118}, {100, 118}};
+    auto a = [&](V2 p) { return polygon(p, shape) - 8.0f; };
+    pic.shadow(a, {0, 7}, 8, 0.35f);
+    pic.fill([&](V2 p) { return a(p) - 6.0f; }, hex(0xE65100));
+    pic.fillGradient(a, hex(0xFFE082), hex(0xFFA000), 20, 222);
+    gloss(pic, a, 20, 90, 0.4f);
+    return pic;
+}
+
+Picture warning() {
+    Picture pic(512, 160);
+    buttonBody(pic, {256, 74}, {240, 62}, 44, hex(0xB71C1C), hex(0xFF7A70), hex(0xE53935));
+    return pic;
+}
+
+struct Sprite {
+    const char* name;
+    Picture (*draw)();
+};
+
+Picture snakeShow() {
+    return snake({hex(0x2E7D32), hex(0xC5E8B0), hex(0x1B5E20), hex(0x4CAF50), hex(0xC8E6A0), false});
+}
+Picture snakeDead() {
+    return snake({hex(0x616161), hex(0xDADADA), hex(0x424242), hex(0x9E9E9E), hex(0xD6D6D6), true});
+}
+
+const Sprite kSprites[] = {
+    {"Play", play},           {"Button", button},       {"Coin", coin},
+    {"SnakeShow", snakeShow}, {"SnakeDead", snakeDead}, {"TimeBar", timeBar},
+    {"TimeBg", timeBg},       {"Circle", disc},         {"Ring", ring},
+    {"JoystickBase", joystickBase}, {"JoystickKnob", joystickKnob}, {"Skin", skin},
+    {"Setting", setting},     {"Hint", hint},           {"Arrow", arrow},
+    {"Warning", warning},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: spritegen <output folder>\n");
+        return 2;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const std::filesystem::path out = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    if (ec) {
+        std::fprintf(stderr, "spritegen: cannot make %s: %s\n", out.string().c_str(), ec.message().c_str());
+        return 1;
+    }
+    int failed = 0;
+    for (const Sprite& s : kSprites) {
+        const std::filesystem::path file = out / (std::string(s.name) + ".png");
+        if (!s.draw().write(file)) {
+            std::fprintf(stderr, "spritegen: cannot write %s\n", file.string().c_str());
+            ++failed;
+        }
+    }
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    std::printf("spritegen: %zu sprites in %.0f ms\n", std::size(kSprites) - failed, ms);
+    return failed ? 1 : 0;
+}
