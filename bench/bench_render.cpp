@@ -106,6 +106,7 @@ static void BM_LevelFrame(benchmark::State& state) {
         o->transform().setRotation(engine::Quat::lookRotation(engine::Vec3{0, 0, 1.2f} - engine::Vec3{0, 9, 7.5f}));
         o->addComponent<engine::Camera>();
     }
+    if (const char* l = getenv("SHR_LOD")) { float a = 0, b = 0; sscanf(l, "%f,%f", &a, &b); renderer.look().lodPixels[0] = a; renderer.look().lodPixels[1] = b; }
     engine::Application app;
     for (int i = 0; i < 30; ++i) app.runFrame(1.0 / 60.0);
     const int w = window.width(), h = window.height();
@@ -114,6 +115,7 @@ static void BM_LevelFrame(benchmark::State& state) {
         glFinish();
     }
 
+    if (const char* shot = getenv("SHR_SHOT")) renderer.screenshot(shot);
     std::vector<double> ms;
     ms.reserve(100000);
     uint64_t allocs = 0, frames = 0;
@@ -127,7 +129,7 @@ static void BM_LevelFrame(benchmark::State& state) {
         ++frames;
         state.SetIterationTime(s);
         if (ms.size() < ms.capacity()) ms.push_back(s * 1000.0);
-        window.swap();
+        if (!getenv("SHR_NO_SWAP")) window.swap();
     }
     std::sort(ms.begin(), ms.end());
     auto pct = [&](double p) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<size_t>(p * ms.size()))]; };

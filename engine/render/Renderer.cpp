@@ -393,7 +393,10 @@ void Renderer::gather(const View& v) {
         const Ancestry up = walkUp(*r, !ownXRay);
         const bool xray = ownXRay || up.xray;
 
-        it.depth = z;
+        // Transparent: back to front by the centre. Opaque: by the far side of the bounding
+        // sphere, so small parts standing on large ones (the floor, the yard) go first and the
+        // depth test spares the large ones' hidden pixels.
+        it.depth = c.a < 1.0f ? z : z + radius;
         const auto batch = (static_cast<uint64_t>(f->kind) << 40) | (static_cast<uint64_t>(it.lod) << 32) | it.texture;
         if (c.a < 1.0f) {
             it.key = batch;
@@ -411,7 +414,7 @@ void Renderer::gather(const View& v) {
             m_outline.push_back(o);
         }
     }
-    // Batches; front to back inside each, so the depth test spares the far pixels.
+    // Batches; occluders first inside each (see above).
     auto byBatch = [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.depth < b.depth; };
     std::sort(m_opaque.begin(), m_opaque.end(), byBatch);
     std::sort(m_outline.begin(), m_outline.end(), byBatch);
