@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include <time.h>
+
 
 #include "app/GameRun.h"
 #include "engine/app/Application.h"
@@ -33,7 +34,11 @@
 namespace {
 std::atomic<uint64_t> g_allocs{0};
 }
+namespace engine { extern int g_flushMask; }
 
+// Counting replacements of the global allocator (GCC takes the malloc/free pair for a
+// mismatch with new/delete; it is the replacement itself).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     ++g_allocs;
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -53,15 +58,17 @@ std::string LevelPath() {
 
 void DrawFrame(engine::Renderer& r, int w, int h) {
     r.beginFrame(w, h);
-    static bool noScene = getenv("SHR_NO_SCENE"), noUi = getenv("SHR_NO_UI");
-    if (!noScene) r.drawScene();
+    r.drawScene();
+    // The game screen's 2D layer: the timer panel, a button, the radial countdown, the
+    // joystick and a line of text.
     auto& ui = r.ui();
-    if (noUi) { r.endFrame(); return; }
-    ui.quad({20, 20, 200, 60}, {0, 0, 0, 0.4f});
-    ui.quad({w - 140.0f, 20, 120, 120}, {1, 1, 1, 0.8f});
-    ui.radial({w - 130.0f, 30, 100, 100}, {1, 0.3f, 0.2f, 1}, {}, 0.7f);
-    ui.quad({0, h - 200.0f, static_cast<float>(w), 200}, {0.1f, 0.1f, 0.2f, 0.5f});
-    ui.text("Level 3  00:42  \xE6\x89\xBE\xE5\x88\xB0\xE8\x9B\x87", {20, 20, 400, 60}, 36, {1, 1, 1, 1}, 0, 1);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    ui.quad({20, 20, 420, 60}, {0, 0, 0, 0.4f});
+    ui.quad({fw - 140, 20, 120, 120}, {1, 1, 1, 0.8f});
+    ui.radial({fw - 130, 30, 100, 100}, {1, 0.3f, 0.2f, 1}, {}, 0.7f);
+    ui.quad({fw / 2 - 120, fh - 300, 240, 240}, {1, 1, 1, 0.25f});
+    ui.quad({fw / 2 - 50, fh - 230, 100, 100}, {1, 1, 1, 0.6f});
+    ui.text("Level 3  00:42  \xE6\x89\xBE\xE5\x88\xB0\xE8\x9B\x87", {30, 20, 400, 60}, 36, {1, 1, 1, 1}, 0, 1);
     r.endFrame();
 }
 }  // namespace
@@ -106,35 +113,61 @@ static void BM_LevelFrame(benchmark::State& state) {
         o->transform().setRotation(engine::Quat::lookRotation(engine::Vec3{0, 0, 1.2f} - engine::Vec3{0, 9, 7.5f}));
         o->addComponent<engine::Camera>();
     }
-    if (const char* l = getenv("SHR_LOD")) { float a = 0, b = 0; sscanf(l, "%f,%f", &a, &b); renderer.look().lodPixels[0] = a; renderer.look().lodPixels[1] = b; }
     engine::Application app;
     for (int i = 0; i < 30; ++i) app.runFrame(1.0 / 60.0);
     const int w = window.width(), h = window.height();
     for (int i = 0; i < 10; ++i) {  // warm: glyphs in the atlas, buffers grown
         DrawFrame(renderer, w, h);
-        glFinish();
+        engine::Renderer::get().finish();
     }
 
-    if (const char* shot = getenv("SHR_SHOT")) renderer.screenshot(shot);
+    // SH_BENCH_SHOT=file.png: a picture of the measured frame, to see what is drawn.
+    if (const char* shot = std::getenv("SH_BENCH_SHOT")) renderer.screenshot(shot);
+    if (getenv("SHR_INTERLEAVE")) {
+        int masks[] = {0, 1, 3, 5, 7, 4};
+        const int N = 6;
+        std::vector<double> t[N];
+        for (int it = 0; it < 300 * N; ++it) {
+            int c = it % N;
+            engine::g_flushMask = masks[c];
+            auto t0 = std::chrono::steady_clock::now();
+            DrawFrame(renderer, w, h);
+            engine::Renderer::get().finish();
+            t[c].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            if (!getenv("SHR_NOSWAP")) window.swap();
+        }
+        for (int c = 0; c < N; ++c) { std::sort(t[c].begin(), t[c].end()); printf("mask %d p10 %.2f p25 %.2f median %.2f p75 %.2f p90 %.2f\n", masks[c], t[c][t[c].size()/10], t[c][t[c].size()/4], t[c][t[c].size()/2], t[c][t[c].size()*3/4], t[c][t[c].size()*9/10]); }
+        engine::g_flushMask = 7;
+    }
     std::vector<double> ms;
     ms.reserve(100000);
     uint64_t allocs = 0, frames = 0;
+    // CPU time of the whole process (llvmpipe's threads too): steadier than the wall clock on
+    // a busy machine, and what the phone's battery pays.
+    auto cpuNow = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    };
+    const double cpu0 = cpuNow();
     for (auto _ : state) {
         const uint64_t before = g_allocs.load();
         auto t0 = std::chrono::steady_clock::now();
         DrawFrame(renderer, w, h);
-        glFinish();
+        engine::Renderer::get().finish();
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         allocs += g_allocs.load() - before;
         ++frames;
         state.SetIterationTime(s);
         if (ms.size() < ms.capacity()) ms.push_back(s * 1000.0);
-        if (!getenv("SHR_NO_SWAP")) window.swap();
+        window.swap();
     }
+    const double cpu = cpuNow() - cpu0;
     std::sort(ms.begin(), ms.end());
     auto pct = [&](double p) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<size_t>(p * ms.size()))]; };
     state.counters["median_ms"] = benchmark::Counter(pct(0.5));
     state.counters["p99_ms"] = benchmark::Counter(pct(0.99));
+    state.counters["cpu_ms"] = benchmark::Counter(frames ? cpu * 1000.0 / static_cast<double>(frames) : 0);
     state.counters["draw_calls"] = benchmark::Counter(renderer.stats().drawCalls);
     state.counters["triangles"] = benchmark::Counter(renderer.stats().triangles);
     state.counters["renderers"] = benchmark::Counter(static_cast<double>(engine::MeshRenderer::activeRenderers().size()));

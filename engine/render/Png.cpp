@@ -1,6 +1,7 @@
 #include "engine/render/Png.h"
 
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <cstring>
 #include <memory>
@@ -24,6 +25,13 @@ bool readPng(const std::string& path, Image8& out) {
     out.height = h;
     out.rgba.assign(px.get(), px.get() + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     return true;
+}
+
+bool writePng(const std::string& path, const Image8& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
+        return false;
+    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
 }
 
 }  // namespace engine

@@ -14,5 +14,7 @@ struct Image8 {
 
 /// Reads a PNG; false (and an empty image) when the file is missing or not a PNG.
 bool readPng(const std::string& path, Image8& out);
+/// Writes RGBA pixels (row 0 at the top) as a PNG; false when the file cannot be written.
+bool writePng(const std::string& path, const Image8& image);
 
 }  // namespace engine

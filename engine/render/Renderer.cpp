@@ -244,6 +244,11 @@ bool Renderer::init(std::string& why) {
     }
     glBindVertexArray(0);
 
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view name = renderer ? renderer : "";
+    m_softwareRaster = name.find("llvmpipe") != name.npos || name.find("softpipe") != name.npos ||
+                       name.find("SwiftShader") != name.npos;
+
     m_textures.init();
     if (!m_ui.initGl(&m_textures, why)) {
         shutdown();
@@ -370,10 +375,10 @@ void Renderer::gather(const View& v) {
         // Culling by the bounding sphere (the hull of a glow is at most outlineScale larger).
         const float(&row)[3][4] = it.instance.row;
         const Vec3 centre{row[0][3], row[1][3], row[2][3]};
-        float radius = 0;
+        float halfExtent = 0;  // the largest half size: the round primitives' radius
         for (int j = 0; j < 3; ++j)
-            radius = std::max(radius, Vec3{row[0][j], row[1][j], row[2][j]}.length());
-        radius *= 0.5f * std::sqrt(3.0f) * std::max(1.0f, m_look.outlineScale);
+            halfExtent = std::max(halfExtent, 0.5f * Vec3{row[0][j], row[1][j], row[2][j]}.length());
+        const float radius = halfExtent * std::sqrt(3.0f) * std::max(1.0f, m_look.outlineScale);
         const Vec3 rel = centre - v.eye;
         const float x = Vec3::dot(rel, v.right), y = Vec3::dot(rel, v.up), z = Vec3::dot(rel, v.forward);
         if (z + radius < v.nearClip || z - radius > v.farClip) continue;
@@ -382,7 +387,7 @@ void Renderer::gather(const View& v) {
         if (outside) continue;
         // Level of detail by the on-screen radius.
         if (f->kind != PrimitiveKind::Box) {
-            const float px = radius / std::max(z, v.nearClip) * v.pixelsPerUnit;
+            const float px = halfExtent / std::max(z, v.nearClip) * v.pixelsPerUnit;
             it.lod = px >= m_look.lodPixels[0] ? 0 : px >= m_look.lodPixels[1] ? 1 : 2;
         }
         if (std::string_view path = m.getTexture("_DiffuseTex"); !path.empty()) {
@@ -512,6 +517,7 @@ void Renderer::drawScene() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_instances.data());
     glActiveTexture(GL_TEXTURE0);
 
+    softwareFlush(0);
     // 3. Opaque parts; x-ray ones last, marking the stencil where they are seen.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -531,6 +537,7 @@ void Renderer::drawScene() {
             glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
         }
         runDraw(d, nullptr, false);
+        softwareFlush(1);
     }
 
     // 4. Glow outlines: the back faces of a slightly larger hull, unlit, blended.
@@ -566,6 +573,16 @@ void Renderer::drawScene() {
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
+    softwareFlush(2);
+}
+
+int g_flushMask = 7;
+void Renderer::softwareFlush(int where) {
+    if (!(g_flushMask & (1 << where))) return;
+    // llvmpipe bins a whole scene on this thread before its raster threads start; flushing
+    // after each batch lets them rasterise while the next is binned (about a quarter off the
+    // frame). A tiling GPU would split its render pass instead, so only software does it.
+    if (m_softwareRaster) glFlush();
 }
 
 void Renderer::screenPass() {
@@ -628,6 +645,10 @@ bool Renderer::screenshot(const std::string& pngPath) {
     int w = 0, h = 0;
     if (!readPixels(px, w, h)) return false;
     return stbi_write_png(pngPath.c_str(), w, h, 4, px.data(), w * 4) != 0;
+}
+
+void Renderer::finish() {
+    if (m_ready) glFinish();
 }
 
 }  // namespace engine

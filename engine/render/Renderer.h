@@ -72,6 +72,8 @@ public:
     Batch2D& ui() { return m_ui; }
     void endFrame();
 
+    /// Waits until the GPU has drawn everything queued (benchmarks time whole frames with it).
+    void finish();
     /// Writes the finished frame (after endFrame, before swap) as a PNG. False when it cannot.
     bool screenshot(const std::string& pngPath);
     /// The finished frame as RGBA rows from the top; false when not ready.
@@ -131,6 +133,7 @@ private:
     void addDraws(Pass pass, const std::vector<Item>& items, bool splitXRay);
     void runDraw(const Draw& d, const Color* override, bool unlit);
     void screenPass();
+    void softwareFlush(int where);
     void clear(const Color& c);
     Vec3 lightDirection();
     Instance makeInstance(const MeshRenderer& r, const MeshFilter& f, float grow, const Color& c, const Vec3& pos,
@@ -141,6 +144,7 @@ private:
     RenderStats m_stats;
     int m_width = 0, m_height = 0;
     bool m_sceneDrawn = false;
+    bool m_softwareRaster = false;  ///< a CPU rasteriser (llvmpipe): flush between batches
 
     GpuMesh m_meshes[kPrimitiveKindCount][kPrimitiveLodCount];
     Program m_lit[2];  ///< [0] untextured, [1] textured

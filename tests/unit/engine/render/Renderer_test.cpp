@@ -3,8 +3,6 @@
 #include "engine/render/Renderer.h"
 
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +17,7 @@
 #include "engine/render/Highlighter.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Png.h"
 #include "engine/render/RegisterRender.h"
 #include "engine/render/ScreenMaterial.h"
 #include "engine/resources/Resources.h"
@@ -191,7 +190,10 @@ TEST_F(RendererTest, OpaquePartsOfOneKindAreOneDraw) {
         MakePart("S" + std::to_string(i), PrimitiveKind::Sphere, {i - 1.0f, 1, 0}, {0.5f, 0.5f, 0.5f}, {0.8f, 0.6f, 0.2f, 1});
     Frame();
     EXPECT_EQ(Renderer::get().stats().drawCalls, 2);
-    EXPECT_EQ(Renderer::get().stats().triangles, 10 * 12 + 3 * engine::primitiveTriangleCount(PrimitiveKind::Sphere));
+    // Round parts take the level of detail their size on screen asks for; boxes have one.
+    const int tris = Renderer::get().stats().triangles;
+    EXPECT_GE(tris, 10 * 12 + 3 * engine::primitiveTriangleCount(PrimitiveKind::Sphere, engine::kPrimitiveLodCount - 1));
+    EXPECT_LE(tris, 10 * 12 + 3 * engine::primitiveTriangleCount(PrimitiveKind::Sphere, 0));
 }
 
 TEST_F(RendererTest, WithoutACameraOnlyClears) {
@@ -353,7 +355,8 @@ TEST_F(RendererTest, TexturedPartsUseTheirPngAndMissingOnesPlainColour) {
     auto dir = std::filesystem::temp_directory_path() / ("render-test-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "Skins");
     const unsigned char blue[4 * 4] = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
-    ASSERT_TRUE(stbi_write_png((dir / "Skins/Blue.png").c_str(), 2, 2, 4, blue, 8));
+    engine::Image8 blueImage{2, 2, std::vector<unsigned char>(blue, blue + 16)};
+    ASSERT_TRUE(engine::writePng((dir / "Skins/Blue.png").string(), blueImage));
     engine::Resources::setRoot(dir.string());
     engine::log::setQuiet(true);
     MakeCamera({0, 0, -5});
@@ -435,11 +438,11 @@ TEST_F(RendererTest, ScreenshotWritesAPngOfTheFrameSize) {
     Frame();
     auto path = std::filesystem::temp_directory_path() / ("render-shot-" + std::to_string(getpid()) + ".png");
     ASSERT_TRUE(Renderer::get().screenshot(path.string()));
-    int w = 0, h = 0, n = 0;
-    unsigned char* img = stbi_load(path.c_str(), &w, &h, &n, 4);
-    ASSERT_NE(img, nullptr);
-    EXPECT_EQ(w, kW);
-    EXPECT_EQ(h, kH);
+    engine::Image8 shot;
+    ASSERT_TRUE(engine::readPng(path.string(), shot));
+    const unsigned char* img = shot.rgba.data();
+    EXPECT_EQ(shot.width, kW);
+    EXPECT_EQ(shot.height, kH);
     // Top-down like the screen: the same pixels as read back.
     for (int y : {0, kH / 2, kH - 1})
         for (int x : {0, kW / 2, kW - 1}) {
@@ -448,7 +451,6 @@ TEST_F(RendererTest, ScreenshotWritesAPngOfTheFrameSize) {
             EXPECT_EQ(img[i + 2], m_px[i + 2]);
         }
     EXPECT_GT(img[(static_cast<size_t>(kH / 2) * kW + kW / 2) * 4], 150);
-    stbi_image_free(img);
     std::filesystem::remove(path);
     EXPECT_FALSE(Renderer::get().screenshot("/nonexistent-dir/x.png"));
 }
@@ -464,7 +466,8 @@ TEST_F(RendererTest, RealFurnitureDrawsInOneBatchAndHidesAnXRayPart) {
     under->xray = true;
     Frame();
     const auto& st = Renderer::get().stats();
-    EXPECT_EQ(st.triangles, 5 * 12 + 2 * engine::primitiveTriangleCount(PrimitiveKind::Capsule));
+    EXPECT_GE(st.triangles, 5 * 12 + 2 * engine::primitiveTriangleCount(PrimitiveKind::Capsule, engine::kPrimitiveLodCount - 1));
+    EXPECT_LE(st.triangles, 5 * 12 + 2 * engine::primitiveTriangleCount(PrimitiveKind::Capsule, 0));
     // The table's five boxes, the capsule, and the capsule's x-ray pass.
     EXPECT_EQ(st.drawCalls, 3);
     int cyan = 0;
