@@ -7,6 +7,7 @@
 #include "engine/render/RegisterRender.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
     registry.addOnce<MeshFilter>("MeshFilter");
     registry.addOnce<MeshRenderer>("MeshRenderer");
     registry.addOnce<Highlighter>("Highlighter");
+    registry.addOnce<ParticleEmitter>("ParticleEmitter");
     registerRenderComponents(registry);
     registerPhysicsComponents(registry);
     registerNavComponents(registry);
