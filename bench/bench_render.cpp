@@ -15,6 +15,7 @@
 
 #include <time.h>
 
+#include <epoxy/gl.h>
 
 #include "app/GameRun.h"
 #include "engine/app/Application.h"
@@ -34,7 +35,6 @@
 namespace {
 std::atomic<uint64_t> g_allocs{0};
 }
-namespace engine { extern int g_flushMask; }
 
 // Counting replacements of the global allocator (GCC takes the malloc/free pair for a
 // mismatch with new/delete; it is the replacement itself).
@@ -118,27 +118,11 @@ static void BM_LevelFrame(benchmark::State& state) {
     const int w = window.width(), h = window.height();
     for (int i = 0; i < 10; ++i) {  // warm: glyphs in the atlas, buffers grown
         DrawFrame(renderer, w, h);
-        engine::Renderer::get().finish();
+        glFinish();
     }
 
     // SH_BENCH_SHOT=file.png: a picture of the measured frame, to see what is drawn.
     if (const char* shot = std::getenv("SH_BENCH_SHOT")) renderer.screenshot(shot);
-    if (getenv("SHR_INTERLEAVE")) {
-        int masks[] = {0, 1, 3, 5, 7, 4};
-        const int N = 6;
-        std::vector<double> t[N];
-        for (int it = 0; it < 300 * N; ++it) {
-            int c = it % N;
-            engine::g_flushMask = masks[c];
-            auto t0 = std::chrono::steady_clock::now();
-            DrawFrame(renderer, w, h);
-            engine::Renderer::get().finish();
-            t[c].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-            if (!getenv("SHR_NOSWAP")) window.swap();
-        }
-        for (int c = 0; c < N; ++c) { std::sort(t[c].begin(), t[c].end()); printf("mask %d p10 %.2f p25 %.2f median %.2f p75 %.2f p90 %.2f\n", masks[c], t[c][t[c].size()/10], t[c][t[c].size()/4], t[c][t[c].size()/2], t[c][t[c].size()*3/4], t[c][t[c].size()*9/10]); }
-        engine::g_flushMask = 7;
-    }
     std::vector<double> ms;
     ms.reserve(100000);
     uint64_t allocs = 0, frames = 0;
@@ -154,7 +138,7 @@ static void BM_LevelFrame(benchmark::State& state) {
         const uint64_t before = g_allocs.load();
         auto t0 = std::chrono::steady_clock::now();
         DrawFrame(renderer, w, h);
-        engine::Renderer::get().finish();
+        glFinish();
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         allocs += g_allocs.load() - before;
         ++frames;

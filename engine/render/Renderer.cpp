@@ -49,7 +49,11 @@ layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iParams;  // x: capsule proportion q
 uniform vec4 uMode;                    // x: 1 unlit; y: 1 draw uColor instead of the instance colour
 uniform vec4 uColor;
+#ifdef FLAT
+flat out vec4 vColor;
+#else
 out vec4 vColor;
+#endif
 #ifdef TEXTURED
 out vec2 vUV;
 #endif
@@ -76,7 +80,11 @@ void main() {
 })";
 
 const char* kSceneFragment = R"(
+#ifdef FLAT
+flat in vec4 vColor;
+#else
 in vec4 vColor;
+#endif
 #ifdef TEXTURED
 in vec2 vUV;
 uniform sampler2D uTex;
@@ -182,8 +190,8 @@ bool Renderer::init(std::string& why) {
         return false;
     }
     // Programs.
-    const char* defines[2] = {"", "#define TEXTURED 1"};
-    for (int i = 0; i < 2; ++i) {
+    const char* defines[3] = {"", "#define TEXTURED 1", "#define FLAT 1"};
+    for (int i = 0; i < 3; ++i) {
         Program& p = m_lit[i];
         p.id = linkProgram(kSceneVertex, kSceneFragment, defines[i], why);
         if (!p.id) {
@@ -268,7 +276,7 @@ void Renderer::shutdown() {
             if (m.ibo) glDeleteBuffers(1, &m.ibo);
             m = {};
         }
-    for (Program* p : {&m_lit[0], &m_lit[1], &m_fill}) {
+    for (Program* p : {&m_lit[0], &m_lit[1], &m_lit[2], &m_fill}) {
         if (p->id) glDeleteProgram(p->id);
         *p = {};
     }
@@ -448,7 +456,9 @@ void Renderer::addDraws(Pass pass, const std::vector<Item>& items, bool splitXRa
 void Renderer::runDraw(const Draw& d, const Color* override, bool unlit) {
     const GpuMesh& mesh = m_meshes[static_cast<int>(d.kind)][d.lod];
     const bool textured = d.texture != 0 && !override && !unlit;
-    const Program& p = m_lit[textured ? 1 : 0];
+    // Untextured boxes are flat-shaded anyway (one normal a face): without interpolated
+    // colour a CPU rasteriser spends less a pixel on the large floors and walls.
+    const Program& p = m_lit[textured ? 1 : d.kind == PrimitiveKind::Box ? 2 : 0];
     glUseProgram(p.id);
     glUniform4f(p.uMode, unlit ? 1.0f : 0.0f, override ? 1.0f : 0.0f, 0, 0);
     if (override) glUniform4f(p.uColor, override->r, override->g, override->b, override->a);
@@ -517,7 +527,7 @@ void Renderer::drawScene() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_instances.data());
     glActiveTexture(GL_TEXTURE0);
 
-    softwareFlush(0);
+    softwareFlush();
     // 3. Opaque parts; x-ray ones last, marking the stencil where they are seen.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -537,7 +547,7 @@ void Renderer::drawScene() {
             glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
         }
         runDraw(d, nullptr, false);
-        softwareFlush(1);
+        softwareFlush();
     }
 
     // 4. Glow outlines: the back faces of a slightly larger hull, unlit, blended.
@@ -573,12 +583,10 @@ void Renderer::drawScene() {
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
-    softwareFlush(2);
+    softwareFlush();
 }
 
-int g_flushMask = 7;
-void Renderer::softwareFlush(int where) {
-    if (!(g_flushMask & (1 << where))) return;
+void Renderer::softwareFlush() {
     // llvmpipe bins a whole scene on this thread before its raster threads start; flushing
     // after each batch lets them rasterise while the next is binned (about a quarter off the
     // frame). A tiling GPU would split its render pass instead, so only software does it.

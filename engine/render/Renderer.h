@@ -133,7 +133,7 @@ private:
     void addDraws(Pass pass, const std::vector<Item>& items, bool splitXRay);
     void runDraw(const Draw& d, const Color* override, bool unlit);
     void screenPass();
-    void softwareFlush(int where);
+    void softwareFlush();
     void clear(const Color& c);
     Vec3 lightDirection();
     Instance makeInstance(const MeshRenderer& r, const MeshFilter& f, float grow, const Color& c, const Vec3& pos,
@@ -147,7 +147,7 @@ private:
     bool m_softwareRaster = false;  ///< a CPU rasteriser (llvmpipe): flush between batches
 
     GpuMesh m_meshes[kPrimitiveKindCount][kPrimitiveLodCount];
-    Program m_lit[2];  ///< [0] untextured, [1] textured
+    Program m_lit[3];  ///< [0] untextured, [1] textured, [2] untextured with flat colour
     Program m_fill;    ///< full-screen multiply
     unsigned m_frameUbo = 0, m_instanceVbo = 0, m_emptyVao = 0;
     size_t m_instanceCapacity = 0;
