@@ -1,8 +1,10 @@
 // One drawn frame of level 3 on llvmpipe with two rasteriser threads, in a 720 x 1280 portrait
-// window (SDL's offscreen driver): the scene, a few 2D quads and a text line, then glFinish.
+// window (SDL's offscreen driver): the scene, a few 2D quads and a text line, then a wait for the
+// rasteriser (glFinish).
 // Reports the median and 99th percentile frame, the draw calls and triangles, and the heap
 // allocations the drawing makes per frame once warm.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,10 +14,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-#include <time.h>
-
-#include <epoxy/gl.h>
 
 #include "app/GameRun.h"
 #include "engine/app/Application.h"
@@ -102,7 +100,8 @@ static void BM_LevelFrame(benchmark::State& state) {
         state.SkipWithError(("cannot read " + LevelPath()).c_str());
         return;
     }
-    if (std::string bad = engine::SceneManager::get().loadSceneNow("level3", engine::Json::parse(*text)); !bad.empty()) {
+    if (std::string bad = engine::SceneManager::get().loadSceneNow("level3", engine::Json::parse(*text));
+        !bad.empty()) {
         state.SkipWithError(bad.c_str());
         return;
     }
@@ -118,7 +117,7 @@ static void BM_LevelFrame(benchmark::State& state) {
     const int w = window.width(), h = window.height();
     for (int i = 0; i < 10; ++i) {  // warm: glyphs in the atlas, buffers grown
         DrawFrame(renderer, w, h);
-        glFinish();
+        renderer.finish();
     }
 
     // SH_BENCH_SHOT=file.png: a picture of the measured frame, to see what is drawn.
@@ -138,7 +137,7 @@ static void BM_LevelFrame(benchmark::State& state) {
         const uint64_t before = g_allocs.load();
         auto t0 = std::chrono::steady_clock::now();
         DrawFrame(renderer, w, h);
-        glFinish();
+        renderer.finish();
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         allocs += g_allocs.load() - before;
         ++frames;
@@ -148,13 +147,16 @@ static void BM_LevelFrame(benchmark::State& state) {
     }
     const double cpu = cpuNow() - cpu0;
     std::sort(ms.begin(), ms.end());
-    auto pct = [&](double p) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<size_t>(p * ms.size()))]; };
+    auto pct = [&](double p) {
+        return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<size_t>(p * ms.size()))];
+    };
     state.counters["median_ms"] = benchmark::Counter(pct(0.5));
     state.counters["p99_ms"] = benchmark::Counter(pct(0.99));
     state.counters["cpu_ms"] = benchmark::Counter(frames ? cpu * 1000.0 / static_cast<double>(frames) : 0);
     state.counters["draw_calls"] = benchmark::Counter(renderer.stats().drawCalls);
     state.counters["triangles"] = benchmark::Counter(renderer.stats().triangles);
-    state.counters["renderers"] = benchmark::Counter(static_cast<double>(engine::MeshRenderer::activeRenderers().size()));
+    state.counters["renderers"] =
+        benchmark::Counter(static_cast<double>(engine::MeshRenderer::activeRenderers().size()));
     state.counters["allocs_per_frame"] = benchmark::Counter(frames ? static_cast<double>(allocs) / frames : 0);
     ResetGameState();
     window.close();

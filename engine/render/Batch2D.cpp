@@ -107,7 +107,8 @@ void Batch2D::quadRotated(const Rect& r, float degrees, Color c, std::string_vie
     const Vec2 corner[4] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
     Vec2 p[4];
     // y grows downwards, so this turn is clockwise on screen.
-    for (int i = 0; i < 4; ++i) p[i] = {m.x + corner[i].x * cs - corner[i].y * sn, m.y + corner[i].x * sn + corner[i].y * cs};
+    for (int i = 0; i < 4; ++i)
+        p[i] = {m.x + corner[i].x * cs - corner[i].y * sn, m.y + corner[i].x * sn + corner[i].y * cs};
     const Vec2 t[4] = {{uv.x, uv.y}, {uv.xMax(), uv.y}, {uv.xMax(), uv.yMax()}, {uv.x, uv.yMax()}};
     emitQuad(append(textureOf(texture), 6), p, t, c, 0);
 }
@@ -228,9 +229,7 @@ void Batch2D::text(std::string_view utf8, const Rect& box, float pixelSize, Colo
     layout(utf8, box, pixelSize, c, hAlign, vAlign, true);
 }
 
-Vec2 Batch2D::measure(std::string_view utf8, float pixelSize) {
-    return layout(utf8, {}, pixelSize, {}, 0, 0, false);
-}
+Vec2 Batch2D::measure(std::string_view utf8, float pixelSize) { return layout(utf8, {}, pixelSize, {}, 0, 0, false); }
 
 void Batch2D::pushClip(const Rect& r) {
     Rect c = m_clipStack.empty() ? r : intersect(m_clips[static_cast<size_t>(m_clipStack.back())], r);
@@ -323,10 +322,9 @@ void Batch2D::flush(RenderStats& stats) {
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
     const size_t bytes = m_vertices.size() * sizeof(Vertex);
-    if (bytes > m_vboCapacity) {
-        m_vboCapacity = std::max(bytes, m_vboCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vboCapacity), nullptr, GL_STREAM_DRAW);
-    }
+    m_vboCapacity = std::max(bytes, m_vboCapacity);
+    // A fresh store each frame (orphaning), so the upload never waits for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vboCapacity), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_vertices.data());
 
     glUseProgram(m_program);

@@ -129,8 +129,8 @@ const FontAtlas::Glyph* FontAtlas::glyph(uint32_t codepoint, int key) {
         g.y = m_shelfY;
         g.w = w;
         g.h = h;
-        stbtt_MakeGlyphBitmap(&m_stb->info, &m_pixels[static_cast<size_t>(g.y) * kAtlasSize + g.x], w, h, kAtlasSize, sc, sc,
-                              g.glyphIndex);
+        stbtt_MakeGlyphBitmap(&m_stb->info, &m_pixels[static_cast<size_t>(g.y) * kAtlasSize + g.x], w, h, kAtlasSize,
+                              sc, sc, g.glyphIndex);
         m_shelfX += w + 1;
         m_shelfH = std::max(m_shelfH, h);
         markDirty(g.y, g.y + h);

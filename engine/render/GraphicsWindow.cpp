@@ -1,7 +1,10 @@
 #include "engine/render/GraphicsWindow.h"
 
-#include <epoxy/gl.h>  // before SDL, which may pull in GL headers
+// epoxy before SDL, which may pull in GL headers of its own.
+#include <epoxy/gl.h>
+// clang-format off
 #include <SDL.h>
+// clang-format on
 
 #include "engine/render/Renderer.h"
 
@@ -12,6 +15,15 @@ bool GraphicsWindow::open(const std::string& title, int width, int height, bool 
     // Reference-counted by SDL: the input and audio units may init their own subsystems.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    // With no screen SDL falls back on its offscreen driver by itself: a window nobody sees.
+    // Offscreen is for tests and recordings, so it must be asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && std::string(driver) == "offscreen" && !(asked && std::string(asked) == "offscreen")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        why = "no screen is attached (only SDL's offscreen driver would work; set SDL_VIDEODRIVER=offscreen to draw without one)";
         return false;
     }
     m_ownsVideo = true;

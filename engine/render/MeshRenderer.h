@@ -18,8 +18,8 @@ public:
     ~MeshRenderer() override;
 
     bool skinned = false;
-    Color color{1, 1, 1, 1};   ///< scene field: the material's "_DiffuseColor" at creation
-    std::string texture;       ///< scene field: the material's "_DiffuseTex" at creation
+    Color color{1, 1, 1, 1};  ///< scene field: the material's "_DiffuseColor" at creation
+    std::string texture;      ///< scene field: the material's "_DiffuseTex" at creation
     /// Also drawn in the global "_XRayColor" where other geometry hides it. Renderers on layer 9
     /// (snakes) or under an object with a ChildControl or SnackControl get it without the flag.
     bool xray = false;

@@ -120,8 +120,7 @@ MeshData cylinder(int S) {
             Vec3 d = ringDir(s, S);
             b.vertex(d * 0.5f + Vec3{0, y, 0}, n, 0.5f + d.x * 0.5f, 0.5f + d.z * 0.5f);
         }
-        for (int s = 0; s < S; ++s)
-            b.triangle(c, static_cast<uint16_t>(ring + s), static_cast<uint16_t>(ring + s + 1));
+        for (int s = 0; s < S; ++s) b.triangle(c, static_cast<uint16_t>(ring + s), static_cast<uint16_t>(ring + s + 1));
     }
     return std::move(b.mesh);
 }

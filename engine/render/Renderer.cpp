@@ -1,7 +1,10 @@
 #include "engine/render/Renderer.h"
 
+// epoxy before SDL, which may pull in GL headers of its own.
 #include <epoxy/gl.h>
+// clang-format off
 #include <SDL.h>
+// clang-format on
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -138,7 +141,8 @@ Ancestry walkUp(const MeshRenderer& r, bool wantXRay) {
         for (const auto& c : t->gameObject().components()) {
             const Component* comp = c.get();
             if (!a.glow)
-                if (auto* h = dynamic_cast<const Highlighter*>(comp); h && h->isActiveAndEnabled() && (h->constant || h->tween))
+                if (auto* h = dynamic_cast<const Highlighter*>(comp);
+                    h && h->isActiveAndEnabled() && (h->constant || h->tween))
                     a.glow = h;
             if (wantXRay && !a.xray) {
                 std::string_view n = comp->typeName();
@@ -223,33 +227,33 @@ bool Renderer::init(std::string& why) {
     // Primitive meshes, one VAO each; the instance attributes are pointed per draw.
     for (int k = 0; k < kPrimitiveKindCount; ++k)
         for (int lod = 0; lod < kPrimitiveLodCount; ++lod) {
-        MeshData data = buildPrimitiveMesh(static_cast<PrimitiveKind>(k), lod);
-        GpuMesh& m = m_meshes[k][lod];
-        m.indexCount = static_cast<int>(data.indices.size());
-        m.triangles = data.triangleCount();
-        glGenVertexArrays(1, &m.vao);
-        glBindVertexArray(m.vao);
-        glGenBuffers(1, &m.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &m.ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        constexpr GLsizei stride = sizeof(MeshVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, px)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, u)));
-        glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
-        for (GLuint a = 3; a <= 7; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
+            MeshData data = buildPrimitiveMesh(static_cast<PrimitiveKind>(k), lod);
+            GpuMesh& m = m_meshes[k][lod];
+            m.indexCount = static_cast<int>(data.indices.size());
+            m.triangles = data.triangleCount();
+            glGenVertexArrays(1, &m.vao);
+            glBindVertexArray(m.vao);
+            glGenBuffers(1, &m.vbo);
+            glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                         data.vertices.data(), GL_STATIC_DRAW);
+            glGenBuffers(1, &m.ibo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+                         data.indices.data(), GL_STATIC_DRAW);
+            constexpr GLsizei stride = sizeof(MeshVertex);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, px)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, u)));
+            glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+            for (GLuint a = 3; a <= 7; ++a) {
+                glEnableVertexAttribArray(a);
+                glVertexAttribDivisor(a, 1);
+            }
         }
-    }
     glBindVertexArray(0);
 
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -391,7 +395,8 @@ void Renderer::gather(const View& v) {
         const float x = Vec3::dot(rel, v.right), y = Vec3::dot(rel, v.up), z = Vec3::dot(rel, v.forward);
         if (z + radius < v.nearClip || z - radius > v.farClip) continue;
         bool outside = false;
-        for (int p = 0; p < 4 && !outside; ++p) outside = (p < 2 ? x : y) * v.planes[p][0] + z * v.planes[p][1] > radius;
+        for (int p = 0; p < 4 && !outside; ++p)
+            outside = (p < 2 ? x : y) * v.planes[p][0] + z * v.planes[p][1] > radius;
         if (outside) continue;
         // Level of detail by the on-screen radius.
         if (f->kind != PrimitiveKind::Box) {
@@ -487,12 +492,27 @@ void Renderer::drawScene() {
     // 1. Camera and light: the view looks along the camera's +Z (left-handed, Y up).
     const Transform& ct = cam->transform();
     const Vec3 eye = ct.position(), r = ct.right(), u = ct.up(), f = ct.forward();
-    const float view[16] = {r.x, u.x, f.x, 0, r.y, u.y, f.y, 0, r.z, u.z, f.z, 0,
-                            -Vec3::dot(r, eye), -Vec3::dot(u, eye), -Vec3::dot(f, eye), 1};
+    const float view[16] = {r.x,
+                            u.x,
+                            f.x,
+                            0,
+                            r.y,
+                            u.y,
+                            f.y,
+                            0,
+                            r.z,
+                            u.z,
+                            f.z,
+                            0,
+                            -Vec3::dot(r, eye),
+                            -Vec3::dot(u, eye),
+                            -Vec3::dot(f, eye),
+                            1};
     const float n = std::max(cam->nearClip, 1e-4f), fa = std::max(cam->farClip, n + 1e-3f);
     const float fov = std::clamp(cam->fieldOfView, 1.0f, 179.0f) * kPi / 180.0f;
     const float fy = 1.0f / std::tan(fov * 0.5f), aspect = static_cast<float>(m_width) / static_cast<float>(m_height);
-    const float proj[16] = {fy / aspect, 0, 0, 0, 0, fy, 0, 0, 0, 0, (fa + n) / (fa - n), 1, 0, 0, -2 * fa * n / (fa - n), 0};
+    const float proj[16] = {
+        fy / aspect, 0, 0, 0, 0, fy, 0, 0, 0, 0, (fa + n) / (fa - n), 1, 0, 0, -2 * fa * n / (fa - n), 0};
     FrameBlock frame{};
     mul(proj, view, frame.viewProj);
     const Vec3 ld = lightDirection();

@@ -20,6 +20,13 @@
 // across). Opaque parts first, batched by primitive (one instanced draw per primitive and
 // texture); then outlines of objects under an active Highlighter; then the "_XRayColor" tint
 // where x-ray renderers are hidden; then transparent parts (alpha < 1) back to front.
+// Parts outside the view are skipped (bounding sphere against the frustum), and round ones
+// small on screen use coarser meshes (Look::lodPixels).
+//
+// X-ray renderers: the MeshRenderer's `xray` flag, layer 9 (snakes), or a ChildControl or
+// SnackControl on the object or above it. Where one is hidden behind other geometry it is
+// drawn again in "_XRayColor", once a pixel, and not where an x-ray part is itself in front
+// (the stencil marks those; without stencil bits a character's own hidden parts tint too).
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,13 +52,13 @@ public:
 
     /// Tunables of the look; change them any time.
     struct Look {
-        Color ambient{0.45f, 0.45f, 0.48f, 1};   ///< added to every lit surface
-        Color light{0.62f, 0.60f, 0.56f, 1};     ///< the directional light at full facing
-        Vec3 defaultLightEuler{50, -30, 0};      ///< degrees, when there is no "DLight"
-        Color noCameraClear{0, 0, 0, 1};         ///< clear colour without a camera
-        float outlineScale = 1.06f;              ///< the glow hull's size over the part's
-        float flashHz = 2.0f;                    ///< the flashing glow's rate
-        float inflateAtFull = 0.35f;             ///< skinned widening at blend weight 100
+        Color ambient{0.45f, 0.45f, 0.48f, 1};  ///< added to every lit surface
+        Color light{0.62f, 0.60f, 0.56f, 1};    ///< the directional light at full facing
+        Vec3 defaultLightEuler{50, -30, 0};     ///< degrees, when there is no "DLight"
+        Color noCameraClear{0, 0, 0, 1};        ///< clear colour without a camera
+        float outlineScale = 1.06f;             ///< the glow hull's size over the part's
+        float flashHz = 2.0f;                   ///< the flashing glow's rate
+        float inflateAtFull = 0.35f;            ///< skinned widening at blend weight 100
         /// Round parts whose on-screen radius is below these many pixels use the coarser
         /// meshes (levels 1 and 2); llvmpipe's cost follows the triangle count.
         float lodPixels[2] = {40.0f, 16.0f};
@@ -107,7 +114,7 @@ private:
     struct View {
         Vec3 eye, right, up, forward;
         float nearClip, farClip;
-        float planes[4][2];  ///< side planes in view space: (x or y, z) of each outward normal
+        float planes[4][2];   ///< side planes in view space: (x or y, z) of each outward normal
         float pixelsPerUnit;  ///< screen pixels of one metre at one metre away
     };
     enum class Pass { Opaque, OpaqueXRay, Outline, XRay, Transparent };

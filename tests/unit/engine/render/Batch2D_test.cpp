@@ -46,8 +46,8 @@ TEST(Batch2DTest, QueuesSixVerticesAQuadAndSkipsEmptyOnes) {
     Batch2D b;
     b.begin(100, 100);
     b.quad({0, 0, 10, 10}, {1, 0, 0, 1});
-    b.quad({0, 0, 0, 10}, {1, 0, 0, 1});    // no width
-    b.quad({0, 0, 10, 10}, {1, 0, 0, 0});   // invisible
+    b.quad({0, 0, 0, 10}, {1, 0, 0, 1});   // no width
+    b.quad({0, 0, 10, 10}, {1, 0, 0, 0});  // invisible
     b.quadRotated({10, 10, 10, 10}, 30, {0, 1, 0, 1});
     EXPECT_EQ(b.vertexCount(), 12u);
     b.radial({0, 0, 10, 10}, {1, 1, 1, 1}, {}, 0.3f);  // past the first corner: two triangles

@@ -185,15 +185,42 @@ TEST_F(RendererTest, TransparentPartsDoNotHideWhatIsDrawnAfterThem) {
 TEST_F(RendererTest, OpaquePartsOfOneKindAreOneDraw) {
     MakeCamera({0, 3, -8});
     for (int i = 0; i < 10; ++i)
-        MakePart("B" + std::to_string(i), PrimitiveKind::Box, {i - 4.5f, 0, 0}, {0.5f, 0.5f, 0.5f}, {0.2f, 0.6f, 0.2f, 1});
+        MakePart("B" + std::to_string(i), PrimitiveKind::Box, {i - 4.5f, 0, 0}, {0.5f, 0.5f, 0.5f},
+                 {0.2f, 0.6f, 0.2f, 1});
     for (int i = 0; i < 3; ++i)
-        MakePart("S" + std::to_string(i), PrimitiveKind::Sphere, {i - 1.0f, 1, 0}, {0.5f, 0.5f, 0.5f}, {0.8f, 0.6f, 0.2f, 1});
+        MakePart("S" + std::to_string(i), PrimitiveKind::Sphere, {i - 1.0f, 1, 0}, {0.5f, 0.5f, 0.5f},
+                 {0.8f, 0.6f, 0.2f, 1});
     Frame();
     EXPECT_EQ(Renderer::get().stats().drawCalls, 2);
     // Round parts take the level of detail their size on screen asks for; boxes have one.
     const int tris = Renderer::get().stats().triangles;
-    EXPECT_GE(tris, 10 * 12 + 3 * engine::primitiveTriangleCount(PrimitiveKind::Sphere, engine::kPrimitiveLodCount - 1));
+    EXPECT_GE(tris,
+              10 * 12 + 3 * engine::primitiveTriangleCount(PrimitiveKind::Sphere, engine::kPrimitiveLodCount - 1));
     EXPECT_LE(tris, 10 * 12 + 3 * engine::primitiveTriangleCount(PrimitiveKind::Sphere, 0));
+}
+
+TEST_F(RendererTest, RoundPartsTakeTheirDetailFromTheirSizeOnScreen) {
+    MakeCamera({0, 0, -5});
+    MeshRenderer* ball = MakePart("Ball", PrimitiveKind::Sphere, {0, 0, 0}, {2, 2, 2}, {0.8f, 0.6f, 0.2f, 1});
+    Frame();
+    EXPECT_EQ(Renderer::get().stats().triangles, engine::primitiveTriangleCount(PrimitiveKind::Sphere, 0));
+    ball->transform().setPosition({0, 0, 60});  // ~5 px across
+    Frame();
+    EXPECT_EQ(Renderer::get().stats().triangles,
+              engine::primitiveTriangleCount(PrimitiveKind::Sphere, engine::kPrimitiveLodCount - 1));
+}
+
+TEST_F(RendererTest, PartsOutsideTheViewAreNotDrawn) {
+    MakeCamera({0, 0, -5});
+    MakePart("Behind", PrimitiveKind::Box, {0, 0, -8}, {1, 1, 1}, {1, 0, 0, 1});
+    MakePart("Left", PrimitiveKind::Sphere, {-12, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    MakePart("Above", PrimitiveKind::Capsule, {0, 9, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    MakePart("Far", PrimitiveKind::Box, {0, 0, 200}, {1, 1, 1}, {1, 0, 0, 1});  // past the far clip
+    Frame();
+    EXPECT_EQ(Renderer::get().stats().drawCalls, 0);
+    MakePart("EdgeOn", PrimitiveKind::Box, {-3.5f, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});  // partly in view
+    Frame();
+    EXPECT_EQ(Renderer::get().stats().drawCalls, 1);
 }
 
 TEST_F(RendererTest, WithoutACameraOnlyClears) {
@@ -404,9 +431,7 @@ TEST_F(RendererTest, Batch2DRadialFillsFromTwelveOClock) {
 
 TEST_F(RendererTest, Batch2DTextDrawsInsideItsBox) {
     Camera* cam = MakeCamera({0, 0, -5});
-    Frame([](engine::Batch2D& ui) {
-        ui.text("Snake Hide \xE8\x9B\x87", {20, 50, 360, 60}, 32, {0, 0, 0, 1}, 1, 1);
-    });
+    Frame([](engine::Batch2D& ui) { ui.text("Snake Hide \xE8\x9B\x87", {20, 50, 360, 60}, 32, {0, 0, 0, 1}, 1, 1); });
     int inside = 0, outside = 0;
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
@@ -466,7 +491,8 @@ TEST_F(RendererTest, RealFurnitureDrawsInOneBatchAndHidesAnXRayPart) {
     under->xray = true;
     Frame();
     const auto& st = Renderer::get().stats();
-    EXPECT_GE(st.triangles, 5 * 12 + 2 * engine::primitiveTriangleCount(PrimitiveKind::Capsule, engine::kPrimitiveLodCount - 1));
+    EXPECT_GE(st.triangles,
+              5 * 12 + 2 * engine::primitiveTriangleCount(PrimitiveKind::Capsule, engine::kPrimitiveLodCount - 1));
     EXPECT_LE(st.triangles, 5 * 12 + 2 * engine::primitiveTriangleCount(PrimitiveKind::Capsule, 0));
     // The table's five boxes, the capsule, and the capsule's x-ray pass.
     EXPECT_EQ(st.drawCalls, 3);
@@ -477,6 +503,53 @@ TEST_F(RendererTest, RealFurnitureDrawsInOneBatchAndHidesAnXRayPart) {
             cyan += p.g > p.r + 30 && p.b > p.r + 30 && !Near(p, cam->clearColor, 20);
         }
     EXPECT_GT(cyan, 20);  // the part of the capsule under the table top shows in the x-ray colour
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GraphicsWindowTest, ReportsWhyWhenThereIsNoGlDriver) {
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = old ? old : "";
+    setenv("SDL_VIDEODRIVER", "dummy", 1);  // SDL's dummy driver has no GL
+    engine::GraphicsWindow w;
+    std::string why;
+    const bool opened = w.open("no-gl", 64, 64, false, why);
+    if (old)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+    if (opened) GTEST_SKIP() << "SDL's video was already up with another driver";
+    EXPECT_FALSE(w.isOpen());
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(why.find('\n'), std::string::npos);
+    EXPECT_EQ(w.width(), 0);
+    EXPECT_EQ(w.nativeWindow(), nullptr);
+    std::string again;
+    if (!Renderer::get().ready()) {
+        EXPECT_FALSE(Renderer::get().init(again));  // no context: a reason, no crash
+        EXPECT_FALSE(again.empty());
+    }
+}
+
+TEST(GraphicsWindowTest, OpensOffscreenWithTheAskedSize) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::GraphicsWindow w;
+    std::string why;
+    if (!w.open("sized", 320, 200, true, why)) GTEST_SKIP() << "no GL context: " << why;
+    EXPECT_TRUE(w.isOpen());
+    EXPECT_EQ(w.width(), 320);
+    EXPECT_EQ(w.height(), 200);
+    EXPECT_NE(w.nativeWindow(), nullptr);
+    ASSERT_TRUE(Renderer::get().init(why)) << why;
+    Renderer::get().beginFrame(w.width(), w.height());
+    Renderer::get().endFrame();
+    w.swap();
+    w.close();  // shuts the renderer down first
+    EXPECT_FALSE(Renderer::get().ready());
+    EXPECT_FALSE(w.isOpen());
+    w.close();  // twice is fine
 }
 
 }  // namespace
