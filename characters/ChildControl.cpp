@@ -33,11 +33,6 @@ const char* WeaponName(EWeapon w) {
     }
 }
 
-void CollectSkinned(engine::Transform& t, std::vector<engine::MeshRenderer*>& out) {
-    for (auto& c : t.gameObject().components())
-        if (auto* r = dynamic_cast<engine::MeshRenderer*>(c.get()); r && r->skinned) out.push_back(r);
-    for (engine::Transform* child : t.children()) CollectSkinned(*child, out);
-}
 }  // namespace
 
 ChildControl::ChildControl() { SetIsSnack(false); }  // known before it wakes: the countdown is sized by it
@@ -105,7 +100,8 @@ void ChildControl::OnWeaponChanged() {
 
 void ChildControl::awake() {
     m_smrs.clear();
-    CollectSkinned(transform(), m_smrs);
+    gameObject().getComponentsInChildren(m_smrs);
+    std::erase_if(m_smrs, [](const engine::MeshRenderer* r) { return !r->skinned; });
     SetIsSnack(false);
     BaseControl::awake();  // also makes this the match's childPlayer
     IsCharge.OnChange += [this] {

@@ -21,16 +21,11 @@ namespace {
 constexpr int kNotWalkable = 1;
 constexpr int kChargeable = 3;
 
-void CollectMeshes(engine::Transform& t, std::vector<engine::MeshFilter*>& out) {
-    for (auto& c : t.gameObject().components())
-        if (auto* m = dynamic_cast<engine::MeshFilter*>(c.get())) out.push_back(m);
-    for (engine::Transform* child : t.children()) CollectMeshes(*child, out);
-}
 }  // namespace
 
 void FurnitureTag::awake() {
     m_mf.clear();
-    CollectMeshes(transform(), m_mf);
+    gameObject().getComponentsInChildren(m_mf);
     m_volumes = gameObject().getComponent<engine::NavMeshModifierVolume>();
     if (m_volumes && m_volumes->area == kChargeable) {
         engine::Transform* p = transform().parent();
@@ -131,20 +126,20 @@ std::optional<Vec3> Nearest(const Vec3& pos, float min, bool useMin) {
 std::optional<Vec3> FurnitureTag::FindNearCollPosition(const Vec3& pos) { return Nearest(pos, 0, false); }
 std::optional<Vec3> FurnitureTag::FindGreaterCollPosition(const Vec3& pos, float min) { return Nearest(pos, min, true); }
 
+namespace {
+// A box of `size` centred at `center` in a node's space, in world space: rotated and scaled in full.
+engine::NavSourceBox WorldBox(const engine::Transform& t, const Vec3& center, const Vec3& size) {
+    Vec3 s = t.lossyScale();
+    Vec3 half{std::abs(size.x * s.x) / 2, std::abs(size.y * s.y) / 2, std::abs(size.z * s.z) / 2};
+    return {t.position() + t.rotation().rotate(Vec3::scale(center, s)), half, t.rotation()};
+}
+}  // namespace
+
 void FurnitureTag::Collect(engine::NavBuildInput& input) {
-    for (auto* m : m_Meshes) {
-        const engine::Transform& t = m->transform();
-        Vec3 s = t.lossyScale();
-        Vec3 half{std::abs(m->size.x * s.x) / 2, std::abs(m->size.y * s.y) / 2, std::abs(m->size.z * s.z) / 2};
-        Vec3 centre = t.position() + t.rotation().rotate(Vec3::scale(m->center, s));
-        input.meshes.push_back({centre, half, t.rotation()});
-    }
+    for (auto* m : m_Meshes) input.meshes.push_back(WorldBox(m->transform(), m->center, m->size));
     for (auto* v : VolumeModifiers) {
-        const engine::Transform& t = v->transform();
-        Vec3 s = t.lossyScale();
-        Vec3 half{std::abs(v->size.x * s.x) / 2, std::abs(v->size.y * s.y) / 2, std::abs(v->size.z * s.z) / 2};
-        Vec3 centre = t.position() + t.rotation().rotate(Vec3::scale(v->center, s));
-        input.modifiers.push_back({centre, half, t.rotation(), v->area});
+        engine::NavSourceBox b = WorldBox(v->transform(), v->center, v->size);
+        input.modifiers.push_back({b.center, b.halfExtents, b.rotation, v->area});
     }
 }
 

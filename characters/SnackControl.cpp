@@ -1,6 +1,7 @@
 #include "characters/SnackControl.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "characters/FurnitureTag.h"
 #include "engine/anim/Animator.h"
@@ -21,11 +22,11 @@ using engine::Vec3;
 namespace {
 constexpr int kSnakeLayer = 9;
 
-engine::MeshRenderer* FirstSkinned(engine::Transform& t) {
-    for (auto& c : t.gameObject().components())
-        if (auto* r = dynamic_cast<engine::MeshRenderer*>(c.get()); r && r->skinned) return r;
-    for (engine::Transform* child : t.children())
-        if (auto* r = FirstSkinned(*child)) return r;
+engine::MeshRenderer* FirstSkinned(const engine::GameObject& o) {
+    std::vector<engine::MeshRenderer*> renderers;
+    o.getComponentsInChildren(renderers);
+    for (auto* r : renderers)
+        if (r->skinned) return r;
     return nullptr;
 }
 
@@ -40,7 +41,7 @@ void SnackControl::awake() {
     if (!rg) rg = gameObject().addComponent<engine::Rigidbody>();
     rg->setKinematic(true);
     m_rg = rg;
-    if (auto* r = FirstSkinned(transform())) {
+    if (auto* r = FirstSkinned(gameObject())) {
         m_mainRenderer = r;
         m_mainMaterial = &r->material();
     }

@@ -14,10 +14,9 @@ namespace {
 // Side choice is offered from level 3 on.
 constexpr int kFirstChoiceLevel = 3;
 
-void CollectSide(engine::Transform& t, ChildOrSnack side, std::vector<BaseControl*>& out) {
-    if (!t.gameObject().activeInHierarchy()) return;
-    if (auto* c = t.gameObject().getComponent<BaseControl>(); c && c->Side() == side) out.push_back(c);
-    for (engine::Transform* child : t.children()) CollectSide(*child, side, out);
+void CollectSide(const engine::GameObject& group, ChildOrSnack side, std::vector<BaseControl*>& out) {
+    group.getComponentsInChildren(out, false);
+    std::erase_if(out, [side](const BaseControl* c) { return c->Side() != side; });
 }
 }  // namespace
 
@@ -54,7 +53,7 @@ void SetLocalPlayer::SetPlayer(ChildOrSnack side) {
     if (!isUseThisModel) {
         engine::Transform* group = c->transform().parent();
         std::vector<BaseControl*> found;
-        if (group) CollectSide(*group, side, found);
+        if (group) CollectSide(group->gameObject(), side, found);
         if (found.empty()) return;  // no character of that side: nobody is bound
         control = side == ChildOrSnack::Snack ? found[static_cast<size_t>(engine::Random::range(0, static_cast<int>(found.size())))]
                                               : found.front();

@@ -52,6 +52,9 @@ public:
     T* getComponentInChildren(bool includeInactive = false) const;
     template <class T>
     T* getComponentInParent() const;
+    /// Appends every T on this object and below, depth first in child order.
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
     /// Queues destruction at the end of the frame (children too). onDisable and onDestroy run then.
@@ -87,6 +90,14 @@ T* GameObject::getComponentInChildren(bool includeInactive) const {
     for (Transform* c : m_transform.children())
         if (auto* t = c->gameObject().getComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
+}
+
+template <class T>
+void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !m_activeInHierarchy) return;
+    for (auto& c : m_components)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroying) out.push_back(t);
+    for (Transform* c : m_transform.children()) c->gameObject().getComponentsInChildren<T>(out, includeInactive);
 }
 
 template <class T>
