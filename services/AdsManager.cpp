@@ -21,11 +21,13 @@ void AdsManager::ShowBanner() {
     if (ShowAds().Value()) engine::Kits::get().ads().showBanner();
 }
 
+void AdsManager::HideBanner() {}
+void AdsManager::ShowInterstitial() {}
+void AdsManager::ReStart() {}
+
 void AdsManager::ShowRewardedAd(std::string_view placement) {
     (void)placement;
-    auto action = std::move(RewardAction);
-    RewardAction = nullptr;
-    if (action) action();
+    if (RewardAction) RewardAction();
 }
 
 void AdsManager::ResetForTests() {
