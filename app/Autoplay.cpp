@@ -5,18 +5,80 @@
 #include "ui/UIPanelType.h"
 
 namespace {
-// Half a second on the start screen, as a player would take.
+// Half a second on each screen, as a player would take.
 constexpr int kLookFrames = 30;
-constexpr const char* kPlay = "GamePanel/m_Btn_Play";
+// Every third win takes the coin video instead of the plain reward.
+constexpr int kVideoEvery = 3;
+// A video that does not pay within this long (not ready, failed, never paying) is given up
+// for the plain reward; tapping Next while a video plays would be a tap through the video.
+constexpr int kVideoPatienceFrames = 60 * 15;
+
+constexpr std::string_view kPlay = "GamePanel/m_Btn_Play";
+constexpr std::string_view kChild = "GamePanel/m_Btn_child";
+constexpr std::string_view kSnake = "GamePanel/m_Btn_snack";
+constexpr std::string_view kNext = "WinPanel/m_Btn_Next";
+constexpr std::string_view kVideo = "WinPanel/m_Btn_Ads";
+constexpr std::string_view kLoseReplay = "LosePanel/m_Btn_RePlay";
+constexpr std::string_view kRevive = "LosePanel/m_Btn_Revive";
+constexpr std::string_view kSkinGet = "GetNewSkinPanel/m_Btn_get";
+constexpr std::string_view kPropGet = "GetNewPropPanel/m_Btn_get";
 }  // namespace
 
-void Autoplay::step() {
-    if (UIPanelManager::Instance().TopPanelType() == UIPanelType::GamePanel && CanTap(kPlay)) {
-        if (++m_playSeenFrames >= kLookFrames) {
-            TapControl(kPlay);
-            m_playSeenFrames = 0;
-        }
-    } else {
-        m_playSeenFrames = 0;
+bool Autoplay::TapAfterLook(std::string_view target) {
+    if (!CanTap(target)) return false;
+    if (m_looking != target.data()) {
+        m_looking = target.data();
+        m_seenFrames = 0;
     }
+    if (++m_seenFrames < kLookFrames) return false;
+    m_seenFrames = 0;
+    m_looking = nullptr;
+    return TapControl(target);
+}
+
+void Autoplay::step() {
+    std::string_view top = UIPanelManager::Instance().TopPanelType();
+    if (top != UIPanelType::WinPanel) m_onWin = false;
+    if (top == UIPanelType::GamePanel) {
+        if (CanTap(kChild) || CanTap(kSnake)) {
+            ChildOrSnack side = m_options.side;
+            if (side == ChildOrSnack::None) side = m_sideChoices % 2 == 0 ? ChildOrSnack::Child : ChildOrSnack::Snack;
+            if (TapAfterLook(side == ChildOrSnack::Snack ? kSnake : kChild)) ++m_sideChoices;
+            return;
+        }
+        TapAfterLook(kPlay);
+        return;
+    }
+    if (m_options.throughResults) StepResults(top);
+}
+
+void Autoplay::StepResults(std::string_view top) {
+    if (top == UIPanelType::WinPanel) {
+        if (!m_onWin) {
+            m_onWin = true;
+            m_videoWait = 0;
+            m_videoTried = false;
+            ++m_wins;
+        }
+        if (m_videoWait > 0) {
+            --m_videoWait;
+            return;
+        }
+        // The video button is live at once; Next comes after a few seconds.
+        if (m_wins % kVideoEvery == 0 && !m_videoTried) {
+            if (TapAfterLook(kVideo)) {
+                m_videoTried = true;
+                m_videoWait = kVideoPatienceFrames;
+            }
+            return;
+        }
+        TapAfterLook(kNext);
+        return;
+    }
+    if (top == UIPanelType::LosePanel) {
+        if (!TapAfterLook(kRevive)) TapAfterLook(kLoseReplay);
+        return;
+    }
+    if (top == UIPanelType::GetNewSkinPanel) TapAfterLook(kSkinGet);
+    if (top == UIPanelType::GetNewPropPanel) TapAfterLook(kPropGet);
 }

@@ -1,13 +1,42 @@
 #pragma once
-// Taps the screens through for a headless run: Play on the start screen, after a short look.
-// The player's character gets its computer brain once brains exist.
+// Taps the screens through for a headless run, as a player would, after a short look at each:
+// the side (when the start screen offers the choice), Play, and, on a run through several
+// levels, the result screens and the showroom rewards. The player's character is driven by its
+// computer brain (BaseAI::DrivePlayer).
 #include <cstdint>
+#include <string_view>
+
+#include "match/ChildOrSnack.h"
 
 class Autoplay {
 public:
+    struct Options {
+        /// Go on past the result screens: Next after a win, Revive or Replay after a failure,
+        /// and take the showroom rewards.
+        bool throughResults = false;
+        /// The side to pick when offered; None alternates, starting with the child.
+        ChildOrSnack side = ChildOrSnack::None;
+    };
+    Autoplay() = default;
+    explicit Autoplay(Options options) : m_options(options) {}
+
     /// Called once per frame, in the input step.
     void step();
 
+    int sideChoices() const { return m_sideChoices; }
+    int wins() const { return m_wins; }
+
 private:
-    int m_playSeenFrames = 0;
+    /// Taps `target` once it has been tappable for the look time; true when it tapped.
+    bool TapAfterLook(std::string_view target);
+    void StepResults(std::string_view top);
+
+    Options m_options;
+    int m_seenFrames = 0;
+    const void* m_looking = nullptr;  ///< the target being looked at (its text's address)
+    int m_sideChoices = 0;
+    int m_wins = 0;
+    bool m_onWin = false;
+    bool m_videoTried = false;
+    int m_videoWait = 0;  ///< frames left before Next may be tapped after asking for a video
 };

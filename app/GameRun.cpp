@@ -43,8 +43,13 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 // A run with no length of its own stops after this much play, so nothing hangs a test.
 constexpr uint64_t kMaxFrames = 60ull * 60 * 20;
+// A run through levels allows this much play for each advance before it gives up.
+constexpr uint64_t kMaxFramesPerLevel = 60ull * 60 * 5;
 
 bool IsResultPanel(std::string_view type) { return type == UIPanelType::WinPanel || type == UIPanelType::LosePanel; }
+bool IsShowroomPanel(std::string_view type) {
+    return type == UIPanelType::GetNewSkinPanel || type == UIPanelType::GetNewPropPanel;
+}
 }  // namespace
 
 std::string ProgramDir() {
@@ -131,7 +136,10 @@ RunSummary RunGame(const engine::CommandLine& cl, const std::string& programDir,
     }
 
     engine::Application app;
-    Autoplay autoplay;
+    Autoplay::Options play;
+    play.throughResults = cl.levels.has_value();
+    if (cl.side) play.side = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;
+    Autoplay autoplay(play);
     engine::InputScript::Handlers handlers;
     handlers.tap = [](const std::string& target) { TapControl(target); };
     handlers.joystick = [](engine::Vec2 d, float seconds) { engine::Joystick::get().hold(d, seconds); };
@@ -176,11 +184,18 @@ RunSummary RunGame(const engine::CommandLine& cl, const std::string& programDir,
 
     if (hooks.render) app.addPhaseStep(engine::Application::Phase::Render, hooks.render);
 
-    int wantResults = cl.levels ? *cl.levels : 1;
     const bool endless = hooks.endless && !cl.frames && !cl.untilResult && !cl.levels;
-    bool stopAtResults = !cl.frames && !endless;
-    uint64_t maxFrames = cl.frames ? static_cast<uint64_t>(*cl.frames) : endless ? UINT64_MAX : kMaxFrames;
+    // --levels N: until the level number has moved on N times; otherwise until the first result.
+    const bool byLevels = cl.levels && !cl.frames;
+    bool stopAtResults = !cl.frames && !endless && !byLevels;
+    uint64_t maxFrames = cl.frames ? static_cast<uint64_t>(*cl.frames)
+                         : endless ? UINT64_MAX
+                         : byLevels ? kMaxFramesPerLevel * static_cast<uint64_t>(*cl.levels)
+                                    : kMaxFrames;
+    int advances = 0;
+    LevelScenes::level().OnChange += [&advances] { ++advances; };
     bool onResult = false;
+    bool fromShowroom = false;  // a win panel shown again after a reward is not a new result
     while (summary.frames < maxFrames) {
         if (hooks.beforeFrame) {
             RunHooks::Step step = hooks.beforeFrame();
@@ -195,17 +210,27 @@ RunSummary RunGame(const engine::CommandLine& cl, const std::string& programDir,
         }
         std::string_view top = UIPanelManager::Instance().TopPanelType();
         bool nowResult = IsResultPanel(top);
-        if (nowResult && !onResult) {
+        if (IsShowroomPanel(top)) fromShowroom = true;
+        if (nowResult && !onResult && !fromShowroom) {
             ++summary.results;
             summary.lastOutcome = top == UIPanelType::WinPanel ? "win" : "fail";
         }
+        if (top == UIPanelType::GamePanel) fromShowroom = false;
         onResult = nowResult;
+        summary.advances = advances;
         if (hooks.afterFrame && !hooks.afterFrame(summary.frames)) break;
-        if (stopAtResults && summary.results >= wantResults) break;
+        if (stopAtResults && summary.results >= 1) break;
+        if (byLevels && advances >= *cl.levels) break;
     }
-    if (!cl.frames && !endless && !hooks.beforeFrame && summary.exitCode == 0 && summary.results < wantResults) {
-        engine::log::error("the run reached " + std::to_string(maxFrames) + " frames without a result");
-        summary.exitCode = 4;
+    if (!cl.frames && !endless && !hooks.beforeFrame && summary.exitCode == 0) {
+        if (byLevels && advances < *cl.levels) {
+            engine::log::error("the run reached " + std::to_string(maxFrames) + " frames with the level moved on " +
+                               std::to_string(advances) + " of " + std::to_string(*cl.levels) + " times");
+            summary.exitCode = 4;
+        } else if (!byLevels && summary.results < 1) {
+            engine::log::error("the run reached " + std::to_string(maxFrames) + " frames without a result");
+            summary.exitCode = 4;
+        }
     }
     summary.level = LevelScenes::level().Value();
     store.save();

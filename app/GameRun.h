@@ -15,6 +15,7 @@ struct RunSummary {
     int results = 0;
     std::string lastOutcome;  ///< "win", "fail" or ""
     int level = 0;            ///< the saved level at the end of the run
+    int advances = 0;         ///< how often the level number moved on during the run
 };
 
 struct RunHooks {

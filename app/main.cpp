@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     out << "snakehide: " << s.frames << " frames (" << static_cast<double>(s.frames) / 60.0 << " s of play), "
         << s.results << " result(s)";
     if (!s.lastOutcome.empty()) out << ", last: " << s.lastOutcome;
+    if (cl->levels) out << "; level moved on " << s.advances << " time(s)";
     out << "; saved level " << s.level << "\n";
     ResetGameState();
     return s.exitCode;
