@@ -9,8 +9,9 @@ namespace {
 constexpr int kLookFrames = 30;
 // Every third win takes the coin video instead of the plain reward.
 constexpr int kVideoEvery = 3;
-// A video that does not pay within this long (not ready, failed, never paying) is given up
-// for the plain reward; tapping Next while a video plays would be a tap through the video.
+// After asking for a video, wait this long for it to pay before doing anything else on the
+// screen: tapping on while a video plays would be a tap through the video. A video that does
+// not pay by then (not ready, failed, never paying) is given up.
 constexpr int kVideoPatienceFrames = 60 * 15;
 
 constexpr std::string_view kPlay = "GamePanel/m_Btn_Play";
@@ -21,7 +22,9 @@ constexpr std::string_view kVideo = "WinPanel/m_Btn_Ads";
 constexpr std::string_view kLoseReplay = "LosePanel/m_Btn_RePlay";
 constexpr std::string_view kRevive = "LosePanel/m_Btn_Revive";
 constexpr std::string_view kSkinGet = "GetNewSkinPanel/m_Btn_get";
+constexpr std::string_view kSkinLose = "GetNewSkinPanel/m_Btn_lose";
 constexpr std::string_view kPropGet = "GetNewPropPanel/m_Btn_get";
+constexpr std::string_view kPropLose = "GetNewPropPanel/m_Btn_lose";
 }  // namespace
 
 bool Autoplay::TapAfterLook(std::string_view target) {
@@ -36,9 +39,27 @@ bool Autoplay::TapAfterLook(std::string_view target) {
     return TapControl(target);
 }
 
+bool Autoplay::AskVideo(std::string_view target) {
+    if (m_videoAsked) return false;
+    if (!TapAfterLook(target)) return false;
+    m_videoAsked = true;
+    m_videoWait = kVideoPatienceFrames;
+    return true;
+}
+
 void Autoplay::step() {
     std::string_view top = UIPanelManager::Instance().TopPanelType();
-    if (top != UIPanelType::WinPanel) m_onWin = false;
+    if (top != m_top) {
+        // A new screen: whatever was asked on the last one is over.
+        m_top = top;
+        m_videoAsked = false;
+        m_videoWait = 0;
+        if (top == UIPanelType::WinPanel) ++m_wins;
+    }
+    if (m_videoWait > 0) {
+        --m_videoWait;
+        return;
+    }
     if (top == UIPanelType::GamePanel) {
         if (CanTap(kChild) || CanTap(kSnake)) {
             ChildOrSnack side = m_options.side;
@@ -54,31 +75,29 @@ void Autoplay::step() {
 
 void Autoplay::StepResults(std::string_view top) {
     if (top == UIPanelType::WinPanel) {
-        if (!m_onWin) {
-            m_onWin = true;
-            m_videoWait = 0;
-            m_videoTried = false;
-            ++m_wins;
-        }
-        if (m_videoWait > 0) {
-            --m_videoWait;
-            return;
-        }
         // The video button is live at once; Next comes after a few seconds.
-        if (m_wins % kVideoEvery == 0 && !m_videoTried) {
-            if (TapAfterLook(kVideo)) {
-                m_videoTried = true;
-                m_videoWait = kVideoPatienceFrames;
-            }
+        if (m_wins % kVideoEvery == 0 && !m_videoAsked) {
+            AskVideo(kVideo);
             return;
         }
         TapAfterLook(kNext);
         return;
     }
     if (top == UIPanelType::LosePanel) {
-        if (!TapAfterLook(kRevive)) TapAfterLook(kLoseReplay);
+        if (!m_videoAsked && CanTap(kRevive)) {
+            AskVideo(kRevive);
+            return;
+        }
+        TapAfterLook(kLoseReplay);
         return;
     }
-    if (top == UIPanelType::GetNewSkinPanel) TapAfterLook(kSkinGet);
-    if (top == UIPanelType::GetNewPropPanel) TapAfterLook(kPropGet);
+    // The showroom rewards: claimed for a video; declined when no claim is possible or the
+    // video never paid.
+    bool skin = top == UIPanelType::GetNewSkinPanel;
+    if (!skin && top != UIPanelType::GetNewPropPanel) return;
+    if (!m_videoAsked && CanTap(skin ? kSkinGet : kPropGet)) {
+        AskVideo(skin ? kSkinGet : kPropGet);
+        return;
+    }
+    TapAfterLook(skin ? kSkinLose : kPropLose);
 }

@@ -4,6 +4,7 @@
 // levels, the result screens and the showroom rewards. The player's character is driven by its
 // computer brain (BaseAI::DrivePlayer).
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "match/ChildOrSnack.h"
@@ -29,14 +30,16 @@ public:
 private:
     /// Taps `target` once it has been tappable for the look time; true when it tapped.
     bool TapAfterLook(std::string_view target);
+    /// Taps a button that asks for a rewarded video, once per screen, then waits for the payout.
+    bool AskVideo(std::string_view target);
     void StepResults(std::string_view top);
 
     Options m_options;
     int m_seenFrames = 0;
     const void* m_looking = nullptr;  ///< the target being looked at (its text's address)
+    std::string m_top;                ///< the screen on top at the last step
     int m_sideChoices = 0;
     int m_wins = 0;
-    bool m_onWin = false;
-    bool m_videoTried = false;
-    int m_videoWait = 0;  ///< frames left before Next may be tapped after asking for a video
+    bool m_videoAsked = false;
+    int m_videoWait = 0;  ///< frames left to wait for a video asked for on this screen
 };

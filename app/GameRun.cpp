@@ -111,6 +111,10 @@ RunSummary RunGame(const engine::CommandLine& cl, const std::string& programDir,
 
     engine::Random::seed(cl.seed);
     for (auto& [k, v] : cl.remote) engine::Kits::get().setRemoteVariable(k, v);
+    // The kits' settings of the read-only data folder (or --kit-settings), then the testers' ad modes.
+    engine::Kits::get().loadSettings(
+        cl.kitSettings.value_or(cl.contentDir.value_or(programDir) + "/" + engine::KitSettings::kFileName));
+    engine::Kits::get().ads().setTestModes(cl.adModes);
 
     std::string dataDir = cl.dataDir.value_or(engine::DefaultDataDir());
     engine::PrefStore store;

@@ -7,6 +7,7 @@
 
 #include "engine/input/Joystick.h"
 #include "engine/input/SdlInput.h"
+#include "engine/kits/Kits.h"
 #include "engine/log/Log.h"
 #include "engine/render/GraphicsWindow.h"
 #include "engine/render/Renderer.h"
@@ -83,6 +84,7 @@ RunSummary RunWindowed(const engine::CommandLine& cl, const std::string& program
         // A screenshot run ends with its picture unless it was asked to run longer.
         return !(shot && !cl.frames && !cl.untilResult && !cl.levels);
     };
+    engine::Kits::WindowedScope adsInTheWindow;  // full-screen ads as an overlay, closed by the player
     RunSummary s = RunGame(cl, programDir, out, err, hooks);
     renderer.shutdown();
     window.close();

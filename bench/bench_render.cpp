@@ -46,13 +46,8 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
-/// level3.json from the source tree: beside this file, else two folders above the binaries.
-std::string LevelPath() {
-    std::filesystem::path here = std::filesystem::path(__FILE__).parent_path().parent_path();
-    std::filesystem::path p = here / "content/scenes/level3.json";
-    if (std::filesystem::exists(p)) return p.string();
-    return std::string(SH_BIN_DIR) + "/../../content/scenes/level3.json";
-}
+/// level3.json as the build baked it from content/levels/ (build/content/scenes/).
+std::string LevelPath() { return std::string(SH_BIN_DIR) + "/../content/scenes/level3.json"; }
 
 void DrawFrame(engine::Renderer& r, int w, int h) {
     r.beginFrame(w, h);

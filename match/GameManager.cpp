@@ -24,7 +24,9 @@
 #include "services/AdsManager.h"
 #include "ui/GamePanel.h"
 #include "ui/JoystickPanel.h"
+#include "ui/LocalPlayerSetting.h"
 #include "ui/SetLocalPlayer.h"
+#include "ui/SkinManager.h"
 #include "ui/UIPanelManager.h"
 #include "ui/UIPanelType.h"
 
@@ -67,7 +69,9 @@ void GameManager::SizeCountdown(float seconds) {
 }
 
 void GameManager::awake() {
-    // 1. The local-player setting and the skin catalogue are asked for here once they exist.
+    // 1. The player's markers and the skin catalogue exist before anything needs them.
+    LocalPlayerSetting::Instance();
+    SkinManager::Instance();
     // 2. Countdown length by level index.
     SizeCountdown(CountdownForIndex(LevelScenes::GetLevelIndex(LevelScenes::level().Value())));
     // 3.
@@ -398,7 +402,8 @@ engine::GameObject* GameManager::InstanceChildRandom() {
 
 void GameManager::OnGameStart() {
     engine::Kits::get().publisher().onInitialized([] {
-        // Attribution and the rewarded-video hooks start here once the ads manager has them.
+        AdsManager::InitAttribution();
+        AdsManager::Instance()->RewardCallBackInit();
         ABTestInit();
     });
 }

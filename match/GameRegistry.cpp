@@ -20,11 +20,18 @@
 #include "presentation/FllowObject.h"
 #include "presentation/PostProcessing.h"
 #include "presentation/WallTransparent.h"
+#include "services/AdsManager.h"
 #include "ui/ChargeUIManager.h"
 #include "ui/GamePanel.h"
+#include "ui/GetNewPropPanel.h"
+#include "ui/GetNewSkinPanel.h"
 #include "ui/JoystickPanel.h"
+#include "ui/LosePanel.h"
 #include "ui/PanelComponent.h"
+#include "ui/LocalPlayerSetting.h"
 #include "ui/SetLocalPlayer.h"
+#include "ui/SkinManager.h"
+#include "ui/WinPanel.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     if (registry.has("GameManager")) return;  // once per process
@@ -40,7 +47,13 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<GamePanel>("GamePanel");
     registry.add<JoystickPanel>("JoystickPanel");
     registry.add<BasicPanel>("BasicPanel");
+    registry.add<WinPanel>("WinPanel");
+    registry.add<LosePanel>("LosePanel");
+    registry.add<GetNewSkinPanel>("GetNewSkinPanel");
+    registry.add<GetNewPropPanel>("GetNewPropPanel");
     registry.add<SetLocalPlayer>("SetLocalPlayer");
+    registry.add<LocalPlayerSetting>("LocalPlayerSetting");
+    registry.add<SkinManager>("SkinManager");
     registry.add<ChildControl>("ChildControl");
     registry.add<SnackControl>("SnackControl");
     registry.add<MovementComponent>("MovementComponent");
@@ -57,4 +70,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<PostProcessing>("PostProcessing");
     registry.add<ChargeUIManager>("ChargeUIManager");
     registry.add<LvRule>("LvRule");
+    registry.add<AdsManager>("AdsManager");
 }

@@ -1,36 +1,302 @@
 #include "services/AdsManager.h"
 
-#include <memory>
+#include <cctype>
+#include <optional>
+#include <charconv>
+#include <exception>
 
+#include "core/ConstDefine.h"
+#include "core/Messenger.h"
 #include "engine/kits/Kits.h"
+#include "engine/log/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+#include "match/GameManager.h"
+#include "match/LevelScenes.h"
 
 namespace {
-std::unique_ptr<BindableProperty<bool>>& showAds() {
-    static std::unique_ptr<BindableProperty<bool>> p;
-    return p;
+using L = ConstDefine::Listener;
+
+engine::AdsKit& Ads() { return engine::Kits::get().ads(); }
+
+// The shortest text that reads back as the same float, as the log lines have always shown it.
+std::string FloatText(float v) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+// A ready check that throws counts as not ready: the caller's flow (a replay that reloads the
+// level) must go on.
+template <class F>
+bool KitSays(const char* what, F&& check) {
+    try {
+        return check();
+    } catch (const std::exception& e) {
+        engine::log::error(std::string(what) + ": " + e.what());
+        return false;
+    }
+}
+
+std::optional<engine::AdFormat> FormatOf(engine::AnalyticsAdType type) {
+    switch (type) {
+        case engine::AnalyticsAdType::RewardedVideo: return engine::AdFormat::RewardedVideo;
+        case engine::AnalyticsAdType::Interstitial: return engine::AdFormat::Interstitial;
+        case engine::AnalyticsAdType::Banner: return engine::AdFormat::Banner;
+        default: return std::nullopt;
+    }
+}
+
+// Clicked, displayed and hidden of either request restart the interstitial wait.
+void AttachCommonCallbacks(engine::ShowAdRequest& r) {
+    r.onClicked = [](std::string_view) { AdsManager::ReStart(); };
+    r.onDisplayed = [](std::string_view) { AdsManager::ReStart(); };
+    r.onHidden = [](std::string_view) { AdsManager::ReStart(); };
+    r.onFailedToDisplay = [](std::string_view message, int code) {
+        engine::log::error("Ads Error:" + std::string(message) + ",code:" + std::to_string(code));
+    };
 }
 }  // namespace
 
+// --- the component -------------------------------------------------------------------------
+
+AdsManager* AdsManager::Instance() {
+    if (AdsManager* a = s_instance.get(); a && !a->gameObject().isDestroying()) return a;
+    auto& scenes = engine::SceneManager::get();
+    AdsManager* found = scenes.findObjectOfType<AdsManager>();
+    if (!found || found->gameObject().isDestroying()) {
+        engine::GameObject* o = scenes.createObject(kObjectName);
+        scenes.markPersistent(o);
+        found = o->addComponent<AdsManager>();
+    }
+    s_instance = found;
+    return found;
+}
+
+void AdsManager::awake() {
+    // Analytics start-up: where the platform asks the player first, any answer starts it.
+    auto& analytics = engine::Kits::get().analytics();
+    if (analytics.needsTrackingAuthorization())
+        analytics.requestTrackingAuthorization(
+            [](engine::TrackingAuthorization) { engine::Kits::get().analytics().initialize(); });
+    else
+        analytics.initialize();
+    Messenger::AddListener(L::ReadDebugMode, this, &AdsManager::OnReadDebugMode);
+    m_listening = true;
+}
+
+void AdsManager::onDestroy() {
+    if (m_listening) Messenger::RemoveListener(L::ReadDebugMode, this, &AdsManager::OnReadDebugMode);
+    m_listening = false;
+}
+
+void AdsManager::OnReadDebugMode() {
+    auto& analytics = engine::Kits::get().analytics();
+    analytics.setSubmitErrors(GameManager::IsDebug);
+    analytics.setSubmitFpsAverage(GameManager::IsDebug);
+    analytics.setSubmitFpsCritical(GameManager::IsDebug);
+}
+
+void AdsManager::update() {
+    // The timer stops just past the interval and waits there.
+    auto& ads = Ads();
+    if (LevelScenes::level().Value() > ads.interstitialStartLevel() && timer <= ads.interstitialInterval())
+        timer += engine::Time::deltaTime();
+}
+
+// --- state ---------------------------------------------------------------------------------
+
 BindableProperty<bool>& AdsManager::ShowAds() {
-    auto& p = showAds();
-    if (!p) p = std::make_unique<BindableProperty<bool>>(true);
-    return *p;
+    if (!s_showAds) {
+        s_showAds = std::make_unique<BindableProperty<bool>>(true);
+        s_showAds->OnChange += [] {
+            if (s_showAds->Value()) return;
+            // Straight to the kit: HideBanner itself does nothing once ads are off.
+            try {
+                Ads().hideBanner();
+            } catch (const std::exception& e) {
+                engine::log::error(std::string("HideBanner: ") + e.what());
+            }
+        };
+    }
+    return *s_showAds;
 }
 
-void AdsManager::ShowBanner() {
-    if (ShowAds().Value()) engine::Kits::get().ads().showBanner();
+engine::ShowAdRequest& AdsManager::InterstitialRequest() {
+    if (!s_interstitialRequest) {
+        s_interstitialRequest = std::make_unique<engine::ShowAdRequest>();
+        AttachCommonCallbacks(*s_interstitialRequest);
+    }
+    return *s_interstitialRequest;
 }
 
-void AdsManager::HideBanner() {}
-void AdsManager::ShowInterstitial() {}
-void AdsManager::ReStart() {}
-
-void AdsManager::ShowRewardedAd(std::string_view placement) {
-    (void)placement;
-    if (RewardAction) RewardAction();
+engine::ShowAdRequest& AdsManager::RewardedAdRequest() {
+    if (!s_rewardedRequest) {
+        s_rewardedRequest = std::make_unique<engine::ShowAdRequest>();
+        AttachCommonCallbacks(*s_rewardedRequest);
+        s_rewardedRequest->onRewardReceived = [](std::string_view, const engine::AdReward&) {
+            // The timer restarts even when the reward's own code fails.
+            try {
+                if (RewardAction) RewardAction();
+            } catch (const std::exception& e) {
+                engine::log::error(std::string("reward action: ") + e.what());
+            }
+            ReStart();
+        };
+    }
+    return *s_rewardedRequest;
 }
+
+void AdsManager::ReStart() { timer = 0.0f; }
+
+std::string AdsManager::ABGroupName() { return GameManager::abConfig.ab_experiment_group; }
 
 void AdsManager::ResetForTests() {
-    showAds().reset();
+    s_instance.reset();
+    s_showAds.reset();
+    s_interstitialRequest.reset();
+    s_rewardedRequest.reset();
     RewardAction = nullptr;
+    timer = 0.0f;
+    RewardForMoreTime = false;
+}
+
+// --- interstitials -------------------------------------------------------------------------
+
+void AdsManager::ShowInterstitial() {
+    if (!ShowAds().Value()) return;
+    auto& ads = Ads();
+    const int level = LevelScenes::level().Value();
+    const int startLevel = ads.interstitialStartLevel();
+    if (!(level <= 0 || level > startLevel)) {
+        engine::log::info("Level Is " + std::to_string(level) + " , Play Level is " + std::to_string(startLevel));
+        return;
+    }
+    const float interval = ads.interstitialInterval();
+    const bool ready = KitSays("IsInterstitialReady", [&ads] { return ads.isInterstitialReady(); });
+    if (!ready || timer < interval) {
+        engine::log::info("Interstitial IsNotReady " + FloatText(timer) + "_" + FloatText(interval));
+        return;
+    }
+    try {
+        engine::log::info("Show ADS Interstitial");
+        engine::ShowAdRequest& request = InterstitialRequest();
+        request.eventParams["experiment_group"] = ABGroupName();
+        ads.showInterstitial(request, level);
+        SendAdEvent(engine::AnalyticsAdAction::Show, engine::AnalyticsAdType::Interstitial, std::to_string(level));
+    } catch (const std::exception& e) {
+        engine::log::error(std::string("ShowInterstitial: ") + e.what());
+    }
+    ReStart();
+}
+
+// --- rewarded videos -----------------------------------------------------------------------
+
+void AdsManager::ShowRewardedAd(std::string_view placement) {
+    if (!ShowAds().Value()) {
+        // With ads off every reward is free. A caller without an action is a bug of the caller,
+        // reported rather than thrown: a window's taps reach here outside the frame loop's guard.
+        if (!RewardAction) {
+            engine::log::error("ShowRewardedAd(\"" + std::string(placement) + "\") with ads off and no RewardAction");
+            return;
+        }
+        RewardAction();
+        return;
+    }
+    auto& ads = Ads();
+    if (!KitSays("IsRewardedVideoReady", [&ads] { return ads.isRewardedVideoReady(); })) {
+        engine::log::warning("Rewarded IsNotReady");
+        return;
+    }
+    const int level = LevelScenes::level().Value();
+    engine::ShowAdRequest& request = RewardedAdRequest();
+    if (!placement.empty()) {
+        request.placement = std::string(placement);
+        request.level = level;
+        request.eventParams["experiment_group"] = ABGroupName();
+        RewardForMoreTime = placement == kAddTimePlacement;
+    }
+    try {
+        ads.showRewardedVideo(request, level);
+        SendAdEvent(engine::AnalyticsAdAction::Show, engine::AnalyticsAdType::RewardedVideo, placement);
+    } catch (const std::exception& e) {
+        engine::log::error(std::string("ShowRewardedAd: ") + e.what());
+    }
+}
+
+void AdsManager::RewardCallBackInit() {
+    auto& ads = Ads();
+    ads.addRewardedDisplayedListener(&AdsManager::OnRewardedDisplayed);
+    ads.addRewardedHiddenListener(&AdsManager::OnRewardedHidden);
+}
+
+void AdsManager::OnRewardedDisplayed(const engine::AdInfo&) {
+    if (!RewardForMoreTime) return;
+    if (GameManager* gm = GameManager::Existing()) gm->SetGameSpeed(0.0f);
+}
+
+void AdsManager::OnRewardedHidden(const engine::AdInfo&) {
+    // Paid or not, the match goes on once the extra-time video is closed.
+    if (!RewardForMoreTime) return;
+    RewardForMoreTime = false;
+    if (GameManager* gm = GameManager::Existing()) gm->SetGameSpeed(1.0f);
+}
+
+// --- banner --------------------------------------------------------------------------------
+
+void AdsManager::ShowBanner() {
+    if (!ShowAds().Value()) return;
+    try {
+        auto& ads = Ads();
+        if (!ads.isBannerLoaded() || ads.isBannerShowing()) return;
+        ads.showBanner();
+        SendAdEvent(engine::AnalyticsAdAction::Show, engine::AnalyticsAdType::Banner, "");
+    } catch (const std::exception& e) {
+        engine::log::error(std::string("ShowBanner: ") + e.what());
+    }
+}
+
+void AdsManager::HideBanner() {
+    if (!ShowAds().Value()) return;
+    try {
+        Ads().hideBanner();
+    } catch (const std::exception& e) {
+        engine::log::error(std::string("HideBanner: ") + e.what());
+    }
+}
+
+// --- analytics and attribution -------------------------------------------------------------
+
+void AdsManager::SendAdEvent(engine::AnalyticsAdAction action, engine::AnalyticsAdType type, std::string_view placement) {
+    auto& ads = Ads();
+    std::optional<engine::AdFormat> format = FormatOf(type);
+    std::string_view unit = format ? ads.adUnitId(*format) : std::string_view{};
+    if (unit.empty()) {
+        engine::log::warning(std::string("SendAdEvent: no ad unit for the ad type ") + engine::analyticsAdTypeName(type));
+        return;
+    }
+    std::string network;
+    if (std::optional<engine::AdInfo> info = ads.adInfo(unit)) {
+        network = info->networkName;
+        for (char& c : network) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    engine::Kits::get().analytics().adEvent(action, type, network, placement);
+}
+
+void AdsManager::InitAttribution() {
+    auto& kits = engine::Kits::get();
+    const std::string& token = kits.settings().attributionAppToken;
+    if (!engine::isValidAppToken(token)) {
+        // The settings file's own report said what was wrong with it.
+        engine::log::warning("Attribution not started: the kit settings hold no valid app token");
+        return;
+    }
+    engine::AttributionConfig config;
+    config.appToken = token;
+    config.environment = engine::AttributionEnvironment::Production;
+    config.allowSuppressLogLevel = true;
+    config.logLevel = engine::AttributionLogLevel::Info;
+    config.sendInBackground = true;
+    if (kits.attribution().start(config)) engine::log::info("Attribution started");
 }

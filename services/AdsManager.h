@@ -1,16 +1,34 @@
 #pragma once
 // The game's facade over the advertising kit: banner, interstitials and rewarded videos, the
 // pending reward action, the extra-time pause and the ad analytics. Every screen calls these
-// static operations; none talks to the kit directly.
+// static operations; none talks to the kit directly. It also starts the analytics kit (when
+// the component is created) and the attribution kit, and follows the debug mode with the
+// analytics kit's diagnostics.
+//
+// The state is static, one per run; the component lives once, on the persistent object
+// "AdsManager", for its per-frame step (the interstitial timer) and its bus listener.
+// Main thread only.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/BindableProperty.h"
+#include "engine/kits/AdTypes.h"
+#include "engine/kits/AnalyticsTypes.h"
+#include "engine/scene/Component.h"
 
-class AdsManager {
+class AdsManager final : public engine::Component {
 public:
+    static constexpr const char* kObjectName = "AdsManager";
+    /// The rewarded placement whose video pauses the match.
+    static constexpr std::string_view kAddTimePlacement = "Addtime";
+
+    /// The component; created on first use on a new persistent object "AdsManager".
+    static AdsManager* Instance();
+
     /// Ads on; settled from the preference "Ads" by the first match controller of a run.
+    /// Switching it off hides the banner at once.
     static BindableProperty<bool>& ShowAds();
     /// Shows an interstitial when the level gate, readiness and the interval allow.
     static void ShowInterstitial();
@@ -24,4 +42,40 @@ public:
     /// What the next rewarded video pays; set by the caller just before ShowRewardedAd.
     static inline std::function<void()> RewardAction;
     static void ResetForTests();
+
+    /// The A/B experiment group name the ads report ("experiment_group").
+    static std::string ABGroupName();
+    /// Reports a shown ad to the analytics kit with the serving network's name.
+    static void SendAdEvent(engine::AnalyticsAdAction action, engine::AnalyticsAdType type, std::string_view placement);
+    /// Starts the attribution kit with the build's app token (the kit settings); without a
+    /// well-formed token it says so and does not start.
+    static void InitAttribution();
+    /// Hooks the kit's rewarded-video displayed and hidden notifications (the extra-time pause).
+    void RewardCallBackInit();
+
+    /// The requests, built on first use and reused for every ad of their kind.
+    static engine::ShowAdRequest& InterstitialRequest();
+    static engine::ShowAdRequest& RewardedAdRequest();
+
+    /// Seconds since the last ad activity, counted only on levels above the start level and
+    /// only up to just past the interval.
+    static inline float timer = 0.0f;
+    /// The rewarded video now asked for is the extra-time one.
+    static inline bool RewardForMoreTime = false;
+
+protected:
+    void awake() override;
+    void update() override;
+    void onDestroy() override;
+
+private:
+    void OnReadDebugMode();
+    static void OnRewardedDisplayed(const engine::AdInfo& info);
+    static void OnRewardedHidden(const engine::AdInfo& info);
+
+    static inline engine::Ref<AdsManager> s_instance;
+    static inline std::unique_ptr<BindableProperty<bool>> s_showAds;
+    static inline std::unique_ptr<engine::ShowAdRequest> s_interstitialRequest;
+    static inline std::unique_ptr<engine::ShowAdRequest> s_rewardedRequest;
+    bool m_listening = false;
 };

@@ -1,9 +1,10 @@
-// spritegen: draws the interface sprites (buttons, icons, the joystick) into PNG files at build
-// time, so the repository carries no binary art. Every shape is a signed distance field: its
-// edge is anti-aliased from the distance, and a soft shadow is the same field blurred by a
-// smooth step.
+// spritegen: draws the interface sprites (buttons, icons, the joystick), the skin icons and the
+// locked-skin silhouettes into PNG files at build time, so the repository carries no binary
+// art. Every shape is a signed distance field: its edge is anti-aliased from the distance, and a
+// soft shadow is the same field blurred by a smooth step.
 //
-//   spritegen <output folder>     writes <folder>/<Name>.png for every sprite
+//   spritegen <resources folder>  writes <folder>/<Path>.png for every sprite, by the resource
+//                                 path the game loads it by ("Sprites/Play", "Icon/Child3")
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -206,36 +207,86 @@ Picture coin() {
     return pic;
 }
 
+// The snake every snake picture is drawn from: a wave from the lower left up to the head.
+struct SnakeShape {
+    std::vector<V2> spine;
+    V2 head{160, 96};
+    SnakeShape() {
+        for (int i = 0; i <= 24; ++i) {
+            const float t = i / 24.0f;
+            spine.push_back({40 + 110 * t, 210 - 90 * t + 22 * std::sin(t * 2.4f * kPi)});
+        }
+    }
+    float body(V2 p, float r) const {
+        float d = 1e9f;
+        for (size_t i = 1; i < spine.size(); ++i) d = std::min(d, segment(p, spine[i - 1], spine[i], r));
+        return d;
+    }
+    float headShape(V2 p, float grow) const { return ellipse(p, head, {52 + grow, 40 + grow}); }
+    float outline(V2 p) const { return unite(body(p, 21), headShape(p, 5)); }
+    /// The unit direction across the body at spine point i.
+    V2 across(size_t i) const {
+        const V2 d = spine[std::min(i + 1, spine.size() - 1)] - spine[i > 0 ? i - 1 : 0];
+        const float l = len(d);
+        return {-d.y / l, d.x / l};
+    }
+};
+
+// What a skin adds to the plain body.
+enum class SnakePattern { None, Stripes, Spots, Crown };
+
 struct SnakeColours {
     Rgba rim, disc, outline, body, belly;
     bool dead;
+    SnakePattern pattern = SnakePattern::None;
+    Rgba mark{};  ///< the pattern's colour
 };
+
+// A small crown with three points standing on the line y = base around x = cx.
+float crownShape(V2 p, float cx, float base, float halfWidth, float height) {
+    const float w = halfWidth, h = height;
+    const std::vector<V2> crown{{cx - w, base},          {cx - w, base - h},         {cx - w * 0.5f, base - h * 0.55f},
+                                {cx, base - h * 1.05f},  {cx + w * 0.5f, base - h * 0.55f}, {cx + w, base - h},
+                                {cx + w, base}};
+    return polygon(p, crown) - 2.0f;
+}
 
 Picture snake(const SnakeColours& k) {
     Picture pic(256, 256);
     const V2 c{128, 124};
+    const SnakeShape s;
     auto disc = [=](V2 p) { return circle(p, c, 104); };
     pic.shadow([=](V2 p) { return circle(p, c, 116); }, {0, 7}, 8, 0.35f);
     pic.fill([=](V2 p) { return circle(p, c, 116); }, k.rim);
     pic.fillGradient(disc, mix(k.disc, hex(0xFFFFFF), 0.4f), k.disc, 20, 228);
 
-    // The body: a wave from the lower left up to the head, kept inside the disc.
-    std::vector<V2> spine;
-    for (int i = 0; i <= 24; ++i) {
-        const float t = i / 24.0f;
-        spine.push_back({40 + 110 * t, 210 - 90 * t + 22 * std::sin(t * 2.4f * kPi)});
-    }
-    auto body = [&](V2 p, float r) {
-        float d = 1e9f;
-        for (size_t i = 1; i < spine.size(); ++i) d = std::min(d, segment(p, spine[i - 1], spine[i], r));
-        return std::max(d, disc(p));
-    };
-    const V2 head{160, 96};
-    auto headShape = [=](V2 p, float grow) { return ellipse(p, head, {52 + grow, 40 + grow}); };
-    pic.fill([&](V2 p) { return unite(body(p, 21), headShape(p, 5)); }, k.outline);
+    // The body, kept inside the disc.
+    auto body = [&](V2 p, float r) { return std::max(s.body(p, r), disc(p)); };
+    pic.fill([&](V2 p) { return unite(body(p, 21), s.headShape(p, 5)); }, k.outline);
     pic.fill([&](V2 p) { return body(p, 16); }, k.body);
     pic.fill([&](V2 p) { return body(p, 7); }, k.belly, 0.7f);
-    pic.fillGradient([&](V2 p) { return headShape(p, 0); }, mix(k.body, hex(0xFFFFFF), 0.25f), k.body, 56, 136);
+    // The pattern lies on the body only, the way the model's parts sit on its segments.
+    // The spine points between the disc's edge and the neck: where the body shows.
+    const size_t marks[] = {7, 10, 13, 16};
+    for (size_t i : marks) {
+        const V2 at = s.spine[i], n = s.across(i);
+        if (k.pattern == SnakePattern::Stripes) {
+            auto stripe = [&](V2 p) { return segment(p, at + n * 20.0f, at - n * 20.0f, 4.5f); };
+            pic.fill([&](V2 p) { return std::max(stripe(p), body(p, 16)); }, k.mark);
+        } else if (k.pattern == SnakePattern::Spots) {
+            for (float side : {-7.5f, 7.5f})
+                pic.fill([&](V2 p) { return std::max(circle(p, at + n * side, 5.0f), body(p, 16)); }, k.mark);
+        } else if (k.pattern == SnakePattern::Crown) {
+            pic.fill([&](V2 p) { return std::max(circle(p, at, 5.0f), body(p, 16)); }, k.mark);
+        }
+    }
+    pic.fillGradient([&](V2 p) { return s.headShape(p, 0); }, mix(k.body, hex(0xFFFFFF), 0.25f), k.body, 56, 136);
+    if (k.pattern == SnakePattern::Crown) {
+        auto crown = [](V2 p) { return crownShape(p, 160, 64, 30, 40); };
+        pic.fill([&](V2 p) { return crown(p) - 4.0f; }, mix(k.mark, hex(0x000000), 0.45f));
+        pic.fillGradient(crown, mix(k.mark, hex(0xFFFFFF), 0.45f), k.mark, 22, 64);
+        pic.fill([](V2 p) { return circle(p, {160, 52}, 5); }, hex(0xD81B60));
+    }
 
     // Eyes, and a forked tongue for the live one.
     for (float ex : {142.0f, 182.0f}) {
@@ -259,6 +310,94 @@ Picture snake(const SnakeColours& k) {
     } else {
         pic.fill([=](V2 p) { return segment(p, {148, 118}, {176, 118}, 3); }, hex(0x263238));
     }
+    return pic;
+}
+
+// ---- the skins: one icon a skin in the colours of its model, and the locked silhouettes ----
+
+enum class Hat { None, Cap, StrawHat, Crown };
+
+struct ChildLook {
+    Rgba shirt;
+    Hat hat;
+    Rgba hatColour{}, hatAccent{};
+};
+
+const Rgba kSkinTone = hex(0xFFD9B3);
+const Rgba kHair = hex(0x6D4C41);
+
+// The child as a bust: shoulders in the shirt, the head above.
+float childShoulders(V2 p) { return roundBox(p, {128, 222}, {80, 50}, 44); }
+float childHead(V2 p) { return circle(p, {128, 120}, 54); }
+
+Picture childIcon(const ChildLook& k) {
+    Picture pic(256, 256);
+    const V2 c{128, 124};
+    auto disc = [=](V2 p) { return circle(p, c, 104); };
+    pic.shadow([=](V2 p) { return circle(p, c, 116); }, {0, 7}, 8, 0.35f);
+    pic.fill([=](V2 p) { return circle(p, c, 116); }, mix(k.shirt, hex(0x000000), 0.35f));
+    pic.fillGradient(disc, hex(0xFFFFFF), mix(k.shirt, hex(0xFFFFFF), 0.65f), 20, 228);
+
+    auto shoulders = [&](V2 p) { return std::max(childShoulders(p), disc(p)); };
+    pic.fill([&](V2 p) { return shoulders(p) + 0.0f; }, mix(k.shirt, hex(0x000000), 0.35f));
+    pic.fillGradient([&](V2 p) { return std::max(childShoulders(p) + 5.0f, disc(p) + 5.0f); },
+                     mix(k.shirt, hex(0xFFFFFF), 0.25f), k.shirt, 170, 228);
+    pic.fill([](V2 p) { return childHead(p) - 4.0f; }, mix(kSkinTone, hex(0x000000), 0.35f));
+    pic.fillGradient(childHead, hex(0xFFF1E3), kSkinTone, 66, 174);
+    // Hair over the top of the head.
+    pic.fill([](V2 p) { return std::max(childHead(p), p.y - 92 + 8 * std::cos((p.x - 128) / 14)); }, kHair);
+    // Face: eyes, cheeks, a smile.
+    for (float ex : {106.0f, 150.0f}) {
+        pic.fill([=](V2 p) { return circle(p, {ex, 124}, 8); }, hex(0x2B1B17));
+        pic.fill([=](V2 p) { return circle(p, {ex + 3, 121}, 2.5f); }, hex(0xFFFFFF));
+        const V2 cheek{ex + (ex < 128 ? -8.0f : 8.0f), 144};
+        pic.fill([=](V2 p) { return ellipse(p, cheek, {10, 6}); }, hex(0xFF8A80, 0.55f));
+    }
+    pic.fill([](V2 p) { return std::max(std::fabs(circle(p, {128, 132}, 20)) - 3.0f, 146 - p.y); }, hex(0x8D3B2F));
+
+    const Rgba dark = mix(k.hatColour, hex(0x000000), 0.4f);
+    switch (k.hat) {
+        case Hat::None: break;
+        case Hat::Cap: {
+            auto dome = [](V2 p) { return std::max(circle(p, {128, 112}, 58), p.y - 90); };
+            auto brim = [](V2 p) { return ellipse(p, {168, 90}, {52, 10}); };
+            pic.fill([&](V2 p) { return unite(dome(p), brim(p)) - 4.0f; }, dark);
+            pic.fill(brim, mix(k.hatColour, hex(0x000000), 0.15f));
+            pic.fillGradient(dome, mix(k.hatColour, hex(0xFFFFFF), 0.35f), k.hatColour, 54, 90);
+            pic.fill([](V2 p) { return circle(p, {128, 56}, 6); }, k.hatAccent);
+            break;
+        }
+        case Hat::StrawHat: {
+            auto brim = [](V2 p) { return ellipse(p, {128, 82}, {96, 17}); };
+            auto top = [](V2 p) { return roundBox(p, {128, 58}, {46, 26}, 14); };
+            pic.fill([&](V2 p) { return unite(brim(p), top(p)) - 4.0f; }, dark);
+            pic.fill(brim, k.hatColour);
+            pic.fillGradient(top, mix(k.hatColour, hex(0xFFFFFF), 0.3f), k.hatColour, 32, 84);
+            pic.fill([](V2 p) { return roundBox(p, {128, 74}, {47, 7}, 3); }, k.hatAccent);
+            break;
+        }
+        case Hat::Crown: {
+            auto crown = [](V2 p) { return crownShape(p, 128, 82, 48, 52); };
+            pic.fill([&](V2 p) { return crown(p) - 4.0f; }, dark);
+            pic.fillGradient(crown, mix(k.hatColour, hex(0xFFFFFF), 0.45f), k.hatColour, 28, 82);
+            pic.fill([](V2 p) { return circle(p, {128, 66}, 8); }, k.hatAccent);
+            for (float x : {92.0f, 164.0f}) pic.fill([=](V2 p) { return circle(p, {x, 70}, 5); }, k.hatAccent);
+            break;
+        }
+    }
+    return pic;
+}
+
+// The shop shows a skin not owned yet as its side's flat silhouette: a child (0) or a snake (1).
+Picture silhouette(int side, Rgba colour) {
+    Picture pic(256, 256);
+    const SnakeShape s;
+    auto shape = [&](V2 p) {
+        return side == 0 ? unite(childHead(p), std::max(childShoulders(p), p.y - 236)) : s.outline(p);
+    };
+    pic.fill(shape, colour);
+    // A faint inner edge, so the shape reads on a background of its own colour too.
+    pic.fill([&](V2 p) { return std::fabs(shape(p) + 6.0f) - 2.0f; }, hex(0xFFFFFF, 0.18f));
     return pic;
 }
 
@@ -375,7 +514,7 @@ Picture warning() {
 }
 
 struct Sprite {
-    const char* name;
+    const char* path;  ///< under the resources folder, without ".png"
     Picture (*draw)();
 };
 
@@ -386,33 +525,64 @@ Picture snakeDead() {
     return snake({hex(0x616161), hex(0xDADADA), hex(0x424242), hex(0x9E9E9E), hex(0xD6D6D6), true});
 }
 
+// The skins in the colours of their models (content/resources/Model/).
+Picture snakeSkin(Rgba body, SnakePattern pattern, Rgba mark) {
+    const Rgba outline = mix(body, hex(0x000000), 0.45f);
+    const Rgba disc = mix(body, hex(0xFFFFFF), 0.7f), belly = mix(body, hex(0xFFFFFF), 0.55f);
+    return snake({outline, disc, outline, body, belly, false, pattern, mark});
+}
+
 const Sprite kSprites[] = {
-    {"Play", play},           {"Button", button},       {"Coin", coin},
-    {"SnakeShow", snakeShow}, {"SnakeDead", snakeDead}, {"TimeBar", timeBar},
-    {"TimeBg", timeBg},       {"Circle", disc},         {"Ring", ring},
-    {"JoystickBase", joystickBase}, {"JoystickKnob", joystickKnob}, {"Skin", skin},
-    {"Setting", setting},     {"Hint", hint},           {"Arrow", arrow},
-    {"Warning", warning},
+    {"Sprites/Play", play},
+    {"Sprites/Button", button},
+    {"Sprites/Coin", coin},
+    {"Sprites/SnakeShow", snakeShow},
+    {"Sprites/SnakeDead", snakeDead},
+    {"Sprites/TimeBar", timeBar},
+    {"Sprites/TimeBg", timeBg},
+    {"Sprites/Circle", disc},
+    {"Sprites/Ring", ring},
+    {"Sprites/JoystickBase", joystickBase},
+    {"Sprites/JoystickKnob", joystickKnob},
+    {"Sprites/Skin", skin},
+    {"Sprites/Setting", setting},
+    {"Sprites/Hint", hint},
+    {"Sprites/Arrow", arrow},
+    {"Sprites/Warning", warning},
+    {"Icon/Child0", [] { return childIcon({hex(0xF28C33), Hat::None}); }},
+    {"Icon/Child1", [] { return childIcon({hex(0xE63833), Hat::Cap, hex(0x2659D9), hex(0xFFFFFF)}); }},
+    {"Icon/Child2", [] { return childIcon({hex(0x26B3B3), Hat::StrawHat, hex(0xF2D173), hex(0xCC2626)}); }},
+    {"Icon/Child3", [] { return childIcon({hex(0x8C4DD9), Hat::Crown, hex(0xFFCC26), hex(0xD91A33)}); }},
+    {"Icon/Snack0", [] { return snakeSkin(hex(0x59CC4D), SnakePattern::None, {}); }},
+    {"Icon/Snack1", [] { return snakeSkin(hex(0xFF991F), SnakePattern::Stripes, hex(0x1A140D)); }},
+    {"Icon/Snack2", [] { return snakeSkin(hex(0xE62626), SnakePattern::Spots, hex(0x140F0F)); }},
+    {"Icon/Snack3", [] { return snakeSkin(hex(0x8C4DD9), SnakePattern::Crown, hex(0xFFCC26)); }},
+    {"Texture/jy_black0", [] { return silhouette(0, hex(0x2B2B2B)); }},
+    {"Texture/jy_black1", [] { return silhouette(1, hex(0x2B2B2B)); }},
+    {"Texture/jy_green0", [] { return silhouette(0, hex(0x43A047)); }},
+    {"Texture/jy_green1", [] { return silhouette(1, hex(0x43A047)); }},
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: spritegen <output folder>\n");
+        std::fprintf(stderr, "usage: spritegen <resources folder>\n");
         return 2;
     }
     const auto started = std::chrono::steady_clock::now();
     const std::filesystem::path out = argv[1];
-    std::error_code ec;
-    std::filesystem::create_directories(out, ec);
-    if (ec) {
-        std::fprintf(stderr, "spritegen: cannot make %s: %s\n", out.string().c_str(), ec.message().c_str());
-        return 1;
-    }
     int failed = 0;
     for (const Sprite& s : kSprites) {
-        const std::filesystem::path file = out / (std::string(s.name) + ".png");
+        const std::filesystem::path file = out / (std::string(s.path) + ".png");
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        if (ec) {
+            std::fprintf(stderr, "spritegen: cannot make %s: %s\n", file.parent_path().string().c_str(),
+                         ec.message().c_str());
+            ++failed;
+            continue;
+        }
         if (!s.draw().write(file)) {
             std::fprintf(stderr, "spritegen: cannot write %s\n", file.string().c_str());
             ++failed;

@@ -6,10 +6,12 @@
 #include "characters/BaseControl.h"
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
+#include "engine/log/EventLog.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/DelayedCalls.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ComponentAutoBindTool.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -19,8 +21,16 @@
 #include "presentation/FllowObject.h"
 #include "services/AdsManager.h"
 #include "ui/JoystickPanel.h"
+#include "ui/SetLocalPlayer.h"
+#include "ui/SkinInfo.h"
+#include "ui/SkinManager.h"
 
 using L = ConstDefine::Listener;
+
+namespace {
+// The side choice is offered from this level on.
+constexpr int kFirstChoiceLevel = 3;
+}  // namespace
 
 void GamePanel::awake() {
     auto* bind = gameObject().getComponent<engine::ComponentAutoBindTool>();
@@ -38,7 +48,7 @@ void GamePanel::awake() {
         m_Btn_Play = bind->get<engine::Button>(10);
         m_Rect_Test = bind->get<engine::Component>(11);
         m_Txt_TestValue = bind->get<engine::Text>(12);
-        m_Group_ChoseBg = bind->get<engine::Component>(13);
+        m_Group_ChoseBg = bind->get<engine::CanvasGroup>(13);
         m_Img_child = bind->get<engine::Image>(14);
         m_Btn_child = bind->get<engine::Button>(15);
         m_Img_snack = bind->get<engine::Image>(16);
@@ -67,12 +77,18 @@ void GamePanel::awake() {
             GameManager::sceneType = SceneType::SkinScene;
             LevelScenes::LoadScene("GetNewSkin");
         });
+    if (m_Btn_child) m_Btn_child->addListener([this] { ChosePlayer(ChildOrSnack::Child); });
+    if (m_Btn_snack) m_Btn_snack->addListener([this] { ChosePlayer(ChildOrSnack::Snack); });
     // The settings panel and the debug canvas arrive with their own screens.
     Pulse(m_Img_RunAway, 1.1f, 1.0f);
     Pulse(m_Img_EatThem, 1.1f, 1.0f);
     Pulse(m_Img_EatMoreSnacks, 1.1f, 1.0f);
     Pulse(m_Btn_AddTime, 1.2f, 0.6f);
     Pulse(m_Txt_TimeRunOut, 1.2f, 0.6f);
+    // The side choice pulses whether it is shown or not.
+    Pulse(m_Btn_child, 1.2f, 0.8f, engine::Ease::Linear, true);
+    Pulse(m_Btn_snack, 1.2f, 0.8f, engine::Ease::Linear, true);
+    Pulse(m_Img_ChoseSide, 1.2f, 0.8f, engine::Ease::Linear, true);
     // The panel lives for the whole run: these listeners are never removed.
     Messenger::AddListener(L::EatSnake, this, &GamePanel::OnEatSnake);
     Messenger::AddListener(L::InfiniteTime, this, &GamePanel::SetInfiniteTime);
@@ -80,12 +96,12 @@ void GamePanel::awake() {
     Messenger::AddListener(L::AddCoinValue, this, &GamePanel::OnAddCoin);
 }
 
-void GamePanel::Pulse(engine::Component* widget, float to, float seconds) {
+void GamePanel::Pulse(engine::Component* widget, float to, float seconds, engine::Ease ease, bool allAxes) {
     if (!widget) return;
     engine::Ref<engine::GameObject> obj(&widget->gameObject());
-    engine::Tweens::get().start(this, {1.0f, to, seconds, engine::Ease::InOutQuad, engine::Loop::Yoyo, &widget->transform()},
-                                [obj](float v) {
-                                    if (auto* o = obj.get()) o->transform().setLocalScale({v, v, 1});
+    engine::Tweens::get().start(this, {1.0f, to, seconds, ease, engine::Loop::Yoyo, &widget->transform()},
+                                [obj, allAxes](float v) {
+                                    if (auto* o = obj.get()) o->transform().setLocalScale({v, v, allAxes ? v : 1.0f});
                                 });
 }
 
@@ -100,7 +116,12 @@ BindableProperty<int>& GamePanel::CoinValue() {
     return *m_CoinValue;
 }
 
-void GamePanel::OnAddCoin(int amount) { CoinValue().SetValue(CoinValue().Value() + amount); }
+void GamePanel::OnAddCoin(int amount) {
+    CoinValue().SetValue(CoinValue().Value() + amount);
+    // After the save, so that a tester can match the saved coins against what the log paid.
+    auto& log = engine::EventLog::get();
+    if (log.enabled()) log.write("coins", engine::Json{{"amount", amount}, {"total", CoinValue().Value()}});
+}
 
 void GamePanel::ResetState() {
     for (int i = 0; i < static_cast<int>(m_HGroup_Childs.size()); ++i) {
@@ -199,6 +220,15 @@ void GamePanel::OnEnter() {
         SetShown(m_Rect_DownGroup, true);
         if (GameData::GetLevel() >= 4) SetShown(m_Btn_Skin, true);
         SetShown(m_Btn_Setting, true);
+        // The side choice: from level 3 on, not on podium levels, and not when the command line
+        // has already chosen the side.
+        if (!GameManager::IsPodiumLevel() && LevelScenes::level().Value() >= kFirstChoiceLevel &&
+            SetLocalPlayer::PreferredSide == ChildOrSnack::None) {
+            UpdateChoseImg();
+            ShowChosePanel();
+        } else {
+            HideChosePanel();
+        }
         engine::DelayedCalls::get().add(this, 0.1f, [] {
             if (LevelScenes::level().Value() >= 2) FllowObject::StartView();
         });
@@ -244,6 +274,9 @@ void GamePanel::ShowCountdown() {
 
 void GamePanel::StartGame() {
     if (!GameManager::canRunGame) return;
+    // Play without a choice keeps the level's preset character; the choice is gone then, so
+    // that it cannot rebind the player in the middle of the match.
+    HideChosePanel();
     SetShown(m_Btn_Play, false);
     SetShown(m_Rect_DownGroup, false);
     SetShown(m_Btn_Skin, false);
@@ -251,4 +284,49 @@ void GamePanel::StartGame() {
     if (JoystickPanel* j = JoystickPanel::Instance()) j->gameObject().setActive(true);
     if (FllowObject* cam = FllowObject::Get(0)) cam->speed = 20.0f;
     if (GameManager* gm = GameManager::Instance()) gm->GameStart();
+}
+
+// --- the side choice ------------------------------------------------------------------------
+
+void GamePanel::UpdateChoseImg() {
+    SkinManager* skins = SkinManager::Instance();
+    auto show = [](engine::Image* img, const std::vector<SkinInfo*>& list, ChildOrSnack side) {
+        int id = GameData::GetChoseSkinId(side);
+        // The catalogue may not be loaded (or the saved choice may be out of its range).
+        if (!img || id < 0 || static_cast<size_t>(id) >= list.size() || !list[static_cast<size_t>(id)]) return;
+        img->setSprite(list[static_cast<size_t>(id)]->Icon());
+        img->setColor({1, 1, 1, 1});
+    };
+    show(m_Img_child, skins->allChildSkinInfo, ChildOrSnack::Child);
+    show(m_Img_snack, skins->allSnackSkinInfo, ChildOrSnack::Snack);
+}
+
+void GamePanel::ShowChosePanel() {
+    if (m_Group_ChoseBg) {
+        m_Group_ChoseBg->gameObject().setActive(true);
+        m_Group_ChoseBg->setAlpha(1.0f);
+        m_Group_ChoseBg->setInteractable(true);
+        m_Group_ChoseBg->setBlocksRaycasts(true);
+    }
+    SetShown(m_Rect_DownGroup, false);
+}
+
+void GamePanel::HideChosePanel() {
+    if (!m_Group_ChoseBg) return;
+    m_Group_ChoseBg->setAlpha(0.0f);
+    m_Group_ChoseBg->setBlocksRaycasts(false);
+}
+
+bool GamePanel::IsChoseShown() const {
+    return m_Group_ChoseBg && m_Group_ChoseBg->gameObject().activeInHierarchy() && m_Group_ChoseBg->alpha() > 0.0f &&
+           m_Group_ChoseBg->blocksRaycasts();
+}
+
+void GamePanel::ChosePlayer(ChildOrSnack type) {
+    // The consent dialog holds the game: the overlay stays for another tap.
+    if (!GameManager::canRunGame) return;
+    if (SetLocalPlayer* binder = SetLocalPlayer::Existing()) binder->SetPlayer(type);
+    HideChosePanel();
+    SetShown(m_Rect_DownGroup, true);
+    if (GameManager* gm = GameManager::Existing()) gm->ResetGameTime();
 }

@@ -8,12 +8,15 @@
 #include "core/BindableProperty.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Object.h"
+#include "engine/tween/Tween.h"
+#include "match/ChildOrSnack.h"
 #include "ui/PanelComponent.h"
 
 class BaseControl;
 
 namespace engine {
 class Button;
+class CanvasGroup;
 class Image;
 class Text;
 class GameObject;
@@ -27,6 +30,17 @@ public:
 
     /// The Play button: starts the match while the game may run.
     void StartGame();
+
+    // The side choice of the start screen (from level 3 on, not on podium levels).
+    /// The two side images show the icons of the skins chosen for each side.
+    void UpdateChoseImg();
+    /// The overlay shows and takes touches; the bottom group hides.
+    void ShowChosePanel();
+    /// Binds the player to a character of that side and sizes the countdown for it; nothing
+    /// while the game may not run.
+    void ChosePlayer(ChildOrSnack type);
+    /// The overlay is shown and takes touches.
+    bool IsChoseShown() const;
 
     /// "mm:ss" of the remaining seconds, rounded up to a whole second (75.2 s gives 01:16).
     static std::string FormatCountdown(float seconds);
@@ -57,7 +71,9 @@ protected:
 private:
     void ShowCountdown();
     void OnAddCoin(int amount);
-    void Pulse(engine::Component* widget, float to, float seconds);
+    void Pulse(engine::Component* widget, float to, float seconds, engine::Ease ease = engine::Ease::InOutQuad,
+               bool allAxes = false);
+    void HideChosePanel();
     static inline std::vector<engine::Ref<engine::GameObject>> m_HGroup_Childs;
     static inline engine::Ref<GamePanel> s_panel;
     std::unique_ptr<BindableProperty<int>> m_CoinValue;
@@ -78,7 +94,7 @@ private:
     engine::Button* m_Btn_Play = nullptr;
     engine::Component* m_Rect_Test = nullptr;
     engine::Text* m_Txt_TestValue = nullptr;
-    engine::Component* m_Group_ChoseBg = nullptr;
+    engine::CanvasGroup* m_Group_ChoseBg = nullptr;
     engine::Image* m_Img_child = nullptr;
     engine::Button* m_Btn_child = nullptr;
     engine::Image* m_Img_snack = nullptr;

@@ -34,14 +34,21 @@ public:
     /// A new instance of the skin's template; an ID outside the list throws std::out_of_range.
     engine::GameObject* GetChildModel(int id) const;
     engine::GameObject* GetSnackModel(int id) const;
+    /// Marks the skin owned (and chosen when asked); an ID outside the side's list throws
+    /// std::out_of_range before anything is stored.
     void SaveNewSkin(int playerType, int id, bool choose);
     void UpdateNextSkinType();
 
-    /// The skin chosen for a side (the side's list at GameData::GetChoseSkinId).
+    /// The skin chosen for a side (the side's list at GameData::GetChoseSkinId); the starter
+    /// (ID 0) when the stored choice is outside the list; null when the side has no skins.
     SkinInfo* ChosenSkin(ChildOrSnack side) const;
 
 protected:
+    /// Loads every record of the resources folder "Skin". Records that cannot be read, and
+    /// records that break the ID run 0..n-1 of their side (a repeated ID, everything from a gap
+    /// on), are logged by file and left out.
     void awake() override;
+    /// The ownership scan: the starter skins become owned, the rest not owned are missing.
     void start() override;
 
 private:

@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/input/Joystick.h"
+#include "engine/kits/Kits.h"
 #include "engine/log/EventLog.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/Physics.h"
@@ -45,9 +46,11 @@ void Application::runFrame(double seconds) {
     scenes.runStarts();
     // 3. per-frame calls
     scenes.runUpdates();
-    // 4. delayed calls and timed routines
+    // 4. delayed calls and timed routines; the outside kits' clocks (unscaled: an ad plays on
+    //    while the game is paused)
     DelayedCalls::get().tick(Time::deltaTime(), Time::unscaledDeltaTime());
     Routines::get().tickTimed(Time::deltaTime());
+    Kits::get().tick(Time::unscaledDeltaTime());
     // 5.-8. tweens, animation, physics, navigation
     Tweens::get().tick(Time::deltaTime());
     runPhase(Phase::Tweens);

@@ -6,7 +6,8 @@
 //   1. input (driver events, the input script)
 //   2. first-frame calls of components enabled since the last frame
 //   3. per-frame calls, in creation order
-//   4. delayed calls that are due, routines waiting for seconds or an operation
+//   4. delayed calls that are due, routines waiting for seconds or an operation, the kits'
+//      clocks (Kits::tick, unscaled)
 //   5. tweens   6. animation   7. physics   8. navigation   (units hook in as they exist)
 //   9. after-frame calls
 //  10. rendering (no hook headless)

@@ -16,6 +16,9 @@ const char* CommandLine::usage() {
            "                 [--frames N | --until-result | --levels N] [--autoplay] [--side child|snake]\n"
            "                 [--script FILE] [--events FILE|-] [--remote KEY=VALUE]...\n"
            "                 [--screenshot FILE --at-frame N] [--fixed-step] [--verbose]\n"
+           "                 [--kit-settings FILE] [--ad-video ready|not-ready|fail|no-reward]\n"
+           "                 [--ad-video-seconds S] [--ad-interstitial ready|not-ready|fail]\n"
+           "                 [--ad-banner loaded|not-loaded]\n"
            "       snakehide prefs list|get KEY|set KEY VALUE|delete-all [--data-dir DIR]\n";
 }
 
@@ -43,13 +46,15 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             cl.headless = true;
         } else if (a == "--fixed-step") {
             cl.fixedStep = true;
-        } else if (a == "--data-dir" || a == "--content" || a == "--script" || a == "--events" || a == "--screenshot") {
+        } else if (a == "--data-dir" || a == "--content" || a == "--script" || a == "--events" || a == "--screenshot" ||
+                   a == "--kit-settings") {
             const std::string* v = value("a path");
             if (!v) return std::nullopt;
             if (a == "--data-dir") cl.dataDir = *v;
             else if (a == "--content") cl.contentDir = *v;
             else if (a == "--script") cl.script = *v;
             else if (a == "--events") cl.events = *v;
+            else if (a == "--kit-settings") cl.kitSettings = *v;
             else cl.screenshot = *v;
         } else if (a == "--seed") {
             if (!number(cl.seed, "a whole number")) return std::nullopt;
@@ -79,6 +84,34 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.side = *v;
+        } else if (a == "--ad-video" || a == "--ad-interstitial" || a == "--ad-banner") {
+            const char* choices = a == "--ad-video"          ? "ready, not-ready, fail or no-reward"
+                                  : a == "--ad-interstitial" ? "ready, not-ready or fail"
+                                                             : "loaded or not-loaded";
+            const std::string* v = value(choices);
+            if (!v) return std::nullopt;
+            bool known = false;
+            if (a == "--ad-video") {
+                if (auto m = rewardedVideoModeFromName(*v)) cl.adModes.rewardedVideo = *m, known = true;
+            } else if (a == "--ad-interstitial") {
+                if (auto m = interstitialModeFromName(*v)) cl.adModes.interstitial = *m, known = true;
+            } else if (auto m = bannerModeFromName(*v)) {
+                cl.adModes.banner = *m, known = true;
+            }
+            if (!known) {
+                error = a + " expects " + choices + ", got '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--ad-video-seconds") {
+            const std::string* v = value("seconds");
+            if (!v) return std::nullopt;
+            float s = 0;
+            // At most an hour: a typo of many digits must not hold a run forever.
+            if (!parseNumber(*v, s) || !(s >= 0) || s > 3600) {
+                error = "--ad-video-seconds expects seconds from 0 to 3600, got '" + *v + "'";
+                return std::nullopt;
+            }
+            cl.adModes.rewardedVideoSeconds = s;
         } else if (a == "--remote") {
             const std::string* v = value("KEY=VALUE");
             if (!v) return std::nullopt;

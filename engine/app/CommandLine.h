@@ -3,12 +3,15 @@
 //   snakehide [--headless] [--data-dir DIR] [--content DIR] [--seed N]
 //             [--frames N | --until-result | --levels N] [--autoplay] [--side child|snake]
 //             [--script FILE] [--events FILE|-] [--remote KEY=VALUE]... [--screenshot FILE --at-frame N]
-//             [--fixed-step] [--verbose]
+//             [--fixed-step] [--verbose] [--kit-settings FILE]
+//             [--ad-video MODE] [--ad-video-seconds S] [--ad-interstitial MODE] [--ad-banner MODE]
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/kits/AdTypes.h"
 
 namespace engine {
 
@@ -30,6 +33,10 @@ struct CommandLine {
     /// A window runs fixed 1/60 s frames too (screenshots and recordings that repeat).
     bool fixedStep = false;
     bool verbose = false;
+    /// The kits' settings file (default: KitSettings.json in the content folder).
+    std::optional<std::string> kitSettings;
+    /// The local advertising kit's testers' modes.
+    AdTestModes adModes;
 
     /// Parses argv[1..]; on a bad command line returns nothing with the reason in `error`.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);

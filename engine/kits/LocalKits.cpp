@@ -1,18 +1,9 @@
 #include "engine/kits/LocalKits.h"
 
+#include "engine/kits/KitRecord.h"
 #include "engine/log/EventLog.h"
 
 namespace engine {
-namespace {
-void record(const char* kit, const char* call, Json extra = Json::object()) {
-    auto& log = EventLog::get();
-    if (!log.enabled()) return;
-    Json fields{{"kit", kit}, {"call", call}};
-    for (auto it = extra.begin(); it != extra.end(); ++it) fields[it.key()] = it.value();
-    log.write("kit", fields);
-}
-
-}  // namespace
 
 void InitGate::onDone(std::function<void()> callback) {
     if (!m_done)
@@ -33,7 +24,7 @@ bool InitGate::open() {
 
 void LocalPublisherKit::initialize() {
     if (m_init.done()) return;
-    record("publisher", "initialize");
+    kitRecord("publisher", "initialize");
     m_init.open();
 }
 
@@ -48,40 +39,16 @@ void LocalPublisherKit::setGameEventHook(std::function<void(std::string_view, co
     m_hook = std::move(hook);
 }
 
-void LocalAdsKit::initialize() {
-    if (m_init.done()) return;
-    record("ads", "initialize");
-    m_init.open();
-}
-
-std::optional<std::string> LocalAdsKit::remoteVariable(std::string_view name) const {
-    auto it = m_remote.find(name);
-    if (it == m_remote.end()) return std::nullopt;
-    return it->second;
-}
-
-void LocalAdsKit::openMediationDebugger() { record("ads", "mediation_debugger"); }
-void LocalAdsKit::showBanner() { record("ads", "banner"); }
-
-void LocalAnalyticsKit::progressionEvent(std::string_view status, std::string_view p1, std::string_view p2) {
-    auto& log = EventLog::get();
-    if (!log.enabled()) return;
-    log.write("analytics", Json{{"kit", "analytics"},
-                                {"event", "progression"},
-                                {"status", std::string(status)},
-                                {"progression", Json::array({std::string(p1), std::string(p2)})}});
-}
-
 void LocalSocialKit::initialize() {
-    record("social", "initialize");
+    kitRecord("social", "initialize");
     m_initialized = true;
 }
 
 void LocalSocialKit::logAppEvent(std::string_view name, const KitParams& params) {
-    record("social", "app_event", Json{{"name", std::string(name)}, {"params", params}});
+    kitRecord("social", "app_event", Json{{"name", std::string(name)}, {"params", params}});
 }
 
-void LocalHapticsKit::setup() { record("haptics", "setup"); }
-void LocalHapticsKit::heavyImpact() { record("haptics", "heavy_impact"); }
+void LocalHapticsKit::setup() { kitRecord("haptics", "setup"); }
+void LocalHapticsKit::heavyImpact() { kitRecord("haptics", "heavy_impact"); }
 
 }  // namespace engine

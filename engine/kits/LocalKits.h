@@ -1,6 +1,7 @@
 #pragma once
-// The local stand-ins for the outside kits. Initialisation completes at once; every call is
-// written to the event log.
+// The local stand-ins for the publisher's kit, the social kit and haptics, and the start-up
+// gate the stand-ins share. Initialisation completes at once; every call is written to the
+// event log. The advertising, analytics and attribution stand-ins have files of their own.
 #include "engine/kits/Kits.h"
 
 namespace engine {
@@ -29,26 +30,6 @@ public:
 private:
     InitGate m_init;
     std::function<void(std::string_view, const KitParams&)> m_hook;
-};
-
-class LocalAdsKit final : public AdsKit {
-public:
-    explicit LocalAdsKit(const std::map<std::string, std::string, std::less<>>& remote) : m_remote(remote) {}
-    bool isInitialized() const override { return m_init.done(); }
-    void onInitialized(std::function<void()> callback) override { m_init.onDone(std::move(callback)); }
-    void initialize() override;
-    std::optional<std::string> remoteVariable(std::string_view name) const override;
-    void openMediationDebugger() override;
-    void showBanner() override;
-
-private:
-    const std::map<std::string, std::string, std::less<>>& m_remote;
-    InitGate m_init;
-};
-
-class LocalAnalyticsKit final : public AnalyticsKit {
-public:
-    void progressionEvent(std::string_view status, std::string_view p1, std::string_view p2) override;
 };
 
 class LocalSocialKit final : public SocialKit {

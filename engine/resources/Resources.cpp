@@ -1,5 +1,7 @@
 #include "engine/resources/Resources.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -60,6 +62,25 @@ std::optional<Json> Resources::loadJson(std::string_view path, std::string& why)
         return std::nullopt;
     }
     return j;
+}
+
+std::vector<std::string> Resources::list(std::string_view folder, std::string_view suffix) {
+    std::vector<std::string> out;
+    if (!isSafePath(folder)) return out;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(rootPath() + "/" + std::string(folder), ec);
+    // Errors part-way (a file removed while listing) end the walk with what was found.
+    for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc)) continue;
+        std::string name = it->path().filename().string();
+        if (name.size() <= suffix.size() || name.front() == '.' || !name.ends_with(suffix)) continue;
+        name.resize(name.size() - suffix.size());
+        std::string path = std::string(folder) + "/" + name;
+        if (isSafePath(path)) out.push_back(std::move(path));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/resources/Json.h"
 
@@ -21,6 +22,11 @@ public:
     static std::optional<std::string> loadText(std::string_view path);
     /// The resource parsed as JSON; on failure nothing, with the reason in `why`.
     static std::optional<Json> loadJson(std::string_view path, std::string& why);
+    /// The resource paths of the files directly in `folder` whose names end in `suffix`, with
+    /// the suffix taken off ("Skin" gives "Skin/Child0", "Skin/Snack1", ...), sorted by byte
+    /// value so that every machine sees one order. Subfolders, hidden files (".name") and names
+    /// that would not make a safe path are left out; an unsafe or missing folder lists nothing.
+    static std::vector<std::string> list(std::string_view folder, std::string_view suffix = ".json");
 };
 
 /// Reads a whole file; nothing when it cannot be read.

@@ -77,9 +77,12 @@ TEST_F(LaunchTest, FreshRunPlaysLevelOneToItsResult) {
     EXPECT_TRUE(FindEvent(ev, "panel", [](auto& e) { return e["op"] == "push" && e["name"] == "GamePanel"; }));
     EXPECT_TRUE(FindEvent(ev, "bus", [](auto& e) { return e["name"] == "StartGame"; }));
     ASSERT_TRUE(FindEvent(ev, "result"));
-    const engine::Json& last = ev.back();
-    EXPECT_EQ(last["type"], "panel");
-    EXPECT_EQ(last["name"], "WinPanel");
+    // The run ends on the win panel: the last panel pushed is it.
+    const engine::Json* lastPanel = nullptr;
+    for (auto& e : ev)
+        if (e["type"] == "panel" && e["op"] == "push") lastPanel = &e;
+    ASSERT_TRUE(lastPanel);
+    EXPECT_EQ((*lastPanel)["name"], "WinPanel");
     for (auto& e : ev) {
         ASSERT_TRUE(e.contains("frame") && e.contains("t")) << e.dump();
         if (e["type"] == "log") {
@@ -94,7 +97,8 @@ TEST_F(LaunchTest, SavedLevelPicksSceneAndCountdown) {
         const char* scene;
         double seconds;
     };
-    for (const Case& c : {Case{"2", "level2", 10}, Case{"3", "level3", 20}}) {
+    // Level 3 offers the side choice; autoplay picks the child first, whose match is 30 s long.
+    for (const Case& c : {Case{"2", "level2", 10}, Case{"3", "level3", 30}}) {
         ASSERT_EQ(Prefs(std::string("set Level ") + c.level).code, 0);
         auto ev = Play().events();
         const engine::Json* scene = FindEvent(ev, "scene", [](auto& e) { return e["name"] != "Launch"; });

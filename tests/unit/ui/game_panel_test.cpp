@@ -78,7 +78,8 @@ TEST_F(GamePanelTest, ExtraTimeIsOfferedOnceToAChildFromLevelTwoUnderTenSeconds)
         EXPECT_TRUE(Widget("m_Txt_TimeRunOut")->activeSelf()) << "the warning shows under 10 s";
         if (c.offered) {
             float before = gm->GameTimer().DurationTime;
-            button->getComponent<engine::Button>()->click();  // ads are a stand-in: paid at once
+            button->getComponent<engine::Button>()->click();
+            RunSeconds(2.1f);  // the local kit's rewarded video plays, then pays
             EXPECT_FLOAT_EQ(gm->GameTimer().DurationTime, before + 30.0f);
             RunFrames(2);
             EXPECT_FALSE(Widget("m_Txt_TimeRunOut")->activeSelf());

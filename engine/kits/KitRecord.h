@@ -1,0 +1,12 @@
+#pragma once
+// One "kit" record of the event log for a kit call or callback: {"kit", "call", ...extra}.
+// Nothing is built while the log is off.
+#include "engine/resources/Json.h"
+
+namespace engine {
+
+bool kitRecordsOn();
+/// `extra` is an object whose members follow "kit" and "call".
+void kitRecord(const char* kit, const char* call, const Json& extra = Json::object());
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+// Long self-play through the levels, read back from the event log and the saved progress.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "scenario/RunBinary.h"
+
+namespace fs = std::filesystem;
+using scenario::Exec;
+using scenario::Quote;
+using scenario::RunResult;
+
+namespace {
+
+class LevelsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("sh-levels-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "data");
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    std::string Data() const { return " --data-dir " + Quote((m_dir / "data").string()); }
+    std::string Pref(const std::string& key) {
+        RunResult r = Exec("prefs get " + key + Data());
+        EXPECT_EQ(r.code, 0) << r.err;
+        return r.out.substr(0, r.out.find('\n'));
+    }
+    static std::vector<engine::Json> ReadLog(const fs::path& p) {
+        std::vector<engine::Json> v;
+        std::ifstream in(p);
+        for (std::string line; std::getline(in, line);) {
+            // A killed run may leave its last line cut short.
+            auto j = engine::Json::parse(line, nullptr, false);
+            if (!j.is_discarded()) v.push_back(std::move(j));
+        }
+        return v;
+    }
+    /// The coins the log shows as paid and saved: the total of the last coin record.
+    static int PaidCoins(const std::vector<engine::Json>& ev, int* payouts = nullptr) {
+        int total = 0, n = 0;
+        for (auto& e : ev)
+            if (e["type"] == "coins") {
+                total = e["total"].get<int>();
+                ++n;
+            }
+        if (payouts) *payouts = n;
+        return total;
+    }
+    fs::path m_dir;
+};
+
+// From a fresh save the run goes through every hand-made level in order, the extra level after
+// 10, then loop scenes; what is saved at the end is what the log says was paid.
+TEST_F(LevelsTest, FortyTwoLevelsFromAFreshSaveVisitEveryLevelInOrderAndSaveWhatWasPaid) {
+    fs::path log = m_dir / "events.jsonl";
+    RunResult r = Exec("--headless --autoplay --levels 42 --seed 3 --events " + Quote(log.string()) + Data());
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto ev = ReadLog(log);
+
+    // Level scenes in the order they were entered, each stay counted once (a replay or the trip
+    // through the showroom comes back to the same scene).
+    std::vector<std::string> visited;
+    std::vector<int> drawn;  // the loop scenes drawn, in order
+    for (auto& e : ev) {
+        if (e["type"] == "pref" && e["key"] == "RandomLevel") drawn.push_back(e["value"].get<int>());
+        if (e["type"] != "scene") continue;
+        std::string name = e["name"];
+        if (name.rfind("level", 0) != 0) continue;
+        if (visited.empty() || visited.back() != name) visited.push_back(name);
+    }
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 10; ++i) expected.push_back("level" + std::to_string(i));
+    expected.push_back("level-10");
+    for (int i = 11; i <= 37; ++i) expected.push_back("level" + std::to_string(i));
+    ASSERT_GE(visited.size(), expected.size() + 4);
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(visited[i], expected[i]) << "visit " << i;
+    // Levels 38 to 41 play the scenes drawn for them, all from 6 to 37.
+    ASSERT_GE(drawn.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_GE(drawn[i], 6);
+        EXPECT_LE(drawn[i], 37);
+        EXPECT_EQ(visited[expected.size() + i], "level" + std::to_string(drawn[i]));
+    }
+
+    EXPECT_EQ(Pref("Level"), "42");
+    int payouts = 0;
+    int paid = PaidCoins(ev, &payouts);
+    EXPECT_EQ(Pref("Coin"), std::to_string(paid));
+    // One payout per level won: every advance is a win's Next or its coin video.
+    EXPECT_EQ(payouts, 42);
+    std::string progress;
+    for (auto& e : ev)
+        if (e["type"] == "pref" && e["key"] == "SkinProgress") progress = e["value"].dump();
+    ASSERT_FALSE(progress.empty());
+    EXPECT_FLOAT_EQ(std::stof(Pref("SkinProgress")), std::stof(progress));
+}
+
+// A run killed at any moment keeps every coin its log shows as paid.
+TEST_F(LevelsTest, AKilledRunKeepsEveryCoinItsLogShowsAsPaid) {
+    fs::path log = m_dir / "events.jsonl";
+    int checkedPaid = 0;
+    for (int delayMs : {150, 400, 700, 1000, 1300, 1700, 2200, 2800}) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::string bin = std::string(SH_BIN_DIR) + "/snakehide";
+            std::string logArg = log.string(), data = (m_dir / "data").string();
+            ::freopen("/dev/null", "w", stderr);
+            ::freopen("/dev/null", "w", stdout);
+            ::execl(bin.c_str(), bin.c_str(), "--headless", "--autoplay", "--levels", "40", "--events", logArg.c_str(),
+                    "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        auto ev = ReadLog(log);
+        int payouts = 0;
+        int logged = PaidCoins(ev, &payouts);
+        // Each run starts a new log; totals carry over through the save.
+        int paid = payouts > 0 ? logged : checkedPaid;
+        // The coin record is written after the coins are saved, so the save can be ahead of
+        // the log by the payout in flight, never behind it.
+        int saved = std::stoi(Pref("Coin"));
+        EXPECT_GE(saved, paid) << "killed after " << delayMs << " ms";
+        EXPECT_LE(saved - paid, 250) << "killed after " << delayMs << " ms";
+        checkedPaid = std::max(checkedPaid, paid);
+    }
+    // The kills fell after some payouts, or the check checked nothing.
+    EXPECT_GT(checkedPaid, 0);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// The skins as the build ships them and as a tester sees them: every skin has its picture and
+// its template beside the binary, and a side picked on the command line is played in the skin
+// chosen for it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/render/Png.h"
+#include "engine/resources/Json.h"
+#include "engine/resources/Resources.h"
+#include "scenario/RunBinary.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+using scenario::Exec;
+using scenario::Quote;
+
+class SkinsRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                ("sh-skins-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "data");
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    std::string Data() const { return " --data-dir " + Quote((m_dir / "data").string()); }
+    void Pref(const std::string& key, int value) {
+        ASSERT_EQ(Exec("prefs set " + key + " " + std::to_string(value) + Data()).code, 0) << key;
+    }
+    fs::path m_dir;
+};
+
+TEST_F(SkinsRun, EverySkinHasItsIconAndTemplateAndEachSideItsSilhouettes) {
+    const fs::path res = fs::path(SH_BIN_DIR) / "Resources";
+    engine::Resources::setRoot(res.string());
+    const std::vector<std::string> records = engine::Resources::list("Skin");
+    ASSERT_GE(records.size(), 8u);
+    for (const std::string& record : records) {
+        std::string why;
+        auto doc = engine::Resources::loadJson(record, why);
+        ASSERT_TRUE(doc) << why;
+        const std::string side = (*doc)["PlayerType"] == 1 ? "Snack" : "Child";
+        const std::string id = std::to_string((*doc)["ID"].get<int>());
+        engine::Image8 icon;
+        EXPECT_TRUE(engine::readPng((res / "Icon" / (side + id + ".png")).string(), icon)) << record;
+        EXPECT_GE(icon.width, 128) << record;
+        EXPECT_TRUE(fs::exists(res / "Model" / (side + id + ".json"))) << record;
+    }
+    for (const char* name : {"jy_black0", "jy_black1", "jy_green0", "jy_green1"}) {
+        engine::Image8 img;
+        EXPECT_TRUE(engine::readPng((res / "Texture" / (std::string(name) + ".png")).string(), img)) << name;
+    }
+}
+
+TEST_F(SkinsRun, TheSideFromTheCommandLineIsPlayedInTheChosenSkin) {
+    struct Case {
+        const char* side;
+        const char* key;
+        int skin;
+        const char* player;
+    };
+    for (const Case& c : {Case{"snake", "ChoseSnackSkinId", 2, "Snack2"}, Case{"child", "ChoseChildSkinId", 3, "Child3"}}) {
+        SCOPED_TRACE(c.side);
+        Pref("Level", 3);
+        Pref(c.key, c.skin);
+        scenario::RunResult r = Exec("--headless --frames 30 --events -" + Data() + " --side " + c.side);
+        ASSERT_EQ(r.code, 0) << r.err;
+        std::string dressed, bound;
+        for (const engine::Json& e : r.events()) {
+            if (e["type"] != "player") continue;
+            if (e["op"] == "dress") dressed = e["template"];
+            if (e["op"] == "bind") bound = e["name"].get<std::string>() + "/" + e["side"].get<std::string>();
+        }
+        EXPECT_EQ(dressed, std::string("Model/") + c.player);
+        EXPECT_EQ(bound, std::string(c.player) + "/" + c.side) << "the last binding is the skinned character";
+    }
+}
+}  // namespace

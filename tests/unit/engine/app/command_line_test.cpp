@@ -1,0 +1,53 @@
+// The testers' ad options of the command line, next to the options that were there before.
+#include "engine/app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Split(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+TEST(CommandLineAds, ParsesEveryAdOptionAlongsideTheOthers) {
+    std::string error;
+    auto cl = engine::CommandLine::parse(
+        Split("--headless --frames 90 --remote ab_experiment_group=b_1 --ad-video no-reward --ad-video-seconds 0.5 "
+              "--ad-interstitial not-ready --ad-banner not-loaded --kit-settings /tmp/k.json --seed 7"),
+        error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->headless);
+    EXPECT_EQ(cl->frames, 90);
+    EXPECT_EQ(cl->seed, 7u);
+    ASSERT_EQ(cl->remote.size(), 1u);
+    EXPECT_EQ(cl->adModes.rewardedVideo, engine::RewardedVideoMode::NoReward);
+    EXPECT_FLOAT_EQ(cl->adModes.rewardedVideoSeconds, 0.5f);
+    EXPECT_EQ(cl->adModes.interstitial, engine::InterstitialMode::NotReady);
+    EXPECT_EQ(cl->adModes.banner, engine::BannerMode::NotLoaded);
+    EXPECT_EQ(cl->kitSettings, "/tmp/k.json");
+
+    auto plain = engine::CommandLine::parse(Split("--headless"), error);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->adModes.rewardedVideo, engine::RewardedVideoMode::Ready);
+    EXPECT_FLOAT_EQ(plain->adModes.rewardedVideoSeconds, 2.0f);
+    EXPECT_FALSE(plain->kitSettings);
+}
+
+TEST(CommandLineAds, RefusesBadValuesNamingTheOption) {
+    for (const char* line : {"--ad-video maybe", "--ad-video", "--ad-video-seconds -1", "--ad-video-seconds abc",
+                             "--ad-video-seconds 1e9", "--ad-video-seconds nan", "--ad-interstitial no-reward",
+                             "--ad-banner ready", "--kit-settings"}) {
+        std::string error;
+        EXPECT_FALSE(engine::CommandLine::parse(Split(line), error)) << line;
+        EXPECT_EQ(error.rfind(Split(line)[0], 0), 0u) << line << ": " << error;
+    }
+}
+
+}  // namespace

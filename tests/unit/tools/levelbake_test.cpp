@@ -1,0 +1,225 @@
+// The level baker on small fixtures: what it refuses, and what a level it accepts becomes.
+// That every shipped level bakes and passes is checked by the build itself, which bakes them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LevelBake.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+
+namespace {
+
+using engine::Json;
+
+class LevelBakeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::log::setQuiet(true);
+        engine::Resources::setRoot(SH_SOURCE_DIR "/content/resources");
+    }
+    void TearDown() override { engine::log::setQuiet(false); }
+
+    static levelbake::BakeResult Bake(const std::string& name, const std::string& source, int icons = 6) {
+        levelbake::CheckOptions options;
+        options.snakeRowIcons = icons;
+        return levelbake::bakeLevel(name, source, options);
+    }
+    static const Json* Find(const Json& scene, const std::string& name) {
+        for (const Json& o : scene["objects"])
+            if (o.value("name", "") == name) return &o;
+        return nullptr;
+    }
+};
+
+// A closet in the north-east corner of an 8 x 8 room: two inner walls meeting at (2, -2).
+constexpr const char* kCloset = R"("innerWalls": [{"from": [2, -4], "to": [2, -2]}, {"from": [2, -2], "to": [4, -2]}])";
+
+struct Refused {
+    const char* what;
+    const char* name;
+    std::string source;
+    int icons;
+    const char* error;
+};
+
+TEST_F(LevelBakeTest, RefusesABrokenLevelNamingTheLevelAndTheReason) {
+    const std::string child = R"({"template": "Child", "at": [0, 2.5]})";
+    const std::string snake = R"({"template": "Snake", "at": [1.5, -2.5]})";
+    const std::string pair = "[" + child + ", " + snake + "]";
+    const std::string room = R"("room": {"size": [8, 8]})";
+    auto level = [&](const std::string& body) { return "{" + room + ", " + body + "}"; };
+    const Refused cases[] = {
+        {"a character shut in a closet", "level4",
+         level(std::string(kCloset) + R"(, "characters": [)" + child +
+               R"(, {"template": "Snake", "at": [3, -3]}], "player": "Child")"),
+         6, "level4: character 'Snake' at (3, -3) cannot be reached from the player 'Child'"},
+        {"a hiding volume shut in a closet", "level5",
+         level(std::string(kCloset) + R"(, "furniture": [{"template": "Table", "at": [3, -3]}], "characters": )" +
+               pair + R"(, "player": "Child")"),
+         6, "level5: the hiding volume of 'Table' at (3, -3) cannot be reached from the player 'Child'"},
+        {"an anchor shut in a closet", "level5",
+         level(std::string(kCloset) + R"(, "characters": )" + pair + R"(, "player": "Child", "anchors": {"toilets": [[3, -3]]})"),
+         6, "level5: anchor 'Toilets0' at (3, -3) cannot be reached from the player 'Child'"},
+        {"a character in the air", "level5",
+         level(R"("characters": [)" + child + R"(, {"template": "Snake", "at": [1.5, 2, -2.5]}], "player": "Child")"), 6,
+         "level5: character 'Snake' at (1.5, 2, -2.5) stands off the walkable mesh"},
+        {"an unknown furniture template", "level6",
+         level(R"("furniture": [{"template": "Desk", "at": [0, 0]}], "characters": )" + pair + R"(, "player": "Child")"),
+         6, "level6: furniture 'Desk': template 'Furniture/Desk' does not resolve: resource 'Furniture/Desk' not found under " SH_SOURCE_DIR "/content/resources"},
+        {"an unknown character template", "level6",
+         level(R"("characters": [)" + child + R"(, {"template": "Snake9", "at": [1, 1]}], "player": "Child")"), 6,
+         "level6: character 'Snake9': template 'Characters/Snake9' does not resolve: resource 'Characters/Snake9' not found under " SH_SOURCE_DIR "/content/resources"},
+        {"an unknown script", "level6",
+         level(R"("characters": )" + pair + R"(, "player": "Child", "scripts": ["LvRules"])"), 6,
+         "level6: scripts: 'LvRules' is no component type of the game"},
+        {"a field the component does not have", "level6",
+         level(R"("characters": )" + pair + R"(, "player": "Child", "gameManager": {"MoveSped": 0})"), 6,
+         "level6: object 'GameManager': component GameManager has no field 'MoveSped'"},
+        {"a player that is no character", "level6",
+         level(R"("characters": )" + pair + R"(, "player": "Kid")"), 6,
+         "level6: 'player' names 'Kid', which is no character of the level"},
+        {"a preset that is furniture", "level6",
+         level(R"("characters": [)" + child + R"(, {"name": "Tbl", "template": "Furniture/Table", "at": [1, 1]}], "player": "Tbl")"),
+         6, "level6: the player 'Tbl' is no character (its template has no character script)"},
+        {"the side choice without a snake", "level3",
+         level(R"("characters": [)" + child + R"(, {"template": "Child2", "at": [1, 1]}], "player": "Child")"), 6,
+         "level3: offers the side choice but the preset's group 'Characters' holds no snake"},
+        {"the side choice without a child", "level12",
+         level(R"("characters": [)" + snake + R"(, {"template": "SnakeYellow", "at": [1, 1]}], "player": "Snake")"), 6,
+         "level12: offers the side choice but the preset's group 'Characters' holds no child"},
+        {"a snake row too short", "level2",
+         level(R"("characters": [)" + child + ", " + snake +
+               R"(, {"template": "Snake", "at": [-2, -2]}, {"template": "Snake", "at": [2, 2]}], "player": "Child")"),
+         2, "level2: the snake row has 2 icon(s) but the level's 4 characters need 3"},
+        {"bad JSON", "level7", "{\"room\": {\"size\": [8, 8]},", 6,
+         "level7: bad JSON: [json.exception.parse_error.101] parse error at line 1, column 27: syntax error while "
+         "parsing object key - unexpected end of input; expected string literal"},
+        {"no room", "level7", R"({"characters": [], "player": "Child"})", 6, "level7: needs a 'room'"},
+        {"no player", "level7", level(R"("characters": )" + pair), 6,
+         "level7: needs a 'player': the name of the preset character"},
+        {"a piece without a place", "level7",
+         level(R"("furniture": [{"template": "Table"}], "characters": )" + pair + R"(, "player": "Child")"), 6,
+         "level7: 'furniture[0]' needs 'at'"},
+        {"a place that is no point", "level7",
+         level(R"("characters": [{"template": "Child", "at": [0]}], "player": "Child")"), 6,
+         "level7: 'characters[0].at' must be [x, z] or [x, y, z]"},
+        {"a mistyped key", "level7", level(R"("furnture": [], "characters": )" + pair + R"(, "player": "Child")"), 6,
+         "level7: has an unknown key 'furnture'"},
+        {"a wall style that does not exist", "level7",
+         R"({"room": {"size": [8, 8], "walls": "gold"}, "characters": )" + pair + R"(, "player": "Child"})", 6,
+         "level7: 'room.walls' names no wall style (cream, mint, sky, peach, lilac, stone, brick, low)"},
+        {"a slanting inner wall", "level7",
+         level(R"("innerWalls": [{"from": [0, 0], "to": [1, 1]}], "characters": )" + pair + R"(, "player": "Child")"), 6,
+         "level7: 'innerWalls[0]' must run along x or along z"},
+        {"two characters of one name", "level7",
+         level(R"("characters": [{"name": "A", "template": "Child", "at": [0, 0]}, {"name": "A", "template": "Snake", "at": [1, 1]}], "player": "A")"),
+         6, "level7: 'characters[1]' repeats the name 'A'"},
+        {"a character outside the room", "level7",
+         level(R"("characters": [)" + child + R"(, {"template": "Snake", "at": [9, 0]}], "player": "Child")"), 6,
+         "level7: 'characters[1].at' lies outside the room"},
+        {"a showroom with characters", "GetNewSkin", R"({"showroom": {}, "characters": []})", 6,
+         "GetNewSkin: is the showroom and cannot have 'characters'"},
+        {"a name the bundle cannot hold", "../level1", level(R"("characters": )" + pair + R"(, "player": "Child")"), 6,
+         "../level1: the name leaves its folder"},
+    };
+    for (const Refused& c : cases) {
+        levelbake::BakeResult r = Bake(c.name, c.source, c.icons);
+        EXPECT_EQ(r.error, c.error) << c.what;
+        EXPECT_TRUE(r.scene.is_null()) << c.what;
+    }
+}
+
+// The checks that only apply to some levels let the others through.
+TEST_F(LevelBakeTest, AcceptsWhatTheChecksDoNotApplyTo) {
+    const std::string twoChildren =
+        R"({"room": {"size": [8, 8]}, "characters": [{"template": "Child", "at": [0, 2]}, {"template": "Child2", "at": [1, -2]}], "player": "Child")";
+    struct Accepted {
+        const char* what;
+        const char* name;
+        std::string source;
+        int icons;
+    };
+    std::string crowd = R"({"room": {"size": [10, 10]}, "characters": [{"template": "Child", "at": [0, 3]})";
+    for (int i = 0; i < 6; ++i) crowd += R"(, {"template": "Snake", "at": [)" + std::to_string(i - 3) + ", -2]}";
+    crowd += R"(], "player": "Child"})";
+    const Accepted cases[] = {
+        {"no side choice on level 2", "level2", twoChildren + "}", 6},
+        {"none on the extra level either", "level-10", twoChildren + "}", 6},
+        {"a preset that keeps its model has no choice to make", "level5", twoChildren + R"(, "playerKeepsModel": true})", 6},
+        {"seven characters hide the snake row", "level9", crowd, 0},
+        {"the showroom", "GetNewSkin", R"({"showroom": {}})", 0},
+    };
+    for (const Accepted& c : cases) EXPECT_EQ(Bake(c.name, c.source, c.icons).error, "") << c.what;
+}
+
+TEST_F(LevelBakeTest, ABakedLevelHoldsTheRoomTheBoundPlayerAndTheTunablesWithTheBuilderLast) {
+    levelbake::BakeResult r = Bake("level4", R"({
+      "room": {"size": [10, 8], "walls": "mint", "floor": [0.5, 0.5, 0.5]},
+      "innerWalls": [{"from": [0, -4], "to": [0, -1]}],
+      "furniture": [{"template": "Bed", "at": [-3, -2], "rot": 90}],
+      "characters": [
+        {"template": "Child", "at": [0, 3], "rot": 180},
+        {"template": "Child", "at": [-4, 3]},
+        {"template": "Snake", "at": [3, -2]},
+        {"template": "SnakeYellow", "at": [3, 2], "speed": 2.5}
+      ],
+      "player": "Child2",
+      "tunables": {"snakeSpeed": 3.2, "childAISpeed": 0.5},
+      "anchors": {"guardPatrol": [[-4, -3], [4, 3]], "podium": [{"at": [0, 0], "rot": 180}]}
+    })");
+    ASSERT_EQ(r.error, "");
+    const Json& objects = r.scene["objects"];
+    EXPECT_EQ(objects.back()["name"], "NavBuilder");
+    EXPECT_EQ(objects.back()["components"][0]["fields"]["m_Size"], Json::array({12.0, 10.0, 10.0}));
+
+    // The second child (named Child2) is the preset: the binder refers to it by id.
+    const Json* preset = Find(r.scene, "Child2");
+    ASSERT_TRUE(preset);
+    EXPECT_EQ((*preset)["template"], "Characters/Child");
+    EXPECT_EQ(Find(r.scene, "SetLocalPlayer")->at("components")[0]["fields"]["control"]["ref"], (*preset)["id"]);
+
+    // Level-wide speeds go to the side they name; a character's own speed wins.
+    auto fields = [&](const char* name, const char* type) {
+        for (const Json& c : Find(r.scene, name)->value("components", Json::array()))
+            if (c["type"] == type) return c["fields"];
+        return Json();
+    };
+    EXPECT_EQ(fields("Snake", "NavMeshAgent"), (Json{{"speed", 3.2}}));
+    EXPECT_EQ(fields("SnakeYellow", "NavMeshAgent"), (Json{{"speed", 2.5}}));
+    EXPECT_EQ(fields("Child", "TestAISpeed"), (Json{{"speed", 0.5}}));
+    EXPECT_TRUE(fields("Snake", "TestAISpeed").is_null());
+
+    // The inner wall is a wall (layer 8) under Walls, past its ends by half its thickness.
+    const Json* wall = Find(r.scene, "InnerWall0");
+    ASSERT_TRUE(wall);
+    EXPECT_EQ((*wall)["parent"], Find(r.scene, "Walls")->at("id"));
+    EXPECT_EQ((*wall)["layer"], 8);
+    EXPECT_EQ((*wall)["components"][1]["fields"]["size"], Json::array({0.2, 2.0, 3.2}));
+
+    // Anchors are empty points grouped by kind.
+    const Json* patrol = Find(r.scene, "GuardPatrol1");
+    ASSERT_TRUE(patrol);
+    EXPECT_EQ((*patrol)["position"], Json::array({4.0, 0.0, 3.0}));
+    EXPECT_FALSE(patrol->contains("components"));
+    EXPECT_EQ(Find(r.scene, "Podium0")->at("rotation"), Json::array({0.0, 180.0, 0.0}));
+}
+
+TEST_F(LevelBakeTest, TheShowroomHasItsCameraOnTheOriginAndNobodyToPlay) {
+    levelbake::BakeResult r = Bake("GetNewSkin", R"({"showroom": {"podium": {"height": 0.3}}, "camera": {"at": [0, 1.3, 3.6], "rot": [12, 180, 0]}})");
+    ASSERT_EQ(r.error, "");
+    EXPECT_FALSE(Find(r.scene, "SetLocalPlayer")->at("components")[0].contains("fields"));
+    // The podium's top is the origin.
+    EXPECT_EQ(Find(r.scene, "Podium")->at("position"), Json::array({0.0, -0.15, 0.0}));
+    EXPECT_EQ(Find(r.scene, "Main Camera")->at("position"), Json::array({0.0, 1.3, 3.6}));
+    EXPECT_FALSE(Find(r.scene, "NavBuilder"));
+}
+
+TEST_F(LevelBakeTest, AMissingSourceFileIsReportedUnderItsLevelName) {
+    levelbake::CheckOptions options;
+    levelbake::BakeResult r = levelbake::bakeFile("/nonexistent/level9.json", options);
+    EXPECT_EQ(r.error, "level9: cannot read /nonexistent/level9.json");
+}
+
+}  // namespace

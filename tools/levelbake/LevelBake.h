@@ -1,0 +1,28 @@
+#pragma once
+// The level baker: a level source in, a checked scene file out. Reads the source
+// (LevelSource), expands it (SceneExpand) and checks the result headless (LevelCheck).
+//
+// The built-in resources (templates, the HUD panel) come from engine::Resources::root(),
+// which the caller sets. Main thread only; the game's state is reset around each level.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "LevelCheck.h"
+#include "engine/resources/Json.h"
+
+namespace levelbake {
+
+struct BakeResult {
+    engine::Json scene;  ///< the scene file, when `error` is empty
+    /// Empty on success, else "<level name>: <reason>".
+    std::string error;
+};
+
+/// Bakes the source text of the level `name` (the file's stem: "level7", "GetNewSkin").
+BakeResult bakeLevel(std::string_view name, std::string_view sourceText, const CheckOptions& options);
+
+/// Bakes a source file; the level is named by the file's stem.
+BakeResult bakeFile(const std::filesystem::path& source, const CheckOptions& options);
+
+}  // namespace levelbake

@@ -1,0 +1,254 @@
+#include "LevelCheck.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "app/GameRun.h"
+#include "characters/BaseControl.h"
+#include "characters/ChildControl.h"
+#include "characters/FurnitureTag.h"
+#include "characters/SmallSnake.h"
+#include "characters/SnackControl.h"
+#include "engine/log/EventLog.h"
+#include "engine/log/Log.h"
+#include "engine/nav/NavMeshModifierVolume.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneFileCheck.h"
+#include "engine/scene/SceneManager.h"
+#include "match/GameRegistry.h"
+
+namespace levelbake {
+
+namespace {
+
+using engine::Json;
+using engine::Vec3;
+
+// The side choice is offered from this level on (on levels without a podium).
+constexpr int kFirstChoiceLevel = 3;
+// Above this many characters the match hides the snake row.
+constexpr int kMostCharactersWithRow = 6;
+// How far a character may stand from the walkable mesh and still be on it: agents are placed
+// on the mesh within about this distance when they start.
+constexpr float kOnMeshDistance = 0.5f;
+// A point this close to the floor stands on it (a small snake lies 5 cm above it).
+constexpr float kFloorPointHeight = 0.06f;
+
+// A point as the source gives it: (x, z) on the floor, (x, y, z) above it.
+std::string where(const Vec3& p) {
+    auto r = [](float v) { return std::round(static_cast<double>(v) * 100) / 100 + 0.0; };
+    char buf[96];
+    if (std::abs(p.y) <= kFloorPointHeight)
+        std::snprintf(buf, sizeof buf, "(%g, %g)", r(p.x), r(p.z));
+    else
+        std::snprintf(buf, sizeof buf, "(%g, %g, %g)", r(p.x), r(p.y), r(p.z));
+    return buf;
+}
+
+// Empty when `path` names a template that can be built, else why not.
+std::string templateProblem(const std::string& path) {
+    std::string why;
+    auto doc = engine::Resources::loadJson(path, why);
+    if (!doc) return "template '" + path + "' does not resolve: " + why;
+    if (std::string bad = engine::checkSceneFile(*doc); !bad.empty()) return "template '" + path + "' is damaged: " + bad;
+    return {};
+}
+
+std::string componentTypesProblem(const Json& components, const std::string& what) {
+    const auto& registry = engine::ComponentRegistry::get();
+    for (const Json& c : components) {
+        const std::string type = c["type"].get<std::string>();
+        if (!registry.has(type)) return what + ": '" + type + "' is no component type of the game";
+    }
+    return {};
+}
+
+// What the source names: templates and component types, before anything is built from them.
+std::string namesProblem(const LevelSource& level) {
+    for (const Piece& p : level.furniture) {
+        if (std::string why = templateProblem(p.templatePath); !why.empty()) return "furniture '" + p.name + "': " + why;
+        if (std::string why = componentTypesProblem(p.components, "furniture '" + p.name + "'"); !why.empty()) return why;
+    }
+    for (const Character& c : level.characters) {
+        if (std::string why = templateProblem(c.templatePath); !why.empty()) return "character '" + c.name + "': " + why;
+        if (std::string why = componentTypesProblem(c.components, "character '" + c.name + "'"); !why.empty()) return why;
+    }
+    for (const AnchorGroup& g : level.anchors)
+        for (const AnchorPoint& a : g.points) {
+            if (!a.templatePath.empty())
+                if (std::string why = templateProblem(a.templatePath); !why.empty()) return "anchor '" + a.name + "': " + why;
+            if (std::string why = componentTypesProblem(a.components, "anchor '" + a.name + "'"); !why.empty()) return why;
+        }
+    if (std::string why = componentTypesProblem(Json(level.scripts), "scripts"); !why.empty()) return why;
+    return {};
+}
+
+// Loads the scene as the game would and returns the problems the build reported (each one a
+// warning the game would log and play on with).
+std::string load(const LevelSource& level, const Json& scene) {
+    auto& events = engine::EventLog::get();
+    events.keepInMemory(true);
+    events.clearRecords();
+    std::string bad = engine::SceneManager::get().loadSceneNow(level.name, scene);
+    const std::string prefix = "scene " + level.name + ": ";
+    for (const Json& r : events.records()) {
+        if (!bad.empty()) break;
+        if (r.value("type", "") != "log") continue;
+        const std::string text = r.value("text", "");
+        if (text.starts_with(prefix)) bad = text.substr(prefix.size());
+    }
+    events.keepInMemory(false);
+    events.clearRecords();
+    return bad;
+}
+
+struct Loaded {
+    BaseControl* preset = nullptr;
+    std::vector<BaseControl*> characters;  ///< active, in creation order
+    std::vector<engine::GameObject*> smallSnakes;
+    bool podium = false;
+};
+
+Loaded survey(const LevelSource& level) {
+    Loaded l;
+    for (const auto& o : engine::SceneManager::get().activeScene().objects()) {
+        if (!o->activeInHierarchy() || o->isDestroying()) continue;
+        for (const auto& c : o->components())
+            if (c->typeName() == "GameEndPodium") l.podium = true;
+        if (auto* c = o->getComponent<BaseControl>()) {
+            l.characters.push_back(c);
+            if (o->name() == level.player && o->transform().parent() &&
+                o->transform().parent()->gameObject().name() == "Characters")
+                l.preset = c;
+        }
+        if (o->getComponent<SmallSnake>()) l.smallSnakes.push_back(o.get());
+    }
+    return l;
+}
+
+std::string reachProblem(const Vec3& from, const Vec3& to, const std::string& what, const std::string& player) {
+    auto& nav = engine::NavWorld::get();
+    Vec3 onMesh;
+    if (!nav.samplePosition(to, kOnMeshDistance, onMesh)) return what + " at " + where(to) + " stands off the walkable mesh";
+    if (nav.pathLength(from, to) < 0) return what + " at " + where(to) + " cannot be reached from the player '" + player + "'";
+    return {};
+}
+
+std::string reachability(const LevelSource& level, const Loaded& l) {
+    auto& nav = engine::NavWorld::get();
+    if (!nav.hasMesh()) return "the walkable mesh could not be built";
+    const Vec3 from = l.preset->transform().position();
+    Vec3 onMesh;
+    if (!nav.samplePosition(from, kOnMeshDistance, onMesh))
+        return "the player '" + level.player + "' at " + where(from) + " stands off the walkable mesh";
+    for (BaseControl* c : l.characters) {
+        if (c == l.preset) continue;
+        const std::string what = "character '" + c->gameObject().name() + "'";
+        if (std::string why = reachProblem(from, c->transform().position(), what, level.player); !why.empty()) return why;
+    }
+    for (engine::GameObject* s : l.smallSnakes) {
+        const std::string what = "small snake '" + s->name() + "'";
+        if (std::string why = reachProblem(from, s->transform().position(), what, level.player); !why.empty()) return why;
+    }
+    for (engine::NavMeshModifierVolume* v : FurnitureTag::collList) {
+        // The hiding spot the snake brains run to is the volume's node.
+        const engine::Transform* piece = v->transform().parent();
+        const std::string name = piece ? piece->gameObject().name() : v->gameObject().name();
+        const std::string what = "the hiding volume of '" + name + "'";
+        if (std::string why = reachProblem(from, v->transform().position(), what, level.player); !why.empty()) return why;
+    }
+    // The points kept for later pieces that stand on the floor (a guard's patrol, a toilet...)
+    // must be reachable too, or the piece added there later would be cut off.
+    for (const AnchorGroup& g : level.anchors)
+        for (const AnchorPoint& a : g.points) {
+            if (std::abs(a.place.at.y) > kFloorPointHeight) continue;
+            const std::string what = "anchor '" + a.name + "'";
+            if (std::string why = reachProblem(from, a.place.at, what, level.player); !why.empty()) return why;
+        }
+    return {};
+}
+
+std::string sideProblem(const Loaded& l) {
+    // The side choice picks among the active characters of the preset's group (and below).
+    const engine::Transform* group = l.preset->transform().parent();
+    std::vector<ChildControl*> children;
+    std::vector<SnackControl*> snakes;
+    group->gameObject().getComponentsInChildren(children, false);
+    group->gameObject().getComponentsInChildren(snakes, false);
+    const std::string offer = "offers the side choice but the preset's group '" + group->gameObject().name() + "' holds no ";
+    if (children.empty()) return offer + "child";
+    if (snakes.empty()) return offer + "snake";
+    return {};
+}
+
+std::string checkLoaded(const LevelSource& level, const std::string& loadProblem, const CheckOptions& options) {
+    const Loaded l = survey(level);
+    // Before the load's own report, which would only say that the binder's reference is no character.
+    if (level.room && !l.preset)
+        return "the player '" + level.player + "' is no character (its template has no character script)";
+    if (!loadProblem.empty()) return loadProblem;
+    if (level.room) {
+        if (std::string why = reachability(level, l); !why.empty()) return why;
+        const bool choice = level.levelNumber && *level.levelNumber >= kFirstChoiceLevel && !l.podium;
+        if (choice && !level.playerKeepsModel)
+            if (std::string why = sideProblem(l); !why.empty()) return why;
+    } else if (!l.characters.empty()) {
+        return "the showroom holds a character ('" + l.characters.front()->gameObject().name() + "')";
+    }
+    const int n = static_cast<int>(l.characters.size());
+    if (n <= kMostCharactersWithRow && options.snakeRowIcons < n - 1)
+        return "the snake row has " + std::to_string(options.snakeRowIcons) + " icon(s) but the level's " + std::to_string(n) +
+               " characters need " + std::to_string(n - 1);
+    return {};
+}
+
+// The game's state around one check: fresh before, fresh after.
+class HeadlessGame {
+public:
+    HeadlessGame() {
+        ResetGameState();
+        RegisterGameComponents(engine::ComponentRegistry::get());
+        engine::NavWorld::get().setSynchronous(true);
+    }
+    ~HeadlessGame() { ResetGameState(); }
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+};
+
+}  // namespace
+
+std::string checkLevel(const LevelSource& level, const Json& scene, const CheckOptions& options) {
+    HeadlessGame game;
+    if (std::string why = namesProblem(level); !why.empty()) return why;
+    if (std::string why = engine::checkSceneFile(scene); !why.empty()) return "the baked scene is damaged: " + why;
+    const std::string loadProblem = load(level, scene);
+    return checkLoaded(level, loadProblem, options);
+}
+
+int snakeRowIcons(std::string& why, const std::string& panelPath) {
+    auto doc = engine::Resources::loadJson(panelPath, why);
+    if (!doc) return -1;
+    if (std::string bad = engine::checkSceneFile(*doc); !bad.empty()) {
+        why = "panel '" + panelPath + "': " + bad;
+        return -1;
+    }
+    const Json* row = nullptr;
+    for (const Json& o : (*doc)["objects"])
+        if (o.value("name", "") == "m_HGroup_PlayerGroup") row = &o;
+    if (!row) {
+        why = "panel '" + panelPath + "' has no m_HGroup_PlayerGroup";
+        return -1;
+    }
+    const std::int64_t rowId = (*row)["id"].get<std::int64_t>();
+    int icons = 0;
+    for (const Json& o : (*doc)["objects"])
+        if (o.value("parent", std::int64_t{0}) == rowId) ++icons;
+    return icons;
+}
+
+}  // namespace levelbake

@@ -1,0 +1,36 @@
+#pragma once
+// The checks a baked level must pass before it ships. Besides what the source reader refuses:
+//
+//   - every template the level names resolves, and the scene loads with the game's components
+//     without a problem (unknown component, field or layer, a reference to nothing);
+//   - the walkable mesh, built as the level builds it, joins the player's preset character to
+//     every other character, every small snake, every hiding volume and every anchor point on
+//     the floor;
+//   - a level that offers the side choice (number 3 or more, no podium) holds a child and a
+//     snake in the group of the preset character, where the choice picks from;
+//   - a level of at most 6 characters, which shows the HUD's snake row, has a row of at least
+//     one icon fewer than its characters.
+//
+// The scene is loaded in this process, headless, with the game's components registered and
+// the built-in resources from Resources::root(); the engine's and the game's state is reset
+// before and after. Main thread only.
+#include <string>
+
+#include "LevelSource.h"
+#include "engine/resources/Json.h"
+
+namespace levelbake {
+
+struct CheckOptions {
+    /// Icons in the HUD's snake row (see snakeRowIcons()).
+    int snakeRowIcons = 0;
+};
+
+/// Empty when `scene` (the expansion of `level`) passes every check, else the first problem.
+std::string checkLevel(const LevelSource& level, const engine::Json& scene, const CheckOptions& options);
+
+/// The icons of the snake row: the children of "m_HGroup_PlayerGroup" in the panel template
+/// `panelPath` (a built-in resource). -1 with the reason in `why` when it cannot be read.
+int snakeRowIcons(std::string& why, const std::string& panelPath = "UIPanel/GamePanel");
+
+}  // namespace levelbake
