@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include "app/Taps.h"
+#include "engine/kits/Kits.h"
 #include "ui/UIPanelManager.h"
 #include "ui/UIPanelType.h"
 
@@ -9,10 +10,10 @@ namespace {
 constexpr int kLookFrames = 30;
 // Every third win takes the coin video instead of the plain reward.
 constexpr int kVideoEvery = 3;
-// After asking for a video, wait this long for it to pay before doing anything else on the
-// screen: tapping on while a video plays would be a tap through the video. A video that does
-// not pay by then (not ready, failed, never paying) is given up.
-constexpr int kVideoPatienceFrames = 60 * 15;
+// After asking for a video, wait this long for it to start before doing anything else on the
+// screen; a video that does not start (not ready, failed) is given up.
+constexpr int kVideoPatienceFrames = 60 * 3;
+constexpr int kAfterVideoFrames = 30;
 
 constexpr std::string_view kPlay = "GamePanel/m_Btn_Play";
 constexpr std::string_view kChild = "GamePanel/m_Btn_child";
@@ -54,7 +55,16 @@ void Autoplay::step() {
         m_top = top;
         m_videoAsked = false;
         m_videoWait = 0;
-        if (top == UIPanelType::WinPanel) ++m_wins;
+        // The win panel shown again after a showroom reward is the same win.
+        if (top == UIPanelType::WinPanel && !m_fromShowroom) ++m_wins;
+        if (top == UIPanelType::GetNewSkinPanel || top == UIPanelType::GetNewPropPanel) m_fromShowroom = true;
+        if (top == UIPanelType::GamePanel) m_fromShowroom = false;
+    }
+    // A full-screen ad covers the screen: a player cannot tap through it. After a video that
+    // closes without paying, a short wait, then the screen goes on.
+    if (engine::Kits::get().ads().isShowingFullScreen()) {
+        if (m_videoWait > kAfterVideoFrames) m_videoWait = kAfterVideoFrames;
+        return;
     }
     if (m_videoWait > 0) {
         --m_videoWait;

@@ -40,6 +40,7 @@ private:
     std::string m_top;                ///< the screen on top at the last step
     int m_sideChoices = 0;
     int m_wins = 0;
+    bool m_fromShowroom = false;
     bool m_videoAsked = false;
     int m_videoWait = 0;  ///< frames left to wait for a video asked for on this screen
 };

@@ -79,6 +79,8 @@ public:
     /// Testers' controls of a stand-in; a real kit ignores them.
     virtual void setTestModes(const AdTestModes& modes) { (void)modes; }
     virtual AdTestModes testModes() const { return {}; }
+    /// A full-screen ad (interstitial or video) covers the game: nothing behind it can be tapped.
+    virtual bool isShowingFullScreen() const { return false; }
 };
 
 class AnalyticsKit {

@@ -52,7 +52,7 @@ public:
     AdTestModes testModes() const override { return m_modes; }
 
     /// A full-screen ad is asked for, on screen or closing.
-    bool isShowingFullScreen() const { return m_showing.has_value(); }
+    bool isShowingFullScreen() const override { return m_showing.has_value(); }
     /// The window's overlay (tests look at it).
     const AdOverlay& overlay() const { return m_overlay; }
 

@@ -105,6 +105,42 @@ TEST_F(LevelsTest, FortyTwoLevelsFromAFreshSaveVisitEveryLevelInOrderAndSaveWhat
     EXPECT_FLOAT_EQ(std::stof(Pref("SkinProgress")), std::stof(progress));
 }
 
+// The coin video of the third win pays 2 to 5 times the reward where a video can pay, and the
+// plain 50 where none can; either way every level won pays exactly once.
+TEST_F(LevelsTest, TheCoinVideoPaysOnlyWhereAVideoCanPay) {
+    struct Case {
+        const char* name;
+        const char* args;
+        bool adsOff;
+        bool videoPays;
+    };
+    for (const Case& c : {Case{"ready", "", false, true}, Case{"ads off", "", true, true},
+                          Case{"not ready", " --ad-video not-ready", false, false},
+                          Case{"never pays", " --ad-video no-reward", false, false}}) {
+        fs::remove_all(m_dir / "data");
+        fs::create_directories(m_dir / "data");
+        if (c.adsOff) ASSERT_EQ(Exec("prefs set Ads 0" + Data()).code, 0);
+        RunResult r = Exec(std::string("--headless --autoplay --levels 3 --events -") + c.args + Data());
+        ASSERT_EQ(r.code, 0) << c.name << ": " << r.err;
+        std::vector<int> amounts;
+        int videos = 0;
+        for (auto& e : r.events()) {
+            if (e["type"] == "coins") amounts.push_back(e["amount"].get<int>());
+            if (e["type"] == "kit" && e.value("call", "") == "show" && e.value("format", "") == "rewarded_video")
+                ++videos;
+        }
+        ASSERT_EQ(amounts.size(), 3u) << c.name;
+        EXPECT_EQ(amounts[0], 50) << c.name;
+        EXPECT_EQ(amounts[1], 50) << c.name;
+        if (c.videoPays)
+            EXPECT_GE(amounts[2], 100) << c.name;
+        else
+            EXPECT_EQ(amounts[2], 50) << c.name;
+        // With ads off no video is ever shown: the reward is simply given.
+        if (c.adsOff) EXPECT_EQ(videos, 0) << c.name;
+    }
+}
+
 // A run killed at any moment keeps every coin its log shows as paid.
 TEST_F(LevelsTest, AKilledRunKeepsEveryCoinItsLogShowsAsPaid) {
     fs::path log = m_dir / "events.jsonl";
