@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,39 @@ TEST_F(SkinsRun, TheSideFromTheCommandLineIsPlayedInTheChosenSkin) {
         }
         EXPECT_EQ(dressed, std::string("Model/") + c.player);
         EXPECT_EQ(bound, std::string(c.player) + "/" + c.side) << "the last binding is the skinned character";
+    }
+}
+// The side tapped on level 3's start screen: the player is rebound in the chosen skin and the
+// countdown is rebuilt with the side's length for the device's group.
+TEST_F(SkinsRun, TheSideTappedOnTheStartScreenRebindsAndResizesTheCountdown) {
+    struct Case {
+        const char* group;
+        const char* button;
+        const char* player;
+        double seconds;
+    };
+    for (const Case& c : {Case{"a_0514", "m_Btn_child", "Model/Child3", 30}, Case{"a_0514", "m_Btn_snack", "Model/Snack2", 20},
+                          Case{"b_0612", "m_Btn_child", "Model/Child3", 25}, Case{"b_0612", "m_Btn_snack", "Model/Snack2", 20}}) {
+        SCOPED_TRACE(std::string(c.group) + " " + c.button);
+        fs::remove_all(m_dir / "data");
+        fs::create_directories(m_dir / "data");
+        Pref("Level", 3);
+        Pref("ChoseChildSkinId", 3);
+        Pref("ChoseSnackSkinId", 2);
+        fs::path script = m_dir / "script.json";
+        std::ofstream(script) << R"([{"frame": 20, "tap": "GamePanel/)" << c.button
+                              << R"("}, {"frame": 40, "tap": "GamePanel/m_Btn_Play"}])";
+        scenario::RunResult r = Exec("--headless --frames 60 --events - --remote ab_experiment_group=" +
+                                     std::string(c.group) + " --script " + Quote(script.string()) + Data());
+        ASSERT_EQ(r.code, 0) << r.err;
+        std::string dressed;
+        double started = -1;
+        for (const engine::Json& e : r.events()) {
+            if (e["type"] == "player" && e["op"] == "dress") dressed = e["template"];
+            if (e["type"] == "match" && e["op"] == "start") started = e["duration"].get<double>();
+        }
+        EXPECT_EQ(dressed, c.player);
+        EXPECT_EQ(started, c.seconds);
     }
 }
 }  // namespace

@@ -272,9 +272,14 @@ TEST_F(ResultPanelsTest, ReviveBringsTheSnakeBackOnceASecondFailureOffersOnlyRep
     BaseControl* player = gm->localPlayer();
     ASSERT_NE(player, nullptr);
     player->gameObject().setActive(false);  // eaten
+    const float left = gm->NowTime.Value();
     ASSERT_TRUE(TapControl("LosePanel/m_Btn_Revive"));
     RunSeconds(kVideoSeconds);
     EXPECT_EQ(BusEvents(std::string(ConstDefine::Listener::Revive)), 1);
+    // The countdown stood still from the failure to the revive and goes on from there.
+    EXPECT_NEAR(gm->NowTime.Value(), left, 0.1f);
+    RunSeconds(1.0f);
+    EXPECT_NEAR(gm->NowTime.Value(), left - 1.0f, 0.1f);
     EXPECT_TRUE(player->gameObject().activeSelf());
     EXPECT_EQ(Top(), "GamePanel");
     EXPECT_FALSE(CanTap("GamePanel/m_Btn_Play")) << "the match goes on: no start screen";
