@@ -67,30 +67,32 @@ TEST_F(LevelsTest, FortyTwoLevelsFromAFreshSaveVisitEveryLevelInOrderAndSaveWhat
     ASSERT_EQ(r.code, 0) << r.err;
     auto ev = ReadLog(log);
 
-    // Level scenes in the order they were entered, each stay counted once (a replay or the trip
-    // through the showroom comes back to the same scene).
-    std::vector<std::string> visited;
-    std::vector<int> drawn;  // the loop scenes drawn, in order
+    // Each level number with the scenes loaded while it was the current one (a replay or the
+    // trip through the showroom loads the same scene again), in the order the levels came.
+    int level = 1, drawn = 1;
+    std::vector<int> order;
     for (auto& e : ev) {
-        if (e["type"] == "pref" && e["key"] == "RandomLevel") drawn.push_back(e["value"].get<int>());
+        if (e["type"] == "pref" && e["key"] == "Level") level = e["value"].get<int>();
+        if (e["type"] == "pref" && e["key"] == "RandomLevel") drawn = e["value"].get<int>();
         if (e["type"] != "scene") continue;
         std::string name = e["name"];
         if (name.rfind("level", 0) != 0) continue;
-        if (visited.empty() || visited.back() != name) visited.push_back(name);
+        if (order.empty() || order.back() != level) order.push_back(level);
+        // A loop level plays the scene drawn for it, from 6 to 37; the draw may repeat the last.
+        if (level >= 38) {
+            EXPECT_GE(drawn, 6);
+            EXPECT_LE(drawn, 37);
+        }
+        std::string expected = level >= 38 ? "level" + std::to_string(drawn) : "level" + std::to_string(level);
+        EXPECT_EQ(name, expected) << "level " << level;
     }
-    std::vector<std::string> expected;
-    for (int i = 1; i <= 10; ++i) expected.push_back("level" + std::to_string(i));
-    expected.push_back("level-10");
-    for (int i = 11; i <= 37; ++i) expected.push_back("level" + std::to_string(i));
-    ASSERT_GE(visited.size(), expected.size() + 4);
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(visited[i], expected[i]) << "visit " << i;
-    // Levels 38 to 41 play the scenes drawn for them, all from 6 to 37.
-    ASSERT_GE(drawn.size(), 4u);
-    for (size_t i = 0; i < 4; ++i) {
-        EXPECT_GE(drawn[i], 6);
-        EXPECT_LE(drawn[i], 37);
-        EXPECT_EQ(visited[expected.size() + i], "level" + std::to_string(drawn[i]));
-    }
+    std::vector<int> expectedOrder;
+    for (int i = 1; i <= 10; ++i) expectedOrder.push_back(i);
+    expectedOrder.push_back(-10);
+    for (int i = 11; i <= 41; ++i) expectedOrder.push_back(i);
+    // The run stops as the level moves on the 42nd time, before level 42's scene loads.
+    if (order.size() > expectedOrder.size()) order.resize(expectedOrder.size());
+    EXPECT_EQ(order, expectedOrder);
 
     EXPECT_EQ(Pref("Level"), "42");
     int payouts = 0;
@@ -119,7 +121,9 @@ TEST_F(LevelsTest, TheCoinVideoPaysOnlyWhereAVideoCanPay) {
                           Case{"never pays", " --ad-video no-reward", false, false}}) {
         fs::remove_all(m_dir / "data");
         fs::create_directories(m_dir / "data");
-        if (c.adsOff) ASSERT_EQ(Exec("prefs set Ads 0" + Data()).code, 0);
+        if (c.adsOff) {
+            ASSERT_EQ(Exec("prefs set Ads 0" + Data()).code, 0);
+        }
         RunResult r = Exec(std::string("--headless --autoplay --levels 3 --events -") + c.args + Data());
         ASSERT_EQ(r.code, 0) << c.name << ": " << r.err;
         std::vector<int> amounts;
@@ -132,12 +136,15 @@ TEST_F(LevelsTest, TheCoinVideoPaysOnlyWhereAVideoCanPay) {
         ASSERT_EQ(amounts.size(), 3u) << c.name;
         EXPECT_EQ(amounts[0], 50) << c.name;
         EXPECT_EQ(amounts[1], 50) << c.name;
-        if (c.videoPays)
+        if (c.videoPays) {
             EXPECT_GE(amounts[2], 100) << c.name;
-        else
+        } else {
             EXPECT_EQ(amounts[2], 50) << c.name;
+        }
         // With ads off no video is ever shown: the reward is simply given.
-        if (c.adsOff) EXPECT_EQ(videos, 0) << c.name;
+        if (c.adsOff) {
+            EXPECT_EQ(videos, 0) << c.name;
+        }
     }
 }
 

@@ -225,7 +225,7 @@ public:
 std::string checkLevel(const LevelSource& level, const Json& scene, const CheckOptions& options) {
     HeadlessGame game;
     if (std::string why = namesProblem(level); !why.empty()) return why;
-    if (std::string why = engine::checkSceneFile(scene); !why.empty()) return "the baked scene is damaged: " + why;
+    if (std::string why = engine::checkSceneFile(scene); !why.empty()) return "the baked scene fails the scene check: " + why;
     const std::string loadProblem = load(level, scene);
     return checkLoaded(level, loadProblem, options);
 }

@@ -441,15 +441,16 @@ std::optional<int> levelNumberOf(std::string_view name) {
     return n;
 }
 
-const std::vector<WallStyle>& wallStyles() {
-    static const std::vector<WallStyle> styles = {
-        {"cream", {0.95f, 0.93f, 0.88f, 1}, 2.0f}, {"mint", {0.78f, 0.92f, 0.84f, 1}, 2.0f},
-        {"sky", {0.75f, 0.86f, 0.96f, 1}, 2.0f},   {"peach", {0.98f, 0.82f, 0.7f, 1}, 2.0f},
-        {"lilac", {0.86f, 0.8f, 0.95f, 1}, 2.0f},  {"stone", {0.72f, 0.72f, 0.74f, 1}, 2.2f},
-        {"brick", {0.72f, 0.42f, 0.34f, 1}, 2.2f}, {"low", {0.95f, 0.93f, 0.88f, 1}, 1.2f},
-    };
-    return styles;
-}
+namespace {
+constexpr WallStyle kWallStyles[] = {
+    {"cream", {0.95f, 0.93f, 0.88f, 1}, 2.0f}, {"mint", {0.78f, 0.92f, 0.84f, 1}, 2.0f},
+    {"sky", {0.75f, 0.86f, 0.96f, 1}, 2.0f},   {"peach", {0.98f, 0.82f, 0.7f, 1}, 2.0f},
+    {"lilac", {0.86f, 0.8f, 0.95f, 1}, 2.0f},  {"stone", {0.72f, 0.72f, 0.74f, 1}, 2.2f},
+    {"brick", {0.72f, 0.42f, 0.34f, 1}, 2.2f}, {"low", {0.95f, 0.93f, 0.88f, 1}, 1.2f},
+};
+}  // namespace
+
+std::span<const WallStyle> wallStyles() { return kWallStyles; }
 
 ParseResult parseLevelSource(std::string_view name, const engine::Json& doc) {
     ParseResult r;

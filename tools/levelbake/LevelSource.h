@@ -4,6 +4,7 @@
 // every level repeats. content/levels/README.md describes the format; SceneExpand turns it
 // into a scene file.
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -130,6 +131,6 @@ struct WallStyle {
     engine::Color color;
     float height;
 };
-const std::vector<WallStyle>& wallStyles();
+std::span<const WallStyle> wallStyles();
 
 }  // namespace levelbake
