@@ -6,6 +6,7 @@
 #include "match/BundleManager.h"
 #include "match/GameData.h"
 #include "match/LevelScenes.h"
+#include "services/AdsManager.h"
 
 void _LevelStart::describeFields(engine::Fields<_LevelStart>& f) {
     f.add("debugConsolePrefab", &_LevelStart::debugConsolePrefab).add("delayPlay", &_LevelStart::delayPlay);
@@ -15,6 +16,8 @@ void _LevelStart::awake() {
     auto& scenes = engine::SceneManager::get();
     scenes.markPersistent(&gameObject());
     if (GameData::GetShowDebug() == 1 && !debugConsolePrefab.empty()) scenes.instantiate(debugConsolePrefab.path);
+    // The ads manager lives from here on, before any screen asks it for an ad.
+    AdsManager::Instance();
     auto& kits = engine::Kits::get();
     if (!kits.publisher().isInitialized()) {
         kits.publisher().onInitialized([] { engine::log::info("<color=green>QuillKit Init</color>"); });
