@@ -1,5 +1,6 @@
 // The game in a window without a screen (SDL's offscreen driver on Mesa): screenshots of
-// level 3 at the start screen and in play, checked for what a player must see. The pictures
+// level 3 at the start screen, with its side choice and in play, and of level 1's win screen,
+// checked for what a player must see. The pictures
 // stay in build/test-artefacts/ for a person to look at.
 #include <gtest/gtest.h>
 
@@ -91,6 +92,32 @@ TEST_F(ScreensTest, InPlayTheCharactersAndFurnitureShowInTheirColours) {
     EXPECT_TRUE(Has(img, 0, 0.1, 1, 0.9, {240, 140, 50}, 40)) << "the child's orange shirt";
     EXPECT_TRUE(Has(img, 0, 0.1, 1, 0.9, {180, 125, 75}, 35)) << "a wooden table";
     EXPECT_TRUE(Has(img, 0, 0.1, 1, 0.9, {90, 200, 75}, 45)) << "a green snake";
+}
+
+TEST_F(ScreensTest, TheSideChoiceShowsTheChosenSkinOfEachSide) {
+    engine::Image8 img = Shot("level3-side-choice", "--at-frame 20");
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    ASSERT_GT(img.width, 0);
+    // The child's icon on the left with the orange shirt of skin 0, the snake's on the right in
+    // its green.
+    double shirt = Share(img, 0.12, 0.55, 0.43, 0.64, {240, 140, 50}, 50);
+    double snake = Share(img, 0.57, 0.46, 0.88, 0.64, {90, 200, 75}, 50);
+    EXPECT_GT(shirt, 0.1) << shirt;
+    EXPECT_GT(snake, 0.1) << snake;
+}
+
+TEST_F(ScreensTest, TheWinScreenOffersTheVideoAndThenNextAndReplay) {
+    ASSERT_EQ(scenario::Exec("prefs set Level 1 --data-dir " + scenario::Quote((m_dir / "data").string())).code, 0);
+    // Level 1 is won in about six seconds; the panel follows 2.2 s later, its buttons 3 s after.
+    engine::Image8 img = Shot("level1-win", "--autoplay --frames 700 --at-frame 690");
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    ASSERT_GT(img.width, 0);
+    double video = Share(img, 0.25, 0.77, 0.75, 0.83, {245, 155, 50}, 50);
+    double next = Share(img, 0.6, 0.89, 0.88, 0.94, {80, 190, 80}, 60);
+    double replay = Share(img, 0.12, 0.89, 0.4, 0.94, {140, 160, 200}, 50);
+    EXPECT_GT(video, 0.3) << video;
+    EXPECT_GT(next, 0.3) << next;
+    EXPECT_GT(replay, 0.3) << replay;
 }
 
 }  // namespace
