@@ -31,6 +31,7 @@
 #include "ui/LocalPlayerSetting.h"
 #include "ui/SetLocalPlayer.h"
 #include "ui/SkinManager.h"
+#include "ui/SkinPanel.h"
 #include "ui/WinPanel.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -54,6 +55,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<SetLocalPlayer>("SetLocalPlayer");
     registry.add<LocalPlayerSetting>("LocalPlayerSetting");
     registry.add<SkinManager>("SkinManager");
+    registry.add<SkinPanel>("SkinPanel");
     registry.add<ChildControl>("ChildControl");
     registry.add<SnackControl>("SnackControl");
     registry.add<MovementComponent>("MovementComponent");

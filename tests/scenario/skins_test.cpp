@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -114,5 +115,27 @@ TEST_F(SkinsRun, TheSideTappedOnTheStartScreenRebindsAndResizesTheCountdown) {
         EXPECT_EQ(dressed, c.player);
         EXPECT_EQ(started, c.seconds);
     }
+}
+// The Skin button of the start screen (level 4 on) leads into the showroom's shop and its
+// return button back to the same level's start screen.
+TEST_F(SkinsRun, TheSkinButtonGoesToTheShopAndBackToTheLevel) {
+    Pref("Level", 4);
+    fs::path script = m_dir / "script.json";
+    std::ofstream(script) << R"([{"frame": 20, "tap": "GamePanel/m_Btn_Skin"},
+                                 {"frame": 70, "tap": "SkinPanel/m_Btn_Return"}])";
+    scenario::RunResult r = Exec("--headless --frames 130 --events - --script " + Quote(script.string()) + Data());
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> scenes, pushed;
+    for (const engine::Json& e : r.events()) {
+        if (e["type"] == "scene") scenes.push_back(e["name"]);
+        if (e["type"] == "panel" && e["op"] == "push") pushed.push_back(e["name"]);
+        if (e["type"] == "input") {
+            EXPECT_TRUE(e["ok"].get<bool>()) << e.dump();
+        }
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Launch", "level4", "GetNewSkin", "level4"}));
+    ASSERT_FALSE(pushed.empty());
+    EXPECT_NE(std::find(pushed.begin(), pushed.end(), "SkinPanel"), pushed.end());
+    EXPECT_EQ(pushed.back(), "GamePanel");
 }
 }  // namespace
