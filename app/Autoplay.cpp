@@ -1,7 +1,12 @@
 #include "app/Autoplay.h"
 
 #include "app/Taps.h"
+#include "engine/kits/AdOverlay.h"
 #include "engine/kits/Kits.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiQuery.h"
 #include "ui/UIPanelManager.h"
 #include "ui/UIPanelType.h"
 
@@ -48,6 +53,14 @@ bool Autoplay::AskVideo(std::string_view target) {
     return true;
 }
 
+void Autoplay::CloseWatchedVideo() {
+    // In a window a video ends with its close button, enabled once it has played.
+    engine::GameObject* overlay = engine::SceneManager::get().findByName(engine::AdOverlay::kObjectName);
+    if (!overlay) return;
+    engine::Button* close = engine::findButton(*overlay, "Close");
+    if (close && close->canClick()) close->click();
+}
+
 void Autoplay::step() {
     std::string_view top = UIPanelManager::Instance().TopPanelType();
     if (top != m_top) {
@@ -64,6 +77,7 @@ void Autoplay::step() {
     // closes without paying, a short wait, then the screen goes on.
     if (engine::Kits::get().ads().isShowingFullScreen()) {
         if (m_videoWait > kAfterVideoFrames) m_videoWait = kAfterVideoFrames;
+        CloseWatchedVideo();
         return;
     }
     if (m_videoWait > 0) {

@@ -33,6 +33,7 @@ private:
     /// Taps a button that asks for a rewarded video, once per screen, then waits for the payout.
     bool AskVideo(std::string_view target);
     void StepResults(std::string_view top);
+    void CloseWatchedVideo();
 
     Options m_options;
     int m_seenFrames = 0;
