@@ -10,7 +10,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/ComponentAutoBindTool.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -62,12 +61,7 @@ bool GetNewPropPanel::IsOpen() const { return m_open && gameObject().activeSelf(
 void GetNewPropPanel::OnEnter() {
     m_open = true;
     GameManager::canRunGame = false;
-    if (!canvas) {
-        canvas = gameObject().getComponent<engine::Canvas>();
-        if (canvas) m_overlayOrder = canvas->sortingOrder();
-    }
-    // Our canvases always draw over the screen; the order keeps the offer above the rest.
-    if (canvas) canvas->setSortingOrder(GetNewSkinPanel::kOfferSortingOrder);
+    canvas.Raise(gameObject());
     gameObject().setActive(true);
     engine::DelayedCalls::get().cancel(m_declineCall);
     m_declineCall = engine::DelayedCalls::get().add(this, kDeclineDelay, [this] { SetShown(m_Btn_lose, true); });
@@ -169,7 +163,7 @@ void GetNewPropPanel::OnExit() {
     m_declineCall = 0;
     SetShown(m_Btn_lose, false);
     gameObject().setActive(false);
-    if (canvas) canvas->setSortingOrder(m_overlayOrder);
+    canvas.Restore();
     engine::Time::setTimeScale(1.0f);
     GameManager::canRunGame = true;
 }

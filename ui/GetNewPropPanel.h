@@ -10,10 +10,10 @@
 #include "engine/scene/Object.h"
 #include "engine/time/DelayedCalls.h"
 #include "ui/PanelComponent.h"
+#include "ui/ShowroomCanvas.h"
 
 namespace engine {
 class Button;
-class Canvas;
 class GameObject;
 class Image;
 class Text;
@@ -57,8 +57,7 @@ private:
     Space m_space = Space::World;
     engine::Ref<engine::GameObject> m_showProp;
     engine::Ref<engine::GameObject> m_highLight;
-    engine::Canvas* canvas = nullptr;
-    int m_overlayOrder = 0;
+    ShowroomCanvas canvas;
     bool m_open = false;
     engine::DelayedCalls::Handle m_declineCall = 0;
 

@@ -11,7 +11,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/ComponentAutoBindTool.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
@@ -53,12 +52,7 @@ bool GetNewSkinPanel::IsOpen() const { return m_open && gameObject().activeSelf(
 void GetNewSkinPanel::OnEnter() {
     m_open = true;
     GameManager::canRunGame = false;
-    if (!canvas) {
-        canvas = gameObject().getComponent<engine::Canvas>();
-        if (canvas) m_overlayOrder = canvas->sortingOrder();
-    }
-    // Our canvases always draw over the screen; the order keeps the offer above the rest.
-    if (canvas) canvas->setSortingOrder(kOfferSortingOrder);
+    canvas.Raise(gameObject());
 
     SkinManager* skins = SkinManager::Instance();
     m_curSkinType = skins->nextSkinType;
@@ -139,7 +133,7 @@ void GetNewSkinPanel::OnExit() {
     m_declineCall = 0;
     if (m_Btn_lose) m_Btn_lose->gameObject().setActive(false);
     gameObject().setActive(false);
-    if (canvas) canvas->setSortingOrder(m_overlayOrder);
+    canvas.Restore();
     engine::Time::setTimeScale(1.0f);
     GameManager::canRunGame = true;
 }

@@ -9,10 +9,10 @@
 #include "engine/scene/Object.h"
 #include "engine/time/DelayedCalls.h"
 #include "ui/PanelComponent.h"
+#include "ui/ShowroomCanvas.h"
 
 namespace engine {
 class Button;
-class Canvas;
 class GameObject;
 }  // namespace engine
 
@@ -39,8 +39,6 @@ public:
     engine::TemplateRef lightPrefab;  ///< lighting rig instantiated for each offer (may be empty)
     static void describeFields(engine::Fields<GetNewSkinPanel>& f);
 
-    /// The sorting order of the panel's canvas while the offer is open.
-    static constexpr int kOfferSortingOrder = 5;
 
 protected:
     void awake() override;
@@ -54,8 +52,7 @@ private:
     int m_luckySkin = -1;
     int m_curSkinType = -1;
     std::vector<int> curHasNoSkinList;
-    engine::Canvas* canvas = nullptr;
-    int m_overlayOrder = 0;
+    ShowroomCanvas canvas;
     bool m_open = false;
     engine::Ref<engine::GameObject> m_model;
     engine::DelayedCalls::Handle m_declineCall = 0;
