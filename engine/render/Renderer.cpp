@@ -417,7 +417,9 @@ void Renderer::gather(const View& v) {
         it.depth = c.a < 1.0f ? z : z + radius;
         const auto batch = (static_cast<uint64_t>(f->kind) << 40) | (static_cast<uint64_t>(it.lod) << 32) | it.texture;
         if (c.a < 1.0f) {
-            it.key = batch;
+            // The key of a see-through part is its place in the scene's order: equal depths
+            // keep that order without a stable sort, whose buffer would be an allocation a frame.
+            it.key = m_transparent.size();
             m_transparent.push_back(it);
         } else {
             it.key = (static_cast<uint64_t>(xray) << 48) | batch;
@@ -436,8 +438,8 @@ void Renderer::gather(const View& v) {
     auto byBatch = [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.depth < b.depth; };
     std::sort(m_opaque.begin(), m_opaque.end(), byBatch);
     std::sort(m_outline.begin(), m_outline.end(), byBatch);
-    std::stable_sort(m_transparent.begin(), m_transparent.end(),
-                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    std::sort(m_transparent.begin(), m_transparent.end(),
+              [](const Item& a, const Item& b) { return a.depth != b.depth ? a.depth > b.depth : a.key < b.key; });
 }
 
 void Renderer::addDraws(Pass pass, const std::vector<Item>& items, bool splitXRay) {

@@ -103,7 +103,7 @@ private:
         float params[4];  ///< x: capsule proportion q (0.5 for the others)
     };
     struct Item {
-        uint64_t key;  ///< group, kind, level of detail, texture
+        uint64_t key;  ///< group, kind, level of detail, texture (see-through parts: scene order)
         float depth;   ///< distance along the camera's view
         PrimitiveKind kind;
         int lod;
