@@ -204,10 +204,6 @@ void GamePanel::describeFields(engine::Fields<GamePanel>& f) {
     f.add("snake_Show", &GamePanel::snake_Show).add("snake_Dead", &GamePanel::snake_Dead);
 }
 
-void GamePanel::SetShown(engine::Component* widget, bool shown) {
-    if (widget) widget->gameObject().setActive(shown);
-}
-
 void GamePanel::OnEnter() {
     GameManager* manager = GameManager::Existing();
     if (manager && manager->hasShowReviveCountdown) {

@@ -78,7 +78,6 @@ private:
     static inline engine::Ref<GamePanel> s_panel;
     std::unique_ptr<BindableProperty<int>> m_CoinValue;
     int m_shownSeconds = -1;  ///< the whole seconds the text shows; redrawn only when they change
-    static void SetShown(engine::Component* widget, bool shown);
 
     // Bound by position from the template's binding list, in this order.
     engine::Image* m_Img_image = nullptr;

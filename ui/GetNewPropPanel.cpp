@@ -29,10 +29,6 @@ constexpr engine::Vec3 kPepperAt{0.0f, 1.0f, 1.85f};
 constexpr engine::Vec3 kHammerAt{0.14f, 0.56f, 1.5f};
 constexpr engine::Vec3 kPropTilt{0.0f, 0.0f, 30.0f};
 constexpr engine::Vec3 kUp{0.0f, 1.0f, 0.0f};
-
-void SetShown(engine::Component* widget, bool shown) {
-    if (widget) widget->gameObject().setActive(shown);
-}
 }  // namespace
 
 void GetNewPropPanel::describeFields(engine::Fields<GetNewPropPanel>& f) {

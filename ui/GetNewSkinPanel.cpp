@@ -64,10 +64,10 @@ void GetNewSkinPanel::OnEnter() {
     m_model.reset();
     if (m_luckySkin >= 0) NewModel();
     // Nothing drawn, nothing to claim: only the decline leads on.
-    if (m_Btn_get) m_Btn_get->gameObject().setActive(m_luckySkin >= 0);
+    SetShown(m_Btn_get, m_luckySkin >= 0);
     engine::DelayedCalls::get().cancel(m_declineCall);
     m_declineCall = engine::DelayedCalls::get().add(this, kDeclineDelay, [this] {
-        if (m_Btn_lose) m_Btn_lose->gameObject().setActive(true);
+        SetShown(m_Btn_lose, true);
     });
     if (!lightPrefab.empty()) engine::SceneManager::get().instantiate(lightPrefab.path);
 }
@@ -131,7 +131,7 @@ void GetNewSkinPanel::OnExit() {
     m_open = false;
     engine::DelayedCalls::get().cancel(m_declineCall);
     m_declineCall = 0;
-    if (m_Btn_lose) m_Btn_lose->gameObject().setActive(false);
+    SetShown(m_Btn_lose, false);
     gameObject().setActive(false);
     canvas.Restore();
     engine::Time::setTimeScale(1.0f);

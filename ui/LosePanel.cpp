@@ -40,10 +40,6 @@ void LosePanel::awake() {
     if (m_Btn_Revive) m_Btn_Revive->addListener([this] { OnRevive(); });
 }
 
-void LosePanel::SetShown(engine::Component* widget, bool shown) {
-    if (widget) widget->gameObject().setActive(shown);
-}
-
 bool LosePanel::IsOpen() const { return m_open && gameObject().activeSelf(); }
 
 void LosePanel::OnEnter() {

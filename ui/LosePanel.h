@@ -34,7 +34,6 @@ private:
     void Retry();
     void OnRevive();
     bool IsOpen() const;
-    static void SetShown(engine::Component* widget, bool shown);
 
     std::optional<MyTimer> countDownTime;  ///< exists only while the offer runs
     float nowTime = 0.0f;

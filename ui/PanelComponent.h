@@ -12,6 +12,12 @@ public:
     void OnPause() override {}
     void OnResume() override {}
     void OnExit() override { gameObject().setActive(false); }
+
+protected:
+    /// Shows or hides one of the panel's widgets; a widget the template lacks is skipped.
+    static void SetShown(engine::Component* widget, bool shown) {
+        if (widget) widget->gameObject().setActive(shown);
+    }
 };
 
 /// A panel with no behaviour of its own yet (its template only).

@@ -72,10 +72,6 @@ void WinPanel::onDestroy() {
     m_listening = false;
 }
 
-void WinPanel::SetShown(engine::Component* widget, bool shown) {
-    if (widget) widget->gameObject().setActive(shown);
-}
-
 bool WinPanel::IsOpen() const { return m_open && gameObject().activeSelf(); }
 
 void WinPanel::ShowButtons(bool shown) {

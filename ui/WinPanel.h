@@ -66,7 +66,6 @@ private:
     void OnVideo();
     void OnGetNewSkin(SkinInfo* skin);
     void OnLoseNewSkin();
-    static void SetShown(engine::Component* widget, bool shown);
 
     // The needle.
     engine::Vec3 m_curEluer{};
