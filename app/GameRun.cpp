@@ -15,7 +15,6 @@
 #include "engine/app/Application.h"
 #include "engine/app/InputScript.h"
 #include "engine/input/Joystick.h"
-#include "engine/ui/UiRenderer.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
@@ -27,13 +26,14 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UiRenderer.h"
 #include "match/BundleManager.h"
 #include "match/GameManager.h"
 #include "match/GameRegistry.h"
 #include "match/LevelScenes.h"
 #include "match/LevelStart.h"
-#include "services/AdsManager.h"
 #include "presentation/FllowObject.h"
+#include "services/AdsManager.h"
 #include "ui/GamePanel.h"
 #include "ui/SetLocalPlayer.h"
 #include "ui/UIPanelManager.h"
@@ -192,8 +192,8 @@ RunSummary RunGame(const engine::CommandLine& cl, const std::string& programDir,
     // --levels N: until the level number has moved on N times; otherwise until the first result.
     const bool byLevels = cl.levels && !cl.frames;
     bool stopAtResults = !cl.frames && !endless && !byLevels;
-    uint64_t maxFrames = cl.frames ? static_cast<uint64_t>(*cl.frames)
-                         : endless ? UINT64_MAX
+    uint64_t maxFrames = cl.frames  ? static_cast<uint64_t>(*cl.frames)
+                         : endless  ? UINT64_MAX
                          : byLevels ? kMaxFramesPerLevel * static_cast<uint64_t>(*cl.levels)
                                     : kMaxFrames;
     int advances = 0;

@@ -14,7 +14,8 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UiRenderer.h"
 
-RunSummary RunWindowed(const engine::CommandLine& cl, const std::string& programDir, std::ostream& out, std::ostream& err) {
+RunSummary RunWindowed(const engine::CommandLine& cl, const std::string& programDir, std::ostream& out,
+                       std::ostream& err) {
     RunSummary failed;
     engine::GraphicsWindow window;
     std::string why;
@@ -60,7 +61,9 @@ RunSummary RunWindowed(const engine::CommandLine& cl, const std::string& program
         }
         return RunHooks::Step::Run;
     };
-    hooks.screenSize = [&] { return engine::Vec2{static_cast<float>(window.width()), static_cast<float>(window.height())}; };
+    hooks.screenSize = [&] {
+        return engine::Vec2{static_cast<float>(window.width()), static_cast<float>(window.height())};
+    };
     hooks.frameSeconds = [&] {
         if (cl.fixedStep) return 1.0 / 60.0;
         auto now = Clock::now();
@@ -75,7 +78,8 @@ RunSummary RunWindowed(const engine::CommandLine& cl, const std::string& program
         ui.draw(renderer.ui(), window.width(), window.height());
         renderer.endFrame();
         if (cl.screenshot && !shot && static_cast<int64_t>(engine::Time::frameCount()) >= cl.atFrame.value_or(1)) {
-            if (!renderer.screenshot(*cl.screenshot)) engine::log::error("cannot write the screenshot " + *cl.screenshot);
+            if (!renderer.screenshot(*cl.screenshot))
+                engine::log::error("cannot write the screenshot " + *cl.screenshot);
             shot = true;
         }
         window.swap();

@@ -10,4 +10,5 @@
 /// Exit code of a windowed run that could not open a window.
 constexpr int kExitNoDisplay = 5;
 
-RunSummary RunWindowed(const engine::CommandLine& cl, const std::string& programDir, std::ostream& out, std::ostream& err);
+RunSummary RunWindowed(const engine::CommandLine& cl, const std::string& programDir, std::ostream& out,
+                       std::ostream& err);

@@ -29,7 +29,8 @@ static void BM_AutoplayLevels(benchmark::State& state) {
     }
     state.counters["levels_per_minute"] =
         benchmark::Counter(60.0 * levels * static_cast<double>(state.iterations()) / seconds);
-    state.counters["frames_per_level"] = static_cast<double>(frames) / (levels * static_cast<double>(state.iterations()));
+    state.counters["frames_per_level"] =
+        static_cast<double>(frames) / (levels * static_cast<double>(state.iterations()));
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_AutoplayLevels)->Arg(40)->Unit(benchmark::kSecond)->Iterations(1);

@@ -23,7 +23,7 @@ std::atomic<uint64_t> g_allocs{0};
 // SH_BENCH_TRAP_ALLOC=N stops at the N-th allocation of the measured frames (for gdb).
 std::atomic<bool> g_measuring{false};
 uint64_t g_trapAt = 0;
-}
+}  // namespace
 
 void* operator new(std::size_t n) {
     if (++g_allocs && g_measuring && g_trapAt && --g_trapAt == 0) __builtin_trap();
@@ -39,23 +39,35 @@ engine::Json BusyLevel() {
     Json o = Json::array();
     int id = 1;
     o.push_back({{"id", id++}, {"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}});
-    o.push_back({{"id", id++}, {"name", "Floor"}, {"position", {0, -0.1, 0}}, {"layer", "Ground"},
-                 {"components", {{{"type", "FurnitureTag"}}, {{"type", "BoxCollider"}, {"fields", {{"size", {16, 0.2, 16}}}}},
-                                 {{"type", "MeshFilter"}, {"fields", {{"size", {16, 0.2, 16}}}}}}}});
+    o.push_back({{"id", id++},
+                 {"name", "Floor"},
+                 {"position", {0, -0.1, 0}},
+                 {"layer", "Ground"},
+                 {"components",
+                  {{{"type", "FurnitureTag"}},
+                   {{"type", "BoxCollider"}, {"fields", {{"size", {16, 0.2, 16}}}}},
+                   {{"type", "MeshFilter"}, {"fields", {{"size", {16, 0.2, 16}}}}}}}});
     const char* pieces[] = {"Furniture/Table", "Furniture/Bed", "Furniture/Sofa", "Furniture/Cupboard"};
     for (int i = 0; i < 12; ++i)
-        o.push_back({{"id", id++}, {"name", "F" + std::to_string(i)}, {"template", pieces[i % 4]},
+        o.push_back({{"id", id++},
+                     {"name", "F" + std::to_string(i)},
+                     {"template", pieces[i % 4]},
                      {"position", {-6.0 + (i % 4) * 4.0, 0, -5.0 + (i / 4) * 5.0}}});
     int preset = 0;
     for (int i = 0; i < 10; ++i) {
         bool child = i < 3;
         if (i == 0) preset = id;
-        o.push_back({{"id", id++}, {"name", (child ? "C" : "S") + std::to_string(i)},
+        o.push_back({{"id", id++},
+                     {"name", (child ? "C" : "S") + std::to_string(i)},
                      {"template", child ? "Characters/Child" : "Characters/Snake"},
                      {"position", {-6.5 + i * 1.4, 0, child ? 7.0 : -7.0 + (i % 3) * 5.5}}});
     }
-    o.push_back({{"id", id++}, {"name", "SetLocalPlayer"}, {"components", {{{"type", "SetLocalPlayer"}, {"fields", {{"control", {{"ref", preset}}}}}}}}});
-    o.push_back({{"id", id++}, {"name", "NavBuilder"}, {"components", {{{"type", "LocalNavMeshBuilder"}, {"fields", {{"m_Size", {18, 10, 18}}}}}}}});
+    o.push_back({{"id", id++},
+                 {"name", "SetLocalPlayer"},
+                 {"components", {{{"type", "SetLocalPlayer"}, {"fields", {{"control", {{"ref", preset}}}}}}}}});
+    o.push_back({{"id", id++},
+                 {"name", "NavBuilder"},
+                 {"components", {{{"type", "LocalNavMeshBuilder"}, {"fields", {{"m_Size", {18, 10, 18}}}}}}}});
     return Json{{"name", "busy"}, {"objects", o}};
 }
 }  // namespace

@@ -39,7 +39,8 @@ Piece OnLegs(Vec3 c, float hx, float hz, float topY, float yaw) {
     for (float sx : {-1.0f, 1.0f})
         for (float sz : {-1.0f, 1.0f}) {
             const Vec3 off = q.rotate({sx * (hx - 0.05f), 0, sz * (hz - 0.05f)});
-            p.boxes.push_back(Box({c.x + off.x, (topY - 0.05f) * 0.5f, c.z + off.z}, {0.025f, (topY - 0.05f) * 0.5f, 0.025f}, yaw));
+            p.boxes.push_back(
+                Box({c.x + off.x, (topY - 0.05f) * 0.5f, c.z + off.z}, {0.025f, (topY - 0.05f) * 0.5f, 0.025f}, yaw));
         }
     p.area = {{c.x, topY * 0.5f, c.z}, {hx, topY * 0.5f, hz}, q, engine::nav::kAreaChargeable};
     return p;
@@ -67,12 +68,18 @@ Piece Cupboard(Vec3 c, float yaw) {
 }
 
 std::vector<Piece> Furniture() {
-    return {OnLegs({-3.5f, 0, -3.5f}, 0.7f, 0.45f, 0.75f, 0),   OnLegs({0.5f, 0, -3.8f}, 0.7f, 0.45f, 0.75f, 15),
-            OnLegs({3.6f, 0, 0.2f}, 0.6f, 0.6f, 0.75f, 0),      OnLegs({-0.8f, 0, 0.6f}, 0.8f, 0.5f, 0.75f, 40),
-            OnLegs({-3.8f, 0, 3.2f}, 1.0f, 0.75f, 0.8f, 90),    OnLegs({3.4f, 0, 3.6f}, 1.0f, 0.75f, 0.8f, 0),
-            OnLegs({0.8f, 0, 4.3f}, 1.0f, 0.75f, 0.8f, 0),      Sofa({-4.4f, 0, -0.4f}, 90),
-            Sofa({1.4f, 0, -1.4f}, 180),                        Sofa({4.6f, 0, -3.2f}, -90),
-            Cupboard({-1.6f, 0, -5.4f}, 0),                     Cupboard({-1.2f, 0, 5.4f}, 180)};
+    return {OnLegs({-3.5f, 0, -3.5f}, 0.7f, 0.45f, 0.75f, 0),
+            OnLegs({0.5f, 0, -3.8f}, 0.7f, 0.45f, 0.75f, 15),
+            OnLegs({3.6f, 0, 0.2f}, 0.6f, 0.6f, 0.75f, 0),
+            OnLegs({-0.8f, 0, 0.6f}, 0.8f, 0.5f, 0.75f, 40),
+            OnLegs({-3.8f, 0, 3.2f}, 1.0f, 0.75f, 0.8f, 90),
+            OnLegs({3.4f, 0, 3.6f}, 1.0f, 0.75f, 0.8f, 0),
+            OnLegs({0.8f, 0, 4.3f}, 1.0f, 0.75f, 0.8f, 0),
+            Sofa({-4.4f, 0, -0.4f}, 90),
+            Sofa({1.4f, 0, -1.4f}, 180),
+            Sofa({4.6f, 0, -3.2f}, -90),
+            Cupboard({-1.6f, 0, -5.4f}, 0),
+            Cupboard({-1.2f, 0, 5.4f}, 180)};
 }
 
 /// The room; `without` leaves one piece out (-1: all in).

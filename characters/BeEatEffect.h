@@ -17,8 +17,8 @@ public:
     int index = 0;
 
     /// Shows `effect` under `parent` at `localPos`; destroyed after `showTime` unless negative.
-    engine::GameObject* ShowEffect(const engine::TemplateRef& effect, engine::Transform* parent, const engine::Vec3& localPos,
-                                   float showTime);
+    engine::GameObject* ShowEffect(const engine::TemplateRef& effect, engine::Transform* parent,
+                                   const engine::Vec3& localPos, float showTime);
     engine::GameObject* ShowDeadEffect(engine::Transform* parent, const engine::Vec3& localPos, float showTime) {
         return ShowEffect(deadEffect, parent, localPos, showTime);
     }

@@ -85,7 +85,8 @@ void ChildControl::OnWeaponChanged() {
             if (auto* hand = rightHandRoot.get())
                 if (engine::Transform* h = hand->transform().find("Hammer")) made = &h->gameObject();
         } else if (auto* hand = rightHandRoot.get()) {
-            made = engine::SceneManager::get().instantiate(std::string("Weapon/") + WeaponName(kind), &hand->transform());
+            made =
+                engine::SceneManager::get().instantiate(std::string("Weapon/") + WeaponName(kind), &hand->transform());
             if (made) {
                 made->transform().setLocalPosition(m_weaponPos);
                 made->transform().setLocalEulerAngles(m_weapomEuler);
@@ -104,9 +105,8 @@ void ChildControl::awake() {
     std::erase_if(m_smrs, [](const engine::MeshRenderer* r) { return !r->skinned; });
     SetIsSnack(false);
     BaseControl::awake();  // also makes this the match's childPlayer
-    IsCharge.OnChange += [this] {
-        Messenger::Broadcast<int, bool, Vec3>(L::ChargeState, ChildIndex, IsCharge.Value(), BarPosition());
-    };
+    IsCharge.OnChange +=
+        [this] { Messenger::Broadcast<int, bool, Vec3>(L::ChargeState, ChildIndex, IsCharge.Value(), BarPosition()); };
     IsHammer().SetValue(false);
     ChildIndex = 0;
 }

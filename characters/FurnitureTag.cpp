@@ -124,7 +124,9 @@ std::optional<Vec3> Nearest(const Vec3& pos, float min, bool useMin) {
 }  // namespace
 
 std::optional<Vec3> FurnitureTag::FindNearCollPosition(const Vec3& pos) { return Nearest(pos, 0, false); }
-std::optional<Vec3> FurnitureTag::FindGreaterCollPosition(const Vec3& pos, float min) { return Nearest(pos, min, true); }
+std::optional<Vec3> FurnitureTag::FindGreaterCollPosition(const Vec3& pos, float min) {
+    return Nearest(pos, min, true);
+}
 
 namespace {
 // A box of `size` centred at `center` in a node's space, in world space: rotated and scaled in full.
@@ -150,5 +152,7 @@ void FurnitureTag::ResetForTests() {
 }
 
 void FurnitureTag::describeFields(engine::Fields<FurnitureTag>& f) {
-    f.add("MaxTimer", &FurnitureTag::MaxTimer).add("TargetLayer", &FurnitureTag::TargetLayer).add("Mass", &FurnitureTag::Mass);
+    f.add("MaxTimer", &FurnitureTag::MaxTimer)
+        .add("TargetLayer", &FurnitureTag::TargetLayer)
+        .add("Mass", &FurnitureTag::Mass);
 }

@@ -4,7 +4,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/AsyncOp.h"
 
-
 void LocalNavMeshBuilder::Gather(engine::NavBuildInput& out) const {
     out.meshes.clear();
     out.modifiers.clear();

@@ -6,5 +6,7 @@
 class MovementComponent : public engine::Component {
 public:
     float MovementSpeed = 1.0f;
-    static void describeFields(engine::Fields<MovementComponent>& f) { f.add("MovementSpeed", &MovementComponent::MovementSpeed); }
+    static void describeFields(engine::Fields<MovementComponent>& f) {
+        f.add("MovementSpeed", &MovementComponent::MovementSpeed);
+    }
 };

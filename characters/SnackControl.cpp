@@ -105,8 +105,8 @@ void SnackControl::update() {
         BeThrow((transform().forward() + Vec3{0, 0.2f, 0}) * 400.0f);
     if (m_mainMaterial && m_mainRenderer.get()) {
         engine::Color want = PlayerHealth == 2 ? engine::Color{1, 0, 0, 1} : engine::Color{1, 1, 1, 1};
-        m_mainMaterial->setColor("_DiffuseColor",
-                                 Lerp(m_mainMaterial->getColor("_DiffuseColor"), want, std::clamp(dt * 5.0f, 0.0f, 1.0f)));
+        m_mainMaterial->setColor(
+            "_DiffuseColor", Lerp(m_mainMaterial->getColor("_DiffuseColor"), want, std::clamp(dt * 5.0f, 0.0f, 1.0f)));
     }
     // The landing test waits a moment after the push: a throw from the floor would otherwise
     // end on its own frame, before the snake has left the ground.

@@ -125,7 +125,10 @@ std::string Text(const T& v) {
             std::snprintf(buf, sizeof buf, "%p", static_cast<const void*>(v));
             return buf;
         }
-    } else if constexpr (requires { v == nullptr; static_cast<bool>(v); }) {
+    } else if constexpr (requires {
+                             v == nullptr;
+                             static_cast<bool>(v);
+                         }) {
         // Smart pointers: "null" when empty, else the pointee's text.
         if (!v) return "null";
         return Text(&*v);

@@ -15,7 +15,7 @@ public:
     /// `method` of `obj`; `obj` is kept as a plain pointer, so the listener must be removed
     /// before the object goes away.
     template <class Obj, class C, class R, class... P>
-        requires std::is_base_of_v<C, Obj>
+    requires std::is_base_of_v<C, Obj>
     static Callback Bind(Obj* obj, R (C::*method)(P...)) {
         using M = R (C::*)(P...);
         static_assert(std::is_invocable_v<M, C*, const Args&...>, "the method cannot take the event's arguments");
@@ -23,7 +23,7 @@ public:
         return Callback(static_cast<void*>(target), typeid(M), method, &CallMember<C, M>);
     }
     template <class Obj, class C, class R, class... P>
-        requires std::is_base_of_v<C, Obj>
+    requires std::is_base_of_v<C, Obj>
     static Callback Bind(const Obj* obj, R (C::*method)(P...) const) {
         using M = R (C::*)(P...) const;
         static_assert(std::is_invocable_v<M, const C*, const Args&...>, "the method cannot take the event's arguments");

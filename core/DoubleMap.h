@@ -79,7 +79,9 @@ public:
 
 private:
     template <class T>
-    static bool IsEmpty(const T& x) { return x == T{}; }
+    static bool IsEmpty(const T& x) {
+        return x == T{};
+    }
 
     std::map<K, V, std::less<>> kv;
     std::map<V, K, std::less<>> vk;

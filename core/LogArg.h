@@ -24,14 +24,10 @@ inline engine::Json ToLogArg(const engine::Vec2& v) { return engine::Json::array
 inline engine::Json ToLogArg(const engine::Vec3& v) { return engine::Json::array({v.x, v.y, v.z}); }
 
 template <class T>
-    requires std::is_arithmetic_v<T>
-engine::Json ToLogArg(T v) {
-    return engine::Json(v);
-}
+requires std::is_arithmetic_v<T> engine::Json ToLogArg(T v) { return engine::Json(v); }
 
 template <class T>
-    requires std::is_enum_v<T>
-engine::Json ToLogArg(T v) {
+requires std::is_enum_v<T> engine::Json ToLogArg(T v) {
     return engine::Json(static_cast<std::underlying_type_t<T>>(v));
 }
 
@@ -50,9 +46,10 @@ engine::Json ToLogArg(const T* p) {
 
 /// Values of other types: their LogName if one is declared, else "?".
 template <class T>
-    requires(!std::is_pointer_v<T> && !std::is_arithmetic_v<T> && !std::is_enum_v<T>)
-engine::Json ToLogArg(const T& v) {
-    if constexpr (requires { { LogName(v) } -> std::convertible_to<std::string_view>; }) {
+requires(!std::is_pointer_v<T> && !std::is_arithmetic_v<T> && !std::is_enum_v<T>) engine::Json ToLogArg(const T& v) {
+    if constexpr (requires {
+                      { LogName(v) } -> std::convertible_to<std::string_view>;
+                  }) {
         return engine::Json(std::string(std::string_view(LogName(v))));
     } else {
         return engine::Json("?");

@@ -13,9 +13,9 @@ public:
     std::string ab_experiment_group = "a_0514";
     int difficulty_lowered = 0;
     ABGroup abGroup = ABGroup::a;
-    int childTime = 30;   ///< seconds, countdown when the player is the child
-    int snackTime = 20;   ///< seconds, countdown when the player is a snake
-    float aiSpeed = 0.7f; ///< speed factor of computer opponents
+    int childTime = 30;    ///< seconds, countdown when the player is the child
+    int snackTime = 20;    ///< seconds, countdown when the player is a snake
+    float aiSpeed = 0.7f;  ///< speed factor of computer opponents
 
     /// The group and its values; stored under "ABGroup" when `_isSave`.
     void SetGroup(ABGroup _group, bool _isSave);

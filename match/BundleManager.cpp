@@ -77,7 +77,7 @@ std::optional<std::vector<std::string>> BundleManager::LoadMainManifest(bool IsS
 }
 
 std::shared_ptr<AssetBundleInfos> BundleManager::LoadBundle(std::string_view bundleName, bool IsStreaming,
-                                                           std::string& why) {
+                                                            std::string& why) {
     std::string name(bundleName);
     if (auto found = bundleDict.GetValueByKey(name)) return found;
     std::string url = (IsStreaming ? StreamingAssetBundlePath(false) : PersistentBundlePath(false)) + name;
@@ -144,7 +144,8 @@ engine::AsyncOp BundleManager::LoadScene(std::string_view bundleName, std::strin
     if (!record) return engine::AsyncOp::failed(why);
     AssetBundle* b = record->assetBundle();
     if (!b || !b->bundle.find(sceneName))
-        return engine::AsyncOp::failed("scene " + std::string(sceneName) + " is not in bundle " + std::string(bundleName));
+        return engine::AsyncOp::failed("scene " + std::string(sceneName) + " is not in bundle " +
+                                       std::string(bundleName));
     return engine::SceneManager::get().loadScene(sceneName);
 }
 

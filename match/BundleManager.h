@@ -36,7 +36,8 @@ public:
     /// Makes sure the bundle is loaded, then queues the scene load (replacing the current scene).
     static engine::AsyncOp LoadScene(std::string_view bundleName, std::string_view sceneName);
     /// The loaded record, or a new one; nothing with the reason in `why` on failure.
-    static std::shared_ptr<AssetBundleInfos> LoadBundle(std::string_view bundleName, bool IsStreaming, std::string& why);
+    static std::shared_ptr<AssetBundleInfos> LoadBundle(std::string_view bundleName, bool IsStreaming,
+                                                        std::string& why);
     /// The manifest's bundle names; kept after the first successful load.
     static std::optional<std::vector<std::string>> LoadMainManifest(bool IsStreaming, std::string& why);
     static bool Unload(std::string_view bundleName);

@@ -253,9 +253,9 @@ void GameManager::EatSnackListener(BaseControl* eater, BaseControl* eaten) {
 void GameManager::RecordResult(const char* outcome) {
     auto& log = engine::EventLog::get();
     if (!log.enabled()) return;
-    log.write("result", engine::Json{{"outcome", outcome},
-                                     {"level", LevelScenes::level().Value()},
-                                     {"side", SideName(localPlayer())}});
+    log.write(
+        "result",
+        engine::Json{{"outcome", outcome}, {"level", LevelScenes::level().Value()}, {"side", SideName(localPlayer())}});
 }
 
 void GameManager::GameWin(std::string_view _anim) {

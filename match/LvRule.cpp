@@ -25,8 +25,10 @@ void LvRule::start() {
         if (SetLocalPlayer* s = SetLocalPlayer::Existing()) s->UseFllowNow = true;
         engine::Quat from = c->transform().rotation();
         engine::Quat to = engine::Quat::fromEuler(c->cameraRot);
-        engine::Tweens::get().start(c, {0, 1, 1.0f, engine::Ease::OutQuad, engine::Loop::None, &c->transform()}, [ref, from, to](float k) {
-            if (auto* cc = ref.get()) cc->transform().setRotation(engine::Quat::nlerp(from, to, k));
-        });
+        engine::Tweens::get().start(c, {0, 1, 1.0f, engine::Ease::OutQuad, engine::Loop::None, &c->transform()},
+                                    [ref, from, to](float k) {
+                                        if (auto* cc = ref.get())
+                                            cc->transform().setRotation(engine::Quat::nlerp(from, to, k));
+                                    });
     });
 }

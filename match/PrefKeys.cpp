@@ -119,8 +119,8 @@ std::string CultureNameFromLocale(std::string_view locale) {
     if (!languageOk) return std::string(kFallbackCulture);
     std::string culture;
     for (char c : language) culture += lower(c);
-    bool territoryOk = (territory.size() == 2 && allOf(territory, isAlpha)) ||
-                       (territory.size() == 3 && allOf(territory, isDigit));
+    bool territoryOk =
+        (territory.size() == 2 && allOf(territory, isAlpha)) || (territory.size() == 3 && allOf(territory, isDigit));
     if (territoryOk) {
         culture += '-';
         for (char c : territory) culture += upper(c);

@@ -1,9 +1,9 @@
 #include "services/AdsManager.h"
 
 #include <cctype>
-#include <optional>
 #include <charconv>
 #include <exception>
+#include <optional>
 
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
@@ -268,12 +268,14 @@ void AdsManager::HideBanner() {
 
 // --- analytics and attribution -------------------------------------------------------------
 
-void AdsManager::SendAdEvent(engine::AnalyticsAdAction action, engine::AnalyticsAdType type, std::string_view placement) {
+void AdsManager::SendAdEvent(engine::AnalyticsAdAction action, engine::AnalyticsAdType type,
+                             std::string_view placement) {
     auto& ads = Ads();
     std::optional<engine::AdFormat> format = FormatOf(type);
     std::string_view unit = format ? ads.adUnitId(*format) : std::string_view{};
     if (unit.empty()) {
-        engine::log::warning(std::string("SendAdEvent: no ad unit for the ad type ") + engine::analyticsAdTypeName(type));
+        engine::log::warning(std::string("SendAdEvent: no ad unit for the ad type ") +
+                             engine::analyticsAdTypeName(type));
         return;
     }
     std::string network;

@@ -75,7 +75,7 @@ float polygon(V2 p, const std::vector<V2>& v) {
         const V2 e = v[j] - v[i], w = p - v[i];
         const V2 b = w - e * std::clamp(dot(w, e) / dot(e, e), 0.0f, 1.0f);
         d = std::min(d, dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -101,11 +101,13 @@ public:
             }
     }
     void fill(const Sdf& sdf, Rgba c, float opacity = 1.0f) {
-        fill(sdf, [c](V2) { return c; }, opacity);
+        fill(
+            sdf, [c](V2) { return c; }, opacity);
     }
     /// A vertical gradient from `top` at y0 to `bottom` at y1.
     void fillGradient(const Sdf& sdf, Rgba top, Rgba bottom, float y0, float y1, float opacity = 1.0f) {
-        fill(sdf, [&](V2 p) { return mix(top, bottom, (p.y - y0) / (y1 - y0)); }, opacity);
+        fill(
+            sdf, [&](V2 p) { return mix(top, bottom, (p.y - y0) / (y1 - y0)); }, opacity);
     }
     /// A soft dark shadow of the shape, moved by `offset`.
     void shadow(const Sdf& sdf, V2 offset, float blur, float opacity) {
@@ -245,8 +247,12 @@ struct SnakeColours {
 // A small crown with three points standing on the line y = base around x = cx.
 float crownShape(V2 p, float cx, float base, float halfWidth, float height) {
     const float w = halfWidth, h = height;
-    const std::vector<V2> crown{{cx - w, base},          {cx - w, base - h},         {cx - w * 0.5f, base - h * 0.55f},
-                                {cx, base - h * 1.05f},  {cx + w * 0.5f, base - h * 0.55f}, {cx + w, base - h},
+    const std::vector<V2> crown{{cx - w, base},
+                                {cx - w, base - h},
+                                {cx - w * 0.5f, base - h * 0.55f},
+                                {cx, base - h * 1.05f},
+                                {cx + w * 0.5f, base - h * 0.55f},
+                                {cx + w, base - h},
                                 {cx + w, base}};
     return polygon(p, crown) - 2.0f;
 }
@@ -292,9 +298,12 @@ Picture snake(const SnakeColours& k) {
     for (float ex : {142.0f, 182.0f}) {
         const V2 e{ex, 84};
         if (k.dead) {
-            pic.fill([=](V2 p) {
-                return unite(segment(p, e + V2{-9, -9}, e + V2{9, 9}, 3.5f), segment(p, e + V2{-9, 9}, e + V2{9, -9}, 3.5f));
-            }, hex(0x263238));
+            pic.fill(
+                [=](V2 p) {
+                    return unite(segment(p, e + V2{-9, -9}, e + V2{9, 9}, 3.5f),
+                                 segment(p, e + V2{-9, 9}, e + V2{9, -9}, 3.5f));
+                },
+                hex(0x263238));
         } else {
             pic.fill([=](V2 p) { return circle(p, e, 12); }, hex(0xFFFFFF));
             pic.fill([=](V2 p) { return circle(p, e + V2{2, 1}, 6); }, hex(0x1B1B1B));
@@ -303,10 +312,12 @@ Picture snake(const SnakeColours& k) {
     }
     if (!k.dead) {
         const V2 root{166, 132}, fork{166, 152};
-        pic.fill([=](V2 p) {
-            return unite(segment(p, root, fork, 3.5f),
-                         unite(segment(p, fork, fork + V2{-8, 10}, 3), segment(p, fork, fork + V2{8, 10}, 3)));
-        }, hex(0xE53935));
+        pic.fill(
+            [=](V2 p) {
+                return unite(segment(p, root, fork, 3.5f),
+                             unite(segment(p, fork, fork + V2{-8, 10}, 3), segment(p, fork, fork + V2{8, 10}, 3)));
+            },
+            hex(0xE53935));
     } else {
         pic.fill([=](V2 p) { return segment(p, {148, 118}, {176, 118}, 3); }, hex(0x263238));
     }
@@ -405,7 +416,12 @@ Picture timeBar() {
     Picture pic(512, 96);
     auto bar = [](V2 p) { return roundBox(p, {256, 48}, {248, 40}, 40); };
     pic.fillGradient(bar, hex(0xFFFFFF), hex(0xE8E8E8), 8, 88);
-    gloss(pic, [](V2 p) { return roundBox(p, {256, 40}, {232, 22}, 22); }, 18, 48, 0.5f);
+    gloss(
+        pic,
+        [](V2 p) {
+            return roundBox(p, {256, 40}, {232, 22}, 22);
+        },
+        18, 48, 0.5f);
     return pic;
 }
 
@@ -457,7 +473,7 @@ Picture joystickKnob() {
 
 Picture skin() {
     Picture pic(256, 256);
-    const std::vector<V2> shirt{{96, 40},  {52, 58},  {16, 112}, {50, 140}, {72, 120}, {72, 222},
+    const std::vector<V2> shirt{{96, 40},   {52, 58},   {16, 112},  {50, 140},  {72, 120}, {72, 222},
                                 {184, 222}, {184, 120}, {206, 140}, {240, 112}, {204, 58}, {160, 40}};
     auto shape = [&](V2 p) { return cut(polygon(p, shirt) - 8.0f, circle(p, {128, 30}, 34)); };
     pic.shadow(shape, {0, 7}, 8, 0.35f);
@@ -521,9 +537,7 @@ struct Sprite {
 Picture snakeShow() {
     return snake({hex(0x2E7D32), hex(0xC5E8B0), hex(0x1B5E20), hex(0x4CAF50), hex(0xC8E6A0), false});
 }
-Picture snakeDead() {
-    return snake({hex(0x616161), hex(0xDADADA), hex(0x424242), hex(0x9E9E9E), hex(0xD6D6D6), true});
-}
+Picture snakeDead() { return snake({hex(0x616161), hex(0xDADADA), hex(0x424242), hex(0x9E9E9E), hex(0xD6D6D6), true}); }
 
 // The skins in the colours of their models (content/resources/Model/).
 Picture snakeSkin(Rgba body, SnakePattern pattern, Rgba mark) {
@@ -549,10 +563,22 @@ const Sprite kSprites[] = {
     {"Sprites/Hint", hint},
     {"Sprites/Arrow", arrow},
     {"Sprites/Warning", warning},
-    {"Icon/Child0", [] { return childIcon({hex(0xF28C33), Hat::None}); }},
-    {"Icon/Child1", [] { return childIcon({hex(0xE63833), Hat::Cap, hex(0x2659D9), hex(0xFFFFFF)}); }},
-    {"Icon/Child2", [] { return childIcon({hex(0x26B3B3), Hat::StrawHat, hex(0xF2D173), hex(0xCC2626)}); }},
-    {"Icon/Child3", [] { return childIcon({hex(0x8C4DD9), Hat::Crown, hex(0xFFCC26), hex(0xD91A33)}); }},
+    {"Icon/Child0",
+     [] {
+         return childIcon({hex(0xF28C33), Hat::None});
+     }},
+    {"Icon/Child1",
+     [] {
+         return childIcon({hex(0xE63833), Hat::Cap, hex(0x2659D9), hex(0xFFFFFF)});
+     }},
+    {"Icon/Child2",
+     [] {
+         return childIcon({hex(0x26B3B3), Hat::StrawHat, hex(0xF2D173), hex(0xCC2626)});
+     }},
+    {"Icon/Child3",
+     [] {
+         return childIcon({hex(0x8C4DD9), Hat::Crown, hex(0xFFCC26), hex(0xD91A33)});
+     }},
     {"Icon/Snack0", [] { return snakeSkin(hex(0x59CC4D), SnakePattern::None, {}); }},
     {"Icon/Snack1", [] { return snakeSkin(hex(0xFF991F), SnakePattern::Stripes, hex(0x1A140D)); }},
     {"Icon/Snack2", [] { return snakeSkin(hex(0xE62626), SnakePattern::Spots, hex(0x140F0F)); }},
@@ -588,8 +614,7 @@ int main(int argc, char** argv) {
             ++failed;
         }
     }
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     std::printf("spritegen: %zu sprites in %.0f ms\n", std::size(kSprites) - failed, ms);
     return failed ? 1 : 0;
 }

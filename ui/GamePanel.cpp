@@ -63,7 +63,8 @@ void GamePanel::awake() {
     s_panel = this;
     m_HGroup_Childs.clear();
     if (m_HGroup_PlayerGroup)
-        for (engine::Transform* c : m_HGroup_PlayerGroup->transform().children()) m_HGroup_Childs.emplace_back(&c->gameObject());
+        for (engine::Transform* c : m_HGroup_PlayerGroup->transform().children())
+            m_HGroup_Childs.emplace_back(&c->gameObject());
     MaxSnackCount = static_cast<int>(m_HGroup_Childs.size());
     if (m_Btn_Play) m_Btn_Play->addListener([this] { StartGame(); });
     if (m_Btn_AddTime)

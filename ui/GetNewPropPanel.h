@@ -33,11 +33,11 @@ public:
     // --- template fields ---
     engine::TemplateRef hammerPrefab;
     engine::TemplateRef pepperPrefab;
-    std::string hammerSp;        ///< name picture of the hammer
-    std::string pepperSp;        ///< name picture of the pepper
+    std::string hammerSp;               ///< name picture of the hammer
+    std::string pepperSp;               ///< name picture of the pepper
     std::string hammerName = "Hammer";  ///< caption over the name picture
     std::string pepperName = "Pepper";
-    float rotateSp = 100.0f;     ///< spin, degrees per second of unscaled time
+    float rotateSp = 100.0f;  ///< spin, degrees per second of unscaled time
     engine::TemplateRef lightPrefab;
     static void describeFields(engine::Fields<GetNewPropPanel>& f);
 

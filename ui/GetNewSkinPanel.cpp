@@ -66,9 +66,7 @@ void GetNewSkinPanel::OnEnter() {
     // Nothing drawn, nothing to claim: only the decline leads on.
     SetShown(m_Btn_get, m_luckySkin >= 0);
     engine::DelayedCalls::get().cancel(m_declineCall);
-    m_declineCall = engine::DelayedCalls::get().add(this, kDeclineDelay, [this] {
-        SetShown(m_Btn_lose, true);
-    });
+    m_declineCall = engine::DelayedCalls::get().add(this, kDeclineDelay, [this] { SetShown(m_Btn_lose, true); });
     if (!lightPrefab.empty()) engine::SceneManager::get().instantiate(lightPrefab.path);
 }
 

@@ -39,7 +39,6 @@ public:
     engine::TemplateRef lightPrefab;  ///< lighting rig instantiated for each offer (may be empty)
     static void describeFields(engine::Fields<GetNewSkinPanel>& f);
 
-
 protected:
     void awake() override;
 

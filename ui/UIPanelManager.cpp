@@ -72,13 +72,15 @@ BasePanel* UIPanelManager::GetPanel(std::string_view panelType) {
     if (path == panelPathDict.end())
         throw std::runtime_error("panel type " + std::string(panelType) + " is not in the panel list");
     engine::GameObject* root = engine::SceneManager::get().instantiate(path->second, &CanvasTransform());
-    if (!root) throw std::runtime_error("panel " + std::string(panelType) + ": template " + path->second + " did not load");
+    if (!root)
+        throw std::runtime_error("panel " + std::string(panelType) + ": template " + path->second + " did not load");
     BasePanel* panel = nullptr;
     for (auto& c : root->components())
         if ((panel = dynamic_cast<BasePanel*>(c.get()))) break;
     if (!panel) {
         engine::GameObject::destroy(root);
-        throw std::runtime_error("panel " + std::string(panelType) + ": template " + path->second + " has no panel component");
+        throw std::runtime_error("panel " + std::string(panelType) + ": template " + path->second +
+                                 " has no panel component");
     }
     panelDict[std::string(panelType)] = panel;
     panelObjects[std::string(panelType)] = engine::Ref<engine::GameObject>(root);

@@ -201,8 +201,8 @@ private:
     float m_spin = 0;   ///< degrees [0, 360)
     AnimPose m_pose;
     AnimPose m_fromPose;
-    bool m_attached = false;       ///< awoken on an object (warnings name it)
-    bool m_loadRequested = false;  ///< setController ran: awake does not load again
+    bool m_attached = false;                  ///< awoken on an object (warnings name it)
+    bool m_loadRequested = false;             ///< setController ran: awake does not load again
     size_t m_slot = static_cast<size_t>(-1);  ///< index in Animators, or -1
 };
 

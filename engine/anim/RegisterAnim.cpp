@@ -5,8 +5,6 @@
 
 namespace engine {
 
-void registerAnimComponents(ComponentRegistry& registry) {
-    registry.addOnce<Animator>("Animator");
-}
+void registerAnimComponents(ComponentRegistry& registry) { registry.addOnce<Animator>("Animator"); }
 
 }  // namespace engine

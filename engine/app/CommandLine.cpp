@@ -50,12 +50,18 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                    a == "--kit-settings") {
             const std::string* v = value("a path");
             if (!v) return std::nullopt;
-            if (a == "--data-dir") cl.dataDir = *v;
-            else if (a == "--content") cl.contentDir = *v;
-            else if (a == "--script") cl.script = *v;
-            else if (a == "--events") cl.events = *v;
-            else if (a == "--kit-settings") cl.kitSettings = *v;
-            else cl.screenshot = *v;
+            if (a == "--data-dir")
+                cl.dataDir = *v;
+            else if (a == "--content")
+                cl.contentDir = *v;
+            else if (a == "--script")
+                cl.script = *v;
+            else if (a == "--events")
+                cl.events = *v;
+            else if (a == "--kit-settings")
+                cl.kitSettings = *v;
+            else
+                cl.screenshot = *v;
         } else if (a == "--seed") {
             if (!number(cl.seed, "a whole number")) return std::nullopt;
         } else if (a == "--frames") {

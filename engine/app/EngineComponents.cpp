@@ -4,10 +4,10 @@
 #include "engine/nav/RegisterNav.h"
 #include "engine/physics/RegisterPhysics.h"
 #include "engine/render/Highlighter.h"
-#include "engine/render/RegisterRender.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/RegisterRender.h"
 
 namespace engine {
 

@@ -32,7 +32,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         }
         Step step;
         if (auto f = s.find("frame"); f != s.end()) {
-            if (!f->is_number_integer() || f->get<int64_t>() < 0) return error = where + "\"frame\" expects a frame number", std::nullopt;
+            if (!f->is_number_integer() || f->get<int64_t>() < 0)
+                return error = where + "\"frame\" expects a frame number", std::nullopt;
             step.frame = f->get<int64_t>();
         }
         if (auto a = s.find("at"); a != s.end()) {

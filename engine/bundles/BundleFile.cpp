@@ -59,8 +59,7 @@ struct TableRow {
 BundleReadResult failure(std::string why) { return {std::nullopt, std::move(why)}; }
 
 std::string truncatedTable(std::uint64_t needs, std::size_t has) {
-    return "truncated: table needs at least " + std::to_string(needs) + " bytes, file has " +
-           std::to_string(has);
+    return "truncated: table needs at least " + std::to_string(needs) + " bytes, file has " + std::to_string(has);
 }
 
 }  // namespace
@@ -127,17 +126,16 @@ BundleReadResult readBundle(std::span<const std::uint8_t> bytes) {
         return failure("not a bundle (bad magic)");
     }
     if (fileSize < kHeaderSize) {
-        return failure("truncated: header needs " + std::to_string(kHeaderSize) +
-                       " bytes, file has " + std::to_string(fileSize));
+        return failure("truncated: header needs " + std::to_string(kHeaderSize) + " bytes, file has " +
+                       std::to_string(fileSize));
     }
 
     ByteReader in(bytes);
     in.take(sizeof(kBundleMagic));
     const auto version = static_cast<std::uint32_t>(in.number(4));
     if (version != kBundleFormatVersion) {
-        return failure("unsupported bundle format version " + std::to_string(version) +
-                       " (this build reads version " + std::to_string(kBundleFormatVersion) +
-                       ")");
+        return failure("unsupported bundle format version " + std::to_string(version) + " (this build reads version " +
+                       std::to_string(kBundleFormatVersion) + ")");
     }
     const auto count = static_cast<std::uint32_t>(in.number(4));
 
@@ -163,8 +161,8 @@ BundleReadResult readBundle(std::span<const std::uint8_t> bytes) {
         TableRow row;
         row.name.assign(reinterpret_cast<const char*>(nameBytes.data()), nameBytes.size());
         if (std::string why = unsafeNameReason(row.name); !why.empty()) {
-            return failure("table entry " + std::to_string(i + 1) + " of " +
-                           std::to_string(count) + ": name " + quotedName(row.name) + " " + why);
+            return failure("table entry " + std::to_string(i + 1) + " of " + std::to_string(count) + ": name " +
+                           quotedName(row.name) + " " + why);
         }
         if (!seen.insert(row.name).second) {
             return failure("duplicate entry name " + quotedName(row.name));
@@ -179,9 +177,8 @@ BundleReadResult readBundle(std::span<const std::uint8_t> bytes) {
     for (TableRow& row : rows) {
         // Compared against what is left, never by adding sizes, so huge sizes cannot wrap.
         if (row.size > in.left()) {
-            return failure("entry " + quotedName(row.name) + " runs past the end: " +
-                           std::to_string(row.size) + " bytes at offset " +
-                           std::to_string(in.pos()) + ", file has " + std::to_string(fileSize));
+            return failure("entry " + quotedName(row.name) + " runs past the end: " + std::to_string(row.size) +
+                           " bytes at offset " + std::to_string(in.pos()) + ", file has " + std::to_string(fileSize));
         }
         auto data = in.take(static_cast<std::size_t>(row.size));
         if (entryChecksum(row.name, data) != row.checksum) {
@@ -190,8 +187,7 @@ BundleReadResult readBundle(std::span<const std::uint8_t> bytes) {
         entries.push_back({std::move(row.name), {data.begin(), data.end()}});
     }
     if (in.left() != 0) {
-        return failure("trailing garbage: " + std::to_string(in.left()) +
-                       " bytes after the last entry");
+        return failure("trailing garbage: " + std::to_string(in.left()) + " bytes after the last entry");
     }
     return {Bundle(std::move(entries)), {}};
 }

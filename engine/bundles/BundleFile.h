@@ -33,9 +33,7 @@ struct BundleEntry {
     std::vector<std::uint8_t> data;
 
     /// The data seen as text (scenes and the manifest are stored as JSON text).
-    std::string_view text() const {
-        return {reinterpret_cast<const char*>(data.data()), data.size()};
-    }
+    std::string_view text() const { return {reinterpret_cast<const char*>(data.data()), data.size()}; }
 };
 
 /// The entries of one bundle file, in file order, found by name.

@@ -12,8 +12,7 @@ namespace engine {
 namespace {
 
 // The problem with the name at `index` (1-based) of the list, or empty.
-std::string nameProblem(const std::string& name, std::size_t index,
-                        std::set<std::string, std::less<>>& seen) {
+std::string nameProblem(const std::string& name, std::size_t index, std::set<std::string, std::less<>>& seen) {
     const std::string label = "bundle " + std::to_string(index) + " names " + quotedName(name);
     if (std::string why = unsafeNameReason(name); !why.empty()) return label + ", which " + why;
     if (name == kManifestBundleName) return label + ", which is the manifest itself";
@@ -50,8 +49,7 @@ ManifestReadResult readManifest(std::span<const std::uint8_t> bytes) {
         return failure("bad JSON in '" + std::string(kManifestEntryName) + "': " + e.what());
     }
     if (!doc.is_object() || !doc.contains("bundles") || !doc["bundles"].is_array()) {
-        return failure("'" + std::string(kManifestEntryName) +
-                       "' is not an object with a \"bundles\" list");
+        return failure("'" + std::string(kManifestEntryName) + "' is not an object with a \"bundles\" list");
     }
 
     std::vector<std::string> names;

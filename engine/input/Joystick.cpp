@@ -65,7 +65,8 @@ Keyboard& Keyboard::get() {
 void Keyboard::press(std::string_view key) {
     if (m_count >= kMax || key.size() >= sizeof(m_keys[0])) return;
     char* slot = m_keys[m_count++];
-    for (size_t i = 0; i < key.size(); ++i) slot[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(key[i])));
+    for (size_t i = 0; i < key.size(); ++i)
+        slot[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(key[i])));
     slot[key.size()] = 0;
 }
 

@@ -56,7 +56,9 @@ void SdlInput::pump(const InputHandlers& h) {
                 int w = 0, hgt = 0;
                 if (SDL_Window* win = SDL_GetWindowFromID(e.tfinger.windowID)) SDL_GetWindowSize(win, &w, &hgt);
                 Vec2 p{e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(hgt)};
-                auto& fn = e.type == SDL_FINGERDOWN ? h.pointerDown : e.type == SDL_FINGERUP ? h.pointerUp : h.pointerMove;
+                auto& fn = e.type == SDL_FINGERDOWN ? h.pointerDown
+                           : e.type == SDL_FINGERUP ? h.pointerUp
+                                                    : h.pointerMove;
                 if (fn) fn(p);
                 break;
             }
@@ -68,8 +70,7 @@ void SdlInput::pump(const InputHandlers& h) {
                 if (h.key) h.key(name, e.type == SDL_KEYDOWN);
                 break;
             }
-            default:
-                break;
+            default: break;
         }
     }
 }
@@ -81,13 +82,18 @@ KeyboardStick& KeyboardStick::get() {
 
 bool KeyboardStick::onKey(std::string_view key, bool down) {
     unsigned bit = 0;
-    if (key == "w" || key == "up") bit = 1;
-    else if (key == "s" || key == "down") bit = 2;
-    else if (key == "a" || key == "left") bit = 4;
-    else if (key == "d" || key == "right") bit = 8;
+    if (key == "w" || key == "up")
+        bit = 1;
+    else if (key == "s" || key == "down")
+        bit = 2;
+    else if (key == "a" || key == "left")
+        bit = 4;
+    else if (key == "d" || key == "right")
+        bit = 8;
     if (!bit) return false;
     m_held = down ? (m_held | bit) : (m_held & ~bit);
-    Vec2 v{((m_held & 8) ? 1.0f : 0.0f) - ((m_held & 4) ? 1.0f : 0.0f), ((m_held & 1) ? 1.0f : 0.0f) - ((m_held & 2) ? 1.0f : 0.0f)};
+    Vec2 v{((m_held & 8) ? 1.0f : 0.0f) - ((m_held & 4) ? 1.0f : 0.0f),
+           ((m_held & 1) ? 1.0f : 0.0f) - ((m_held & 2) ? 1.0f : 0.0f)};
     float len = std::sqrt(v.x * v.x + v.y * v.y);
     if (len > 1e-6f) v = {v.x / len, v.y / len};
     Joystick::get().setValue(v);

@@ -46,7 +46,9 @@ const char* adFormatName(AdFormat format) {
 
 std::optional<RewardedVideoMode> rewardedVideoModeFromName(std::string_view name) { return fromName(kRewarded, name); }
 const char* rewardedVideoModeName(RewardedVideoMode mode) { return nameOf(kRewarded, mode); }
-std::optional<InterstitialMode> interstitialModeFromName(std::string_view name) { return fromName(kInterstitial, name); }
+std::optional<InterstitialMode> interstitialModeFromName(std::string_view name) {
+    return fromName(kInterstitial, name);
+}
 const char* interstitialModeName(InterstitialMode mode) { return nameOf(kInterstitial, mode); }
 std::optional<BannerMode> bannerModeFromName(std::string_view name) { return fromName(kBanner, name); }
 const char* bannerModeName(BannerMode mode) { return nameOf(kBanner, mode); }

@@ -61,8 +61,8 @@ KitSettings KitSettings::parse(std::string_view text, std::string_view fileName,
             if (v.is_string() && isValidAppToken(v.get_ref<const std::string&>()))
                 s.attributionAppToken = v.get<std::string>();
             else
-                report(LogLevel::Error, std::string(kToken) +
-                                            " is not 12 lower-case letters or digits; attribution will not start");
+                report(LogLevel::Error,
+                       std::string(kToken) + " is not 12 lower-case letters or digits; attribution will not start");
         } else if (key == kStartLevel) {
             if (v.is_number_integer() && v.get<int64_t>() >= std::numeric_limits<int>::min() &&
                 v.get<int64_t>() <= std::numeric_limits<int>::max())
@@ -88,7 +88,8 @@ KitSettings KitSettings::parse(std::string_view text, std::string_view fileName,
                                       : u.key() == "banner"       ? &s.bannerAdUnit
                                                                   : nullptr;
                 if (!target) {
-                    report(LogLevel::Warning, std::string(kAdUnits) + ": unknown format " + shortKey(u.key()) + " ignored");
+                    report(LogLevel::Warning,
+                           std::string(kAdUnits) + ": unknown format " + shortKey(u.key()) + " ignored");
                 } else if (!u.value().is_string()) {
                     report(LogLevel::Error, std::string(kAdUnits) + "." + u.key() + " expects text; the default stays");
                 } else {

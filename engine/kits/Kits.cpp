@@ -27,9 +27,7 @@ void Kits::reset() {
     m_haptics = std::make_unique<LocalHapticsKit>();
 }
 
-void Kits::setAds(std::unique_ptr<AdsKit> kit) {
-    m_ads = kit ? std::move(kit) : std::make_unique<LocalAdsKit>(m_env);
-}
+void Kits::setAds(std::unique_ptr<AdsKit> kit) { m_ads = kit ? std::move(kit) : std::make_unique<LocalAdsKit>(m_env); }
 void Kits::setAnalytics(std::unique_ptr<AnalyticsKit> kit) {
     m_analytics = kit ? std::move(kit) : std::make_unique<LocalAnalyticsKit>();
 }

@@ -95,7 +95,8 @@ void LocalAdsKit::showFullScreen(AdFormat format, const ShowAdRequest& request, 
     Showing s{format, request};
     const bool rewarded = format == AdFormat::RewardedVideo;
     s.length = rewarded ? m_modes.rewardedVideoSeconds : kInterstitialSeconds;
-    s.fails = rewarded ? m_modes.rewardedVideo == RewardedVideoMode::Fail : m_modes.interstitial == InterstitialMode::Fail;
+    s.fails =
+        rewarded ? m_modes.rewardedVideo == RewardedVideoMode::Fail : m_modes.interstitial == InterstitialMode::Fail;
     s.pays = rewarded && m_modes.rewardedVideo != RewardedVideoMode::NoReward;
     s.windowed = m_env.windowed;
     m_showing = std::move(s);
@@ -179,13 +180,15 @@ void LocalAdsKit::finish(bool paid) {
     const AdInfo info = infoOf(s.format);
     if (paid) {
         const AdReward reward{"reward", 1};
-        if (kitRecordsOn()) kitRecord("ads", "reward", Json{{"format", adFormatName(s.format)}, {"amount", reward.amount}});
+        if (kitRecordsOn())
+            kitRecord("ads", "reward", Json{{"format", adFormatName(s.format)}, {"amount", reward.amount}});
         guarded("reward", s.request.onRewardReceived, std::string_view(info.adUnitId), reward);
     }
     recordFormat("hidden", s.format);
     guarded("hidden", s.request.onHidden, std::string_view(info.adUnitId));
     if (s.format == AdFormat::RewardedVideo)
-        for (size_t i = 0, n = m_rewardedHidden.size(); i < n; ++i) guarded("rewarded-hidden", m_rewardedHidden[i], info);
+        for (size_t i = 0, n = m_rewardedHidden.size(); i < n; ++i)
+            guarded("rewarded-hidden", m_rewardedHidden[i], info);
 }
 
 // --- configuration -------------------------------------------------------------------------
@@ -203,7 +206,8 @@ std::optional<AdInfo> LocalAdsKit::adInfo(std::string_view adUnitId) const {
 
 void LocalAdsKit::setTestModes(const AdTestModes& modes) {
     m_modes = modes;
-    if (!(m_modes.rewardedVideoSeconds >= 0) || !std::isfinite(m_modes.rewardedVideoSeconds)) m_modes.rewardedVideoSeconds = 0;
+    if (!(m_modes.rewardedVideoSeconds >= 0) || !std::isfinite(m_modes.rewardedVideoSeconds))
+        m_modes.rewardedVideoSeconds = 0;
     if (m_modes.banner == BannerMode::NotLoaded) m_bannerShowing = false;
     if (kitRecordsOn())
         kitRecord("ads", "test_modes",

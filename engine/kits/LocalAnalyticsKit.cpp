@@ -33,7 +33,8 @@ void LocalAnalyticsKit::adEvent(AnalyticsAdAction action, AnalyticsAdType type, 
 
 void LocalAnalyticsKit::requestTrackingAuthorization(std::function<void(TrackingAuthorization)> answer) {
     TrackingAuthorization given = m_trackingAnswer.value_or(TrackingAuthorization::Authorized);
-    if (kitRecordsOn()) kitRecord("analytics", "tracking_authorization", Json{{"answer", trackingAuthorizationName(given)}});
+    if (kitRecordsOn())
+        kitRecord("analytics", "tracking_authorization", Json{{"answer", trackingAuthorizationName(given)}});
     if (answer) answer(given);
 }
 

@@ -30,7 +30,8 @@ void LocalPublisherKit::initialize() {
 
 void LocalPublisherKit::levelEvent(std::string_view kind, const KitParams& params) {
     auto& log = EventLog::get();
-    if (log.enabled()) log.write("analytics", Json{{"kit", "publisher"}, {"event", std::string(kind)}, {"params", params}});
+    if (log.enabled())
+        log.write("analytics", Json{{"kit", "publisher"}, {"event", std::string(kind)}, {"params", params}});
     // The kit logs the event as a game event too, which the hook sees.
     if (m_hook) m_hook(kind, params);
 }

@@ -63,8 +63,10 @@ struct Box {
 
 Box prepare(const Vec3& center, const Vec3& half, Quat q, bool widenThin) {
     float l = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-    if (!(l > 1e-6f) || !std::isfinite(l)) q = Quat{};
-    else q = {q.x / l, q.y / l, q.z / l, q.w / l};
+    if (!(l > 1e-6f) || !std::isfinite(l))
+        q = Quat{};
+    else
+        q = {q.x / l, q.y / l, q.z / l, q.w / l};
     Box b;
     b.c[0] = center.x, b.c[1] = center.y, b.c[2] = center.z;
     const Vec3 ax[3] = {q.rotate({1, 0, 0}), q.rotate({0, 1, 0}), q.rotate({0, 0, 1})};
@@ -117,8 +119,8 @@ bool columnInterval(const Box& b, const float* h, float x, float z, float& ymin,
 }
 
 bool overlaps(const Box& b, const float* mn, const float* mx) {
-    return b.bmin[0] <= mx[0] && b.bmax[0] >= mn[0] && b.bmin[2] <= mx[2] && b.bmax[2] >= mn[2] &&
-           b.bmin[1] <= mx[1] && b.bmax[1] >= mn[1];
+    return b.bmin[0] <= mx[0] && b.bmax[0] >= mn[0] && b.bmin[2] <= mx[2] && b.bmax[2] >= mn[2] && b.bmin[1] <= mx[1] &&
+           b.bmax[1] >= mn[1];
 }
 
 int64_t tileKey(int tx, int tz) { return (static_cast<int64_t>(tx) << 32) ^ static_cast<uint32_t>(tz); }
@@ -139,13 +141,13 @@ struct Hasher {
 };
 
 void hashSource(Hasher& hs, const NavSourceBox& s) {
-    const float f[10] = {s.center.x, s.center.y, s.center.z, s.halfExtents.x, s.halfExtents.y,
-                         s.halfExtents.z, s.rotation.x, s.rotation.y, s.rotation.z, s.rotation.w};
+    const float f[10] = {s.center.x,      s.center.y,   s.center.z,   s.halfExtents.x, s.halfExtents.y,
+                         s.halfExtents.z, s.rotation.x, s.rotation.y, s.rotation.z,    s.rotation.w};
     hs.bytes(f, sizeof f);
 }
 void hashArea(Hasher& hs, const NavAreaBox& s) {
-    const float f[10] = {s.center.x, s.center.y, s.center.z, s.halfExtents.x, s.halfExtents.y,
-                         s.halfExtents.z, s.rotation.x, s.rotation.y, s.rotation.z, s.rotation.w};
+    const float f[10] = {s.center.x,      s.center.y,   s.center.z,   s.halfExtents.x, s.halfExtents.y,
+                         s.halfExtents.z, s.rotation.x, s.rotation.y, s.rotation.z,    s.rotation.w};
     hs.bytes(f, sizeof f);
     hs.value(s.area);
 }
@@ -398,10 +400,14 @@ BuildResult NavBuilder::build(const NavBuildInput& input, bool full) {
     auto spread = [&](const std::vector<Box>& boxes, bool isArea) {
         for (size_t i = 0; i < boxes.size(); ++i) {
             const Box& b = boxes[i];
-            const int bx0 = std::max(0, static_cast<int>(std::floor((b.bmin[0] - pad - g.orig[0]) / g.tileWorld)) - tx0);
-            const int bx1 = std::min(nx - 1, static_cast<int>(std::floor((b.bmax[0] + pad - g.orig[0]) / g.tileWorld)) - tx0);
-            const int bz0 = std::max(0, static_cast<int>(std::floor((b.bmin[2] - pad - g.orig[2]) / g.tileWorld)) - tz0);
-            const int bz1 = std::min(nz - 1, static_cast<int>(std::floor((b.bmax[2] + pad - g.orig[2]) / g.tileWorld)) - tz0);
+            const int bx0 =
+                std::max(0, static_cast<int>(std::floor((b.bmin[0] - pad - g.orig[0]) / g.tileWorld)) - tx0);
+            const int bx1 =
+                std::min(nx - 1, static_cast<int>(std::floor((b.bmax[0] + pad - g.orig[0]) / g.tileWorld)) - tx0);
+            const int bz0 =
+                std::max(0, static_cast<int>(std::floor((b.bmin[2] - pad - g.orig[2]) / g.tileWorld)) - tz0);
+            const int bz1 =
+                std::min(nz - 1, static_cast<int>(std::floor((b.bmax[2] + pad - g.orig[2]) / g.tileWorld)) - tz0);
             for (int z = bz0; z <= bz1; ++z)
                 for (int x = bx0; x <= bx1; ++x) {
                     TileJob& j = jobs[x + z * nx];

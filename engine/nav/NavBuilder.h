@@ -26,7 +26,9 @@ struct Grid {
 class TileData {
 public:
     TileData(int tx, int tz, unsigned char* data, int size) : m_tx(tx), m_tz(tz), m_data(data), m_size(size) {}
-    TileData(TileData&& o) noexcept : m_tx(o.m_tx), m_tz(o.m_tz), m_data(o.m_data), m_size(o.m_size) { o.m_data = nullptr; }
+    TileData(TileData&& o) noexcept : m_tx(o.m_tx), m_tz(o.m_tz), m_data(o.m_data), m_size(o.m_size) {
+        o.m_data = nullptr;
+    }
     TileData& operator=(TileData&& o) noexcept;
     TileData(const TileData&) = delete;
     TileData& operator=(const TileData&) = delete;

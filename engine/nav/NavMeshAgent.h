@@ -17,13 +17,13 @@ namespace engine {
 
 class NavMeshAgent : public Component {
 public:
-    float speed = 3.5f;            ///< m/s along a path
-    float angularSpeed = 120.0f;   ///< degrees/s; data only (the game turns its characters)
-    float acceleration = 8.0f;     ///< m/s^2
-    float stoppingDistance = 0.0f; ///< arrives (and stops) this far from the destination
-    float radius = 0.25f;          ///< for avoiding other agents (the mesh is built for 0.25)
+    float speed = 3.5f;             ///< m/s along a path
+    float angularSpeed = 120.0f;    ///< degrees/s; data only (the game turns its characters)
+    float acceleration = 8.0f;      ///< m/s^2
+    float stoppingDistance = 0.0f;  ///< arrives (and stops) this far from the destination
+    float radius = 0.25f;           ///< for avoiding other agents (the mesh is built for 0.25)
     float height = 0.5f;
-    bool autoBraking = true;       ///< slow down before the destination; off: arrive at speed and coast
+    bool autoBraking = true;  ///< slow down before the destination; off: arrive at speed and coast
 
     static void describeFields(Fields<NavMeshAgent>& f);
 
@@ -74,18 +74,18 @@ private:
     enum class Mode { None, Destination, Velocity };
 
     Mode m_mode = Mode::None;
-    Vec3 m_destination{};          ///< as requested
-    Vec3 m_target{};               ///< on the mesh
+    Vec3 m_destination{};  ///< as requested
+    Vec3 m_target{};       ///< on the mesh
     bool m_targetKnown = false;
     bool m_arrived = false;
-    Vec3 m_velocity{};             ///< requested (velocity mode)
+    Vec3 m_velocity{};  ///< requested (velocity mode)
     bool m_stopped = false;
 
     bool m_registered = false;
     int m_crowdIndex = -1;
-    bool m_requestDirty = false;   ///< the crowd has not seen the current request yet
+    bool m_requestDirty = false;  ///< the crowd has not seen the current request yet
     bool m_written = false;
-    Vec3 m_writtenPosition{};      ///< the transform position after our last write
+    Vec3 m_writtenPosition{};  ///< the transform position after our last write
 };
 
 }  // namespace engine

@@ -324,9 +324,7 @@ void NavWorld::Impl::applyRequest(NavMeshAgent& a) {
     a.m_requestDirty = false;
     const int idx = a.m_crowdIndex;
     switch (a.m_mode) {
-        case NavMeshAgent::Mode::None:
-            crowd->resetMoveTarget(idx);
-            break;
+        case NavMeshAgent::Mode::None: crowd->resetMoveTarget(idx); break;
         case NavMeshAgent::Mode::Destination: {
             dtPolyRef ref;
             float pt[3];

@@ -33,14 +33,14 @@ struct NavWorld::Impl {
     int tiles = 0;
     std::vector<NavMeshAgent*> agents;  ///< enabled agents, in the order they were enabled
     bool synchronous = false;
-    bool meshChanged = false;           ///< a result was put in place since the last crowd step
-    bool needFresh = false;             ///< the mesh lost track of the builder: rebuild whole
+    bool meshChanged = false;  ///< a result was put in place since the last crowd step
+    bool needFresh = false;    ///< the mesh lost track of the builder: rebuild whole
     bool warnedFull = false;
-    float dtHint = 1.0f / 60.0f;        ///< the last step's length (braking looks one step ahead)
+    float dtHint = 1.0f / 60.0f;  ///< the last step's length (braking looks one step ahead)
 
     // --- requests (main thread) ---
     uint64_t nextSeq = 1;
-    uint64_t latestSeq = 0;             ///< the latest request (or build) the mesh is heading to
+    uint64_t latestSeq = 0;  ///< the latest request (or build) the mesh is heading to
     bool hasLatest = false;
     NavBuildInput latestInput;
     uint64_t appliedSeq = 0;

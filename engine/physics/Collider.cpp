@@ -129,7 +129,9 @@ std::unique_ptr<btCollisionShape> BoxCollider::createShape(const Vec3& scale, Ve
     return makeBox(Vec3::scale(absOf(size), absOf(scale)) * 0.5f);
 }
 
-Collider::ShapeKey BoxCollider::shapeKey() const { return {center.x, center.y, center.z, size.x, size.y, size.z, 0, 0}; }
+Collider::ShapeKey BoxCollider::shapeKey() const {
+    return {center.x, center.y, center.z, size.x, size.y, size.z, 0, 0};
+}
 
 void BoxCollider::describeFields(Fields<BoxCollider>& f) {
     f.add("isTrigger", &BoxCollider::isTrigger).add("center", &BoxCollider::center).add("size", &BoxCollider::size);
@@ -152,7 +154,9 @@ std::unique_ptr<btCollisionShape> SphereCollider::createShape(const Vec3& scale,
 Collider::ShapeKey SphereCollider::shapeKey() const { return {center.x, center.y, center.z, radius, 0, 0, 0, 0}; }
 
 void SphereCollider::describeFields(Fields<SphereCollider>& f) {
-    f.add("isTrigger", &SphereCollider::isTrigger).add("center", &SphereCollider::center).add("radius", &SphereCollider::radius);
+    f.add("isTrigger", &SphereCollider::isTrigger)
+        .add("center", &SphereCollider::center)
+        .add("radius", &SphereCollider::radius);
 }
 
 // --- CapsuleCollider --------------------------------------------------------------------------
@@ -175,9 +179,7 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::createShape(const Vec3& scale
     return std::make_unique<btCapsuleShape>(r, std::max(h - 2 * r, 0.0f));
 }
 
-Collider::ShapeKey CapsuleCollider::shapeKey() const {
-    return {center.x, center.y, center.z, radius, height, 0, 0, 0};
-}
+Collider::ShapeKey CapsuleCollider::shapeKey() const { return {center.x, center.y, center.z, radius, height, 0, 0, 0}; }
 
 void CapsuleCollider::describeFields(Fields<CapsuleCollider>& f) {
     f.add("isTrigger", &CapsuleCollider::isTrigger)
@@ -225,10 +227,14 @@ std::unique_ptr<btCollisionShape> MeshCollider::createShape(const Vec3& scale, V
     return compound;
 }
 
-Collider::ShapeKey MeshCollider::shapeKey() const { return {center.x, center.y, center.z, convex ? 1.0f : 0.0f, 0, 0, 0, 0}; }
+Collider::ShapeKey MeshCollider::shapeKey() const {
+    return {center.x, center.y, center.z, convex ? 1.0f : 0.0f, 0, 0, 0, 0};
+}
 
 void MeshCollider::describeFields(Fields<MeshCollider>& f) {
-    f.add("isTrigger", &MeshCollider::isTrigger).add("center", &MeshCollider::center).add("convex", &MeshCollider::convex);
+    f.add("isTrigger", &MeshCollider::isTrigger)
+        .add("center", &MeshCollider::center)
+        .add("convex", &MeshCollider::convex);
 }
 
 }  // namespace engine

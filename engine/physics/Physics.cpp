@@ -82,8 +82,8 @@ void deliverTo(const Ref<Collider>& self, const Ref<Collider>& other, bool enter
             else
                 c->onTriggerExit(*ot);
         } catch (const std::exception& e) {
-            log::error("object '" + o->name() + "' component " + std::string(c->typeName()) + " threw in " + phase + ": " +
-                       e.what());
+            log::error("object '" + o->name() + "' component " + std::string(c->typeName()) + " threw in " + phase +
+                       ": " + e.what());
         } catch (...) {
             log::error("object '" + o->name() + "' component " + std::string(c->typeName()) + " threw in " + phase);
         }
@@ -96,7 +96,9 @@ void deliverPair(Collider* a, Collider* b, bool enter) {
     deliverTo(rb, ra, enter);
 }
 
-bool containsPair(const std::vector<TriggerPair>& v, const TriggerPair& p) { return std::binary_search(v.begin(), v.end(), p); }
+bool containsPair(const std::vector<TriggerPair>& v, const TriggerPair& p) {
+    return std::binary_search(v.begin(), v.end(), p);
+}
 
 // --- query callbacks ------------------------------------------------------------------------
 
@@ -160,7 +162,8 @@ struct ContactQuery : btCollisionWorld::ContactResultCallback {
         if (shape->isCompound()) {
             auto* cs = static_cast<const btCompoundShape*>(shape);
             for (int k = 0; k < cs->getNumChildShapes() && !full(); ++k)
-                testPart(world, probeObject, b, cs->getChildShape(k), xf * cs->getChildTransform(k), child < 0 ? k : child);
+                testPart(world, probeObject, b, cs->getChildShape(k), xf * cs->getChildTransform(k),
+                         child < 0 ? k : child);
             return;
         }
         Collider* c = b.colliderAt(child);
@@ -363,7 +366,8 @@ void Physics::Impl::build(PhysicsBody& b) {
         }
         com = com / total;
         auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
-        for (auto& p : parts) compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(p.offset - com)), p.shape);
+        for (auto& p : parts)
+            compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(p.offset - com)), p.shape);
         shape = compound.get();
         b.shapes.push_back(std::move(compound));
         b.offset = com;
@@ -622,7 +626,7 @@ void Physics::Impl::sync() {
         if (!c) continue;
         if (PhysicsBody* b = c->m_body) {
             bool fits = b->isRigid() ? !c->isTrigger : c->isTrigger == (b->kind == PhysicsBody::Kind::Trigger);
-            if (fits) continue;  // done meanwhile (a callback's query synced)
+            if (fits) continue;        // done meanwhile (a callback's query synced)
             removeCollider(*c, true);  // a static or trigger body of the wrong kind
         } else {
             endPairsOf(*c, true);  // already out of its rigid body
@@ -639,7 +643,8 @@ void Physics::Impl::fixedStep() {
     if (retired) return;
     for (auto& bp : bodies) {
         PhysicsBody& b = *bp;
-        if (b.kind != PhysicsBody::Kind::Dynamic || (b.pendingForce == Vec3{} && b.pendingAcceleration == Vec3{})) continue;
+        if (b.kind != PhysicsBody::Kind::Dynamic || (b.pendingForce == Vec3{} && b.pendingAcceleration == Vec3{}))
+            continue;
         if (btRigidBody* r = b.rigid()) {
             r->activate(true);
             float mass = r->getInvMass() > 0 ? 1.0f / r->getInvMass() : 0.0f;
@@ -872,7 +877,8 @@ void Physics::setGravity(const Vec3& g) {
     m->world.setGravity(toBt(g));
     // Bullet only updates awake bodies; sleeping ones would wake with the old gravity.
     for (auto& b : m->bodies)
-        if (auto* r = b->rigid(); r && b->kind == PhysicsBody::Kind::Dynamic && !(r->getFlags() & BT_DISABLE_WORLD_GRAVITY))
+        if (auto* r = b->rigid();
+            r && b->kind == PhysicsBody::Kind::Dynamic && !(r->getFlags() & BT_DISABLE_WORLD_GRAVITY))
             r->setGravity(toBt(g));
 }
 

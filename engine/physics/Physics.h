@@ -69,8 +69,8 @@ public:
     bool checkCapsule(const Vec3& start, const Vec3& end, float radius, uint32_t mask, bool includeTriggers = true);
     /// The nearest collider on the mask hit by the ray within `maxDistance` (direction need not
     /// be normalised). A ray starting inside a shape does not hit that shape.
-    bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
-                 RaycastHit* hit = nullptr, bool includeTriggers = true);
+    bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask, RaycastHit* hit = nullptr,
+                 bool includeTriggers = true);
 
     /// Brings the world up to date with the Transforms and fields of the scene (queries and
     /// step() do this by themselves; compares and updates only what changed).

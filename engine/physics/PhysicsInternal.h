@@ -26,11 +26,11 @@ struct PhysicsBody {
     enum class Kind : uint8_t { Static, Trigger, Kinematic, Dynamic };
 
     Kind kind = Kind::Static;
-    GameObject* object = nullptr;           ///< valid while the body exists (removed on disable)
-    Collider* collider = nullptr;           ///< Static, Trigger
-    Rigidbody* rigidbody = nullptr;         ///< Kinematic, Dynamic
-    std::vector<Collider*> children;        ///< rigid: compound child i (null: left, rebuild pending)
-    std::unique_ptr<btCollisionObject> obj; ///< btRigidBody or btPairCachingGhostObject
+    GameObject* object = nullptr;                           ///< valid while the body exists (removed on disable)
+    Collider* collider = nullptr;                           ///< Static, Trigger
+    Rigidbody* rigidbody = nullptr;                         ///< Kinematic, Dynamic
+    std::vector<Collider*> children;                        ///< rigid: compound child i (null: left, rebuild pending)
+    std::unique_ptr<btCollisionObject> obj;                 ///< btRigidBody or btPairCachingGhostObject
     std::vector<std::unique_ptr<btCollisionShape>> shapes;  ///< owned; the object's shape is last
 
     // What the Bullet object was built from / last placed at.
@@ -43,8 +43,8 @@ struct PhysicsBody {
     bool builtKinematic = false, builtGravity = true;
 
     bool inWorld = false;
-    bool dirty = true;        ///< rebuild before the next step or query
-    size_t index = 0;         ///< in Impl::bodies
+    bool dirty = true;  ///< rebuild before the next step or query
+    size_t index = 0;   ///< in Impl::bodies
 
     // Rigid bodies: what waits for the next fixed step, and state kept across a rebuild.
     Vec3 pendingForce{}, pendingAcceleration{};
@@ -55,7 +55,8 @@ struct PhysicsBody {
     Collider* colliderAt(int child) const {
         if (!isRigid()) return collider;
         if (children.size() == 1) return children[0];
-        return child >= 0 && static_cast<size_t>(child) < children.size() ? children[static_cast<size_t>(child)] : nullptr;
+        return child >= 0 && static_cast<size_t>(child) < children.size() ? children[static_cast<size_t>(child)]
+                                                                          : nullptr;
     }
     bool hasColliders() const {
         if (!isRigid()) return collider != nullptr;
@@ -64,7 +65,9 @@ struct PhysicsBody {
         return false;
     }
     btRigidBody* rigid() const { return obj ? btRigidBody::upcast(obj.get()) : nullptr; }
-    static PhysicsBody* of(const btCollisionObject* o) { return o ? static_cast<PhysicsBody*>(o->getUserPointer()) : nullptr; }
+    static PhysicsBody* of(const btCollisionObject* o) {
+        return o ? static_cast<PhysicsBody*>(o->getUserPointer()) : nullptr;
+    }
 };
 
 /// A trigger contact: two colliders, `a` < `b`.

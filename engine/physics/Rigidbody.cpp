@@ -39,12 +39,8 @@ void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
     if (!m_body || isKinematic) return;
     auto& impl = *Physics::get().m;
     switch (mode) {
-        case ForceMode::Force:
-            m_body->pendingForce += force;
-            break;
-        case ForceMode::Acceleration:
-            m_body->pendingAcceleration += force;
-            break;
+        case ForceMode::Force: m_body->pendingForce += force; break;
+        case ForceMode::Acceleration: m_body->pendingAcceleration += force; break;
         case ForceMode::Impulse:
             if (btRigidBody* r = built(m_body, impl)) r->applyCentralImpulse(toBt(force));
             break;
@@ -89,7 +85,9 @@ void Rigidbody::wakeUp() {
 }
 
 void Rigidbody::describeFields(Fields<Rigidbody>& f) {
-    f.add("mass", &Rigidbody::mass).add("isKinematic", &Rigidbody::isKinematic).add("useGravity", &Rigidbody::useGravity);
+    f.add("mass", &Rigidbody::mass)
+        .add("isKinematic", &Rigidbody::isKinematic)
+        .add("useGravity", &Rigidbody::useGravity);
 }
 
 }  // namespace engine

@@ -136,14 +136,14 @@ bool PrefStore::open(const std::string& path) {
     if (!fs::is_directory(parent, ec)) {
         fs::create_directories(parent, ec);
         if (ec) {
-            return fail("preference store " + path + " cannot be created: folder " + parent.string() +
-                        ": " + ec.message() + "; running on defaults");
+            return fail("preference store " + path + " cannot be created: folder " + parent.string() + ": " +
+                        ec.message() + "; running on defaults");
         }
     }
 
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     DbPtr db(raw);
     if (rc != SQLITE_OK) return unreadable(reasonOf(db.get(), rc));
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
@@ -250,8 +250,12 @@ bool PrefStore::open(const std::string& path) {
             "BEGIN IMMEDIATE;"
             "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
             " ival INTEGER, fval REAL, sval TEXT) WITHOUT ROWID;"
-            "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
-            "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";"
+            "PRAGMA application_id=" +
+            std::to_string(kApplicationId) +
+            ";"
+            "PRAGMA user_version=" +
+            std::to_string(kSchemaVersion) +
+            ";"
             "COMMIT;";
         rc = sqlite3_exec(db.get(), create.c_str(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
@@ -356,8 +360,8 @@ bool PrefStore::write(std::string_view key, Entry value) {
         int rc = sqlite3_step(s);
         committed = rc == SQLITE_DONE;
         if (!committed) {
-            fail("preference store " + m_path + ": \"" + stored.key + "\" could not be saved: " +
-                 reasonOf(m_db->db.get(), rc) + "; the value holds for this run only");
+            fail("preference store " + m_path + ": \"" + stored.key +
+                 "\" could not be saved: " + reasonOf(m_db->db.get(), rc) + "; the value holds for this run only");
         }
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);

@@ -23,7 +23,9 @@ bool GraphicsWindow::open(const std::string& title, int width, int height, bool 
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && std::string(driver) == "offscreen" && !(asked && std::string(asked) == "offscreen")) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        why = "no screen is attached (only SDL's offscreen driver would work; set SDL_VIDEODRIVER=offscreen to draw without one)";
+        why =
+            "no screen is attached (only SDL's offscreen driver would work; set SDL_VIDEODRIVER=offscreen to draw "
+            "without one)";
         return false;
     }
     m_ownsVideo = true;

@@ -20,7 +20,9 @@ public:
     void ConstantOff() { constant = false; }
 
     static void describeFields(Fields<Highlighter>& f) {
-        f.add("constant", &Highlighter::constant).add("constantColor", &Highlighter::constantColor).add("tween", &Highlighter::tween);
+        f.add("constant", &Highlighter::constant)
+            .add("constantColor", &Highlighter::constantColor)
+            .add("tween", &Highlighter::tween);
     }
 };
 

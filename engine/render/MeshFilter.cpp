@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 constexpr std::pair<const char*, PrimitiveKind> kKinds[] = {
-    {"box", PrimitiveKind::Box},         {"sphere", PrimitiveKind::Sphere}, {"capsule", PrimitiveKind::Capsule},
+    {"box", PrimitiveKind::Box},           {"sphere", PrimitiveKind::Sphere}, {"capsule", PrimitiveKind::Capsule},
     {"cylinder", PrimitiveKind::Cylinder}, {"cone", PrimitiveKind::Cone},
 };
 }

@@ -16,8 +16,8 @@ class ParticleEmitter : public Component {
 public:
     int count = 12;
     float lifetime = 0.6f;
-    float speed = 1.2f;     ///< metres a second, mostly along the emitter's up
-    float spread = 0.35f;   ///< sideways share of the speed
+    float speed = 1.2f;    ///< metres a second, mostly along the emitter's up
+    float spread = 0.35f;  ///< sideways share of the speed
     float size = 0.08f;
     Color startColor{1, 0.85f, 0.2f, 1};
     Color endColor{1, 0.2f, 0.05f, 0};

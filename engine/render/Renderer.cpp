@@ -658,8 +658,7 @@ bool Renderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& hei
     const size_t row = static_cast<size_t>(width) * 4;
     m_readback.resize(row * static_cast<size_t>(height));
     rgba.resize(m_readback.size());
-    while (glGetError() != GL_NO_ERROR) {
-    }  // only the read's own errors count below
+    while (glGetError() != GL_NO_ERROR) {}  // only the read's own errors count below
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_readback.data());

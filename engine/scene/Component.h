@@ -54,7 +54,6 @@ public:
     virtual void onTriggerExit(Collider& other) { (void)other; }
 
 protected:
-
 private:
     friend class GameObject;
     friend class SceneManager;

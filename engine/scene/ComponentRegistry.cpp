@@ -93,7 +93,8 @@ void ComponentRegistry::applyFields(Component& c, const Json& fields, const Fiel
             continue;
         }
         std::string why;
-        if (!info->read(c, it.value(), ctx, why)) problems.push_back("component " + type + " field '" + it.key() + "' " + why);
+        if (!info->read(c, it.value(), ctx, why))
+            problems.push_back("component " + type + " field '" + it.key() + "' " + why);
     }
 }
 

@@ -162,12 +162,12 @@ public:
     template <class M, class B>
     Fields& add(std::string name, M B::*member) {
         static_assert(std::is_base_of_v<B, T>);
-        m_table.push_back(FieldInfo{
-            std::move(name),
-            [member](Component& c, const Json& j, const FieldContext& ctx, std::string& why) {
-                return FieldCodec<M>::read(j, static_cast<T&>(c).*member, ctx, why);
-            },
-            [member](const Component& c) { return FieldCodec<M>::write(static_cast<const T&>(c).*member); }});
+        m_table.push_back(
+            FieldInfo{std::move(name),
+                      [member](Component& c, const Json& j, const FieldContext& ctx, std::string& why) {
+                          return FieldCodec<M>::read(j, static_cast<T&>(c).*member, ctx, why);
+                      },
+                      [member](const Component& c) { return FieldCodec<M>::write(static_cast<const T&>(c).*member); }});
         return *this;
     }
 
@@ -186,7 +186,7 @@ public:
         auto entry = std::make_unique<Entry>();
         entry->name = name;
         entry->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
-        if constexpr (requires(Fields<T>& f) { T::describeFields(f); }) {
+        if constexpr (requires(Fields<T> & f) { T::describeFields(f); }) {
             Fields<T> f(entry->fields);
             T::describeFields(f);
         }
@@ -206,7 +206,8 @@ public:
     std::string_view nameOf(const Component& c) const;
     /// Applies the JSON object `fields` to `c`. Problems are collected in `problems`, one line each;
     /// fields that fit are applied regardless.
-    void applyFields(Component& c, const Json& fields, const FieldContext& ctx, std::vector<std::string>& problems) const;
+    void applyFields(Component& c, const Json& fields, const FieldContext& ctx,
+                     std::vector<std::string>& problems) const;
     /// The current field values (for debugging and tests).
     Json fieldsOf(const Component& c) const;
 

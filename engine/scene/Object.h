@@ -44,7 +44,8 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(T* object) : m_id(object ? static_cast<const Object*>(object)->id() : ObjectId{}) {}  // NOLINT: implicit on purpose
+    Ref(T* object)
+        : m_id(object ? static_cast<const Object*>(object)->id() : ObjectId{}) {}  // NOLINT: implicit on purpose
 
     T* get() const { return static_cast<T*>(ObjectRegistry::resolve(m_id)); }
     T* operator->() const { return get(); }

@@ -111,8 +111,7 @@ std::string checkRefs(const Json& fields, const std::string& label, const IdInde
         std::vector<std::string> parts;
         for (; step != 0; step = steps[step].parent) {
             const Step& s = steps[step];
-            parts.push_back(s.key ? (s.parent == 0 ? "" : ".") + *s.key
-                                  : "[" + std::to_string(s.index) + "]");
+            parts.push_back(s.key ? (s.parent == 0 ? "" : ".") + *s.key : "[" + std::to_string(s.index) + "]");
         }
         std::string path;
         for (auto it = parts.rbegin(); it != parts.rend(); ++it) path += *it;
@@ -149,8 +148,7 @@ std::string checkRefs(const Json& fields, const std::string& label, const IdInde
         const auto id = positiveInteger(*ref);
         if (!id) return label + " field '" + pathOf(step) + "' has a 'ref' that is not an object id";
         if (!known.contains(*id)) {
-            return label + " field '" + pathOf(step) + "' refers to missing object " +
-                   std::to_string(*id);
+            return label + " field '" + pathOf(step) + "' refers to missing object " + std::to_string(*id);
         }
     }
     return {};
@@ -177,8 +175,7 @@ std::string findParentLoop(const std::vector<ObjectInfo>& objects, const IdIndex
                 if (inLoop) chain += std::to_string(objects[i].id) + " -> ";
             }
             chain += std::to_string(objects[at].id);
-            return "object " + std::to_string(objects[at].id) + ": parent chain loops (" +
-                   chain + ")";
+            return "object " + std::to_string(objects[at].id) + ": parent chain loops (" + chain + ")";
         }
         for (std::size_t i : path) state[i] = Done;
     }

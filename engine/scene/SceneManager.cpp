@@ -250,7 +250,6 @@ struct SceneBuilder {
                                         std::string_view what, GameObject** rootOut);
 };
 
-
 GameObject* SceneBuilder::buildEntryFromTemplate(SceneManager& sm, const Json& entry, BuildContext& ctx) {
     std::string path = entry["template"].get<std::string>();
     if (ctx.depth >= kMaxTemplateDepth) {
@@ -302,7 +301,9 @@ GameObject* SceneBuilder::buildFile(SceneManager& sm, const Json& doc, Transform
         if (readVec3(entry, "scale", v)) o->transform().setLocalScale(v);
         if (auto it = entry.find("active"); it != entry.end() && it->is_boolean()) o->m_activeSelf = it->get<bool>();
         if (auto it = entry.find("layer"); it != entry.end()) {
-            int layer = it->is_number_integer() ? it->get<int>() : it->is_string() ? Layers::nameToLayer(it->get<std::string>()) : -1;
+            int layer = it->is_number_integer() ? it->get<int>()
+                        : it->is_string()       ? Layers::nameToLayer(it->get<std::string>())
+                                                : -1;
             if (layer < 0 || layer >= Layers::kCount)
                 ctx.problems.push_back("object '" + name + "': unknown layer " + it->dump());
             else
@@ -357,7 +358,7 @@ void SceneBuilder::markActiveTree(GameObject& o, bool parentActive, std::vector<
 }
 
 std::string SceneBuilder::buildAndActivate(SceneManager& sm, Scene& scene, const Json& doc, Transform* parent,
-                                    std::string_view what, GameObject** rootOut) {
+                                           std::string_view what, GameObject** rootOut) {
     if (std::string bad = checkSceneFile(doc); !bad.empty()) return bad;
     BuildContext ctx{scene, std::string(what), {}, {}, 0};
     GameObject* root = buildFile(sm, doc, parent, ctx);
@@ -368,12 +369,12 @@ std::string SceneBuilder::buildAndActivate(SceneManager& sm, Scene& scene, const
     std::vector<GameObject*> woken;
     for (GameObject* o : ctx.created) {
         Transform* p = o->transform().parent();
-        bool topOfBuild = !p || std::find(ctx.created.begin(), ctx.created.end(), &p->gameObject()) == ctx.created.end();
+        bool topOfBuild =
+            !p || std::find(ctx.created.begin(), ctx.created.end(), &p->gameObject()) == ctx.created.end();
         if (topOfBuild) markActiveTree(*o, p ? p->gameObject().activeInHierarchy() : true, woken);
     }
     for (GameObject* o : woken) {
-        for (size_t i = 0; i < o->components().size() && o->activeInHierarchy(); ++i)
-            sm.activate(*o->components()[i]);
+        for (size_t i = 0; i < o->components().size() && o->activeInHierarchy(); ++i) sm.activate(*o->components()[i]);
     }
     if (rootOut) *rootOut = root;
     return {};
@@ -407,7 +408,8 @@ std::string SceneManager::loadSceneNow(std::string_view name, const Json& doc) {
     createActiveScene(std::string(name));
     auto& events = EventLog::get();
     if (events.enabled()) events.write("scene", Json{{"name", std::string(name)}});
-    std::string bad = SceneBuilder::buildAndActivate(*this, *m_active, doc, nullptr, "scene " + std::string(name), nullptr);
+    std::string bad =
+        SceneBuilder::buildAndActivate(*this, *m_active, doc, nullptr, "scene " + std::string(name), nullptr);
     return bad;
 }
 

@@ -16,8 +16,14 @@ DelayedCalls& DelayedCalls::get() {
 DelayedCalls::Handle DelayedCalls::add(const Object* owner, float seconds, std::function<void()> onComplete,
                                        Options options) {
     Handle handle = m_next++;
-    Call c{handle, owner ? owner->id() : ObjectId{}, owner != nullptr, seconds < 0 ? 0 : seconds, 0.0f,
-           std::move(onComplete), std::move(options), false};
+    Call c{handle,
+           owner ? owner->id() : ObjectId{},
+           owner != nullptr,
+           seconds < 0 ? 0 : seconds,
+           0.0f,
+           std::move(onComplete),
+           std::move(options),
+           false};
     (m_ticking ? m_added : m_calls).push_back(std::move(c));
     return handle;
 }

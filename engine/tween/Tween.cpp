@@ -1,8 +1,8 @@
 #include "engine/tween/Tween.h"
 
+#include <tweeny/easing.h>
 #include <algorithm>
 #include <cstdint>  // tweeny needs it before its own headers with g++ 12
-#include <tweeny/easing.h>
 
 namespace engine {
 
@@ -25,7 +25,14 @@ Tweens& Tweens::get() {
 
 Tweens::Handle Tweens::start(const Object* owner, const Spec& spec, std::function<void(float)> apply,
                              std::function<void()> onComplete) {
-    Item item{m_next++, owner ? owner->id() : ObjectId{}, owner != nullptr, spec, 0.0f, true, false, std::move(apply),
+    Item item{m_next++,
+              owner ? owner->id() : ObjectId{},
+              owner != nullptr,
+              spec,
+              0.0f,
+              true,
+              false,
+              std::move(apply),
               std::move(onComplete)};
     // The start value shows at once, as a tween's first frame would.
     if (item.apply) item.apply(spec.from);

@@ -28,7 +28,8 @@ public:
     };
     static Tweens& get();
 
-    Handle start(const Object* owner, const Spec& spec, std::function<void(float)> apply, std::function<void()> onComplete = {});
+    Handle start(const Object* owner, const Spec& spec, std::function<void(float)> apply,
+                 std::function<void()> onComplete = {});
     /// Stops every tween of `target` where it stands (no completion call).
     void kill(const void* target);
     void cancel(Handle h);

@@ -20,8 +20,7 @@ bool FieldCodec<BindEntry>::read(const Json& j, BindEntry& out, const FieldConte
                 e.component = Ref<Component>(c.get());
                 break;
             }
-        if (!e.component)
-            return why = "object '" + o->name() + "' has no component " + type, false;
+        if (!e.component) return why = "object '" + o->name() + "' has no component " + type, false;
     }
     out = std::move(e);
     return true;

@@ -327,7 +327,8 @@ bool UiRenderer::pointerDown(Vec2 screenPx) {
         dragSlider(screenPx);
         return true;
     }
-    if (hit.joystick && hit.joystick->pointerDown(screenToCanvas(*hit.joystickCanvas, screenPx, m_screenW, m_screenH))) {
+    if (hit.joystick &&
+        hit.joystick->pointerDown(screenToCanvas(*hit.joystickCanvas, screenPx, m_screenW, m_screenH))) {
         m_joystick = hit.joystick;
         m_joystickCanvas = hit.joystickCanvas;
         m_pointerHeld = true;

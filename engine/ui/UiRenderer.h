@@ -86,8 +86,8 @@ private:
     UiRenderer() = default;
 
     struct Hit {
-        GameObject* object = nullptr;        ///< topmost target, the joystick's area left out
-        Selectable* widget = nullptr;        ///< the widget that target belongs to
+        GameObject* object = nullptr;          ///< topmost target, the joystick's area left out
+        Selectable* widget = nullptr;          ///< the widget that target belongs to
         OnScreenJoystick* joystick = nullptr;  ///< a joystick area above `object`, if any
         GameObject* joystickObject = nullptr;
         Canvas* canvas = nullptr;

@@ -35,8 +35,9 @@ protected:
     engine::Image8 Shot(const std::string& name, const std::string& extra) {
         fs::path png = m_art / (name + ".png");
         fs::remove(png);
-        scenario::RunResult r = scenario::Exec("--fixed-step --seed 5 --data-dir " + scenario::Quote((m_dir / "data").string()) +
-                                               " --screenshot " + scenario::Quote(png.string()) + " " + extra);
+        scenario::RunResult r =
+            scenario::Exec("--fixed-step --seed 5 --data-dir " + scenario::Quote((m_dir / "data").string()) +
+                           " --screenshot " + scenario::Quote(png.string()) + " " + extra);
         engine::Image8 img;
         if (r.code == 5) {
             m_skip = "no GL context here: " + r.err;

@@ -32,7 +32,8 @@ inline std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 inline RunResult Exec(const std::string& args) {
     static int n = 0;
-    std::filesystem::path errFile = std::filesystem::temp_directory_path() / ("sh-scn-err-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    std::filesystem::path errFile = std::filesystem::temp_directory_path() /
+                                    ("sh-scn-err-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
     std::string cmd = std::string(SH_BIN_DIR) + "/snakehide " + args + " 2>" + Quote(errFile.string());
     RunResult r;
     FILE* p = ::popen(cmd.c_str(), "r");

@@ -4,17 +4,17 @@
 #include <unistd.h>
 
 #include <array>
-#include <functional>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/bundles/BundleFile.h"
-#include "scenario/RunBinary.h"
 #include "engine/resources/Json.h"
+#include "scenario/RunBinary.h"
 
 namespace fs = std::filesystem;
 
@@ -27,8 +27,8 @@ using scenario::RunResult;
 class LaunchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("sh-scn-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = fs::temp_directory_path() / ("sh-scn-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir / "data");
     }
@@ -164,7 +164,8 @@ TEST_F(LaunchTest, DamagedContentFailsWithOneLineAndKeepsProgress) {
         {"manifest leaving the folder",
          [&](const fs::path& b) {
              std::string json = R"({"bundles": ["../x"]})";
-             auto bytes = engine::writeBundle({{"AssetBundleManifest", std::vector<uint8_t>(json.begin(), json.end())}});
+             auto bytes =
+                 engine::writeBundle({{"AssetBundleManifest", std::vector<uint8_t>(json.begin(), json.end())}});
              writeAll(b / "ABundles", std::string(bytes.begin(), bytes.end()));
          },
          "ABundles/ABundles"},

@@ -17,8 +17,8 @@ namespace {
 class MatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("sh-match-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = fs::temp_directory_path() / ("sh-match-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir / "data");
     }
@@ -69,8 +69,9 @@ TEST_F(MatchTest, LevelThreeAsTheChildHuntsFlipsEatsAndEndsTheSameWayTwice) {
 TEST_F(MatchTest, ScriptedSnakeHidesUnderTheSofaUntilTheChildFlipsIt) {
     // Level 2: the player's snake runs down the screen (world +z) under the sofa.
     SetLevel(2);
-    RunResult r = Exec("--headless --until-result --seed 1 --events -" + Data() +
-                       Script(R"([{"frame": 30, "tap": "GamePanel/m_Btn_Play"}, {"frame": 40, "joystick": [0, -1], "for": 0.5}])"));
+    RunResult r = Exec(
+        "--headless --until-result --seed 1 --events -" + Data() +
+        Script(R"([{"frame": 30, "tap": "GamePanel/m_Btn_Play"}, {"frame": 40, "joystick": [0, -1], "for": 0.5}])"));
     ASSERT_EQ(r.code, 0) << r.err;
     int hideFrame = -1, flipFrame = -1;
     for (auto& e : r.events()) {

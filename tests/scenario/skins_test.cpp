@@ -24,9 +24,8 @@ using scenario::Quote;
 class SkinsRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("sh-skins-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = fs::temp_directory_path() / ("sh-skins-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir / "data");
     }
@@ -67,7 +66,8 @@ TEST_F(SkinsRun, TheSideFromTheCommandLineIsPlayedInTheChosenSkin) {
         int skin;
         const char* player;
     };
-    for (const Case& c : {Case{"snake", "ChoseSnackSkinId", 2, "Snack2"}, Case{"child", "ChoseChildSkinId", 3, "Child3"}}) {
+    for (const Case& c :
+         {Case{"snake", "ChoseSnackSkinId", 2, "Snack2"}, Case{"child", "ChoseChildSkinId", 3, "Child3"}}) {
         SCOPED_TRACE(c.side);
         Pref("Level", 3);
         Pref(c.key, c.skin);
@@ -92,8 +92,9 @@ TEST_F(SkinsRun, TheSideTappedOnTheStartScreenRebindsAndResizesTheCountdown) {
         const char* player;
         double seconds;
     };
-    for (const Case& c : {Case{"a_0514", "m_Btn_child", "Model/Child3", 30}, Case{"a_0514", "m_Btn_snack", "Model/Snack2", 20},
-                          Case{"b_0612", "m_Btn_child", "Model/Child3", 25}, Case{"b_0612", "m_Btn_snack", "Model/Snack2", 20}}) {
+    for (const Case& c :
+         {Case{"a_0514", "m_Btn_child", "Model/Child3", 30}, Case{"a_0514", "m_Btn_snack", "Model/Snack2", 20},
+          Case{"b_0612", "m_Btn_child", "Model/Child3", 25}, Case{"b_0612", "m_Btn_snack", "Model/Snack2", 20}}) {
         SCOPED_TRACE(std::string(c.group) + " " + c.button);
         fs::remove_all(m_dir / "data");
         fs::create_directories(m_dir / "data");
@@ -103,8 +104,9 @@ TEST_F(SkinsRun, TheSideTappedOnTheStartScreenRebindsAndResizesTheCountdown) {
         fs::path script = m_dir / "script.json";
         std::ofstream(script) << R"([{"frame": 20, "tap": "GamePanel/)" << c.button
                               << R"("}, {"frame": 40, "tap": "GamePanel/m_Btn_Play"}])";
-        scenario::RunResult r = Exec("--headless --frames 60 --events - --remote ab_experiment_group=" +
-                                     std::string(c.group) + " --script " + Quote(script.string()) + Data());
+        scenario::RunResult r =
+            Exec("--headless --frames 60 --events - --remote ab_experiment_group=" + std::string(c.group) +
+                 " --script " + Quote(script.string()) + Data());
         ASSERT_EQ(r.code, 0) << r.err;
         std::string dressed;
         double started = -1;

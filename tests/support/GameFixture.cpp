@@ -14,8 +14,8 @@
 void GameFixture::SetUp() {
     ResetGameState();
     engine::log::setQuiet(true);
-    m_dir = std::filesystem::temp_directory_path() /
-            ("sh-test-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    m_dir = std::filesystem::temp_directory_path() / ("sh-test-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(m_dir);
     std::filesystem::create_directories(m_dir);
     m_store = std::make_unique<engine::PrefStore>();

@@ -55,7 +55,8 @@ std::string templateProblem(const std::string& path) {
     std::string why;
     auto doc = engine::Resources::loadJson(path, why);
     if (!doc) return "template '" + path + "' does not resolve: " + why;
-    if (std::string bad = engine::checkSceneFile(*doc); !bad.empty()) return "template '" + path + "' is damaged: " + bad;
+    if (std::string bad = engine::checkSceneFile(*doc); !bad.empty())
+        return "template '" + path + "' is damaged: " + bad;
     return {};
 }
 
@@ -71,18 +72,24 @@ std::string componentTypesProblem(const Json& components, const std::string& wha
 // What the source names: templates and component types, before anything is built from them.
 std::string namesProblem(const LevelSource& level) {
     for (const Piece& p : level.furniture) {
-        if (std::string why = templateProblem(p.templatePath); !why.empty()) return "furniture '" + p.name + "': " + why;
-        if (std::string why = componentTypesProblem(p.components, "furniture '" + p.name + "'"); !why.empty()) return why;
+        if (std::string why = templateProblem(p.templatePath); !why.empty())
+            return "furniture '" + p.name + "': " + why;
+        if (std::string why = componentTypesProblem(p.components, "furniture '" + p.name + "'"); !why.empty())
+            return why;
     }
     for (const Character& c : level.characters) {
-        if (std::string why = templateProblem(c.templatePath); !why.empty()) return "character '" + c.name + "': " + why;
-        if (std::string why = componentTypesProblem(c.components, "character '" + c.name + "'"); !why.empty()) return why;
+        if (std::string why = templateProblem(c.templatePath); !why.empty())
+            return "character '" + c.name + "': " + why;
+        if (std::string why = componentTypesProblem(c.components, "character '" + c.name + "'"); !why.empty())
+            return why;
     }
     for (const AnchorGroup& g : level.anchors)
         for (const AnchorPoint& a : g.points) {
             if (!a.templatePath.empty())
-                if (std::string why = templateProblem(a.templatePath); !why.empty()) return "anchor '" + a.name + "': " + why;
-            if (std::string why = componentTypesProblem(a.components, "anchor '" + a.name + "'"); !why.empty()) return why;
+                if (std::string why = templateProblem(a.templatePath); !why.empty())
+                    return "anchor '" + a.name + "': " + why;
+            if (std::string why = componentTypesProblem(a.components, "anchor '" + a.name + "'"); !why.empty())
+                return why;
         }
     if (std::string why = componentTypesProblem(Json(level.scripts), "scripts"); !why.empty()) return why;
     return {};
@@ -134,8 +141,10 @@ Loaded survey(const LevelSource& level) {
 std::string reachProblem(const Vec3& from, const Vec3& to, const std::string& what, const std::string& player) {
     auto& nav = engine::NavWorld::get();
     Vec3 onMesh;
-    if (!nav.samplePosition(to, kOnMeshDistance, onMesh)) return what + " at " + where(to) + " stands off the walkable mesh";
-    if (nav.pathLength(from, to) < 0) return what + " at " + where(to) + " cannot be reached from the player '" + player + "'";
+    if (!nav.samplePosition(to, kOnMeshDistance, onMesh))
+        return what + " at " + where(to) + " stands off the walkable mesh";
+    if (nav.pathLength(from, to) < 0)
+        return what + " at " + where(to) + " cannot be reached from the player '" + player + "'";
     return {};
 }
 
@@ -149,18 +158,21 @@ std::string reachability(const LevelSource& level, const Loaded& l) {
     for (BaseControl* c : l.characters) {
         if (c == l.preset) continue;
         const std::string what = "character '" + c->gameObject().name() + "'";
-        if (std::string why = reachProblem(from, c->transform().position(), what, level.player); !why.empty()) return why;
+        if (std::string why = reachProblem(from, c->transform().position(), what, level.player); !why.empty())
+            return why;
     }
     for (engine::GameObject* s : l.smallSnakes) {
         const std::string what = "small snake '" + s->name() + "'";
-        if (std::string why = reachProblem(from, s->transform().position(), what, level.player); !why.empty()) return why;
+        if (std::string why = reachProblem(from, s->transform().position(), what, level.player); !why.empty())
+            return why;
     }
     for (engine::NavMeshModifierVolume* v : FurnitureTag::collList) {
         // The hiding spot the snake brains run to is the volume's node.
         const engine::Transform* piece = v->transform().parent();
         const std::string name = piece ? piece->gameObject().name() : v->gameObject().name();
         const std::string what = "the hiding volume of '" + name + "'";
-        if (std::string why = reachProblem(from, v->transform().position(), what, level.player); !why.empty()) return why;
+        if (std::string why = reachProblem(from, v->transform().position(), what, level.player); !why.empty())
+            return why;
     }
     // The points kept for later pieces that stand on the floor (a guard's patrol, a toilet...)
     // must be reachable too, or the piece added there later would be cut off.
@@ -180,7 +192,8 @@ std::string sideProblem(const Loaded& l) {
     std::vector<SnackControl*> snakes;
     group->gameObject().getComponentsInChildren(children, false);
     group->gameObject().getComponentsInChildren(snakes, false);
-    const std::string offer = "offers the side choice but the preset's group '" + group->gameObject().name() + "' holds no ";
+    const std::string offer =
+        "offers the side choice but the preset's group '" + group->gameObject().name() + "' holds no ";
     if (children.empty()) return offer + "child";
     if (snakes.empty()) return offer + "snake";
     return {};
@@ -202,8 +215,8 @@ std::string checkLoaded(const LevelSource& level, const std::string& loadProblem
     }
     const int n = static_cast<int>(l.characters.size());
     if (n <= kMostCharactersWithRow && options.snakeRowIcons < n - 1)
-        return "the snake row has " + std::to_string(options.snakeRowIcons) + " icon(s) but the level's " + std::to_string(n) +
-               " characters need " + std::to_string(n - 1);
+        return "the snake row has " + std::to_string(options.snakeRowIcons) + " icon(s) but the level's " +
+               std::to_string(n) + " characters need " + std::to_string(n - 1);
     return {};
 }
 
@@ -225,7 +238,8 @@ public:
 std::string checkLevel(const LevelSource& level, const Json& scene, const CheckOptions& options) {
     HeadlessGame game;
     if (std::string why = namesProblem(level); !why.empty()) return why;
-    if (std::string why = engine::checkSceneFile(scene); !why.empty()) return "the baked scene fails the scene check: " + why;
+    if (std::string why = engine::checkSceneFile(scene); !why.empty())
+        return "the baked scene fails the scene check: " + why;
     const std::string loadProblem = load(level, scene);
     return checkLoaded(level, loadProblem, options);
 }

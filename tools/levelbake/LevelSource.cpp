@@ -197,7 +197,8 @@ std::vector<Rug> rugs(const Json& v) {
         const std::string at = item("rugs", i);
         object(v[i], at);
         onlyKeys(v[i], at, {"at", "size", "color"});
-        if (!find(v[i], "at") || !find(v[i], "size") || !find(v[i], "color")) fail(at, "needs 'at', 'size' and 'color'");
+        if (!find(v[i], "at") || !find(v[i], "size") || !find(v[i], "color"))
+            fail(at, "needs 'at', 'size' and 'color'");
         Rug r;
         r.at = vec2(v[i]["at"], child(at, "at"));
         r.size = vec2(v[i]["size"], child(at, "size"));
@@ -382,8 +383,9 @@ std::vector<Json> scripts(const Json& v) {
 
 LevelSource parse(std::string_view name, const Json& doc) {
     object(doc, "");
-    onlyKeys(doc, "", {"room", "showroom", "innerWalls", "rugs", "furniture", "characters", "player",
-                       "playerKeepsModel", "tunables", "gameManager", "camera", "light", "scripts", "anchors"});
+    onlyKeys(doc, "",
+             {"room", "showroom", "innerWalls", "rugs", "furniture", "characters", "player", "playerKeepsModel",
+              "tunables", "gameManager", "camera", "light", "scripts", "anchors"});
     LevelSource s;
     s.name = std::string(name);
     s.levelNumber = levelNumberOf(name);

@@ -94,9 +94,9 @@ struct Showroom {
 };
 
 struct LevelSource {
-    std::string name;                ///< the scene's name: the file's stem
-    std::optional<int> levelNumber;  ///< from "level{N}"; none for the showroom
-    std::optional<Room> room;        ///< a level...
+    std::string name;                  ///< the scene's name: the file's stem
+    std::optional<int> levelNumber;    ///< from "level{N}"; none for the showroom
+    std::optional<Room> room;          ///< a level...
     std::optional<Showroom> showroom;  ///< ...or the showroom, never both
     std::vector<InnerWall> innerWalls;
     std::vector<Rug> rugs;

@@ -101,8 +101,8 @@ void addRoom(Builder& b, const Room& r, const LevelSource& s) {
         const int rugs = b.add(named("Rugs"));
         int n = 0;
         for (const Rug& g : s.rugs)
-            b.add(shape("Rug" + std::to_string(n++), rugs, {g.at.x, 0.005f, g.at.y}, "box",
-                        {g.size.x, 0.01f, g.size.y}, g.color));
+            b.add(shape("Rug" + std::to_string(n++), rugs, {g.at.x, 0.005f, g.at.y}, "box", {g.size.x, 0.01f, g.size.y},
+                        g.color));
     }
 
     const int walls = b.add(named("Walls"));
@@ -139,8 +139,7 @@ void addPieces(Builder& b, const LevelSource& s, const SideOf& sideOf, int& pres
                 if (!speed) speed = s.tunables.childSpeed;
                 if (!aiSpeed) aiSpeed = s.tunables.childAISpeed;
                 break;
-            case TemplateSide::Other:
-                break;
+            case TemplateSide::Other: break;
         }
         Json extra = Json::array();
         if (speed) extra.push_back(comp("NavMeshAgent", {{"speed", tidy(*speed)}}));

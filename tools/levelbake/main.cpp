@@ -29,8 +29,7 @@ struct Options {
     std::vector<std::filesystem::path> sources;
 };
 
-constexpr const char* kUsage =
-    "usage: levelbake --out DIR --resources DIR [--panel PATH] [--times] LEVEL.json...";
+constexpr const char* kUsage = "usage: levelbake --out DIR --resources DIR [--panel PATH] [--times] LEVEL.json...";
 
 // Empty on success, else the usage problem.
 std::string parseArgs(int argc, char** argv, Options& opt) {
@@ -39,9 +38,12 @@ std::string parseArgs(int argc, char** argv, Options& opt) {
         if (arg == "--out" || arg == "--resources" || arg == "--panel") {
             if (i + 1 >= argc) return std::string(arg) + " needs a value";
             const char* value = argv[++i];
-            if (arg == "--out") opt.out = value;
-            else if (arg == "--resources") opt.resources = value;
-            else opt.panel = value;
+            if (arg == "--out")
+                opt.out = value;
+            else if (arg == "--resources")
+                opt.resources = value;
+            else
+                opt.panel = value;
         } else if (arg == "--times") {
             opt.times = true;
         } else if (arg.starts_with("--")) {
@@ -87,8 +89,8 @@ int run(const Options& opt) {
         if (r.error.empty()) {
             const std::string text = r.scene.dump(1) + "\n";
             const auto target = opt.out / (source.stem().string() + ".json");
-            r.error = shpack::writeFileAtomically(
-                target, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+            r.error =
+                shpack::writeFileAtomically(target, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
             if (!r.error.empty()) r.error = source.stem().string() + ": " + r.error;
         }
         if (!r.error.empty()) {

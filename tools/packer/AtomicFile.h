@@ -9,7 +9,6 @@
 namespace shpack {
 
 /// Empty on success, else what went wrong (the target is then as it was before).
-std::string writeFileAtomically(const std::filesystem::path& path,
-                                std::span<const std::uint8_t> bytes);
+std::string writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace shpack

@@ -41,8 +41,10 @@ std::string parseArgs(int argc, char** argv, Options& opt) {
         if (arg == "--out" || arg == "--bundle") {
             if (i + 1 >= argc) return std::string(arg) + " needs a value";
             const char* value = argv[++i];
-            if (arg == "--out") opt.out = value;
-            else opt.bundle = value;
+            if (arg == "--out")
+                opt.out = value;
+            else
+                opt.bundle = value;
         } else if (arg == "--manifest") {
             opt.manifest = true;
         } else if (arg.starts_with("--")) {
@@ -83,8 +85,7 @@ int run(const Options& opt) {
             return fail(why);
         }
     }
-    std::printf("shpack: %zu scene(s) into %s\n", scenes.entries.size(),
-                (folder / opt.bundle).string().c_str());
+    std::printf("shpack: %zu scene(s) into %s\n", scenes.entries.size(), (folder / opt.bundle).string().c_str());
     return 0;
 }
 

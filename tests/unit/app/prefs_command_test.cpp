@@ -107,8 +107,8 @@ TEST_F(PrefsCommandTest, GetPrintsTheValueOrTheTablesDefault) {
 }
 
 TEST_F(PrefsCommandTest, ABadSetWritesNothing) {
-    for (auto args : {std::vector<std::string>{"set", "Coin", "1.5"}, {"set", "NoSuchKey", "1"},
-                      {"set", "Level", "seven"}}) {
+    for (auto args :
+         {std::vector<std::string>{"set", "Coin", "1.5"}, {"set", "NoSuchKey", "1"}, {"set", "Level", "seven"}}) {
         EXPECT_EQ(run(args), 2);
         EXPECT_FALSE(fs::exists(storeFile())) << args[1];
     }

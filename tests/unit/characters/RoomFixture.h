@@ -38,9 +38,10 @@ protected:
                                {"template", p.templ},
                                {"position", {p.pos.x, p.pos.y, p.pos.z}},
                                {"rotation", {0, p.yaw, 0}}});
-        objects.push_back({{"id", id++},
-                           {"name", "NavBuilder"},
-                           {"components", {{{"type", "LocalNavMeshBuilder"}, {"fields", {{"m_Size", {size + 2, 10, size + 2}}}}}}}});
+        objects.push_back(
+            {{"id", id++},
+             {"name", "NavBuilder"},
+             {"components", {{{"type", "LocalNavMeshBuilder"}, {"fields", {{"m_Size", {size + 2, 10, size + 2}}}}}}}});
         LoadScene("room", objects);
         RunFrames(1);
     }

@@ -36,8 +36,10 @@ TEST_F(BrainTest, HiddenSnakeStaysWhileTheChildIsNearerThanFour) {
 }
 
 TEST_F(BrainTest, SnakeInTheOpenRunsForTheNearestFreeSpotOrTheNextOneWhenItIsTaken) {
-    LoadRoom({{"Characters/Child", "Child", {0, 0, -3}, 0}, {"Furniture/Table", "Near", {2, 0, 0}, 0},
-              {"Furniture/Table", "Far", {-3, 0, 0}, 0}, {"Characters/Snake", "S", {0, 0, 0}, 0},
+    LoadRoom({{"Characters/Child", "Child", {0, 0, -3}, 0},
+              {"Furniture/Table", "Near", {2, 0, 0}, 0},
+              {"Furniture/Table", "Far", {-3, 0, 0}, 0},
+              {"Characters/Snake", "S", {0, 0, 0}, 0},
               {"Characters/Snake", "Hider", {2, 0, 0.1f}, 0}});
     auto* s = Get<SnackControl>("S");
     auto* hider = Get<SnackControl>("Hider");
@@ -52,7 +54,8 @@ TEST_F(BrainTest, SnakeInTheOpenRunsForTheNearestFreeSpotOrTheNextOneWhenItIsTak
 }
 
 TEST_F(BrainTest, AnyFlipFreezesComputerChildrenForOneSecondOfGameTime) {
-    LoadRoom({{"Characters/Child", "Child", {0, 0, 0}, 0}, {"Characters/Snake", "S1", {0, 0, 4}, 0},
+    LoadRoom({{"Characters/Child", "Child", {0, 0, 0}, 0},
+              {"Characters/Snake", "S1", {0, 0, 4}, 0},
               {"Characters/Snake", "S2", {3, 0, 4}, 0}});
     GameManager::Instance()->SetGameSpeed(1.0f);
     auto* child = Get<ChildControl>("Child");
@@ -69,7 +72,8 @@ TEST_F(BrainTest, AnyFlipFreezesComputerChildrenForOneSecondOfGameTime) {
 }
 
 TEST_F(BrainTest, OneTargetIsChasedForAtMostSevenSeconds) {
-    LoadRoom({{"Characters/Child", "Child", {0, 0, 0}, 0}, {"Characters/Snake", "S1", {0, 0, 4}, 0},
+    LoadRoom({{"Characters/Child", "Child", {0, 0, 0}, 0},
+              {"Characters/Snake", "S1", {0, 0, 4}, 0},
               {"Characters/Snake", "S2", {3, 0, 4}, 0}});
     GameManager::Instance()->SetGameSpeed(1.0f);
     auto* child = Get<ChildControl>("Child");

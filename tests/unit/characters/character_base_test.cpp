@@ -36,7 +36,8 @@ TEST_F(CharacterTest, RandomPlacementInACrowdedSpotTriesThreeTimesAndNeverLandsI
     // The child stands in the middle of a ring of tables: most spots within 3 m are taken.
     std::vector<Placed> placed{{"Characters/Child", "Child", {0, 0, 0}, 0}};
     for (int i = 0; i < 9; ++i)
-        placed.push_back({"Furniture/Cupboard", "C" + std::to_string(i), {-2.0f + (i % 3) * 2.0f, 0, -2.0f + (i / 3) * 2.0f}, 0});
+        placed.push_back(
+            {"Furniture/Cupboard", "C" + std::to_string(i), {-2.0f + (i % 3) * 2.0f, 0, -2.0f + (i / 3) * 2.0f}, 0});
     LoadRoom(placed);
     auto* c = Get<ChildControl>("Child");
     for (int seed = 1; seed <= 20; ++seed) {
@@ -52,8 +53,10 @@ TEST_F(CharacterTest, RandomPlacementInACrowdedSpotTriesThreeTimesAndNeverLandsI
 }
 
 TEST_F(CharacterTest, SmallSnakeFeedsTheEarlierNonSnakeInTheListOnly) {
-    LoadRoom({{"Characters/Snake", "S", {0.1f, 0, 0}, 0}, {"Characters/Child", "A", {0.3f, 0, 0}, 0},
-              {"Characters/Child", "B", {-0.3f, 0, 0}, 0}, {"Characters/SmallSnake", "Small", {0, 0, 0}, 0}});
+    LoadRoom({{"Characters/Snake", "S", {0.1f, 0, 0}, 0},
+              {"Characters/Child", "A", {0.3f, 0, 0}, 0},
+              {"Characters/Child", "B", {-0.3f, 0, 0}, 0},
+              {"Characters/SmallSnake", "Small", {0, 0, 0}, 0}});
     auto* a = Get<ChildControl>("A");
     auto* b = Get<ChildControl>("B");
     RunFrames(1);
@@ -80,7 +83,8 @@ TEST_F(CharacterTest, EatenEffectsTimingAnchorsAndBodyParts) {
     size_t before = child->transform().childCount();
     fx->ShowEmoji(&child->transform(), &two, 2);
     std::set<float> xs;
-    for (size_t i = before; i < child->transform().childCount(); ++i) xs.insert(child->transform().child(i)->localPosition().x);
+    for (size_t i = before; i < child->transform().childCount(); ++i)
+        xs.insert(child->transform().child(i)->localPosition().x);
     EXPECT_EQ(xs, (std::set<float>{-1, 1}));
     // Parts vanish one a call, and past the last nothing happens.
     size_t parts = fx->bodyParts.size();
@@ -90,7 +94,8 @@ TEST_F(CharacterTest, EatenEffectsTimingAnchorsAndBodyParts) {
 }
 
 TEST_F(CharacterTest, AChasedSnakeThatHidesIsDroppedAboutSixTimesInTen) {
-    LoadRoom({{"Characters/Child", "Child", {0, 0, 0}, 0}, {"Characters/Snake", "S1", {0, 0, 3}, 0},
+    LoadRoom({{"Characters/Child", "Child", {0, 0, 0}, 0},
+              {"Characters/Snake", "S1", {0, 0, 3}, 0},
               {"Characters/Snake", "S2", {5, 0, 5}, 0}});
     GameManager::Instance()->SetGameSpeed(1.0f);
     auto* ai = Obj("Child")->addComponent<ChildAI>();

@@ -7,8 +7,8 @@
 #include "core/ConstDefine.h"
 #include "engine/log/EventLog.h"
 #include "engine/scene/SceneManager.h"
-#include "match/GameManager.h"
 #include "engine/time/Time.h"
+#include "match/GameManager.h"
 #include "unit/characters/RoomFixture.h"
 
 using engine::Vec3;
@@ -129,7 +129,8 @@ TEST_F(ChildTest, WeaponLastsTenSecondsAndASecondPickUpRestartsAndSwaps) {
 
 TEST_F(ChildTest, ChargingATableFlipsItAfterItsTimeAndNoSnakeHidesThereFromThatFrame) {
     // The child faces the table (forward +z) right in front of it.
-    LoadRoom({{"Characters/Child", "Child", {0, 0, -1.0f}, 0}, {"Furniture/Table", "Table", {0, 0, 0}, 0},
+    LoadRoom({{"Characters/Child", "Child", {0, 0, -1.0f}, 0},
+              {"Furniture/Table", "Table", {0, 0, 0}, 0},
               {"Characters/Snake", "S", {0.2f, 0, 0.1f}, 0}});
     Start();
     auto* child = Get<ChildControl>("Child");

@@ -30,7 +30,9 @@ TEST_F(FurnitureTest, HideTestIsInclusiveOnTheBoxEdgeAndIgnoresHeightAndRotation
 }
 
 TEST_F(FurnitureTest, SearchesPickTheNearestEarlierOnATieAndSkipAreaOne) {
-    LoadRoom({{"Furniture/Table", "A", {-2, 0, 0}, 0}, {"Furniture/Table", "B", {2, 0, 0}, 0}, {"Furniture/Table", "C", {0, 0, 3}, 0}});
+    LoadRoom({{"Furniture/Table", "A", {-2, 0, 0}, 0},
+              {"Furniture/Table", "B", {2, 0, 0}, 0},
+              {"Furniture/Table", "C", {0, 0, 3}, 0}});
     auto near = FurnitureTag::FindNearCollPosition({0, 0, 0});
     ASSERT_TRUE(near);
     EXPECT_FLOAT_EQ(near->x, -2);  // A and B tie: A was registered first

@@ -6,9 +6,9 @@
 #include "characters/FurnitureTag.h"
 #include "characters/SnackControl.h"
 #include "engine/input/Joystick.h"
+#include "engine/log/EventLog.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Highlighter.h"
-#include "engine/log/EventLog.h"
 #include "match/GameManager.h"
 #include "unit/characters/RoomFixture.h"
 
@@ -86,8 +86,10 @@ TEST_F(SnakeTest, KeyLThrowsOnlyThePlayersSnakeWhichLandsAndWalksAgain) {
 }
 
 TEST_F(SnakeTest, PlayersSnakeSteeredUnderATableHidesIsPassedByAndShowsAgainOutside) {
-    LoadRoom({{"Furniture/Table", "Table", {0, 0, 0}, 0}, {"Characters/Snake", "P", {0, 0, 2.5f}, 0},
-              {"Characters/Snake", "Bait", {-3.5f, 0, 3.5f}, 0}, {"Characters/Child", "Child", {3.5f, 0, -3.5f}, 0}});
+    LoadRoom({{"Furniture/Table", "Table", {0, 0, 0}, 0},
+              {"Characters/Snake", "P", {0, 0, 2.5f}, 0},
+              {"Characters/Snake", "Bait", {-3.5f, 0, 3.5f}, 0},
+              {"Characters/Child", "Child", {3.5f, 0, -3.5f}, 0}});
     auto* p = Get<SnackControl>("P");
     p->IsLocalPlayer.SetValue(true);
     GameManager::Instance()->SetGameSpeed(1.0f);

@@ -30,8 +30,8 @@ TEST(BindableProperty, WriteRunsCallbacksOnlyOnChange) {
         bool changes;
     };
     const Case cases[] = {
-        {1.0f, 1.0f, false}, {1.0f, 2.0f, true},  {kNaN, kNaN, false},
-        {kNaN, 1.0f, true},  {1.0f, kNaN, true},  {0.0f, -0.0f, false},
+        {1.0f, 1.0f, false}, {1.0f, 2.0f, true}, {kNaN, kNaN, false},
+        {kNaN, 1.0f, true},  {1.0f, kNaN, true}, {0.0f, -0.0f, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.held) + " <- " + std::to_string(c.written));

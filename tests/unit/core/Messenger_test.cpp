@@ -26,7 +26,8 @@ struct Script {
     void OnCoins(int n) { g_calls.push_back(id + ".coins " + std::to_string(n)); }
     void OnEat(Actor* eater, Actor* eaten) { g_calls.push_back(id + ".eat " + eater->n + ">" + eaten->n); }
     void OnCharge(int index, bool on, const engine::Vec3& at) {
-        g_calls.push_back(id + ".charge " + std::to_string(index) + (on ? " on " : " off ") + std::to_string(int(at.y)));
+        g_calls.push_back(id + ".charge " + std::to_string(index) + (on ? " on " : " off ") +
+                          std::to_string(int(at.y)));
     }
     void OnConstPing() const { g_calls.push_back(id + ".const"); }
     void Throw() { throw std::runtime_error("listener failed"); }
@@ -61,7 +62,8 @@ TEST_F(MessengerTest, BroadcastReachesOnlyListenersOfTheSameSignature) {
         Calls expected;
     };
     const Case cases[] = {
-        {"two actors", [](Actor* x, Actor* y) { Messenger::Broadcast<Actor*, Actor*>("EatSnake", x, y); },
+        {"two actors",
+         [](Actor* x, Actor* y) { Messenger::Broadcast<Actor*, Actor*>("EatSnake", x, y); },
          {"a.eat Child>Snake_1"}},
         {"one argument", [](Actor* x, Actor*) { Messenger::Broadcast<Actor*>("EatSnake", x); }, {}},
         {"none", [](Actor*, Actor*) { Messenger::Broadcast("EatSnake"); }, {}},
@@ -127,9 +129,9 @@ TEST_F(MessengerTest, RemovalMatchesMethodAndObjectAndTakesTheLastOccurrence) {
     Messenger::AddListener("X", Ping(a));
     Messenger::AddListener("X", Callback<>::Bind(&a, &Script::OnOther));
 
-    Messenger::RemoveListener("Y", Ping(a));                                  // unknown name
-    Messenger::RemoveListener("X", Ping(c));                                  // other object
-    Messenger::RemoveListener("X", Callback<>::Bind(&b, &Script::OnOther));   // other method
+    Messenger::RemoveListener("Y", Ping(a));                                 // unknown name
+    Messenger::RemoveListener("X", Ping(c));                                 // other object
+    Messenger::RemoveListener("X", Callback<>::Bind(&b, &Script::OnOther));  // other method
     Messenger::RemoveListener("X", Callback<>::Bind(&c, &Script::OnOther));
     Messenger::Broadcast("X");
     EXPECT_EQ(g_calls, (Calls{"a.ping", "b.ping", "a.ping", "a.other"}));
@@ -175,7 +177,7 @@ TEST_F(MessengerTest, CallbackIdentity) {
 
     Callback<>::Bind(&m, &Script::OnPing)();
     Callback<>::Bind(&a, &Script::OnConstPing)();
-    Callback<>::Free(&FreePing)();
+    Callback<>::Free (&FreePing)();
     Callback<>::Make(&key1, [] { g_calls.push_back("lambda"); })();
     EXPECT_EQ(g_calls, (Calls{"m.ping", "a.const", "free.ping", "lambda"}));
 }
@@ -237,12 +239,9 @@ TEST_F(MessengerTest, EveryBroadcastIsLoggedWithItsArguments) {
     const auto& recs = log.records();
     ASSERT_EQ(recs.size(), 7u);
     const char* want[][2] = {
-        {"EatSnake", R"(["Child","Snake_1"])"},
-        {"StartGame", "[]"},
-        {"ChargeState", "[0,false,[1.0,2.0,3.0]]"},
-        {"Misc", R"([0.5,"hi",2])"},
-        {"Objects", R"([null,null,"?"])"},
-        {"Objects", R"(["?"])"},
+        {"EatSnake", R"(["Child","Snake_1"])"},     {"StartGame", "[]"},
+        {"ChargeState", "[0,false,[1.0,2.0,3.0]]"}, {"Misc", R"([0.5,"hi",2])"},
+        {"Objects", R"([null,null,"?"])"},          {"Objects", R"(["?"])"},
         {"DiscoverSnake", R"(["Snake_1"])"},
     };
     for (std::size_t i = 0; i < recs.size(); ++i) {

@@ -8,8 +8,8 @@ TEST(PingPongTimer, RisesThenFallsAndTurnsAtEachEnd) {
         bool toEnd;
     };
     const Reading readings[] = {
-        {0.5f, true}, {1.0f, true},  {1.5f, true},  {2.0f, false},
-        {1.5f, false}, {1.0f, false}, {0.5f, false}, {0.0f, true}, {0.5f, true},
+        {0.5f, true},  {1.0f, true},  {1.5f, true}, {2.0f, false}, {1.5f, false},
+        {1.0f, false}, {0.5f, false}, {0.0f, true}, {0.5f, true},
     };
     PingPongTimer t(2.0f);
     for (const auto& r : readings) {

@@ -40,8 +40,8 @@ TEST_F(ABConfigTest, GroupValues) {
 }
 
 TEST_F(ABConfigTest, ParsesTheGroupBeforeTheUnderscore) {
-    const std::pair<const char*, int> cases[] = {{"a_0514", 0}, {"b_0612", 1}, {"b", 1}, {"a", 0},
-                                                 {"B_0612", -1}, {"c_1", -1}, {"", -1}, {"_b", -1}};
+    const std::pair<const char*, int> cases[] = {{"a_0514", 0},  {"b_0612", 1}, {"b", 1}, {"a", 0},
+                                                 {"B_0612", -1}, {"c_1", -1},   {"", -1}, {"_b", -1}};
     for (auto [name, want] : cases) {
         auto g = ABConfig::ParseGroupName(name);
         EXPECT_EQ(g ? static_cast<int>(*g) : -1, want) << name;

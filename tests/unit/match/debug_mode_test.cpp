@@ -48,9 +48,10 @@ TEST_P(DebugModeFile, SettlesTheModeOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DebugModeFile,
-                         ::testing::Values(FileCase{"1\n", true, 1}, FileCase{" 0 \r\n", false, 0}, FileCase{"7", false, 7},
-                                           FileCase{"abc", false, -1}, FileCase{"1.5", false, -1},
-                                           FileCase{"", false, -1}, FileCase{nullptr, false, -1}));
+                         ::testing::Values(FileCase{"1\n", true, 1}, FileCase{" 0 \r\n", false, 0},
+                                           FileCase{"7", false, 7}, FileCase{"abc", false, -1},
+                                           FileCase{"1.5", false, -1}, FileCase{"", false, -1},
+                                           FileCase{nullptr, false, -1}));
 
 TEST_F(DebugModeTest, StoredModeWinsOverTheFile) {
     engine::prefs().setInt("IsDebug", 1);

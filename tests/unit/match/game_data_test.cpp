@@ -60,20 +60,30 @@ TEST(PrefKeys, EveryKeyHasItsTypeAndDefault) {
 }
 
 TEST(PrefKeys, UnknownKeysAndMalformedSkinKeysAreNotFound) {
-    for (const char* key : {"", "coin", "Coin ", "Coins", "ChildSkin", "SnackSkin", "ChildSkin1a", "ChildSkin-1",
-                            "ChildSkin+1", "ChildSkin 1", "childskin1", "Skin1", "Localization", "Localization.Language",
-                            "ChoseChildSkinId1"}) {
+    for (const char* key :
+         {"", "coin", "Coin ", "Coins", "ChildSkin", "SnackSkin", "ChildSkin1a", "ChildSkin-1", "ChildSkin+1",
+          "ChildSkin 1", "childskin1", "Skin1", "Localization", "Localization.Language", "ChoseChildSkinId1"}) {
         EXPECT_EQ(FindPrefKey(key), nullptr) << '"' << key << '"';
     }
 }
 
 TEST(PrefKeys, CultureNameFromLocale) {
     const std::pair<const char*, const char*> cases[] = {
-        {"en_US.UTF-8", "en-US"}, {"de_AT.UTF-8", "de-AT"}, {"ru_RU", "ru-RU"},
-        {"pt_br.utf8", "pt-BR"},  {"fr", "fr"},             {"sr_RS@latin", "sr-RS"},
-        {"es_419.UTF-8", "es-419"}, {"ca_ES.UTF-8@valencia", "ca-ES"}, {"C", "en-US"},
-        {"C.UTF-8", "en-US"},     {"POSIX", "en-US"},       {"", "en-US"},
-        {"_US", "en-US"},         {"de_", "de"},            {"../../etc", "en-US"},
+        {"en_US.UTF-8", "en-US"},
+        {"de_AT.UTF-8", "de-AT"},
+        {"ru_RU", "ru-RU"},
+        {"pt_br.utf8", "pt-BR"},
+        {"fr", "fr"},
+        {"sr_RS@latin", "sr-RS"},
+        {"es_419.UTF-8", "es-419"},
+        {"ca_ES.UTF-8@valencia", "ca-ES"},
+        {"C", "en-US"},
+        {"C.UTF-8", "en-US"},
+        {"POSIX", "en-US"},
+        {"", "en-US"},
+        {"_US", "en-US"},
+        {"de_", "de"},
+        {"../../etc", "en-US"},
     };
     for (const auto& [locale, culture] : cases) EXPECT_EQ(CultureNameFromLocale(locale), culture) << locale;
 }
@@ -137,10 +147,9 @@ TEST_F(GameDataTest, EachAccessorWritesItsOwnKeyWithItsType) {
     engine::PrefStore disk;
     ASSERT_TRUE(disk.open((m_dir / "prefs.db").string()));
     const std::pair<const char*, int> ints[] = {
-        {"Coin", 250},        {"Level", 12},           {"RandomLevel", 4},       {"ChildSkin3", 1},
-        {"SnackSkin3", 1},    {"SnackSkin10", 1},      {"ChoseChildSkinId", 3},  {"ChoseSnackSkinId", 10},
-        {"AdSkinId", 2},      {"ABGroup", 1},          {"Ads", 0},               {"ShowDebug", 1},
-        {"CanShake", 0},
+        {"Coin", 250},      {"Level", 12},           {"RandomLevel", 4},       {"ChildSkin3", 1}, {"SnackSkin3", 1},
+        {"SnackSkin10", 1}, {"ChoseChildSkinId", 3}, {"ChoseSnackSkinId", 10}, {"AdSkinId", 2},   {"ABGroup", 1},
+        {"Ads", 0},         {"ShowDebug", 1},        {"CanShake", 0},
     };
     for (const auto& [key, value] : ints) {
         ASSERT_NE(disk.find(key), nullptr) << key;

@@ -71,8 +71,8 @@ TEST_P(CountdownEnd, DecidesBySideGroupAndLiveSnakes) {
     const auto& c = GetParam();
     GameManager::abConfig.SetGroup(c.group, false);
     engine::EventLog::get().keepInMemory(true);
-    StartMatch(3, {c.playerIsChild ? "player-child" : "child", c.playerIsChild ? "snake" : "player-snake", "snake",
-                   "snake"});
+    StartMatch(
+        3, {c.playerIsChild ? "player-child" : "child", c.playerIsChild ? "snake" : "player-snake", "snake", "snake"});
     for (int i = 3 - c.liveSnakes; i > 0; --i) character("Snake" + std::to_string(i))->gameObject().setActive(false);
     RunSeconds(20.1f);
     ASSERT_TRUE(gm().IsGameOver());
@@ -188,7 +188,7 @@ TEST_F(GameManagerTest, CrowdedSceneGets30SecondsTwoFramesIn) {
     RunFrames(3);
     EXPECT_FLOAT_EQ(gm().GameTimer().DurationTime, 30.0f);
     EXPECT_EQ(hidden, 1);
-    gm().ResetGameTime();  // a side choice rebuilds it afterwards
+    gm().ResetGameTime();                                   // a side choice rebuilds it afterwards
     EXPECT_FLOAT_EQ(gm().GameTimer().DurationTime, 30.0f);  // childTime of group a
 }
 

@@ -58,11 +58,15 @@ TEST_F(PresentationTest, WallInFrontFadesWithinItsProbeAndSnapsBackWhenLeft) {
         SetUp();
         LoadRoom({{"Characters/Child", "Child", {0, 0, 0}, 0}});
         using engine::Json;
-        Json wall = {{"name", "Wall"}, {"objects", Json::array({{{"id", 1}, {"name", "Wall"}, {"layer", "Wall"},
-            {"position", {0, 1, gap + 0.1}},
-            {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {4, 2, 0.2}}}}},
-                            {{"type", "MeshFilter"}, {"fields", {{"size", {4, 2, 0.2}}}}},
-                            {{"type", "MeshRenderer"}}}}}})}};
+        Json wall = {{"name", "Wall"},
+                     {"objects", Json::array({{{"id", 1},
+                                               {"name", "Wall"},
+                                               {"layer", "Wall"},
+                                               {"position", {0, 1, gap + 0.1}},
+                                               {"components",
+                                                {{{"type", "BoxCollider"}, {"fields", {{"size", {4, 2, 0.2}}}}},
+                                                 {{"type", "MeshFilter"}, {"fields", {{"size", {4, 2, 0.2}}}}},
+                                                 {{"type", "MeshRenderer"}}}}}})}};
         auto* w = engine::SceneManager::get().instantiate(wall, nullptr, "wall");
         auto* fader = engine::SceneManager::get().createObject("Fader")->addComponent<WallTransparent>();
         Get<ChildControl>("Child")->SetAgentEnabled(false);

@@ -313,7 +313,11 @@ TEST_F(AdsManagerTest, EveryRequestCallbackButAFailureResetsTheTimer) {
         {"rewarded clicked", [] { AdsManager::RewardedAdRequest().onClicked("u"); }, true},
         {"rewarded displayed", [] { AdsManager::RewardedAdRequest().onDisplayed("u"); }, true},
         {"rewarded hidden", [] { AdsManager::RewardedAdRequest().onHidden("u"); }, true},
-        {"rewarded paid", [] { AdsManager::RewardedAdRequest().onRewardReceived("u", {"reward", 1}); }, true},
+        {"rewarded paid",
+         [] {
+             AdsManager::RewardedAdRequest().onRewardReceived("u", {"reward", 1});
+         },
+         true},
         {"interstitial failed", [] { AdsManager::InterstitialRequest().onFailedToDisplay("no fill", 7); }, false},
     };
     for (auto& c : cases) {
@@ -496,10 +500,10 @@ TEST(AdsManagerRun, TheAppTokenStartsAttributionAndNeverReachesAnyLog) {
     for (const Case& c : cases) {
         std::ofstream(dir / "KitSettings.json") << R"({"attribution_app_token": ")" << c.token << R"("})";
         std::string error;
-        auto cl = engine::CommandLine::parse({"--headless", "--frames", "5", "--verbose", "--events", "-", "--data-dir",
-                                              (dir / "data").string(), "--kit-settings",
-                                              (dir / "KitSettings.json").string(), "--ad-video", "no-reward"},
-                                             error);
+        auto cl = engine::CommandLine::parse(
+            {"--headless", "--frames", "5", "--verbose", "--events", "-", "--data-dir", (dir / "data").string(),
+             "--kit-settings", (dir / "KitSettings.json").string(), "--ad-video", "no-reward"},
+            error);
         ASSERT_TRUE(cl) << error;
         std::ostringstream out, err;
         ::testing::internal::CaptureStderr();

@@ -60,17 +60,22 @@ TEST_F(LevelBakeTest, RefusesABrokenLevelNamingTheLevelAndTheReason) {
                pair + R"(, "player": "Child")"),
          6, "level5: the hiding volume of 'Table' at (3, -3) cannot be reached from the player 'Child'"},
         {"an anchor shut in a closet", "level5",
-         level(std::string(kCloset) + R"(, "characters": )" + pair + R"(, "player": "Child", "anchors": {"toilets": [[3, -3]]})"),
+         level(std::string(kCloset) + R"(, "characters": )" + pair +
+               R"(, "player": "Child", "anchors": {"toilets": [[3, -3]]})"),
          6, "level5: anchor 'Toilets0' at (3, -3) cannot be reached from the player 'Child'"},
         {"a character in the air", "level5",
-         level(R"("characters": [)" + child + R"(, {"template": "Snake", "at": [1.5, 2, -2.5]}], "player": "Child")"), 6,
-         "level5: character 'Snake' at (1.5, 2, -2.5) stands off the walkable mesh"},
+         level(R"("characters": [)" + child + R"(, {"template": "Snake", "at": [1.5, 2, -2.5]}], "player": "Child")"),
+         6, "level5: character 'Snake' at (1.5, 2, -2.5) stands off the walkable mesh"},
         {"an unknown furniture template", "level6",
-         level(R"("furniture": [{"template": "Desk", "at": [0, 0]}], "characters": )" + pair + R"(, "player": "Child")"),
-         6, "level6: furniture 'Desk': template 'Furniture/Desk' does not resolve: resource 'Furniture/Desk' not found under " SH_SOURCE_DIR "/content/resources"},
+         level(R"("furniture": [{"template": "Desk", "at": [0, 0]}], "characters": )" + pair +
+               R"(, "player": "Child")"),
+         6,
+         "level6: furniture 'Desk': template 'Furniture/Desk' does not resolve: resource 'Furniture/Desk' not found "
+         "under " SH_SOURCE_DIR "/content/resources"},
         {"an unknown character template", "level6",
          level(R"("characters": [)" + child + R"(, {"template": "Snake9", "at": [1, 1]}], "player": "Child")"), 6,
-         "level6: character 'Snake9': template 'Characters/Snake9' does not resolve: resource 'Characters/Snake9' not found under " SH_SOURCE_DIR "/content/resources"},
+         "level6: character 'Snake9': template 'Characters/Snake9' does not resolve: resource 'Characters/Snake9' not "
+         "found under " SH_SOURCE_DIR "/content/resources"},
         {"an unknown script", "level6",
          level(R"("characters": )" + pair + R"(, "player": "Child", "scripts": ["LvRules"])"), 6,
          "level6: scripts: 'LvRules' is no component type of the game"},
@@ -78,14 +83,17 @@ TEST_F(LevelBakeTest, RefusesABrokenLevelNamingTheLevelAndTheReason) {
          level(R"("characters": )" + pair + R"(, "player": "Child", "gameManager": {"MoveSped": 0})"), 6,
          "level6: object 'GameManager': component GameManager has no field 'MoveSped'"},
         {"a reference to no object", "level6",
-         level(R"("furniture": [{"template": "Table", "at": [0, 0], "components": [{"type": "FurnitureTag", "fields": {"MaxTimer": {"ref": 99}}}]}], "characters": )" +
-               pair + R"(, "player": "Child")"),
-         6, "level6: the baked scene fails the scene check: object 11: FurnitureTag field 'MaxTimer' refers to missing object 99"},
-        {"a player that is no character", "level6",
-         level(R"("characters": )" + pair + R"(, "player": "Kid")"), 6,
+         level(
+             R"("furniture": [{"template": "Table", "at": [0, 0], "components": [{"type": "FurnitureTag", "fields": {"MaxTimer": {"ref": 99}}}]}], "characters": )" +
+             pair + R"(, "player": "Child")"),
+         6,
+         "level6: the baked scene fails the scene check: object 11: FurnitureTag field 'MaxTimer' refers to missing "
+         "object 99"},
+        {"a player that is no character", "level6", level(R"("characters": )" + pair + R"(, "player": "Kid")"), 6,
          "level6: 'player' names 'Kid', which is no character of the level"},
         {"a preset that is furniture", "level6",
-         level(R"("characters": [)" + child + R"(, {"name": "Tbl", "template": "Furniture/Table", "at": [1, 1]}], "player": "Tbl")"),
+         level(R"("characters": [)" + child +
+               R"(, {"name": "Tbl", "template": "Furniture/Table", "at": [1, 1]}], "player": "Tbl")"),
          6, "level6: the player 'Tbl' is no character (its template has no character script)"},
         {"the side choice without a snake", "level3",
          level(R"("characters": [)" + child + R"(, {"template": "Child2", "at": [1, 1]}], "player": "Child")"), 6,
@@ -115,10 +123,11 @@ TEST_F(LevelBakeTest, RefusesABrokenLevelNamingTheLevelAndTheReason) {
          R"({"room": {"size": [8, 8], "walls": "gold"}, "characters": )" + pair + R"(, "player": "Child"})", 6,
          "level7: 'room.walls' names no wall style (cream, mint, sky, peach, lilac, stone, brick, low)"},
         {"a slanting inner wall", "level7",
-         level(R"("innerWalls": [{"from": [0, 0], "to": [1, 1]}], "characters": )" + pair + R"(, "player": "Child")"), 6,
-         "level7: 'innerWalls[0]' must run along x or along z"},
+         level(R"("innerWalls": [{"from": [0, 0], "to": [1, 1]}], "characters": )" + pair + R"(, "player": "Child")"),
+         6, "level7: 'innerWalls[0]' must run along x or along z"},
         {"two characters of one name", "level7",
-         level(R"("characters": [{"name": "A", "template": "Child", "at": [0, 0]}, {"name": "A", "template": "Snake", "at": [1, 1]}], "player": "A")"),
+         level(
+             R"("characters": [{"name": "A", "template": "Child", "at": [0, 0]}, {"name": "A", "template": "Snake", "at": [1, 1]}], "player": "A")"),
          6, "level7: 'characters[1]' repeats the name 'A'"},
         {"a character outside the room", "level7",
          level(R"("characters": [)" + child + R"(, {"template": "Snake", "at": [9, 0]}], "player": "Child")"), 6,
@@ -151,7 +160,8 @@ TEST_F(LevelBakeTest, AcceptsWhatTheChecksDoNotApplyTo) {
     const Accepted cases[] = {
         {"no side choice on level 2", "level2", twoChildren + "}", 6},
         {"none on the extra level either", "level-10", twoChildren + "}", 6},
-        {"a preset that keeps its model has no choice to make", "level5", twoChildren + R"(, "playerKeepsModel": true})", 6},
+        {"a preset that keeps its model has no choice to make", "level5",
+         twoChildren + R"(, "playerKeepsModel": true})", 6},
         {"seven characters hide the snake row", "level9", crowd, 0},
         {"the showroom", "GetNewSkin", R"({"showroom": {}})", 0},
     };
@@ -211,7 +221,9 @@ TEST_F(LevelBakeTest, ABakedLevelHoldsTheRoomTheBoundPlayerAndTheTunablesWithThe
 }
 
 TEST_F(LevelBakeTest, TheShowroomHasItsCameraOnTheOriginAndNobodyToPlay) {
-    levelbake::BakeResult r = Bake("GetNewSkin", R"({"showroom": {"podium": {"height": 0.3}}, "camera": {"at": [0, 1.3, 3.6], "rot": [12, 180, 0]}})");
+    levelbake::BakeResult r =
+        Bake("GetNewSkin",
+             R"({"showroom": {"podium": {"height": 0.3}}, "camera": {"at": [0, 1.3, 3.6], "rot": [12, 180, 0]}})");
     ASSERT_EQ(r.error, "");
     EXPECT_FALSE(Find(r.scene, "SetLocalPlayer")->at("components")[0].contains("fields"));
     // The podium's top is the origin.

@@ -16,10 +16,16 @@ class CountingPanel final : public PanelComponent {
 public:
     std::string calls;
     int kept = 0;
-    void OnEnter() override { calls += "E"; PanelComponent::OnEnter(); }
+    void OnEnter() override {
+        calls += "E";
+        PanelComponent::OnEnter();
+    }
     void OnPause() override { calls += "P"; }
     void OnResume() override { calls += "R"; }
-    void OnExit() override { calls += "X"; PanelComponent::OnExit(); }
+    void OnExit() override {
+        calls += "X";
+        PanelComponent::OnExit();
+    }
 };
 
 class PanelStackTest : public GameFixture {
@@ -35,8 +41,8 @@ protected:
                                     {"panelType": "Broken", "path": "UIPanel/Missing"}]})");
         for (const char* n : {"A", "B"})
             Write(root / "UIPanel" / (std::string(n) + ".json"),
-                  std::string(R"({"name": ")") + n +
-                      R"(", "objects": [{"id": 1, "name": ")" + n + R"(", "components": [{"type": "CountingPanel"}]}]})");
+                  std::string(R"({"name": ")") + n + R"(", "objects": [{"id": 1, "name": ")" + n +
+                      R"(", "components": [{"type": "CountingPanel"}]}]})");
         engine::Resources::setRoot(root.string());
     }
     static void Write(const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; }

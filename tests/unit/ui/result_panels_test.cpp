@@ -5,8 +5,8 @@
 #include "engine/ui/Image.h"
 #include "match/GameData.h"
 #include "ui/LosePanel.h"
-#include "unit/ui/PanelFlowFixture.h"
 #include "ui/WinPanel.h"
+#include "unit/ui/PanelFlowFixture.h"
 
 namespace {
 
@@ -159,14 +159,13 @@ TEST_P(SkinProgressTest, EachWinAddsAThirdAndAFullBarOrLevelSixOrSevenVisitsTheS
     EXPECT_EQ(Top(), c.visit == SceneType::GetNewProp ? "GetNewPropPanel" : "GetNewSkinPanel");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Wins, SkinProgressTest,
-    ::testing::Values(ProgressCase{3, 0.0f, "NEW SKIN :33%", 0.33f, SceneType::Level},
-                      ProgressCase{4, 0.33f, "NEW SKIN :66%", 0.66f, SceneType::Level},
-                      ProgressCase{3, 0.66f, "NEW SKIN :100%", 0.0f, SceneType::GetNewSkin},
-                      // Saved levels 6 and 7 always bring the prop first, full bar or not.
-                      ProgressCase{6, 0.0f, "NEW SKIN :33%", 0.33f, SceneType::GetNewProp},
-                      ProgressCase{7, 0.66f, "NEW SKIN :100%", 0.0f, SceneType::GetNewProp}));
+INSTANTIATE_TEST_SUITE_P(Wins, SkinProgressTest,
+                         ::testing::Values(ProgressCase{3, 0.0f, "NEW SKIN :33%", 0.33f, SceneType::Level},
+                                           ProgressCase{4, 0.33f, "NEW SKIN :66%", 0.66f, SceneType::Level},
+                                           ProgressCase{3, 0.66f, "NEW SKIN :100%", 0.0f, SceneType::GetNewSkin},
+                                           // Saved levels 6 and 7 always bring the prop first, full bar or not.
+                                           ProgressCase{6, 0.0f, "NEW SKIN :33%", 0.33f, SceneType::GetNewProp},
+                                           ProgressCase{7, 0.66f, "NEW SKIN :100%", 0.0f, SceneType::GetNewProp}));
 
 TEST_F(ResultPanelsTest, WithEverySkinOwnedThereIsNoBarAndTheProgressStays) {
     GameData::SetSkinProgress(0.66f);

@@ -10,8 +10,8 @@
 #include "match/GameData.h"
 #include "ui/GetNewPropPanel.h"
 #include "ui/GetNewSkinPanel.h"
-#include "unit/ui/PanelFlowFixture.h"
 #include "ui/WinPanel.h"
+#include "unit/ui/PanelFlowFixture.h"
 
 namespace {
 using L = ConstDefine::Listener;

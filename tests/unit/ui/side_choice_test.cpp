@@ -5,8 +5,8 @@
 #include "engine/ui/Image.h"
 #include "match/GameData.h"
 #include "ui/GamePanel.h"
-#include "unit/ui/PanelFlowFixture.h"
 #include "ui/SetLocalPlayer.h"
+#include "unit/ui/PanelFlowFixture.h"
 
 namespace {
 
@@ -17,9 +17,7 @@ protected:
         return Game() && Game()->IsChoseShown() && CanTap("GamePanel/m_Btn_child") && CanTap("GamePanel/m_Btn_snack");
     }
     bool BottomShown() { return Widget("GamePanel", "m_Rect_DownGroup")->activeSelf(); }
-    std::string Sprite(const char* path) {
-        return Widget("GamePanel", path)->getComponent<engine::Image>()->sprite();
-    }
+    std::string Sprite(const char* path) { return Widget("GamePanel", path)->getComponent<engine::Image>()->sprite(); }
     /// A level scene with real characters of both sides in one group, the child preset as the
     /// player, as the shipped levels that offer the choice are built.
     void OpenRoomLevel(int level) {

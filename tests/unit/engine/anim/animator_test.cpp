@@ -405,8 +405,13 @@ TEST_F(AnimatorTest, ContentControllersLoadCleanlyWithAnEatState) {
         {"Anim/Child",
          {"Speed", "RunIndex", "IsCharge", "ToEat", "Win", "Dead", "EatPepper", "Vomit", "ToTable", "HammerAttack",
           "GetSpank", "GrilSpank", "Jump"},
-         {{"Eat", 0.6f}, {"ToTable", 0.5f}, {"EatPepper", 1.2f}, {"Vomit", 1.2f}, {"HammerAttack", 0.4f},
-          {"GetSpank", 2.0f}, {"GrilSpank", 2.0f}}},
+         {{"Eat", 0.6f},
+          {"ToTable", 0.5f},
+          {"EatPepper", 1.2f},
+          {"Vomit", 1.2f},
+          {"HammerAttack", 0.4f},
+          {"GetSpank", 2.0f},
+          {"GrilSpank", 2.0f}}},
         {"Anim/Snake", {"Speed", "State", "ToEat", "Win", "Dead", "Jump"}, {{"Eat", 0.5f}, {"Jump", 0.6f}}},
     };
     const std::vector<std::vector<const char*>> states = {

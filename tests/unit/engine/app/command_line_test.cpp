@@ -41,9 +41,9 @@ TEST(CommandLineAds, ParsesEveryAdOptionAlongsideTheOthers) {
 }
 
 TEST(CommandLineAds, RefusesBadValuesNamingTheOption) {
-    for (const char* line : {"--ad-video maybe", "--ad-video", "--ad-video-seconds -1", "--ad-video-seconds abc",
-                             "--ad-video-seconds 1e9", "--ad-video-seconds nan", "--ad-interstitial no-reward",
-                             "--ad-banner ready", "--kit-settings"}) {
+    for (const char* line :
+         {"--ad-video maybe", "--ad-video", "--ad-video-seconds -1", "--ad-video-seconds abc", "--ad-video-seconds 1e9",
+          "--ad-video-seconds nan", "--ad-interstitial no-reward", "--ad-banner ready", "--kit-settings"}) {
         std::string error;
         EXPECT_FALSE(engine::CommandLine::parse(Split(line), error)) << line;
         EXPECT_EQ(error.rfind(Split(line)[0], 0), 0u) << line << ": " << error;

@@ -10,12 +10,15 @@ TEST(InputScript, RunsStepsWhenDueInFileOrder) {
     auto script = engine::InputScript::parse(R"([
         {"frame": 2, "tap": "GamePanel/m_Btn_Play"},
         {"at": 0.5, "joystick": [1, 0], "for": 1.5},
-        {"frame": 3, "key": "escape"}])", error);
+        {"frame": 3, "key": "escape"}])",
+                                             error);
     ASSERT_TRUE(script) << error;
     std::vector<std::string> seen;
     engine::InputScript::Handlers h;
     h.tap = [&](const std::string& t) { seen.push_back("tap " + t); };
-    h.joystick = [&](engine::Vec2 d, float s) { seen.push_back("stick " + std::to_string(d.x) + " " + std::to_string(s)); };
+    h.joystick = [&](engine::Vec2 d, float s) {
+        seen.push_back("stick " + std::to_string(d.x) + " " + std::to_string(s));
+    };
     h.key = [&](const std::string& k) { seen.push_back("key " + k); };
     script->run(1, 0.0, h);
     EXPECT_TRUE(seen.empty());
@@ -30,9 +33,14 @@ TEST(InputScript, RunsStepsWhenDueInFileOrder) {
 }
 
 TEST(InputScript, MalformedScriptsAreRefused) {
-    const char* cases[] = {"{}", "[1]", R"([{"tap": "A/b"}])", R"([{"frame": -1, "tap": "A/b"}])",
-                           R"([{"frame": 1}])", R"([{"frame": 1, "joystick": [1]}])",
-                           R"([{"frame": 1, "joystick": [1, 0]}])", "not json"};
+    const char* cases[] = {"{}",
+                           "[1]",
+                           R"([{"tap": "A/b"}])",
+                           R"([{"frame": -1, "tap": "A/b"}])",
+                           R"([{"frame": 1}])",
+                           R"([{"frame": 1, "joystick": [1]}])",
+                           R"([{"frame": 1, "joystick": [1, 0]}])",
+                           "not json"};
     for (const char* text : cases) {
         std::string error;
         EXPECT_FALSE(engine::InputScript::parse(text, error)) << text;
@@ -42,8 +50,8 @@ TEST(InputScript, MalformedScriptsAreRefused) {
 
 TEST(CommandLine, ParsesTheRunOptionsAndRefusesBadOnes) {
     std::string error;
-    auto cl = engine::CommandLine::parse({"--headless", "--seed", "9", "--until-result", "--remote", "a=b=c", "--remote",
-                                          "childTime=25", "--side", "snake", "--events", "-"},
+    auto cl = engine::CommandLine::parse({"--headless", "--seed", "9", "--until-result", "--remote", "a=b=c",
+                                          "--remote", "childTime=25", "--side", "snake", "--events", "-"},
                                          error);
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->headless && cl->untilResult);

@@ -86,8 +86,8 @@ TEST(BundleFile, RoundTripKeepsEntriesInOrderAndFindsThemByName) {
 
 TEST(BundleFile, LayoutIsTheDocumentedLittleEndianOne) {
     const Bytes file = engine::writeBundle({{"ab", {1, 2, 3}}});
-    const Bytes head = {'S', 'H', 'B', 'U', 'N', 'D', 'L', 'E', 1, 0, 0, 0, 1, 0, 0, 0,
-                        2, 0, 'a', 'b', 3, 0, 0, 0, 0, 0, 0, 0};
+    const Bytes head = {'S', 'H', 'B', 'U', 'N', 'D', 'L', 'E', 1, 0, 0, 0, 1, 0,
+                        0,   0,   2,   0,   'a', 'b', 3,   0,   0, 0, 0, 0, 0, 0};
     ASSERT_EQ(file.size(), head.size() + 4 + 3);
     EXPECT_EQ(Bytes(file.begin(), file.begin() + head.size()), head);
     EXPECT_EQ(Bytes(file.end() - 3, file.end()), (Bytes{1, 2, 3}));
@@ -125,13 +125,11 @@ TEST(BundleFile, EveryTruncationIsRefused) {
         {66, "truncated: table needs at least 69 bytes, file has 66"},
         // In the last row: the table ends at kSampleDataStart.
         {70, "truncated: table needs at least 75 bytes, file has 70"},
-        {file.size() - 1, "entry 'binary' runs past the end: 5 bytes at offset " +
-                              std::to_string(file.size() - 5) + ", file has " +
-                              std::to_string(file.size() - 1)},
+        {file.size() - 1, "entry 'binary' runs past the end: 5 bytes at offset " + std::to_string(file.size() - 5) +
+                              ", file has " + std::to_string(file.size() - 1)},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(engine::readBundle(std::span(file).first(c.keep)).error, c.error)
-            << "cut at " << c.keep;
+        EXPECT_EQ(engine::readBundle(std::span(file).first(c.keep)).error, c.error) << "cut at " << c.keep;
     }
 }
 
@@ -167,10 +165,8 @@ TEST(BundleFile, HostileFilesAreRefusedWithTheirReason) {
         {"trailing garbage", trailing, "trailing garbage: 1 bytes after the last entry"},
         {"bad magic", badMagic, "not a bundle (bad magic)"},
         {"short and not a bundle", bytesOf("{}"), "not a bundle (bad magic)"},
-        {"other version", RawBundle(0, 2).bytes(),
-         "unsupported bundle format version 2 (this build reads version 1)"},
-        {"huge count", RawBundle(0xFFFFFFFF).bytes(),
-         "truncated: table needs at least 60129542146 bytes, file has 16"},
+        {"other version", RawBundle(0, 2).bytes(), "unsupported bundle format version 2 (this build reads version 1)"},
+        {"huge count", RawBundle(0xFFFFFFFF).bytes(), "truncated: table needs at least 60129542146 bytes, file has 16"},
         {"huge name length", RawBundle(1).u16(0xFFFF).data(12).bytes(),
          "truncated: table needs at least 65565 bytes, file has 30"},
         {"huge size", RawBundle(1).row("a", kMax).data(10).bytes(),
@@ -178,12 +174,10 @@ TEST(BundleFile, HostileFilesAreRefusedWithTheirReason) {
         // A naive running sum of these sizes wraps to 4 and would pass a bounds check.
         {"sizes that wrap", RawBundle(2).row("a", kMax - 5).row("b", 10).data(4).bytes(),
          "entry 'a' runs past the end: 18446744073709551610 bytes at offset 46, file has 50"},
-        {"duplicate names", RawBundle(2).row("a", 0).row("a", 0).bytes(),
-         "duplicate entry name 'a'"},
+        {"duplicate names", RawBundle(2).row("a", 0).row("a", 0).bytes(), "duplicate entry name 'a'"},
         {"name leaving the folder", RawBundle(1).row("../x", 0).bytes(),
          "table entry 1 of 1: name '../x' leaves its folder"},
-        {"empty name", RawBundle(2).row("ok", 0).row("", 0).bytes(),
-         "table entry 2 of 2: name '' is empty"},
+        {"empty name", RawBundle(2).row("ok", 0).row("", 0).bytes(), "table entry 2 of 2: name '' is empty"},
         {"control byte in name", RawBundle(1).row(std::string_view("a\0b", 3), 0).bytes(),
          "table entry 1 of 1: name 'a\\x00b' holds a control character"},
     };

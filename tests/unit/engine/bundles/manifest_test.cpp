@@ -46,15 +46,13 @@ TEST(Manifest, BadManifestsAreRefusedWithTheirReason) {
     };
     const Case cases[] = {
         {"not a bundle", Bytes{'{', '}'}, "not a bundle (bad magic)"},
-        {"no manifest entry", manifestHolding(R"({"bundles":[]})", "Other"),
-         "no 'AssetBundleManifest' entry"},
+        {"no manifest entry", manifestHolding(R"({"bundles":[]})", "Other"), "no 'AssetBundleManifest' entry"},
         {"bad JSON", manifestHolding(R"({"bundles":[)"), "bad JSON in 'AssetBundleManifest': "},
         {"not an object", manifestHolding(R"(["level.scene"])"),
          "'AssetBundleManifest' is not an object with a \"bundles\" list"},
         {"no list", manifestHolding(R"({"bundles":"level.scene"})"),
          "'AssetBundleManifest' is not an object with a \"bundles\" list"},
-        {"not a name", manifestHolding(R"({"bundles":["level.scene", 3]})"),
-         "bundle 2 of the list is not a name"},
+        {"not a name", manifestHolding(R"({"bundles":["level.scene", 3]})"), "bundle 2 of the list is not a name"},
         {"leaves the folder", manifestHolding(R"({"bundles":["level.scene","../x"]})"),
          "bundle 2 names '../x', which leaves its folder"},
         {"absolute path", manifestHolding(R"({"bundles":["/etc/passwd"]})"),
@@ -62,8 +60,7 @@ TEST(Manifest, BadManifestsAreRefusedWithTheirReason) {
         {"empty name", manifestHolding(R"({"bundles":[""]})"), "bundle 1 names '', which is empty"},
         {"itself", manifestHolding(R"({"bundles":["ABundles"]})"),
          "bundle 1 names 'ABundles', which is the manifest itself"},
-        {"twice", manifestHolding(R"({"bundles":["a","b","a"]})"),
-         "bundle 3 names 'a' a second time"},
+        {"twice", manifestHolding(R"({"bundles":["a","b","a"]})"), "bundle 3 names 'a' a second time"},
     };
     for (const Case& c : cases) {
         const auto read = engine::readManifest(c.bytes);
@@ -73,8 +70,7 @@ TEST(Manifest, BadManifestsAreRefusedWithTheirReason) {
 }
 
 TEST(Manifest, WritingABadListIsAProgrammingError) {
-    for (const auto& names : std::vector<std::vector<std::string>>{
-             {"../x"}, {"a", "a"}, {"ABundles"}, {""}}) {
+    for (const auto& names : std::vector<std::vector<std::string>>{{"../x"}, {"a", "a"}, {"ABundles"}, {""}}) {
         EXPECT_THROW(engine::writeManifest(names), std::invalid_argument) << names.back();
     }
 }

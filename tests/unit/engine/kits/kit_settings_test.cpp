@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/kits/LocalAttributionKit.h"
 #include "engine/log/EventLog.h"
@@ -55,30 +55,30 @@ const std::string kGood = std::string(R"({"attribution_app_token": ")") + kToken
 
 INSTANTIATE_TEST_SUITE_P(
     Table, KitSettingsParse,
-    ::testing::Values(
-        ParseCase{"all good", kGood, kToken, 4, 12.5f, 0, 0},
-        ParseCase{"upper case token", R"({"attribution_app_token": "SH7K2M9Q4X1P"})", "", 2, 30, 1, 0},
-        ParseCase{"short token", R"({"attribution_app_token": "sh7k2m9q4x1"})", "", 2, 30, 1, 0},
-        ParseCase{"long token", R"({"attribution_app_token": "sh7k2m9q4x1p9"})", "", 2, 30, 1, 0},
-        ParseCase{"token with a symbol", R"({"attribution_app_token": "sh7k2m9q4x1-"})", "", 2, 30, 1, 0},
-        ParseCase{"token as a number", R"({"attribution_app_token": 123456789012})", "", 2, 30, 1, 0},
-        ParseCase{"no token", R"({"interstitial_interval": 0})", "", 2, 0, 0, 1},
-        // The parser's own message would quote the text around the fault: the token.
-        ParseCase{"broken JSON right after the token", R"({"attribution_app_token": "sh7k2m9q4x1p" "x": 1})", "", 2,
-                  30, 1, 0},
-        ParseCase{"not an object", R"(["sh7k2m9q4x1p"])", "", 2, 30, 1, 0},
-        ParseCase{"bad numbers keep defaults",
-                  std::string(R"({"attribution_app_token": ")") + kToken +
-                      R"(", "interstitial_start_level": 2.5, "interstitial_interval": -1})",
-                  kToken, 2, 30, 2, 0},
-        ParseCase{"start level beyond int", std::string(R"({"attribution_app_token": ")") + kToken +
-                                                R"(", "interstitial_start_level": 99999999999})",
-                  kToken, 2, 30, 1, 0},
-        ParseCase{"unknown keys are ignored with a warning",
-                  std::string(R"({"attribution_app_token": ")") + kToken +
-                      R"(", "colour": "red", "ad_units": {"video": "x"}})",
-                  kToken, 2, 30, 0, 2},
-        ParseCase{"empty file", "", "", 2, 30, 1, 0}));
+    ::testing::Values(ParseCase{"all good", kGood, kToken, 4, 12.5f, 0, 0},
+                      ParseCase{"upper case token", R"({"attribution_app_token": "SH7K2M9Q4X1P"})", "", 2, 30, 1, 0},
+                      ParseCase{"short token", R"({"attribution_app_token": "sh7k2m9q4x1"})", "", 2, 30, 1, 0},
+                      ParseCase{"long token", R"({"attribution_app_token": "sh7k2m9q4x1p9"})", "", 2, 30, 1, 0},
+                      ParseCase{"token with a symbol", R"({"attribution_app_token": "sh7k2m9q4x1-"})", "", 2, 30, 1, 0},
+                      ParseCase{"token as a number", R"({"attribution_app_token": 123456789012})", "", 2, 30, 1, 0},
+                      ParseCase{"no token", R"({"interstitial_interval": 0})", "", 2, 0, 0, 1},
+                      // The parser's own message would quote the text around the fault: the token.
+                      ParseCase{"broken JSON right after the token",
+                                R"({"attribution_app_token": "sh7k2m9q4x1p" "x": 1})", "", 2, 30, 1, 0},
+                      ParseCase{"not an object", R"(["sh7k2m9q4x1p"])", "", 2, 30, 1, 0},
+                      ParseCase{"bad numbers keep defaults",
+                                std::string(R"({"attribution_app_token": ")") + kToken +
+                                    R"(", "interstitial_start_level": 2.5, "interstitial_interval": -1})",
+                                kToken, 2, 30, 2, 0},
+                      ParseCase{"start level beyond int",
+                                std::string(R"({"attribution_app_token": ")") + kToken +
+                                    R"(", "interstitial_start_level": 99999999999})",
+                                kToken, 2, 30, 1, 0},
+                      ParseCase{"unknown keys are ignored with a warning",
+                                std::string(R"({"attribution_app_token": ")") + kToken +
+                                    R"(", "colour": "red", "ad_units": {"video": "x"}})",
+                                kToken, 2, 30, 0, 2},
+                      ParseCase{"empty file", "", "", 2, 30, 1, 0}));
 
 TEST(KitSettings, AdUnitsComeFromTheFileAndMayBeEmpty) {
     std::vector<KitSettings::Problem> problems;

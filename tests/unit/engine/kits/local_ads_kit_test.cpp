@@ -126,10 +126,11 @@ TEST_P(RewardedModes, DecideReadinessDisplayAndPayout) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RewardedModes,
-    ::testing::Values(ModeCase{RewardedVideoMode::Ready, true, {}, {"displayed local-rewarded-video", "reward", "hidden"}},
-                      ModeCase{RewardedVideoMode::NoReward, true, {}, {"displayed local-rewarded-video", "hidden"}},
-                      ModeCase{RewardedVideoMode::Fail, true, {}, {"failed 3"}},
-                      ModeCase{RewardedVideoMode::NotReady, false, {"failed 1"}, {"failed 1"}}));
+    ::testing::Values(
+        ModeCase{RewardedVideoMode::Ready, true, {}, {"displayed local-rewarded-video", "reward", "hidden"}},
+        ModeCase{RewardedVideoMode::NoReward, true, {}, {"displayed local-rewarded-video", "hidden"}},
+        ModeCase{RewardedVideoMode::Fail, true, {}, {"failed 3"}},
+        ModeCase{RewardedVideoMode::NotReady, false, {"failed 1"}, {"failed 1"}}));
 
 TEST_F(LocalAdsKitTest, InterstitialClosesAfterAMomentAndNeverPays) {
     kit().showInterstitial(Request(), 4);

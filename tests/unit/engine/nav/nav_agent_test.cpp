@@ -276,7 +276,8 @@ TEST_F(NavAgentTest, DisabledAgentLeavesTheCrowd) {
 TEST_F(NavAgentTest, CrowdHoldsAtLeast128Agents) {
     ASSERT_TRUE(nav().buildNow(Floor(10)));
     std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < 130; ++i) agents.push_back(Spawn("a" + std::to_string(i), {-9.0f + (i % 13) * 1.5f, 0, -9.0f + (i / 13) * 1.8f}));
+    for (int i = 0; i < 130; ++i)
+        agents.push_back(Spawn("a" + std::to_string(i), {-9.0f + (i % 13) * 1.5f, 0, -9.0f + (i / 13) * 1.8f}));
     Step();
     for (auto* a : agents) EXPECT_TRUE(a->isOnNavMesh());
     for (size_t i = 0; i < agents.size(); ++i) agents[i]->setDestination({-agents[i]->transform().position().x, 0, 0});

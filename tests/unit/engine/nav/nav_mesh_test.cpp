@@ -255,8 +255,7 @@ TEST(RegisterNav, ComponentsAndFieldsAreKnownByName) {
     ASSERT_NE(agent, nullptr);
     EXPECT_EQ(agent->typeName(), "NavMeshAgent");
     std::vector<std::string> problems;
-    registry.applyFields(*agent,
-                         engine::Json::parse(R"({"speed": 2, "angularSpeed": 0, "acceleration": 20,
+    registry.applyFields(*agent, engine::Json::parse(R"({"speed": 2, "angularSpeed": 0, "acceleration": 20,
                            "stoppingDistance": 0.5, "radius": 0.3, "height": 0.6, "autoBraking": false})"),
                          {}, problems);
     EXPECT_TRUE(problems.empty());

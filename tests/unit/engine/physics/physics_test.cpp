@@ -95,8 +95,10 @@ protected:
 // --- queries ------------------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, OverlapSphereSelectsByLayerMaskAndRespectsCapacity) {
-    for (int i = 0; i < 5; ++i) Box("Prop" + std::to_string(i), {i * 0.5f - 1.0f, 0, 0}, {0.3f, 0.3f, 0.3f}, kPropLayer);
-    for (int i = 0; i < 2; ++i) Box("Other" + std::to_string(i), {0, 0, i * 0.5f + 0.5f}, {0.3f, 0.3f, 0.3f}, kOtherLayer);
+    for (int i = 0; i < 5; ++i)
+        Box("Prop" + std::to_string(i), {i * 0.5f - 1.0f, 0, 0}, {0.3f, 0.3f, 0.3f}, kPropLayer);
+    for (int i = 0; i < 2; ++i)
+        Box("Other" + std::to_string(i), {0, 0, i * 0.5f + 0.5f}, {0.3f, 0.3f, 0.3f}, kOtherLayer);
     const uint32_t props = Layers::bitOf(kPropLayer), others = Layers::bitOf(kOtherLayer);
 
     Collider* buf[4] = {nullptr, nullptr, nullptr, nullptr};
@@ -188,7 +190,8 @@ TEST_F(PhysicsTest, RaycastHitsTheGroundLayerAndMissesWhenItIsMaskedOut) {
     EXPECT_EQ(hit.collider->gameObject().name(), "Crate");
     EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
 
-    EXPECT_FALSE(Physics::get().raycast({0, 5, 0}, {0, -1, 0}, 10, Physics::kAllLayers & ~ground & ~Layers::bitOf(kPropLayer)));
+    EXPECT_FALSE(
+        Physics::get().raycast({0, 5, 0}, {0, -1, 0}, 10, Physics::kAllLayers & ~ground & ~Layers::bitOf(kPropLayer)));
     EXPECT_FALSE(Physics::get().raycast({0, 5, 0}, {0, -1, 0}, 4.5f, ground)) << "too short";
     EXPECT_FALSE(Physics::get().raycast({0, 5, 0}, {0, 1, 0}, 10, ground)) << "the other way";
     EXPECT_TRUE(Physics::get().raycast({5, 5, 5}, {0, -1, 0}, 10, ground));

@@ -222,9 +222,8 @@ TEST_F(PrefStoreTest, CreatesMissingFoldersAndAcceptsAnEmptyFile) {
 TEST_F(PrefStoreTest, EachWriteIsAnEventRecordAndReachesTheObserver) {
     PrefStore store;  // in memory: records do not depend on the file
     std::vector<std::string> seen;
-    store.setWriteObserver([&](std::string_view key, const PrefStore::Entry& e) {
-        seen.push_back(std::string(key) + "=" + e.text());
-    });
+    store.setWriteObserver(
+        [&](std::string_view key, const PrefStore::Entry& e) { seen.push_back(std::string(key) + "=" + e.text()); });
     store.setInt("Coin", 25);
     store.setFloat("SoundVolume", 0.7f);
     store.setString("Localization.language", "ru-RU");
@@ -288,7 +287,8 @@ const BadFile kBadFiles[] = {
          writeBytes(p, bytes);
      },
      "not a database"},
-    {"TextFile", "prefs.db", [](const fs::path&, const fs::path& p) { writeBytes(p, "Coin=100\nLevel=7\n"); }, "not a database"},
+    {"TextFile", "prefs.db", [](const fs::path&, const fs::path& p) { writeBytes(p, "Coin=100\nLevel=7\n"); },
+     "not a database"},
     {"SqliteHeaderThenGarbage", "prefs.db",
      [](const fs::path&, const fs::path& p) {
          std::string bytes("SQLite format 3\0", 16);

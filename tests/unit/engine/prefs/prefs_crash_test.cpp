@@ -94,8 +94,8 @@ TEST_P(PrefsCrashTest, EveryReportedWriteSurvivesSigkill) {
     // What was printed before the kill but not read yet counts as reported too.
     for (ssize_t n; (n = read(w.out, buf, sizeof buf)) > 0;) consume(buf, static_cast<size_t>(n));
     close(w.out);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended before the kill, status "
-                                                                    << status;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the writer ended before the kill, status " << status;
     EXPECT_TRUE(sequenceOk);
     ASSERT_GE(printed, GetParam().afterPrinted) << "the writer reported too few writes in time";
 
@@ -115,8 +115,8 @@ TEST_P(PrefsCrashTest, EveryReportedWriteSurvivesSigkill) {
     fs::remove_all(dir);
 }
 
-const KillPoint kKillPoints[] = {{"FirstWrite", 1}, {"After5", 5}, {"After50", 50}, {"After300", 300},
-                                 {"After2000", 2000}};
+const KillPoint kKillPoints[] = {
+    {"FirstWrite", 1}, {"After5", 5}, {"After50", 50}, {"After300", 300}, {"After2000", 2000}};
 
 INSTANTIATE_TEST_SUITE_P(KillPoints, PrefsCrashTest, ::testing::ValuesIn(kKillPoints),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -26,7 +26,8 @@ TEST_F(ParticleEmitterTest, OnePoolMadeOnceRisesFadesAndStartsAgain) {
             highest = std::max(highest, c->localPosition().y);
             float a = c->gameObject().getComponent<engine::MeshRenderer>()->material().getColor("_DiffuseColor").a;
             lowestAlpha = std::min(lowestAlpha, a);
-            EXPECT_LE(c->localPosition().y, e->speed * 1.3f * e->lifetime + 1e-3f) << "a particle past its life starts again";
+            EXPECT_LE(c->localPosition().y, e->speed * 1.3f * e->lifetime + 1e-3f)
+                << "a particle past its life starts again";
         }
     }
     EXPECT_EQ(o->transform().childCount(), static_cast<size_t>(e->count)) << "nothing is made per frame";

@@ -25,13 +25,11 @@ constexpr const char* kFullScene = R"({
   ] })";
 
 // "objects" around one object's text.
-std::string withObjects(const std::string& objects) {
-    return R"({"name": "t", "objects": [)" + objects + "]}";
-}
+std::string withObjects(const std::string& objects) { return R"({"name": "t", "objects": [)" + objects + "]}"; }
 
 TEST(SceneFileCheck, AcceptsValidFiles) {
     for (const std::string& text : {std::string(kFullScene), std::string(R"({"objects": []})"),
-                                   withObjects(R"({"id": 1}, {"id": 2, "parent": 1})")}) {
+                                    withObjects(R"({"id": 1}, {"id": 2, "parent": 1})")}) {
         EXPECT_EQ(engine::checkSceneFile(engine::Json::parse(text)), "") << text;
     }
 }
@@ -50,23 +48,18 @@ TEST(SceneFileCheck, ReportsTheFirstProblem) {
         {"objects not a list", R"({"objects": {}})", "'objects' must be a list"},
         {"object not an object", withObjects("5"), "objects[0] is not an object"},
         // Ids.
-        {"no id", withObjects(R"({"id": 1}, {"name": "x"})"),
-         "objects[1]: 'id' must be a positive integer"},
+        {"no id", withObjects(R"({"id": 1}, {"name": "x"})"), "objects[1]: 'id' must be a positive integer"},
         {"id zero", withObjects(R"({"id": 0})"), "objects[0]: 'id' must be a positive integer"},
         {"id negative", withObjects(R"({"id": -2})"), "objects[0]: 'id' must be a positive integer"},
         {"id fraction", withObjects(R"({"id": 1.5})"), "objects[0]: 'id' must be a positive integer"},
         {"id text", withObjects(R"({"id": "1"})"), "objects[0]: 'id' must be a positive integer"},
-        {"id too large", withObjects(R"({"id": 18446744073709551615})"),
-         "objects[0]: 'id' must be a positive integer"},
+        {"id too large", withObjects(R"({"id": 18446744073709551615})"), "objects[0]: 'id' must be a positive integer"},
         {"duplicate id", withObjects(R"({"id": 4}, {"id": 5}, {"id": 4})"), "duplicate id 4"},
         // An object's own fields.
         {"object name", withObjects(R"({"id": 1, "name": 5})"), "object 1: 'name' must be a text"},
-        {"active", withObjects(R"({"id": 1, "active": "yes"})"),
-         "object 1: 'active' must be true or false"},
-        {"parent text", withObjects(R"({"id": 1, "parent": "2"})"),
-         "object 1: 'parent' must be 0 or an object id"},
-        {"parent negative", withObjects(R"({"id": 1, "parent": -1})"),
-         "object 1: 'parent' must be 0 or an object id"},
+        {"active", withObjects(R"({"id": 1, "active": "yes"})"), "object 1: 'active' must be true or false"},
+        {"parent text", withObjects(R"({"id": 1, "parent": "2"})"), "object 1: 'parent' must be 0 or an object id"},
+        {"parent negative", withObjects(R"({"id": 1, "parent": -1})"), "object 1: 'parent' must be 0 or an object id"},
         {"template leaves", withObjects(R"({"id": 1, "template": "../secret"})"),
          "object 1: 'template' must be a resource path inside the resource folder"},
         {"template not text", withObjects(R"({"id": 1, "template": 7})"),
@@ -107,8 +100,7 @@ TEST(SceneFileCheck, ReportsTheFirstProblem) {
         {"ref not an id", withObjects(R"({"id": 2, "components": [{"type": "A",
              "fields": {"t": {"ref": "2"}}}]})"),
          "object 2: A field 't' has a 'ref' that is not an object id"},
-        {"own parent", withObjects(R"({"id": 1}, {"id": 3, "parent": 3})"),
-         "object 3: parent chain loops (3 -> 3)"},
+        {"own parent", withObjects(R"({"id": 1}, {"id": 3, "parent": 3})"), "object 3: parent chain loops (3 -> 3)"},
         {"parent loop", withObjects(R"({"id": 1, "parent": 2}, {"id": 2, "parent": 3},
              {"id": 3, "parent": 1})"),
          "object 1: parent chain loops (1 -> 2 -> 3 -> 1)"},
@@ -132,8 +124,8 @@ TEST(SceneFileCheck, DeeplyNestedFieldsDoNotExhaustTheStack) {
     fields += R"({"ref": 7})";
     fields.append(depth, ']');
     fields += "}";
-    const auto doc = engine::Json::parse(
-        withObjects(R"({"id": 1, "components": [{"type": "A", "fields": )" + fields + "}]}"));
+    const auto doc =
+        engine::Json::parse(withObjects(R"({"id": 1, "components": [{"type": "A", "fields": )" + fields + "}]}"));
     const std::string error = engine::checkSceneFile(doc);
     EXPECT_EQ(error.substr(0, 26), "object 1: A field '...[0][") << error.substr(0, 60);
     EXPECT_NE(error.find("refers to missing object 7"), std::string::npos);

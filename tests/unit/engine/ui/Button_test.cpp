@@ -25,8 +25,15 @@ protected:
     engine::EventLog& events = engine::EventLog::get();
 };
 
-enum class Group { None, ParentNotInteractable, ParentNoRaycasts, ParentBlockingButDisabled, SelfNotInteractable,
-                   GrandparentNotInteractable, ParentFadedOut };
+enum class Group {
+    None,
+    ParentNotInteractable,
+    ParentNoRaycasts,
+    ParentBlockingButDisabled,
+    SelfNotInteractable,
+    GrandparentNotInteractable,
+    ParentFadedOut
+};
 
 struct ClickCase {
     const char* what;
@@ -65,7 +72,9 @@ TEST_F(ButtonTest, ClickRunsListenersOnlyWhenInputReachesTheButton) {
 
         switch (c.group) {
             case Group::None: break;
-            case Group::ParentNotInteractable: parent->addComponent<engine::CanvasGroup>()->setInteractable(false); break;
+            case Group::ParentNotInteractable:
+                parent->addComponent<engine::CanvasGroup>()->setInteractable(false);
+                break;
             case Group::ParentNoRaycasts: parent->addComponent<engine::CanvasGroup>()->setBlocksRaycasts(false); break;
             case Group::ParentBlockingButDisabled: {
                 auto* g = parent->addComponent<engine::CanvasGroup>();
@@ -74,7 +83,9 @@ TEST_F(ButtonTest, ClickRunsListenersOnlyWhenInputReachesTheButton) {
                 break;
             }
             case Group::SelfNotInteractable: self->addComponent<engine::CanvasGroup>()->setInteractable(false); break;
-            case Group::GrandparentNotInteractable: top->addComponent<engine::CanvasGroup>()->setInteractable(false); break;
+            case Group::GrandparentNotInteractable:
+                top->addComponent<engine::CanvasGroup>()->setInteractable(false);
+                break;
             case Group::ParentFadedOut: parent->addComponent<engine::CanvasGroup>()->setAlpha(0); break;
         }
         self->setActive(c.selfActive);

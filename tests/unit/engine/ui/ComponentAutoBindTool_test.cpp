@@ -111,7 +111,8 @@ engine::Json panelTemplate(const engine::Json& bindList) {
       "objects": [
         {"id": 1, "name": "TestPanel", "components": [
           {"type": "Canvas"},
-          {"type": "ComponentAutoBindTool", "fields": {"m_BindComs": )" + bindList.dump() + R"(}}]},
+          {"type": "ComponentAutoBindTool", "fields": {"m_BindComs": )" +
+                               bindList.dump() + R"(}}]},
         {"id": 2, "name": "m_Img_Bar", "parent": 1, "components": [
           {"type": "RectTransform"}, {"type": "Image", "fields": {"fillAmount": 0.5}}]},
         {"id": 3, "name": "m_Btn_Play", "parent": 1, "active": false, "components": [

@@ -19,8 +19,13 @@ struct FillCase {
 };
 
 const FillCase kFillCases[] = {
-    {-0.5f, 0.0f}, {0.0f, 0.0f}, {0.25f, 0.25f}, {1.0f, 1.0f}, {1.5f, 1.0f},
-    {std::numeric_limits<float>::quiet_NaN(), 0.0f}, {std::numeric_limits<float>::infinity(), 1.0f},
+    {-0.5f, 0.0f},
+    {0.0f, 0.0f},
+    {0.25f, 0.25f},
+    {1.0f, 1.0f},
+    {1.5f, 1.0f},
+    {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+    {std::numeric_limits<float>::infinity(), 1.0f},
 };
 
 TEST(Image, FillAmountIsClampedWhenSetAndWhenReadFromATemplate) {
@@ -52,8 +57,8 @@ TEST(Image, FillMethodFromATemplateThatNamesNoMethodReadsAsNone) {
     engine::registerUiComponents(engine::ComponentRegistry::get());
     const auto& registry = engine::ComponentRegistry::get();
     const std::pair<int, engine::FillMethod> cases[] = {
-        {0, engine::FillMethod::None}, {1, engine::FillMethod::Horizontal}, {2, engine::FillMethod::Vertical},
-        {3, engine::FillMethod::Radial360}, {4, engine::FillMethod::None}, {-1, engine::FillMethod::None}};
+        {0, engine::FillMethod::None},      {1, engine::FillMethod::Horizontal}, {2, engine::FillMethod::Vertical},
+        {3, engine::FillMethod::Radial360}, {4, engine::FillMethod::None},       {-1, engine::FillMethod::None}};
     for (auto [given, expected] : cases) {
         engine::Image img;
         std::vector<std::string> problems;

@@ -97,8 +97,8 @@ TEST_F(LayoutGroupTest, GridFillsRowsFromTheTopLeftWithAsManyColumnsAsFit) {
     g->layout();
 
     // 345 wide inside: three columns of 100 with 10 between.
-    const Rect expected[5] = {{330, 600, 100, 50}, {440, 600, 100, 50}, {550, 600, 100, 50},
-                              {330, 530, 100, 50}, {440, 530, 100, 50}};
+    const Rect expected[5] = {
+        {330, 600, 100, 50}, {440, 600, 100, 50}, {550, 600, 100, 50}, {330, 530, 100, 50}, {440, 530, 100, 50}};
     for (int i = 0; i < 5; ++i) expectRect(world(cells[i]), expected[i], names[i]);
 }
 

@@ -69,12 +69,9 @@ TEST_F(OnScreenJoystickTest, DragReportsTheDirectionWithinTheRadius) {
     };
     const float d = std::sqrt(0.5f);
     const Case cases[] = {
-        {"straight up by the radius", {0, 150}, {0, 1}},
-        {"half way to the right", {75, 0}, {0.5f, 0}},
-        {"down and left", {-30, -40}, {-0.2f, -0.2666667f}},
-        {"far beyond the radius is clamped", {0, -900}, {0, -1}},
-        {"diagonal beyond the radius", {400, 400}, {d, d}},
-        {"back on the base's centre", {0, 0}, {0, 0}},
+        {"straight up by the radius", {0, 150}, {0, 1}},     {"half way to the right", {75, 0}, {0.5f, 0}},
+        {"down and left", {-30, -40}, {-0.2f, -0.2666667f}}, {"far beyond the radius is clamped", {0, -900}, {0, -1}},
+        {"diagonal beyond the radius", {400, 400}, {d, d}},  {"back on the base's centre", {0, 0}, {0, 0}},
     };
     ASSERT_TRUE(ui.pointerDown(px(down)));
     EXPECT_TRUE(stick->active());

@@ -22,9 +22,9 @@ TEST(RegisterUi, EveryWidgetIsKnownByItsPlainNameAndRegisteringTwiceIsHarmless) 
     auto& registry = engine::ComponentRegistry::get();
     engine::registerUiComponents(registry);
     engine::registerUiComponents(registry);
-    for (const char* name : {"RectTransform", "Canvas", "Image", "Text", "Button", "Toggle", "Slider", "InputField",
-                             "CanvasGroup", "HorizontalLayoutGroup", "VerticalLayoutGroup", "GridLayoutGroup",
-                             "ScrollRect", "ComponentAutoBindTool"}) {
+    for (const char* name :
+         {"RectTransform", "Canvas", "Image", "Text", "Button", "Toggle", "Slider", "InputField", "CanvasGroup",
+          "HorizontalLayoutGroup", "VerticalLayoutGroup", "GridLayoutGroup", "ScrollRect", "ComponentAutoBindTool"}) {
         auto c = registry.create(name);
         ASSERT_NE(c, nullptr) << name;
         EXPECT_EQ(c->typeName(), name);

@@ -13,9 +13,9 @@ TEST(Slider, ValueStaysBetweenTheEndsEitherWayRound) {
         float minValue, maxValue, given, expected, normalized;
     };
     const Case cases[] = {
-        {0, 10, 5, 5, 0.5f}, {0, 10, -3, 0, 0}, {0, 10, 12, 10, 1},
-        {10, 0, 12, 10, 0}, {10, 0, 2.5f, 2.5f, 0.75f},  // reversed ends
-        {4, 4, 9, 4, 0},                                 // ends meet
+        {0, 10, 5, 5, 0.5f}, {0, 10, -3, 0, 0},          {0, 10, 12, 10, 1},
+        {10, 0, 12, 10, 0},  {10, 0, 2.5f, 2.5f, 0.75f},  // reversed ends
+        {4, 4, 9, 4, 0},                                  // ends meet
     };
     for (const auto& c : cases) {
         engine::Slider s;

@@ -42,15 +42,13 @@ TEST_F(UiQueryTest, FindButtonByNameAtAnyDepthOrByPath) {
         engine::Button* expected;
     };
     const Case cases[] = {
-        {"m_Btn_Play", play},           // deep, and under an inactive object
-        {"Top/Row/m_Btn_Play", play},   // a full path
-        {"Row/m_Btn_Skin", skin},       // the first "Row" has no such child; the second does
-        {"Top/m_Btn_Play", nullptr},    // the rest of a path is direct children only
-        {"Label", nullptr},             // found, but no Button
-        {"GamePanel", nullptr},         // the root is not its own descendant
-        {"Missing", nullptr},
-        {"", nullptr},
-        {"/m_Btn_Play", nullptr},
+        {"m_Btn_Play", play},          // deep, and under an inactive object
+        {"Top/Row/m_Btn_Play", play},  // a full path
+        {"Row/m_Btn_Skin", skin},      // the first "Row" has no such child; the second does
+        {"Top/m_Btn_Play", nullptr},   // the rest of a path is direct children only
+        {"Label", nullptr},            // found, but no Button
+        {"GamePanel", nullptr},        // the root is not its own descendant
+        {"Missing", nullptr},         {"", nullptr}, {"/m_Btn_Play", nullptr},
     };
     for (const auto& c : cases) EXPECT_EQ(engine::findButton(*panel, c.path), c.expected) << c.path;
 }
