@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "match/ChildOrSnack.h"
+#include "core/ChildOrSnack.h"
 
 class Autoplay {
 public:

@@ -8,10 +8,11 @@
 #include <ostream>
 
 #include "app/Autoplay.h"
+#include "app/GameRegistry.h"
 #include "app/Taps.h"
 #include "characters/BaseAI.h"
 #include "characters/FurnitureTag.h"
-#include "core/Messenger.h"
+#include "core/RunState.h"
 #include "engine/app/Application.h"
 #include "engine/app/InputScript.h"
 #include "engine/input/Joystick.h"
@@ -29,7 +30,6 @@
 #include "engine/ui/UiRenderer.h"
 #include "match/BundleManager.h"
 #include "match/GameManager.h"
-#include "match/GameRegistry.h"
 #include "match/LevelScenes.h"
 #include "match/LevelStart.h"
 #include "presentation/FllowObject.h"
@@ -59,19 +59,9 @@ std::string ProgramDir() {
 }
 
 void ResetGameState() {
+    // The scenes go first, while every piece of run state their objects leave is still there.
     engine::Application::resetEngineState();
-    Messenger::ClearAllDelegate();
-    UIPanelManager::ResetForTests();
-    LevelScenes::ResetForTests();
-    BundleManager::ResetForTests();
-    GameManager::ResetStaticsForTests();
-    AdsManager::ResetForTests();
-    _LevelStart::launchFailed = false;
-    FurnitureTag::ResetForTests();
-    FllowObject::ResetForTests();
-    GamePanel::ResetForTests();
-    BaseAI::DrivePlayer = false;
-    SetLocalPlayer::PreferredSide = ChildOrSnack::None;
+    RunState::NewRun();
     engine::Kits::get().clearRemoteVariables();
     engine::Kits::get().reset();
     engine::installPrefs(nullptr);
@@ -79,7 +69,7 @@ void ResetGameState() {
     engine::EventLog::get().clearRecords();
 }
 
-RunSummary RunGame(const engine::CommandLine& cl, const std::string& programDir, std::ostream& out, std::ostream& err,
+RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::ostream& out, std::ostream& err,
                    const RunHooks& hooks) {
     RunSummary summary;
     ResetGameState();
@@ -116,7 +106,7 @@ RunSummary RunGame(const engine::CommandLine& cl, const std::string& programDir,
         cl.kitSettings.value_or(cl.contentDir.value_or(programDir) + "/" + engine::KitSettings::kFileName));
     engine::Kits::get().ads().setTestModes(cl.adModes);
 
-    std::string dataDir = cl.dataDir.value_or(engine::DefaultDataDir());
+    std::string dataDir = cl.dataDir.value_or(engine::DefaultDataDir(kDataFolderName));
     engine::PrefStore store;
     store.open(engine::prefStorePath(dataDir));  // a store that cannot be read is reported; we go on in memory
     engine::installPrefs(&store);
@@ -126,6 +116,7 @@ RunSummary RunGame(const engine::CommandLine& cl, const std::string& programDir,
     BundleManager::SetStreamingAssetPath(contentDir);
     BundleManager::SetPersistentPath(dataDir);
     RegisterGameComponents(engine::ComponentRegistry::get());
+    WireGame();
 
     // The start-up hook runs before the launch scene, as the engine runs it at application start.
     GameManager::OnGameStart();
@@ -178,8 +169,8 @@ RunSummary RunGame(const engine::CommandLine& cl, const std::string& programDir,
     };
     // Headless: a walkable-mesh rebuild is finished before the next frame, so runs repeat.
     engine::NavWorld::get().setSynchronous(true);
-    BaseAI::DrivePlayer = cl.autoplay;
-    if (cl.side) SetLocalPlayer::PreferredSide = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;
+    BaseAI::DrivePlayer() = cl.autoplay;
+    if (cl.side) SetLocalPlayer::PreferredSide() = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;
     app.addPhaseStep(engine::Application::Phase::Input, [&] {
         if (script) script->run(engine::Time::frameCount(), engine::Time::time(), handlers);
         stepDrag();
@@ -208,7 +199,7 @@ RunSummary RunGame(const engine::CommandLine& cl, const std::string& programDir,
         }
         app.runFrame(hooks.frameSeconds ? hooks.frameSeconds() : kFrame);
         ++summary.frames;
-        if (_LevelStart::launchFailed) {
+        if (_LevelStart::launchFailed()) {
             summary.exitCode = 3;
             break;
         }

@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "engine/app/CommandLine.h"
+#include "app/CommandLine.h"
 #include "engine/math/Vec.h"
 
 struct RunSummary {
@@ -36,7 +36,7 @@ struct RunHooks {
 };
 
 /// `programDir` is where the binary lives (Resources/ and, by default, ABundles/ are there).
-RunSummary RunGame(const engine::CommandLine& cl, const std::string& programDir, std::ostream& out, std::ostream& err,
+RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::ostream& out, std::ostream& err,
                    const RunHooks& hooks = {});
 
 /// Puts every static of the engine and the game back to a fresh process's state.

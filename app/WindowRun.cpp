@@ -14,8 +14,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UiRenderer.h"
 
-RunSummary RunWindowed(const engine::CommandLine& cl, const std::string& programDir, std::ostream& out,
-                       std::ostream& err) {
+RunSummary RunWindowed(const CommandLine& cl, const std::string& programDir, std::ostream& out, std::ostream& err) {
     RunSummary failed;
     engine::GraphicsWindow window;
     std::string why;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/GameRun.h"
 #include "app/PrefsCommand.h"
 #include "app/WindowRun.h"
-#include "engine/app/CommandLine.h"
 #include "engine/log/Log.h"
 
 int main(int argc, char** argv) {
@@ -19,9 +19,9 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
-    auto cl = engine::CommandLine::parse(args, error);
+    auto cl = CommandLine::parse(args, error);
     if (!cl) {
-        std::cerr << "snakehide: " << error << "\n" << engine::CommandLine::usage();
+        std::cerr << "snakehide: " << error << "\n" << CommandLine::usage();
         return 2;
     }
     if (!cl->headless) {

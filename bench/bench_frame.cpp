@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/GameRegistry.h"
 #include "app/GameRun.h"
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
@@ -16,7 +17,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "match/GameManager.h"
-#include "match/GameRegistry.h"
 
 namespace {
 std::atomic<uint64_t> g_allocs{0};
@@ -78,6 +78,7 @@ static void BM_BusyLevelFrame(benchmark::State& state) {
     engine::Random::seed(1);  // one match every time the benchmark re-runs the level
     engine::Resources::setRoot(std::string(SH_BIN_DIR) + "/Resources");
     RegisterGameComponents(engine::ComponentRegistry::get());
+    WireGame();
     engine::NavWorld::get().setSynchronous(true);
     if (std::string bad = engine::SceneManager::get().loadSceneNow("busy", BusyLevel()); !bad.empty()) {
         state.SkipWithError(bad.c_str());

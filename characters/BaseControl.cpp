@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "characters/MatchContext.h"
 #include "characters/MovementComponent.h"
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
@@ -15,7 +16,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/DelayedCalls.h"
 #include "engine/time/Time.h"
-#include "match/GameManager.h"
 
 using engine::Vec3;
 
@@ -31,7 +31,7 @@ BaseControl::BaseControl() {
 BaseControl::~BaseControl() = default;
 
 void BaseControl::OnLocalPlayerChanged() {
-    GameManager* gm = GameManager::Instance();
+    MatchContext* gm = MatchContext::Current();
     auto& stick = engine::Joystick::get();
     if (IsLocalPlayer.Value()) {
         stick.addListener(this, [this](engine::Vec2 d) { JoystickValueChange(d); });
@@ -45,6 +45,8 @@ void BaseControl::OnLocalPlayerChanged() {
 }
 
 void BaseControl::awake() {
+    // Characters are seen through the furniture and walls that hide them.
+    gameObject().setXRay(true);
     m_agent = gameObject().getComponent<engine::NavMeshAgent>();
     if (engine::Transform* model = transform().find("Model")) {
         m_model = &model->gameObject();
@@ -57,17 +59,17 @@ void BaseControl::awake() {
         for (engine::Transform* c : emoji->children()) emojiPoss.push_back(c->localPosition());
     }
     // Every child and animal writes itself here, so the last one created holds it.
-    if (!IsSnack()) GameManager::Instance()->setChildPlayer(this);
+    if (!IsSnack()) MatchContext::Current()->setChildPlayer(this);
     if (m_localPlayerFlag) IsLocalPlayer.SetValue(true);
 }
 
-void BaseControl::start() { GameManager::Instance()->SnackList().push_back(this); }
+void BaseControl::start() { MatchContext::Current()->SnackList().push_back(this); }
 
 void BaseControl::onDestroy() {
     if (m_listeningJoystick) engine::Joystick::get().removeListener(this);
     m_listeningJoystick = false;
     // At a scene's end the match controller may be gone already: never make one here.
-    if (GameManager* gm = GameManager::Existing()) std::erase(gm->SnackList(), this);
+    if (MatchContext* gm = MatchContext::Existing()) std::erase(gm->SnackList(), this);
 }
 
 engine::NavMeshAgent* BaseControl::agent() const { return m_agent.get(); }

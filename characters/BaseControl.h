@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/BindableProperty.h"
+#include "core/ChildOrSnack.h"
 #include "core/SignedTimer.h"
 #include "engine/math/Vec.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "match/ChildOrSnack.h"
 
 namespace engine {
 class Animator;

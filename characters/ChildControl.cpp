@@ -4,6 +4,7 @@
 
 #include "characters/BeEatEffect.h"
 #include "characters/FurnitureTag.h"
+#include "characters/MatchContext.h"
 #include "characters/SnackControl.h"
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
@@ -16,7 +17,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/DelayedCalls.h"
 #include "engine/time/Time.h"
-#include "match/GameManager.h"
 
 using engine::Vec3;
 using L = ConstDefine::Listener;
@@ -112,7 +112,7 @@ void ChildControl::awake() {
 }
 
 void ChildControl::start() {
-    ChildIndex = GameManager::Instance()->ChildCount();
+    ChildIndex = MatchContext::Current()->ChildCount();
     BaseControl::start();
 }
 
@@ -140,7 +140,7 @@ engine::Collider* ChildControl::CheckCollider(const Vec3& pos, float size) {
 void ChildControl::update() {
     BaseControl::update();
     const float dt = engine::Time::deltaTime();
-    GameManager* gm = GameManager::Instance();
+    MatchContext* gm = MatchContext::Current();
     if (!gm->IsGameOver()) Charge();
     BiteCheck();
     tempValue = tempValue + (FatValue - tempValue) * std::clamp(dt * 5.0f, 0.0f, 1.0f);
@@ -198,7 +198,7 @@ void ChildControl::BiteCheck() {
     if (!AgentEnabled() || IsEatAnim()) return;
     if (auto* a = anim(); a && a->getBool("IsCharge")) return;
     const Vec3 me = transform().position();
-    for (BaseControl* c : GameManager::Instance()->SnackList()) {
+    for (BaseControl* c : MatchContext::Current()->SnackList()) {
         if (!c->IsSnack() || c->BeEat || c == this || !c->gameObject().activeInHierarchy()) continue;
         if (!(c->NowState > 0.3f) || c->IsInvincible) continue;
         Vec3 p = c->transform().position();
@@ -211,7 +211,7 @@ void ChildControl::BiteCheck() {
 }
 
 void ChildControl::EatSnack(BaseControl* control) {
-    GameManager* gm = GameManager::Instance();
+    MatchContext* gm = MatchContext::Current();
     if (!control || gm->IsGameOver() || gm->GameSpeed() < 0.3f) return;
     if (control->PlayerHealth > 1) {
         control->PlayerHealth -= 1;

@@ -4,11 +4,9 @@
 
 #include <cstdlib>
 
-namespace {
+#include "core/RunState.h"
 
-// Scripts that outlive the bus at exit (persistent objects torn down by static destructors)
-// may still remove their listeners; once the table is gone those calls find nothing.
-bool g_tableGone = false;
+namespace {
 
 std::string Readable(std::type_index t) {
     int status = 0;
@@ -19,12 +17,10 @@ std::string Readable(std::type_index t) {
 }  // namespace
 
 Messenger::Table* Messenger::table() {
-    struct Holder {
-        Table table;
-        ~Holder() { g_tableGone = true; }
-    };
-    static Holder holder;
-    return g_tableGone ? nullptr : &holder.table;
+    // The run's table. Scripts that outlive it at exit (persistent objects torn down by static
+    // destructors) may still remove their listeners; those calls then find nothing.
+    if (RunState::TornDown()) return nullptr;
+    return &RunState::get<Table>();
 }
 
 Messenger::Entry* Messenger::Find(std::string_view eventType) {

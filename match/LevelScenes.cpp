@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "characters/BaseControl.h"
+#include "core/RunState.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
@@ -11,22 +12,36 @@
 #include "match/GameData.h"
 #include "match/GameManager.h"
 
-bool LevelScenes::isLoadLevel = false;
+namespace {
+// The observables are made on first use, from the store as it is then.
+struct LevelScenesRun {
+    std::unique_ptr<BindableProperty<int>> level;
+    std::unique_ptr<BindableProperty<int>> randomLevel;
+    bool isLoadLevel = false;
+};
+LevelScenesRun& Run() { return RunState::get<LevelScenesRun>(); }
+}  // namespace
+
+bool& LevelScenes::isLoadLevel() { return Run().isLoadLevel; }
 
 BindableProperty<int>& LevelScenes::level() {
-    if (!_level) {
-        _level = std::make_unique<BindableProperty<int>>(GameData::GetLevel());
-        _level->OnChange += [] { GameData::SetLevel(_level->Value()); };
+    auto& run = Run();
+    if (!run.level) {
+        run.level = std::make_unique<BindableProperty<int>>(GameData::GetLevel());
+        BindableProperty<int>* p = run.level.get();
+        p->OnChange += [p] { GameData::SetLevel(p->Value()); };
     }
-    return *_level;
+    return *run.level;
 }
 
 BindableProperty<int>& LevelScenes::randomLevel() {
-    if (!_randomLevel) {
-        _randomLevel = std::make_unique<BindableProperty<int>>(GameData::GetRandomLevel());
-        _randomLevel->OnChange += [] { GameData::SetRandomLevel(_randomLevel->Value()); };
+    auto& run = Run();
+    if (!run.randomLevel) {
+        run.randomLevel = std::make_unique<BindableProperty<int>>(GameData::GetRandomLevel());
+        BindableProperty<int>* p = run.randomLevel.get();
+        p->OnChange += [p] { GameData::SetRandomLevel(p->Value()); };
     }
-    return *_randomLevel;
+    return *run.randomLevel;
 }
 
 bool LevelScenes::IsLoopLevel() { return level().Value() > 37; }
@@ -57,7 +72,7 @@ std::string LevelScenes::CurrentSceneName() {
 namespace {
 engine::Routine ClearWhenLoaded(engine::AsyncOp op) {
     co_await engine::WaitFor{op};
-    LevelScenes::isLoadLevel = false;
+    LevelScenes::isLoadLevel() = false;
     if (!op.ok()) engine::log::error("scene load failed: " + op.error());
 }
 }  // namespace
@@ -65,8 +80,8 @@ engine::Routine ClearWhenLoaded(engine::AsyncOp op) {
 engine::AsyncOp LevelScenes::LoadScene() { return LoadScene(CurrentSceneName()); }
 
 engine::AsyncOp LevelScenes::LoadScene(std::string_view _sceneName) {
-    if (isLoadLevel) return engine::AsyncOp::failed("busy");
-    isLoadLevel = true;
+    if (isLoadLevel()) return engine::AsyncOp::failed("busy");
+    isLoadLevel() = true;
     engine::AsyncOp op = BundleManager::LoadScene(LevelBundle, _sceneName);
     engine::Routines::get().start(nullptr, ClearWhenLoaded(op));
     return op;
@@ -84,7 +99,7 @@ std::string LevelScenes::ProgressionLevelText(int level) {
 
 void LevelScenes::SendLevelEvent(std::string_view kind, std::string_view progressionStatus) {
     int l = level().Value();
-    engine::Json params{{"level", l}, {"ABtest", GameManager::abConfig.ab_experiment_group}};
+    engine::Json params{{"level", l}, {"ABtest", GameManager::abConfig().ab_experiment_group}};
     auto& kits = engine::Kits::get();
     kits.publisher().levelEvent(kind, params);
     if (progressionStatus.empty()) return;
@@ -98,9 +113,3 @@ void LevelScenes::LevelStartedEvent() { SendLevelEvent("level started", "start")
 void LevelScenes::LevelCompleteEvent() { SendLevelEvent("level complete", "complete"); }
 void LevelScenes::LevelFailedEvent() { SendLevelEvent("level failed", "fail"); }
 void LevelScenes::LevelRestartEvent() { SendLevelEvent("level restart", ""); }
-
-void LevelScenes::ResetForTests() {
-    _level.reset();
-    _randomLevel.reset();
-    isLoadLevel = false;
-}

@@ -1,6 +1,6 @@
 #pragma once
 // The player's place in the game: the level number, the scene that stands for it, its loading
-// from the level bundle, and the level analytics. Static; lives for the whole run.
+// from the level bundle, and the level analytics. Static; its state lives for the run.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,7 +19,7 @@ public:
     /// The scene index of a loop level; created on first use from "RandomLevel", stored on change.
     static BindableProperty<int>& randomLevel();
     /// A scene load asked for through here is under way.
-    static bool isLoadLevel;
+    static bool& isLoadLevel();
 
     static bool IsLoopLevel();
     /// Draws the loop scene uniformly from 6 to 37.
@@ -43,12 +43,6 @@ public:
     /// "Level" and the number with at least three digits: Level007, Level012, Level-010.
     static std::string ProgressionLevelText(int level);
 
-    /// Forgets the observables so the next use reads the store again (tests).
-    static void ResetForTests();
-
 private:
     static void SendLevelEvent(std::string_view kind, std::string_view progressionStatus);
-
-    static inline std::unique_ptr<BindableProperty<int>> _level;
-    static inline std::unique_ptr<BindableProperty<int>> _randomLevel;
 };

@@ -1,12 +1,21 @@
 #include "match/LevelStart.h"
 
+#include "core/RunState.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "match/BundleManager.h"
 #include "match/GameData.h"
 #include "match/LevelScenes.h"
-#include "services/AdsManager.h"
+#include "match/MatchPorts.h"
+
+namespace {
+struct LaunchRun {
+    bool failed = false;
+};
+}  // namespace
+
+bool& _LevelStart::launchFailed() { return RunState::get<LaunchRun>().failed; }
 
 void _LevelStart::describeFields(engine::Fields<_LevelStart>& f) {
     f.add("debugConsolePrefab", &_LevelStart::debugConsolePrefab).add("delayPlay", &_LevelStart::delayPlay);
@@ -17,7 +26,7 @@ void _LevelStart::awake() {
     scenes.markPersistent(&gameObject());
     if (GameData::GetShowDebug() == 1 && !debugConsolePrefab.empty()) scenes.instantiate(debugConsolePrefab.path);
     // The ads manager lives from here on, before any screen asks it for an ad.
-    AdsManager::Instance();
+    if (MatchAds* ads = MatchPorts::get().ads) ads->Create();
     auto& kits = engine::Kits::get();
     if (!kits.publisher().isInitialized()) {
         kits.publisher().onInitialized([] { engine::log::info("<color=green>QuillKit Init</color>"); });
@@ -37,7 +46,7 @@ engine::Routine _LevelStart::LoadFirstLevel() {
     co_await engine::WaitFor{init};
     if (!init.ok()) {
         engine::log::error(init.error());
-        launchFailed = true;
+        launchFailed() = true;
         co_return;
     }
     LevelScenes::LoadScene();

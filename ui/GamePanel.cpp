@@ -6,6 +6,7 @@
 #include "characters/BaseControl.h"
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
+#include "core/RunState.h"
 #include "engine/log/EventLog.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/DelayedCalls.h"
@@ -31,6 +32,19 @@ namespace {
 // The side choice is offered from this level on.
 constexpr int kFirstChoiceLevel = 3;
 }  // namespace
+
+namespace {
+struct HudRun {
+    std::vector<engine::Ref<engine::GameObject>> snakeIcons;
+    int maxSnackCount = 0;
+    int snakeCount = 4;
+};
+HudRun& Run() { return RunState::get<HudRun>(); }
+}  // namespace
+
+std::vector<engine::Ref<engine::GameObject>>& GamePanel::m_HGroup_Childs() { return Run().snakeIcons; }
+int& GamePanel::MaxSnackCount() { return Run().maxSnackCount; }
+int& GamePanel::SnakeCount() { return Run().snakeCount; }
 
 void GamePanel::awake() {
     auto* bind = gameObject().getComponent<engine::ComponentAutoBindTool>();
@@ -60,22 +74,21 @@ void GamePanel::awake() {
         m_Btn_Setting = bind->get<engine::Button>(22);
     }
     if (m_Txt_CoinValue) m_Txt_CoinValue->setText(std::to_string(GameData::GetCoin()));
-    s_panel = this;
-    m_HGroup_Childs.clear();
+    m_HGroup_Childs().clear();
     if (m_HGroup_PlayerGroup)
         for (engine::Transform* c : m_HGroup_PlayerGroup->transform().children())
-            m_HGroup_Childs.emplace_back(&c->gameObject());
-    MaxSnackCount = static_cast<int>(m_HGroup_Childs.size());
+            m_HGroup_Childs().emplace_back(&c->gameObject());
+    MaxSnackCount() = static_cast<int>(m_HGroup_Childs().size());
     if (m_Btn_Play) m_Btn_Play->addListener([this] { StartGame(); });
     if (m_Btn_AddTime)
         m_Btn_AddTime->addListener([this] {
-            AdsManager::RewardAction = [this] { AddGameTime(); };
+            AdsManager::RewardAction() = [this] { AddGameTime(); };
             SetShown(m_Btn_AddTime, false);
             AdsManager::ShowRewardedAd("Addtime");
         });
     if (m_Btn_Skin)
         m_Btn_Skin->addListener([] {
-            GameManager::sceneType = SceneType::SkinScene;
+            GameManager::sceneType() = SceneType::SkinScene;
             LevelScenes::LoadScene("GetNewSkin");
         });
     if (m_Btn_child) m_Btn_child->addListener([this] { ChosePlayer(ChildOrSnack::Child); });
@@ -125,15 +138,15 @@ void GamePanel::OnAddCoin(int amount) {
 }
 
 void GamePanel::ResetState() {
-    for (int i = 0; i < static_cast<int>(m_HGroup_Childs.size()); ++i) {
-        if (auto* o = m_HGroup_Childs[static_cast<size_t>(i)].get()) o->setActive(true);
+    for (int i = 0; i < static_cast<int>(m_HGroup_Childs().size()); ++i) {
+        if (auto* o = m_HGroup_Childs()[static_cast<size_t>(i)].get()) o->setActive(true);
         SetSnakeState(i, true);
     }
 }
 
 void GamePanel::SetSnakeState(int index, bool isShow) {
-    if (index < 0 || static_cast<size_t>(index) >= m_HGroup_Childs.size()) return;
-    if (auto* o = m_HGroup_Childs[static_cast<size_t>(index)].get())
+    if (index < 0 || static_cast<size_t>(index) >= m_HGroup_Childs().size()) return;
+    if (auto* o = m_HGroup_Childs()[static_cast<size_t>(index)].get())
         if (auto* img = o->getComponent<engine::Image>()) img->setSprite(isShow ? snake_Show : snake_Dead);
 }
 
@@ -142,15 +155,15 @@ void GamePanel::SetSnakeCount() {
     if (!gm) return;
     int n = static_cast<int>(gm->SnackList().size());
     if (n - 1 <= 0) return;
-    for (int i = MaxSnackCount - 1; i >= n - 1; --i)
-        if (i < static_cast<int>(m_HGroup_Childs.size()))
-            if (auto* o = m_HGroup_Childs[static_cast<size_t>(i)].get()) o->setActive(false);
-    SnakeCount = n - 1;
+    for (int i = MaxSnackCount() - 1; i >= n - 1; --i)
+        if (i < static_cast<int>(m_HGroup_Childs().size()))
+            if (auto* o = m_HGroup_Childs()[static_cast<size_t>(i)].get()) o->setActive(false);
+    SnakeCount() = n - 1;
 }
 
 void GamePanel::OnEatSnake(BaseControl*, BaseControl*) {
-    --SnakeCount;
-    SetSnakeState(SnakeCount, false);
+    --SnakeCount();
+    SetSnakeState(SnakeCount(), false);
 }
 
 void GamePanel::HidePlayerGroup() { SetShown(m_HGroup_PlayerGroup, false); }
@@ -166,13 +179,6 @@ void GamePanel::SetInfiniteTime() {
 
 void GamePanel::AddGameTime() {
     if (GameManager* gm = GameManager::Existing()) gm->GameTimer().DurationTime += 30.0f;
-}
-
-void GamePanel::ResetForTests() {
-    m_HGroup_Childs.clear();
-    MaxSnackCount = 0;
-    SnakeCount = 4;
-    s_panel = nullptr;
 }
 
 void GamePanel::update() {
@@ -209,8 +215,8 @@ void GamePanel::OnEnter() {
     GameManager* manager = GameManager::Existing();
     if (manager && manager->hasShowReviveCountdown) {
         // Back from a revive: the player's snake is alive again.
-        SetSnakeState(SnakeCount, true);
-        ++SnakeCount;
+        SetSnakeState(SnakeCount(), true);
+        ++SnakeCount();
     } else {
         ResetState();
         SetShown(m_Btn_Play, true);
@@ -220,7 +226,7 @@ void GamePanel::OnEnter() {
         // The side choice: from level 3 on, not on podium levels, and not when the command line
         // has already chosen the side.
         if (!GameManager::IsPodiumLevel() && LevelScenes::level().Value() >= kFirstChoiceLevel &&
-            SetLocalPlayer::PreferredSide == ChildOrSnack::None) {
+            SetLocalPlayer::PreferredSide() == ChildOrSnack::None) {
             UpdateChoseImg();
             ShowChosePanel();
         } else {
@@ -270,7 +276,7 @@ void GamePanel::ShowCountdown() {
 }
 
 void GamePanel::StartGame() {
-    if (!GameManager::canRunGame) return;
+    if (!GameManager::canRunGame()) return;
     // Play without a choice keeps the level's preset character; the choice is gone then, so
     // that it cannot rebind the player in the middle of the match.
     HideChosePanel();
@@ -321,7 +327,7 @@ bool GamePanel::IsChoseShown() const {
 
 void GamePanel::ChosePlayer(ChildOrSnack type) {
     // The consent dialog holds the game: the overlay stays for another tap.
-    if (!GameManager::canRunGame) return;
+    if (!GameManager::canRunGame()) return;
     if (SetLocalPlayer* binder = SetLocalPlayer::Existing()) binder->SetPlayer(type);
     HideChosePanel();
     SetShown(m_Rect_DownGroup, true);

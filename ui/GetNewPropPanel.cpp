@@ -56,7 +56,7 @@ bool GetNewPropPanel::IsOpen() const { return m_open && gameObject().activeSelf(
 
 void GetNewPropPanel::OnEnter() {
     m_open = true;
-    GameManager::canRunGame = false;
+    GameManager::canRunGame() = false;
     canvas.Raise(gameObject());
     gameObject().setActive(true);
     engine::DelayedCalls::get().cancel(m_declineCall);
@@ -129,7 +129,7 @@ void GetNewPropPanel::update() {
 }
 
 void GetNewPropPanel::OnGet() {
-    AdsManager::RewardAction = [this] { Continue(); };
+    AdsManager::RewardAction() = [this] { Continue(); };
     AdsManager::ShowRewardedAd("Get_item");
 }
 
@@ -149,7 +149,7 @@ void GetNewPropPanel::Continue() {
     if (engine::GameObject* light = m_highLight.get()) engine::GameObject::destroy(light);
     m_showProp.reset();
     m_highLight.reset();
-    GameManager::sceneType = SceneType::GetNewSkin;
+    GameManager::sceneType() = SceneType::GetNewSkin;
     panels.PushPanel(UIPanelType::GetNewSkinPanel);
 }
 
@@ -161,5 +161,5 @@ void GetNewPropPanel::OnExit() {
     gameObject().setActive(false);
     canvas.Restore();
     engine::Time::setTimeScale(1.0f);
-    GameManager::canRunGame = true;
+    GameManager::canRunGame() = true;
 }

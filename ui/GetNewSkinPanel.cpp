@@ -51,7 +51,7 @@ bool GetNewSkinPanel::IsOpen() const { return m_open && gameObject().activeSelf(
 
 void GetNewSkinPanel::OnEnter() {
     m_open = true;
-    GameManager::canRunGame = false;
+    GameManager::canRunGame() = false;
     canvas.Raise(gameObject());
 
     SkinManager* skins = SkinManager::Instance();
@@ -100,7 +100,7 @@ void GetNewSkinPanel::NewModel() {
 
 void GetNewSkinPanel::Claim() {
     if (m_luckySkin < 0) return;
-    AdsManager::RewardAction = [this] { Grant(); };
+    AdsManager::RewardAction() = [this] { Grant(); };
     AdsManager::ShowRewardedAd("Level_Unlock_Skin");
 }
 
@@ -133,5 +133,5 @@ void GetNewSkinPanel::OnExit() {
     gameObject().setActive(false);
     canvas.Restore();
     engine::Time::setTimeScale(1.0f);
-    GameManager::canRunGame = true;
+    GameManager::canRunGame() = true;
 }

@@ -111,7 +111,7 @@ void LosePanel::Retry() {
 }
 
 void LosePanel::OnRevive() {
-    AdsManager::RewardAction = [this] {
+    AdsManager::RewardAction() = [this] {
         // A video that pays after the panel was left revives nobody.
         if (!IsOpen()) return;
         Messenger::Broadcast(L::Revive);

@@ -19,17 +19,17 @@ void SkinPanel::awake() {
 
 void SkinPanel::OnEnter() {
     // The level behind the shop does not start while it is open.
-    GameManager::canRunGame = false;
+    GameManager::canRunGame() = false;
     if (m_Txt_coin) m_Txt_coin->setText(std::to_string(GameData::GetCoin()));
     gameObject().setActive(true);
 }
 
 void SkinPanel::OnExit() {
     gameObject().setActive(false);
-    GameManager::canRunGame = true;
+    GameManager::canRunGame() = true;
 }
 
 void SkinPanel::OnReturnBtnClick() {
-    GameManager::sceneType = SceneType::Level;
+    GameManager::sceneType() = SceneType::Level;
     LevelScenes::LoadScene();
 }

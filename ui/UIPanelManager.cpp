@@ -1,5 +1,6 @@
 #include "ui/UIPanelManager.h"
 
+#include "core/RunState.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
@@ -12,12 +13,17 @@ void recordPanel(const char* op, std::string_view type) {
 }
 }  // namespace
 
-UIPanelManager& UIPanelManager::Instance() {
-    if (!_instance) _instance = std::make_unique<UIPanelManager>(Key{});
-    return *_instance;
-}
+namespace {
+struct PanelsRun {
+    std::unique_ptr<UIPanelManager> manager;
+};
+}  // namespace
 
-void UIPanelManager::ResetForTests() { _instance.reset(); }
+UIPanelManager& UIPanelManager::Instance() {
+    auto& run = RunState::get<PanelsRun>();
+    if (!run.manager) run.manager = std::make_unique<UIPanelManager>(Key{});
+    return *run.manager;
+}
 
 UIPanelManager::UIPanelManager(Key) { ParseUIPanelTypeJson(); }
 

@@ -100,15 +100,15 @@ void WinPanel::OnEnter() {
     gameObject().setActive(true);
     // The tutorial scripts that a shown win panel would switch off come with the guided levels.
 
-    if (GameManager::sceneType != SceneType::Level) {
+    if (GameManager::sceneType() != SceneType::Level) {
         // Back from the showroom in the reloaded level: the win is decided and paid for by now.
-        if (GameManager::sceneType == SceneType::GetNewSkin) {
+        if (GameManager::sceneType() == SceneType::GetNewSkin) {
             SetShown(m_Img_NewSkin, m_Img_NewSkin && !m_Img_NewSkin->sprite().empty());
             SetShown(m_Img_Black, false);
             SetShown(m_Img_Jianying, false);
             SetShown(m_Txt_SkinProgress, false);
         }
-        GameManager::sceneType = SceneType::Level;
+        GameManager::sceneType() = SceneType::Level;
         ShowButtons(true);
         return;
     }
@@ -181,11 +181,11 @@ void WinPanel::UpdateSkin() {
 
 void WinPanel::OpenShowroom(SceneType kind) {
     // Another load already under way means the player has left this win: keep the reward due.
-    if (LevelScenes::isLoadLevel) {
+    if (LevelScenes::isLoadLevel()) {
         if (m_progressReset) GameData::SetSkinProgress(m_progressBefore);
         return;
     }
-    GameManager::sceneType = kind;
+    GameManager::sceneType() = kind;
     LevelScenes::LoadScene(ConstDefine::specialScene);
 }
 
@@ -253,7 +253,7 @@ void WinPanel::OnVideo() {
     // The amount the player tapped for: the frames go on while a video plays, and so does the
     // needle behind it.
     const int offered = m_rewardMoney;
-    AdsManager::RewardAction = [this, offered] {
+    AdsManager::RewardAction() = [this, offered] {
         // A video that pays after the panel was left pays nothing here.
         if (!IsOpen()) return;
         Leave();

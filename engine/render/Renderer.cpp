@@ -24,7 +24,6 @@ namespace engine {
 
 namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr int kSnakeLayer = 9;
 constexpr GLuint kFrameBinding = 0;
 
 // Per-frame constants shared by the scene programs (std140).
@@ -144,11 +143,8 @@ Ancestry walkUp(const MeshRenderer& r, bool wantXRay) {
                 if (auto* h = dynamic_cast<const Highlighter*>(comp);
                     h && h->isActiveAndEnabled() && (h->constant || h->tween))
                     a.glow = h;
-            if (wantXRay && !a.xray) {
-                std::string_view n = comp->typeName();
-                a.xray = n == "ChildControl" || n == "SnackControl";
-            }
         }
+        if (wantXRay && !a.xray) a.xray = t->gameObject().xray();
         if (a.glow && (a.xray || !wantXRay)) break;
     }
     return a;
@@ -407,7 +403,7 @@ void Renderer::gather(const View& v) {
             const auto& t = m_textures.get(path);
             if (!t.missing) it.texture = t.id;
         }
-        const bool ownXRay = r->xray || r->gameObject().layer() == kSnakeLayer;
+        const bool ownXRay = r->xray || (m_xrayLayers >> r->gameObject().layer() & 1u) != 0;
         const Ancestry up = walkUp(*r, !ownXRay);
         const bool xray = ownXRay || up.xray;
 

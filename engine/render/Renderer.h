@@ -23,10 +23,11 @@
 // Parts outside the view are skipped (bounding sphere against the frustum), and round ones
 // small on screen use coarser meshes (Look::lodPixels).
 //
-// X-ray renderers: the MeshRenderer's `xray` flag, layer 9 (snakes), or a ChildControl or
-// SnackControl on the object or above it. Where one is hidden behind other geometry it is
-// drawn again in "_XRayColor", once a pixel, and not where an x-ray part is itself in front
-// (the stencil marks those; without stencil bits a character's own hidden parts tint too).
+// X-ray renderers: the MeshRenderer's `xray` flag, a renderer on one of the x-ray layers
+// (setXRayLayers), or one whose object or an object above it has its x-ray flag on. Where one is hidden behind other
+// geometry it is drawn again in "_XRayColor", once a pixel, and not where an x-ray part is itself in front (the stencil
+// marks those; without stencil bits a character's own hidden parts tint too).
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -93,6 +94,8 @@ public:
     /// parts of x-ray renderers.
     void setGlobalColor(std::string_view name, const Color& c);
     Color globalColor(std::string_view name) const;
+    /// Renderers on these layers (a bit a layer) are x-ray renderers; none by default.
+    void setXRayLayers(uint32_t mask) { m_xrayLayers = mask; }
 
 private:
     Renderer();
@@ -148,6 +151,7 @@ private:
 
     bool m_ready = false;
     Look m_look;
+    uint32_t m_xrayLayers = 0;
     RenderStats m_stats;
     int m_width = 0, m_height = 0;
     bool m_sceneDrawn = false;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "app/GameRegistry.h"
 #include "app/GameRun.h"
 #include "engine/log/Log.h"
 #include "engine/nav/NavWorld.h"
@@ -9,7 +10,6 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
-#include "match/GameRegistry.h"
 
 void GameFixture::SetUp() {
     ResetGameState();
@@ -24,6 +24,7 @@ void GameFixture::SetUp() {
     engine::Resources::setRoot(SH_SOURCE_DIR "/content/resources");
     auto& registry = engine::ComponentRegistry::get();
     RegisterGameComponents(registry);
+    WireGame();
     engine::NavWorld::get().setSynchronous(true);
     if (!registry.has("TestChild")) {
         registry.add<TestChild>("TestChild");

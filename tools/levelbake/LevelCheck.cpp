@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/GameRegistry.h"
 #include "app/GameRun.h"
 #include "characters/BaseControl.h"
 #include "characters/ChildControl.h"
@@ -20,7 +21,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneFileCheck.h"
 #include "engine/scene/SceneManager.h"
-#include "match/GameRegistry.h"
 
 namespace levelbake {
 
@@ -166,7 +166,7 @@ std::string reachability(const LevelSource& level, const Loaded& l) {
         if (std::string why = reachProblem(from, s->transform().position(), what, level.player); !why.empty())
             return why;
     }
-    for (engine::NavMeshModifierVolume* v : FurnitureTag::collList) {
+    for (engine::NavMeshModifierVolume* v : FurnitureTag::collList()) {
         // The hiding spot the snake brains run to is the volume's node.
         const engine::Transform* piece = v->transform().parent();
         const std::string name = piece ? piece->gameObject().name() : v->gameObject().name();
@@ -226,6 +226,7 @@ public:
     HeadlessGame() {
         ResetGameState();
         RegisterGameComponents(engine::ComponentRegistry::get());
+        WireGame();
         engine::NavWorld::get().setSynchronous(true);
     }
     ~HeadlessGame() { ResetGameState(); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/RunState.h"
 #include "match/GameData.h"
 #include "match/LevelScenes.h"
 #include "support/GameFixture.h"
@@ -40,7 +41,7 @@ TEST_F(LevelScenesTest, SceneNames) {
 TEST_F(LevelScenesTest, ObservablesStartFromTheStore) {
     GameData::SetLevel(7);
     GameData::SetRandomLevel(9);
-    LevelScenes::ResetForTests();
+    RunState::NewRun();  // observables made anew, from the store
     EXPECT_EQ(LevelScenes::level().Value(), 7);
     EXPECT_EQ(LevelScenes::randomLevel().Value(), 9);
 }

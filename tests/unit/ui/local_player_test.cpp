@@ -236,14 +236,14 @@ TEST_P(CommandLineSide, IsChosenWhereTheLevelOffersAChoice) {
     const SideCase& c = GetParam();
     Choose(kSnack, 3);
     Choose(kChild, 1);
-    SetLocalPlayer::PreferredSide = c.side;
+    SetLocalPlayer::PreferredSide() = c.side;
     LoadLevel3(c.level);
     ASSERT_NE(Player(), nullptr);
     EXPECT_EQ(Player()->gameObject().name(), c.player);
     if (c.level >= 3) {
         EXPECT_FLOAT_EQ(
             gm().GameTimer().DurationTime,
-            static_cast<float>(c.snakeTime ? GameManager::abConfig.snackTime : GameManager::abConfig.childTime));
+            static_cast<float>(c.snakeTime ? GameManager::abConfig().snackTime : GameManager::abConfig().childTime));
     }
 }
 

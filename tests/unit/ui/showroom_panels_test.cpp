@@ -24,7 +24,7 @@ protected:
     /// The showroom opened for `kind` after a win on level `level`, as the win panel leaves it.
     void OpenShowroom(SceneType kind, int level) {
         LevelScenes::level().SetValue(level);
-        GameManager::sceneType = kind;
+        GameManager::sceneType() = kind;
         LevelScenes::LoadScene(ConstDefine::specialScene);
         RunFrames(2);
         ASSERT_EQ(Scene(), "GetNewSkin");
@@ -44,7 +44,7 @@ TEST_F(ShowroomTest, AClaimedSkinIsOwnedChosenAndShownOnTheWinPanelOfTheLevelWon
     ASSERT_EQ(Skins().nextSkinType, 0);
     OpenShowroom(SceneType::GetNewSkin, 5);
     ASSERT_EQ(Top(), "GetNewSkinPanel");
-    EXPECT_FALSE(GameManager::canRunGame);
+    EXPECT_FALSE(GameManager::canRunGame());
     int id = SkinOffer()->luckySkin();
     ASSERT_GE(id, 1) << "one of the child skins not owned";
     ASSERT_FALSE(Owned(ChildOrSnack::Child, id));
@@ -60,7 +60,7 @@ TEST_F(ShowroomTest, AClaimedSkinIsOwnedChosenAndShownOnTheWinPanelOfTheLevelWon
     EXPECT_EQ(Skins().nextSkinType, 1) << "the next offer comes from the snakes";
     RunFrames(2);
     EXPECT_EQ(Scene(), "level5");
-    EXPECT_TRUE(GameManager::canRunGame);
+    EXPECT_TRUE(GameManager::canRunGame());
     ASSERT_EQ(Top(), "WinPanel");
     EXPECT_TRUE(CanTap("WinPanel/m_Btn_Next")) << "back decided: the buttons at once";
     EXPECT_TRUE(Shown("WinPanel", "m_Img_NewSkin"));
@@ -69,7 +69,7 @@ TEST_F(ShowroomTest, AClaimedSkinIsOwnedChosenAndShownOnTheWinPanelOfTheLevelWon
     EXPECT_EQ(rect->sizeDelta().x, 256.0f);
     EXPECT_FALSE(Shown("WinPanel", "m_Txt_SkinProgress"));
     EXPECT_FALSE(Shown("WinPanel", "m_Img_Jianying"));
-    EXPECT_EQ(GameManager::sceneType, SceneType::Level);
+    EXPECT_EQ(GameManager::sceneType(), SceneType::Level);
 }
 
 TEST_F(ShowroomTest, ADeclinedSkinStoresNothingAndLeavesNoIcon) {
@@ -140,7 +140,7 @@ TEST_P(PropOfferTest, TheLevelsPropSpinsAboutItsAxisUnderItsName) {
     GameData::SetSkinProgress(0.33f);
     OpenShowroom(SceneType::GetNewProp, c.level);
     ASSERT_EQ(Top(), "GetNewPropPanel");
-    EXPECT_FALSE(GameManager::canRunGame);
+    EXPECT_FALSE(GameManager::canRunGame());
     engine::GameObject* prop = PropOffer()->showProp();
     ASSERT_NE(prop, nullptr);
     EXPECT_EQ(prop->name(), c.prop);
@@ -189,14 +189,14 @@ TEST_P(PropLeadsOnTest, BothButtonsLeadToTheSkinRewardAfterAFullBarElseBackToThe
     if (c.skinNext) {
         EXPECT_EQ(Scene(), "GetNewSkin");
         EXPECT_EQ(Top(), "GetNewSkinPanel");
-        EXPECT_EQ(GameManager::sceneType, SceneType::GetNewSkin);
+        EXPECT_EQ(GameManager::sceneType(), SceneType::GetNewSkin);
         EXPECT_EQ(PropOffer()->showProp(), nullptr) << "the prop makes way for the skin";
-        EXPECT_FALSE(GameManager::canRunGame);
+        EXPECT_FALSE(GameManager::canRunGame());
     } else {
         EXPECT_EQ(Scene(), "level6");
         EXPECT_EQ(Top(), "WinPanel");
         EXPECT_TRUE(CanTap("WinPanel/m_Btn_Next"));
-        EXPECT_TRUE(GameManager::canRunGame);
+        EXPECT_TRUE(GameManager::canRunGame());
     }
 }
 

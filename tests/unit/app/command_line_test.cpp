@@ -1,5 +1,5 @@
-// The testers' ad options of the command line, next to the options that were there before.
-#include "engine/app/CommandLine.h"
+// The game's command line: the run options and the testers' ad options.
+#include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ std::vector<std::string> Split(const std::string& line) {
 
 TEST(CommandLineAds, ParsesEveryAdOptionAlongsideTheOthers) {
     std::string error;
-    auto cl = engine::CommandLine::parse(
+    auto cl = CommandLine::parse(
         Split("--headless --frames 90 --remote ab_experiment_group=b_1 --ad-video no-reward --ad-video-seconds 0.5 "
               "--ad-interstitial not-ready --ad-banner not-loaded --kit-settings /tmp/k.json --seed 7"),
         error);
@@ -33,7 +33,7 @@ TEST(CommandLineAds, ParsesEveryAdOptionAlongsideTheOthers) {
     EXPECT_EQ(cl->adModes.banner, engine::BannerMode::NotLoaded);
     EXPECT_EQ(cl->kitSettings, "/tmp/k.json");
 
-    auto plain = engine::CommandLine::parse(Split("--headless"), error);
+    auto plain = CommandLine::parse(Split("--headless"), error);
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->adModes.rewardedVideo, engine::RewardedVideoMode::Ready);
     EXPECT_FLOAT_EQ(plain->adModes.rewardedVideoSeconds, 2.0f);
@@ -45,9 +45,26 @@ TEST(CommandLineAds, RefusesBadValuesNamingTheOption) {
          {"--ad-video maybe", "--ad-video", "--ad-video-seconds -1", "--ad-video-seconds abc", "--ad-video-seconds 1e9",
           "--ad-video-seconds nan", "--ad-interstitial no-reward", "--ad-banner ready", "--kit-settings"}) {
         std::string error;
-        EXPECT_FALSE(engine::CommandLine::parse(Split(line), error)) << line;
+        EXPECT_FALSE(CommandLine::parse(Split(line), error)) << line;
         EXPECT_EQ(error.rfind(Split(line)[0], 0), 0u) << line << ": " << error;
     }
+}
+
+TEST(CommandLine, ParsesTheRunOptionsAndRefusesBadOnes) {
+    std::string error;
+    auto cl = CommandLine::parse({"--headless", "--seed", "9", "--until-result", "--remote", "a=b=c", "--remote",
+                                  "childTime=25", "--side", "snake", "--events", "-"},
+                                 error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->headless && cl->untilResult);
+    EXPECT_EQ(cl->seed, 9u);
+    ASSERT_EQ(cl->remote.size(), 2u);
+    EXPECT_EQ(cl->remote[0].first, "a");
+    EXPECT_EQ(cl->remote[0].second, "b=c");
+    EXPECT_EQ(*cl->side, "snake");
+    const std::vector<std::vector<std::string>> bad = {
+        {"--seed"}, {"--seed", "x"}, {"--remote", "=v"}, {"--screenshot", "a.png"}, {"--levels", "2", "--frames", "3"}};
+    for (const auto& args : bad) EXPECT_FALSE(CommandLine::parse(args, error)) << args[0];
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "match/LvRule.h"
+#include "ui/LvRule.h"
 
 #include "characters/BaseControl.h"
 #include "engine/scene/GameObject.h"

@@ -1,8 +1,7 @@
-#include "engine/app/CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <charconv>
 
-namespace engine {
 namespace {
 template <class N>
 bool parseNumber(const std::string& text, N& out) {
@@ -98,10 +97,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             if (!v) return std::nullopt;
             bool known = false;
             if (a == "--ad-video") {
-                if (auto m = rewardedVideoModeFromName(*v)) cl.adModes.rewardedVideo = *m, known = true;
+                if (auto m = engine::rewardedVideoModeFromName(*v)) cl.adModes.rewardedVideo = *m, known = true;
             } else if (a == "--ad-interstitial") {
-                if (auto m = interstitialModeFromName(*v)) cl.adModes.interstitial = *m, known = true;
-            } else if (auto m = bannerModeFromName(*v)) {
+                if (auto m = engine::interstitialModeFromName(*v)) cl.adModes.interstitial = *m, known = true;
+            } else if (auto m = engine::bannerModeFromName(*v)) {
                 cl.adModes.banner = *m, known = true;
             }
             if (!known) {
@@ -143,5 +142,3 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     }
     return cl;
 }
-
-}  // namespace engine

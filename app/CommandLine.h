@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/kits/AdTypes.h"
 
-namespace engine {
+/// The game's folder name in the user's data folders.
+inline constexpr std::string_view kDataFolderName = "snakehide";
 
 struct CommandLine {
     bool headless = false;
@@ -36,11 +38,9 @@ struct CommandLine {
     /// The kits' settings file (default: KitSettings.json in the content folder).
     std::optional<std::string> kitSettings;
     /// The local advertising kit's testers' modes.
-    AdTestModes adModes;
+    engine::AdTestModes adModes;
 
     /// Parses argv[1..]; on a bad command line returns nothing with the reason in `error`.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
     static const char* usage();
 };
-
-}  // namespace engine

@@ -1,26 +1,31 @@
-#include "match/GameRegistry.h"
+#include "app/GameRegistry.h"
 
 #include "characters/BeEatEffect.h"
 #include "characters/ChildAI.h"
 #include "characters/ChildControl.h"
 #include "characters/FurnitureTag.h"
 #include "characters/LocalNavMeshBuilder.h"
+#include "characters/MatchContext.h"
 #include "characters/MovementComponent.h"
 #include "characters/SmallSnake.h"
 #include "characters/SnackAI.h"
 #include "characters/SnackControl.h"
 #include "characters/TestAISpeed.h"
+#include "core/RunState.h"
 #include "engine/app/EngineComponents.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Layers.h"
 #include "engine/ui/RegisterUi.h"
 #include "match/GameManager.h"
 #include "match/LevelStart.h"
-#include "match/LvRule.h"
+#include "match/MatchPorts.h"
 #include "presentation/FllowObject.h"
+#include "presentation/MatchCameraMoves.h"
 #include "presentation/PostProcessing.h"
 #include "presentation/WallTransparent.h"
 #include "services/AdsManager.h"
+#include "services/MatchAdsCalls.h"
 #include "ui/ChargeUIManager.h"
 #include "ui/GamePanel.h"
 #include "ui/GetNewPropPanel.h"
@@ -28,6 +33,8 @@
 #include "ui/JoystickPanel.h"
 #include "ui/LocalPlayerSetting.h"
 #include "ui/LosePanel.h"
+#include "ui/LvRule.h"
+#include "ui/MatchPanels.h"
 #include "ui/PanelComponent.h"
 #include "ui/SetLocalPlayer.h"
 #include "ui/SkinManager.h"
@@ -43,6 +50,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     engine::Layers::setName(8, "Wall");
     engine::Layers::setName(9, "Snake");
     engine::Layers::setName(10, "Ground");
+    // Snakes are seen through what hides them (characters also by their x-ray flag).
+    engine::Renderer::get().setXRayLayers(engine::Layers::mask("Snake"));
     registry.add<GameManager>("GameManager");
     registry.add<_LevelStart>("_LevelStart");
     registry.add<GamePanel>("GamePanel");
@@ -73,4 +82,19 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<ChargeUIManager>("ChargeUIManager");
     registry.add<LvRule>("LvRule");
     registry.add<AdsManager>("AdsManager");
+}
+
+namespace {
+// The run's implementations of the match's ports.
+struct GameWiring {
+    MatchPanels screens;
+    MatchCameraMoves camera;
+    MatchAdsCalls ads;
+};
+}  // namespace
+
+void WireGame() {
+    auto& w = RunState::get<GameWiring>();
+    MatchPorts::get() = MatchPorts{&w.screens, &w.camera, &w.ads};
+    MatchContext::SetMaker([]() -> MatchContext* { return GameManager::Instance(); });
 }

@@ -1,0 +1,14 @@
+#pragma once
+// The match's screens as panels of the stack: what the match controller asks for, in panels.
+#include "match/MatchPorts.h"
+
+class MatchPanels final : public MatchScreens {
+public:
+    void Prepare() override;
+    void OpenScene(Screen first) override;
+    void SetJoystickShown(bool shown) override;
+    void ShowSnakeCount() override;
+    void CloseMatch() override;
+    void Show(Screen screen) override;
+    BaseControl* PresetPlayer() override;
+};
