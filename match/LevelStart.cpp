@@ -6,7 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "match/BundleManager.h"
 #include "match/GameData.h"
-#include "match/LevelScenes.h"
+#include "match/LevelFlow.h"
 #include "match/MatchPorts.h"
 
 namespace {
@@ -49,5 +49,5 @@ engine::Routine _LevelStart::LoadFirstLevel() {
         launchFailed() = true;
         co_return;
     }
-    LevelScenes::LoadScene();
+    LevelFlow::OpenCurrentLevel();
 }

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
+#include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
 #include "presentation/FllowObject.h"
 #include "services/AdsManager.h"
@@ -86,11 +87,7 @@ void GamePanel::awake() {
             SetShown(m_Btn_AddTime, false);
             AdsManager::ShowRewardedAd("Addtime");
         });
-    if (m_Btn_Skin)
-        m_Btn_Skin->addListener([] {
-            GameManager::sceneType() = SceneType::SkinScene;
-            LevelScenes::LoadScene("GetNewSkin");
-        });
+    if (m_Btn_Skin) m_Btn_Skin->addListener([] { LevelFlow::ToSkinShop(); });
     if (m_Btn_child) m_Btn_child->addListener([this] { ChosePlayer(ChildOrSnack::Child); });
     if (m_Btn_snack) m_Btn_snack->addListener([this] { ChosePlayer(ChildOrSnack::Snack); });
     // The settings panel and the debug canvas arrive with their own screens.
@@ -221,7 +218,7 @@ void GamePanel::OnEnter() {
         ResetState();
         SetShown(m_Btn_Play, true);
         SetShown(m_Rect_DownGroup, true);
-        if (GameData::GetLevel() >= 4) SetShown(m_Btn_Skin, true);
+        if (LevelScenes::level().Value() >= 4) SetShown(m_Btn_Skin, true);
         SetShown(m_Btn_Setting, true);
         // The side choice: from level 3 on, not on podium levels, and not when the command line
         // has already chosen the side.

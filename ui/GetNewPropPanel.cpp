@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
+#include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
 #include "services/AdsManager.h"
 #include "ui/GetNewSkinPanel.h"
@@ -63,7 +64,7 @@ void GetNewPropPanel::OnEnter() {
     m_declineCall = engine::DelayedCalls::get().add(this, kDeclineDelay, [this] { SetShown(m_Btn_lose, true); });
 
     // The prop of the level just won.
-    int level = GameData::GetLevel();
+    int level = LevelScenes::level().Value();
     const engine::TemplateRef* prefab = nullptr;
     engine::Vec3 at{};
     if (level == kPepperLevel) {
@@ -142,7 +143,7 @@ void GetNewPropPanel::Continue() {
     // skin owned there is nothing to offer, whatever the saved progress says.
     bool skinDue = GameData::GetSkinProgress() == 0.0f && SkinManager::Instance()->nextSkinType >= 0;
     if (!skinDue) {
-        LevelScenes::LoadScene();
+        LevelFlow::OpenCurrentLevel();
         return;
     }
     if (engine::GameObject* prop = m_showProp.get()) engine::GameObject::destroy(prop);

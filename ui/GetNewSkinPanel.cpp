@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ComponentAutoBindTool.h"
 #include "match/GameManager.h"
+#include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
 #include "services/AdsManager.h"
 #include "ui/SkinInfo.h"
@@ -114,7 +115,7 @@ void GetNewSkinPanel::Grant() {
         Messenger::Broadcast<SkinInfo*>(L::GetNewSkin, (*all)[static_cast<size_t>(m_luckySkin)]);
     skins->UpdateNextSkinType();
     UIPanelManager::Instance().PopPanel();
-    LevelScenes::LoadScene();
+    LevelFlow::OpenCurrentLevel();
 }
 
 void GetNewSkinPanel::Decline() {
@@ -122,7 +123,7 @@ void GetNewSkinPanel::Decline() {
     // Nothing is stored: the next full bar offers this side again.
     Messenger::Broadcast(L::LoseNewSkin);
     UIPanelManager::Instance().PopPanel();
-    LevelScenes::LoadScene();
+    LevelFlow::OpenCurrentLevel();
 }
 
 void GetNewSkinPanel::OnExit() {

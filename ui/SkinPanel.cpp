@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
+#include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
 
 void SkinPanel::awake() {
@@ -29,7 +30,4 @@ void SkinPanel::OnExit() {
     GameManager::canRunGame() = true;
 }
 
-void SkinPanel::OnReturnBtnClick() {
-    GameManager::sceneType() = SceneType::Level;
-    LevelScenes::LoadScene();
-}
+void SkinPanel::OnReturnBtnClick() { LevelFlow::BackFromSkinShop(); }

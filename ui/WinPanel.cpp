@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
+#include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
 #include "services/AdsManager.h"
 #include "ui/SkinInfo.h"
@@ -160,7 +161,7 @@ void WinPanel::UpdateSkin() {
         m_Txt_SkinProgress->setText(text);
     }
 
-    int level = GameData::GetLevel();
+    int level = LevelScenes::level().Value();
     bool prop = level == kHammerLevel || level == kPepperLevel;
     bool skin = m_progressReset;
     engine::Ref<engine::Image> fill(m_Img_Jianying);
@@ -181,12 +182,8 @@ void WinPanel::UpdateSkin() {
 
 void WinPanel::OpenShowroom(SceneType kind) {
     // Another load already under way means the player has left this win: keep the reward due.
-    if (LevelScenes::isLoadLevel()) {
+    if (!LevelFlow::ToShowroom(kind))
         if (m_progressReset) GameData::SetSkinProgress(m_progressBefore);
-        return;
-    }
-    GameManager::sceneType() = kind;
-    LevelScenes::LoadScene(ConstDefine::specialScene);
 }
 
 void WinPanel::DropRewardVisit() {
@@ -236,17 +233,13 @@ void WinPanel::Leave() {
 
 void WinPanel::OnReplay() {
     Leave();
-    LevelScenes::LevelRestartEvent();
-    LevelScenes::LoadScene();
+    LevelFlow::Replay();
 }
 
 void WinPanel::OnNext() {
     Leave();
     Messenger::Broadcast<int>(L::AddCoinValue, startMoney);
-    LevelScenes::LevelCompleteEvent();
-    LevelScenes::AddLevel();
-    if (LevelScenes::IsLoopLevel()) LevelScenes::UpdateRandomLv();
-    LevelScenes::LoadScene();
+    LevelFlow::Next();
 }
 
 void WinPanel::OnVideo() {
@@ -259,8 +252,7 @@ void WinPanel::OnVideo() {
         Leave();
         m_canRotate = false;
         Messenger::Broadcast<int>(L::AddCoinValue, offered);
-        LevelScenes::AddLevel();
-        LevelScenes::LoadScene();
+        LevelFlow::NextAfterVideo();
     };
     AdsManager::ShowRewardedAd("More_Coin");
 }
