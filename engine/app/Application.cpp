@@ -24,11 +24,12 @@ namespace {
 const char* const kPhaseNames[] = {"input", "tweens", "animation", "physics", "navigation", "rendering"};
 static_assert(std::size(kPhaseNames) == static_cast<size_t>(Application::Phase::Count));
 
-// The frame's last guard. Components, timers, routines, tweens and phase steps catch their
-// own callbacks; whatever still gets out of a unit is logged here, naming it, and the frame goes
-// on with the next unit, so that the end of the frame (removing destroyed objects, a queued
-// scene load) is never skipped and the next frame finds the scene settled. Each unit keeps its
-// own state whole across a throw (its callbacks run against lists it only appends to).
+// The frame's last guard, and the phase steps' own. Components, timers, routines and tweens
+// catch their callbacks themselves; whatever still gets out of a unit is logged here, naming the
+// unit, and the frame goes on with the next one, so that the end of the frame (removing
+// destroyed objects, a queued scene load) is never skipped. Going on is sound: the units share
+// nothing within a frame, and a timer, routine or tween tick cut short is taken up by the next
+// (what its callbacks started waits in a side list until then).
 template <class F>
 void guarded(std::string_view unit, F&& run, std::string_view kind = "frame") noexcept {
     try {
