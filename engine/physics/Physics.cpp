@@ -49,7 +49,7 @@ void worldPose(const Transform& t, Vec3& pos, Quat& rot, Vec3& scale) {
 
 /// Bitwise, so that a NaN field does not rebuild the shape at every step.
 bool keyChanged(const Collider::ShapeKey& now, const Collider::ShapeKey& built) {
-    return std::memcmp(now.data(), built.data(), sizeof(now)) != 0;
+    return std::memcmp(now.data(), built.data(), sizeof(now)) != 0;  // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 int groupOf(int layer) { return static_cast<int>(Layers::bitOf(layer)); }

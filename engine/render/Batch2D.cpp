@@ -43,7 +43,8 @@ void main() {
 
 uint8_t unorm(float v) {
     if (!(v > 0.0f)) return 0;
-    return v >= 1.0f ? 255 : static_cast<uint8_t>(v * 255.0f + 0.5f);
+    // v is in (0, 1) here, where adding a half rounds correctly.
+    return v >= 1.0f ? 255 : static_cast<uint8_t>(v * 255.0f + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
 }
 
 Rect intersect(const Rect& a, const Rect& b) {

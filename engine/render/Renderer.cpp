@@ -472,7 +472,7 @@ void Renderer::runDraw(const Draw& d, const Color* override, bool unlit) {
     constexpr GLsizei stride = sizeof(Instance);
     for (GLuint a = 0; a < 3; ++a)
         glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + offsetof(Instance, row) + a * 4 * sizeof(float)));
+                              reinterpret_cast<void*>(base + offsetof(Instance, row) + size_t{a} * 4 * sizeof(float)));
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, params)));
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, d.count);
