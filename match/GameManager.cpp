@@ -141,10 +141,15 @@ void GameManager::DebugModeConfig() {
 }
 
 engine::Routine GameManager::ReadDebugFile() {
-    engine::FileRequest request = engine::FileRequest::get(BundleManager::StreamingAssetPath(false) + "/DebugMode.txt");
+    engine::FileRequest request = engine::FileRequest::get(BundleManager::StreamingAssetPath(false) + "/DebugMode.txt",
+                                                           engine::filekind::DebugFlag);
     co_await engine::WaitFor{request.op()};
-    // A missing or unreadable file settles nothing: it is read again next launch.
-    if (request.isError()) co_return;
+    // A missing or unreadable file settles nothing: it is read again next launch. One that is
+    // there but refused (a device, a folder, too large) is worth a line.
+    if (request.isError()) {
+        if (!request.missing()) engine::log::error(request.error() + "; debug mode stays off");
+        co_return;
+    }
     std::string_view text = request.text();
     auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
     while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);

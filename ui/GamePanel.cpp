@@ -7,7 +7,9 @@
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
 #include "core/RunState.h"
+#include "core/Saturating.h"
 #include "engine/log/EventLog.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/DelayedCalls.h"
 #include "engine/tween/Tween.h"
@@ -128,10 +130,12 @@ BindableProperty<int>& GamePanel::CoinValue() {
 }
 
 void GamePanel::OnAddCoin(int amount) {
-    CoinValue().SetValue(CoinValue().Value() + amount);
-    // After the save, so that a tester can match the saved coins against what the log paid.
+    CoinValue().SetValue(SaturatingAdd(CoinValue().Value(), amount));
+    // After the save, so that a tester can match the saved coins against what the log paid;
+    // none when the save did not happen (the store has said why, once).
     auto& log = engine::EventLog::get();
-    if (log.enabled()) log.write("coins", engine::Json{{"amount", amount}, {"total", CoinValue().Value()}});
+    if (log.enabled() && !engine::prefs().savesLost())
+        log.write("coins", engine::Json{{"amount", amount}, {"total", CoinValue().Value()}});
 }
 
 void GamePanel::ResetState() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "scenario/RunBinary.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using scenario::Exec;
@@ -23,8 +24,7 @@ namespace {
 class LevelsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("sh-levels-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = testsupport::TestTempDir("sh-levels");
         fs::remove_all(m_dir);
         fs::create_directories(m_dir / "data");
     }

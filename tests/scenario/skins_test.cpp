@@ -14,6 +14,7 @@
 #include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
 #include "scenario/RunBinary.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -24,8 +25,7 @@ using scenario::Quote;
 class SkinsRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("sh-skins-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = testsupport::TestTempDir("sh-skins");
         fs::remove_all(m_dir);
         fs::create_directories(m_dir / "data");
     }
