@@ -63,6 +63,12 @@ KitSettings KitSettings::parse(std::string_view text, std::string_view fileName,
     }
 
     bool sawToken = false;
+    // What may be the token: its value, and any key shaped like one (a token pasted in the wrong
+    // place). "interstitial" has the shape too, but it is a word of this file.
+    std::vector<std::string> secrets;
+    auto mayBeToken = [&secrets](const std::string& key) {
+        if (isValidAppToken(key) && key != "interstitial") secrets.push_back(key);
+    };
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const std::string& key = it.key();
         const Json& v = it.value();
@@ -98,6 +104,7 @@ KitSettings KitSettings::parse(std::string_view text, std::string_view fileName,
                                       : u.key() == "banner"       ? &s.bannerAdUnit
                                                                   : nullptr;
                 if (!target) {
+                    mayBeToken(u.key());
                     report(LogLevel::Warning,
                            std::string(kAdUnits) + ": unknown format " + shortKey(u.key()) + " ignored");
                 } else if (!u.value().is_string()) {
@@ -107,10 +114,19 @@ KitSettings KitSettings::parse(std::string_view text, std::string_view fileName,
                 }
             }
         } else {
+            mayBeToken(key);
             report(LogLevel::Warning, "unknown key " + shortKey(key) + " ignored");
         }
     }
     if (!sawToken) report(LogLevel::Warning, "no " + std::string(kToken) + "; attribution will not start");
+    // A token may also stand inside another key: whatever was said, it is never in it.
+    if (!s.attributionAppToken.empty()) secrets.push_back(s.attributionAppToken);
+    for (const std::string& secret : secrets) {
+        for (Problem& p : problems) {
+            for (size_t at; (at = p.text.find(secret)) != std::string::npos;)
+                p.text.replace(at, secret.size(), "(the app token)");
+        }
+    }
     return s;
 }
 

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The game and its unit tests built with AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-asan/ (only what runs here is built), then run under them: every finding is fatal.
+#   scripts/sanitize.sh          # CI: the unit tests and a 100-level self-play
+#   scripts/sanitize.sh --soak   # also 1,000 levels on each side, and every bench once
+set -euo pipefail
+cd "$(dirname "$0")/.."
+soak=0
+[ "${1:-}" = "--soak" ] && soak=1
+jobs=$(nproc 2>/dev/null || echo 2)
+targets=(unit-tests snakehide content)
+bench=OFF
+if [ "$soak" -eq 1 ]; then
+  bench=ON
+fi
+# -O1 without debug tables: the fastest build that still runs the game at a useful pace.
+cmake -S . -B build-asan -DSH_SANITIZE=ON -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1 \
+  -DSH_BUILD_BENCH="$bench" >/dev/null
+if [ "$soak" -eq 1 ]; then
+  cmake --build build-asan -j"$jobs" >/dev/null
+else
+  cmake --build build-asan -j"$jobs" --target "${targets[@]}" >/dev/null
+fi
+
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+start=$(date +%s)
+build-asan/bin/unit-tests --gtest_brief=1 >"$work/unit.log" 2>&1 || {
+  tail -40 "$work/unit.log"
+  echo "sanitize: the unit tests failed under the sanitizers"
+  exit 1
+}
+echo "sanitize: unit tests: $(grep -E '^\[  PASSED  \]' "$work/unit.log" | tail -1) ($(($(date +%s) - start)) s)"
+
+# A self-play run: exit 0, and not a line from a sanitizer.
+selfplay() {
+  local name="$1"
+  shift
+  local t0
+  t0=$(date +%s)
+  if ! build-asan/bin/snakehide --headless --autoplay --data-dir "$work/$name" "$@" >"$work/$name.out" 2>"$work/$name.err" ||
+    grep -qE 'runtime error|AddressSanitizer|LeakSanitizer' "$work/$name.err"; then
+    tail -30 "$work/$name.err"
+    echo "sanitize: $name failed under the sanitizers"
+    exit 1
+  fi
+  echo "sanitize: $name: $(cat "$work/$name.out") ($(($(date +%s) - t0)) s)"
+}
+selfplay levels-100 --levels 100 --seed 7
+if [ "$soak" -eq 1 ]; then
+  selfplay soak-child --levels 1000 --seed 11 --side child
+  selfplay soak-snake --levels 1000 --seed 12 --side snake
+  for b in build-asan/bin/bench-*; do
+    "$b" --benchmark_min_time=0.01 >"$work/bench.log" 2>&1 || {
+      tail -30 "$work/bench.log"
+      echo "sanitize: $(basename "$b") failed under the sanitizers"
+      exit 1
+    }
+    echo "sanitize: $(basename "$b") ran clean"
+  done
+fi
