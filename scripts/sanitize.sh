@@ -13,13 +13,15 @@ bench=OFF
 if [ "$soak" -eq 1 ]; then
   bench=ON
 fi
-# -O1 without debug tables: the fastest build that still runs the game at a useful pace.
-cmake -S . -B build-asan -DSH_SANITIZE=ON -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1 \
+# clang, at -O1 without debug tables: it builds this in little more than half gcc's time, and
+# the game still runs at a useful pace.
+CC=clang CXX=clang++ cmake -S . -B build-asan -DSH_SANITIZE=ON -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1 \
   -DSH_BUILD_BENCH="$bench" >/dev/null
 if [ "$soak" -eq 1 ]; then
-  cmake --build build-asan -j"$jobs" >/dev/null
+  cmake --build build-asan -j"$jobs" >/dev/null 2>&1 || cmake --build build-asan -j"$jobs"
 else
-  cmake --build build-asan -j"$jobs" --target "${targets[@]}" >/dev/null
+  cmake --build build-asan -j"$jobs" --target "${targets[@]}" >/dev/null 2>&1 ||
+    cmake --build build-asan -j"$jobs" --target "${targets[@]}"
 fi
 
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1"

@@ -24,6 +24,7 @@
 
 #include "engine/math/Vec.h"
 #include "engine/resources/Json.h"
+#include "engine/resources/JsonNumbers.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -41,7 +42,7 @@ struct FieldContext {
 /// Reads and writes one field type. Returns false (with `why`) when the JSON does not fit.
 /// The largest size a scene's number may have: far beyond any room, well inside what physics and
 /// the walkable mesh can compute with.
-inline constexpr double kMaxSceneNumber = 1e6;
+inline constexpr double kMaxSceneNumber = kMaxContentNumber;
 inline constexpr const char* kSceneNumberRange = "expects numbers from -1000000 to 1000000";
 
 template <class M, class = void>

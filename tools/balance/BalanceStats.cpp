@@ -23,7 +23,7 @@ std::string fixed(double v, int decimals) {
 
 // The plots' frame: levels along x, a value along y.
 struct Frame {
-    double width = 960, height = 420, left = 60, right = 150, top = 40, bottom = 50;
+    double width = 1000, height = 420, left = 60, right = 190, top = 40, bottom = 50;
     size_t count = 1;
     double yMax = 1;
     double x(size_t i) const {

@@ -62,7 +62,10 @@ bool offersSide(int level) { return level >= 3; }
         int status = 0;
         if (p < 0 || ::waitpid(p, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ::_exit(126);
     }
-    const std::string seed = std::to_string(1000 * job.level + job.run + (job.group == "b" ? 500000 : 0));
+    // The same match of a level, group and run whatever the range asked for (the extra level
+    // -10 too: seeds are whole numbers from 0 up).
+    const long long seedValue = 1 + job.run + 1000LL * (job.level + 20) + (job.group == "b" ? 100000000LL : 0);
+    const std::string seed = std::to_string(seedValue);
     const std::string events = (job.dir / "events.jsonl").string();
     const std::string remote = "ab_experiment_group=" + job.group + "_balance";
     std::vector<const char*> args = {game.c_str(), "--headless", "--until-result", "--autoplay",
