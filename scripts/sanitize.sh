@@ -30,8 +30,16 @@ export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AU
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The render tests load Mesa's driver, which SDL unloads again; what it keeps at that moment
+# would read as leaks of an unknown module. Loaded from the start, it stays, and is not.
+preload=""
+arch=$(gcc -print-multiarch 2>/dev/null || echo x86_64-linux-gnu)
+for lib in "/usr/lib/$arch/libEGL_mesa.so.0" "/usr/lib/$arch/dri/swrast_dri.so"; do
+  [ -e "$lib" ] && preload="${preload:+$preload:}$lib"
+done
+
 start=$(date +%s)
-build-asan/bin/unit-tests --gtest_brief=1 >"$work/unit.log" 2>&1 || {
+LD_PRELOAD="$preload" build-asan/bin/unit-tests --gtest_brief=1 >"$work/unit.log" 2>&1 || {
   tail -40 "$work/unit.log"
   echo "sanitize: the unit tests failed under the sanitizers"
   exit 1
