@@ -20,9 +20,12 @@
 #include "match/GameManager.h"
 #include "match/LevelStart.h"
 #include "match/MatchPorts.h"
+#include "presentation/AudioManager.h"
+#include "presentation/CharacterAudio.h"
 #include "presentation/FllowObject.h"
 #include "presentation/MatchCameraMoves.h"
 #include "presentation/PostProcessing.h"
+#include "presentation/VibrationController.h"
 #include "presentation/WallTransparent.h"
 #include "services/AdsManager.h"
 #include "services/MatchAdsCalls.h"
@@ -82,6 +85,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<ChargeUIManager>("ChargeUIManager");
     registry.add<LvRule>("LvRule");
     registry.add<AdsManager>("AdsManager");
+    registry.add<AudioManager>("AudioManager");
+    registry.add<VibrationController>("VibrationController");
 }
 
 namespace {
@@ -90,11 +95,13 @@ struct GameWiring {
     MatchPanels screens;
     MatchCameraMoves camera;
     MatchAdsCalls ads;
+    CharacterAudio sounds;
 };
 }  // namespace
 
 void WireGame() {
     auto& w = RunState::get<GameWiring>();
     MatchPorts::get() = MatchPorts{&w.screens, &w.camera, &w.ads};
+    CharacterSounds::Installed() = &w.sounds;
     MatchContext::SetMaker([]() -> MatchContext* { return GameManager::Instance(); });
 }

@@ -12,6 +12,8 @@
 #include "core/RunState.h"
 #include "engine/app/Application.h"
 #include "engine/app/InputScript.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/input/Joystick.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/EventLog.h"
@@ -58,6 +60,8 @@ void ResetGameState() {
     RunState::NewRun();
     engine::Kits::get().clearRemoteVariables();
     engine::Kits::get().reset();
+    engine::AudioClips::get().clear();
+    engine::Audio::get().close();
     engine::installPrefs(nullptr);
     engine::EventLog::get().close();
     engine::EventLog::get().clearRecords();
@@ -100,6 +104,8 @@ bool LoadScript(const CommandLine& cl, std::ostream& err, RunSummary& summary,
 /// command line sets them; then the start-up hook, as the engine runs it at application start.
 void SetUpGame(const CommandLine& cl, const std::string& programDir, engine::PrefStore& store) {
     engine::Random::seed(cl.seed);
+    // The sound output: the dummy driver headless; a machine without sound plays silently.
+    engine::Audio::get().open(cl.headless);
     auto& kits = engine::Kits::get();
     for (auto& [k, v] : cl.remote) kits.setRemoteVariable(k, v);
     // The kits' settings of the read-only data folder (or --kit-settings), then the testers' ad modes.
@@ -252,6 +258,7 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
     summary.level = LevelScenes::level().Value();
     store.save();
     engine::installPrefs(nullptr);
+    engine::Audio::get().close();
     engine::EventLog::get().close();
     return summary;
 }

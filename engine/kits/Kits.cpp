@@ -5,6 +5,7 @@
 #include "engine/kits/LocalAdsKit.h"
 #include "engine/kits/LocalAnalyticsKit.h"
 #include "engine/kits/LocalAttributionKit.h"
+#include "engine/kits/LocalHapticsKit.h"
 #include "engine/kits/LocalKits.h"
 #include "engine/log/Log.h"
 
@@ -24,7 +25,7 @@ void Kits::reset() {
     m_analytics = std::make_unique<LocalAnalyticsKit>();
     m_attribution = std::make_unique<LocalAttributionKit>();
     m_social = std::make_unique<LocalSocialKit>();
-    m_haptics = std::make_unique<LocalHapticsKit>();
+    m_haptics = std::make_unique<LocalHapticsKit>(m_env);
 }
 
 void Kits::setAds(std::unique_ptr<AdsKit> kit) { m_ads = kit ? std::move(kit) : std::make_unique<LocalAdsKit>(m_env); }

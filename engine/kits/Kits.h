@@ -122,8 +122,12 @@ public:
 class HapticsKit {
 public:
     virtual ~HapticsKit() = default;
+    /// Starts the haptics (once a run is enough; again does no harm).
     virtual void setup() = 0;
     virtual void heavyImpact() = 0;
+    virtual void lightImpact() = 0;
+    /// Gives the haptics up until the next setup().
+    virtual void release() = 0;
 };
 
 /// What the local stand-ins read from the run: the remote variables, the settings file and

@@ -49,7 +49,4 @@ void LocalSocialKit::logAppEvent(std::string_view name, const KitParams& params)
     kitRecord("social", "app_event", Json{{"name", std::string(name)}, {"params", params}});
 }
 
-void LocalHapticsKit::setup() { kitRecord("haptics", "setup"); }
-void LocalHapticsKit::heavyImpact() { kitRecord("haptics", "heavy_impact"); }
-
 }  // namespace engine
