@@ -35,11 +35,13 @@
 #include "ui/GetNewSkinPanel.h"
 #include "ui/JoystickPanel.h"
 #include "ui/LocalPlayerSetting.h"
+#include "ui/LocalizedText.h"
 #include "ui/LosePanel.h"
 #include "ui/LvRule.h"
 #include "ui/MatchPanels.h"
 #include "ui/PanelComponent.h"
 #include "ui/SetLocalPlayer.h"
+#include "ui/SettingPanel.h"
 #include "ui/SkinManager.h"
 #include "ui/SkinPanel.h"
 #include "ui/WinPanel.h"
@@ -68,6 +70,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<LocalPlayerSetting>("LocalPlayerSetting");
     registry.add<SkinManager>("SkinManager");
     registry.add<SkinPanel>("SkinPanel");
+    registry.add<SettingPanel>("SettingPanel");
+    registry.add<LocalizedText>("LocalizedText");
     registry.add<ChildControl>("ChildControl");
     registry.add<SnackControl>("SnackControl");
     registry.add<MovementComponent>("MovementComponent");

@@ -26,6 +26,8 @@ void LocalPublisherKit::initialize() {
     if (m_init.done()) return;
     kitRecord("publisher", "initialize");
     m_init.open();
+    // The publisher's kit brings the consent dialog: it asks at its start-up where it must.
+    Kits::get().consent().startUp();
 }
 
 void LocalPublisherKit::levelEvent(std::string_view kind, const KitParams& params) {
