@@ -41,6 +41,7 @@
 #include "ui/MatchPanels.h"
 #include "ui/PanelComponent.h"
 #include "ui/SetLocalPlayer.h"
+#include "ui/SettingCanvas.h"
 #include "ui/SettingPanel.h"
 #include "ui/SkinManager.h"
 #include "ui/SkinPanel.h"
@@ -71,6 +72,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<SkinManager>("SkinManager");
     registry.add<SkinPanel>("SkinPanel");
     registry.add<SettingPanel>("SettingPanel");
+    registry.add<SettingCanvas>("SettingCanvas");
     registry.add<LocalizedText>("LocalizedText");
     registry.add<ChildControl>("ChildControl");
     registry.add<SnackControl>("SnackControl");

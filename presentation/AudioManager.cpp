@@ -118,6 +118,12 @@ void AudioManager::PlayMusic(int id, bool loop) {
         });
 }
 
+void AudioManager::StopMusic() {
+    if (!musicAudioSource) return;
+    engine::Tweens::get().kill(musicAudioSource);
+    musicAudioSource->stop();
+}
+
 void AudioManager::Play3dSound(int id, engine::Vec3 position) {
     auto& scenes = engine::SceneManager::get();
     engine::GameObject* o = scenes.createObject("3dSound");

@@ -43,6 +43,8 @@ public:
     void PlaySound(int id, std::function<void()> callback = {});
     /// Fades the music out over 0.5 s, then plays the clip on the music source at musicVolume.
     void PlayMusic(int id, bool loop);
+    /// Stops the music at once (a tester's switch; the game never stops it).
+    void StopMusic();
     /// Plays the clip once on a temporary source at that position.
     void Play3dSound(int id, engine::Vec3 position);
     /// Sets the effects volume on every pooled source and stores it under "SoundVolume".

@@ -24,6 +24,7 @@
 #include "services/AdsManager.h"
 #include "ui/JoystickPanel.h"
 #include "ui/SetLocalPlayer.h"
+#include "ui/SettingCanvas.h"
 #include "ui/SettingPanel.h"
 #include "ui/SkinInfo.h"
 #include "ui/SkinManager.h"
@@ -92,6 +93,11 @@ void GamePanel::awake() {
     if (m_Btn_child) m_Btn_child->addListener([this] { ChosePlayer(ChildOrSnack::Child); });
     if (m_Btn_snack) m_Btn_snack->addListener([this] { ChosePlayer(ChildOrSnack::Snack); });
     if (m_Btn_Setting) m_Btn_Setting->addListener([] { SettingPanel::Open(); });
+    // The testers' canvas, only in debug mode; otherwise the coin does nothing.
+    if (m_Btn_CoinImage)
+        m_Btn_CoinImage->addListener([] {
+            if (GameManager::IsDebug()) SettingCanvas::Open();
+        });
     Pulse(m_Img_RunAway, 1.1f, 1.0f);
     Pulse(m_Img_EatThem, 1.1f, 1.0f);
     Pulse(m_Img_EatMoreSnacks, 1.1f, 1.0f);

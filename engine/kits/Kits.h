@@ -117,6 +117,8 @@ public:
     virtual bool isInitialized() const = 0;
     virtual void initialize() = 0;
     virtual void logAppEvent(std::string_view name, const KitParams& params) = 0;
+    /// A user is logged in to the social network (the local stand-in never has one).
+    virtual bool isLoggedIn() const { return false; }
 };
 
 class HapticsKit {

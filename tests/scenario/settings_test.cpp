@@ -112,4 +112,26 @@ TEST_F(SettingsTest, TheConsentDialogOfTheFirstLaunchAsksOnceWhereTheRulesApply)
     EXPECT_EQ(Count(ev, [](auto& e) { return e["type"] == "kit" && e["kit"] == "consent" && e["call"] == "show"; }), 0);
 }
 
+TEST_F(SettingsTest, ClearingTheDataInTheDebugCanvasLeavesAStoreTheNextLaunchOpensAsNew) {
+    ASSERT_EQ(Exec("prefs set IsDebug 1" + Data()).code, 0);
+    ASSERT_EQ(Exec("prefs set Level 7" + Data()).code, 0);
+    ASSERT_EQ(Exec("prefs set Coin 400" + Data()).code, 0);
+    RunResult first = Exec("--headless --frames 60 --events -" + Data() +
+                           Script(R"([{"frame": 20, "tap": "GamePanel/m_Btn_CoinImage"},
+                                      {"frame": 30, "tap": "SettingCanvas/m_Btn_Clear"}])"));
+    ASSERT_EQ(first.code, 0) << first.err;
+    auto ev = first.events();
+    EXPECT_EQ(Count(ev, [](auto& e) { return e["type"] == "overlay" && e["name"] == "SettingCanvas"; }), 1);
+    RunResult list = Exec("prefs list" + Data());
+    ASSERT_EQ(list.code, 0) << list.err;
+    EXPECT_EQ(list.out, "");
+    // A first launch: level 1, no coins, the debug mode read from the data folder's file again.
+    RunResult second = Exec("--headless --frames 30 --events -" + Data());
+    ASSERT_EQ(second.code, 0) << second.err;
+    ev = second.events();
+    EXPECT_EQ(Count(ev, [](auto& e) { return e["type"] == "scene" && e["name"] == "level1"; }), 1);
+    EXPECT_EQ(Count(ev, [](auto& e) { return IsPref(e, "IsDebug") && e["value"] == 0; }), 1);
+    EXPECT_EQ(Count(ev, [](auto& e) { return IsPref(e, "ChildSkin0") && e["value"] == 1; }), 1);
+}
+
 }  // namespace
