@@ -25,8 +25,8 @@ public:
 
     static constexpr int kSampleRate = 44100;
     /// Sample frames mixed at a time: the most a sound waits in the mixer before it sounds
-    /// (about 23 ms).
-    static constexpr int kBufferFrames = 1024;
+    /// (about 12 ms, under one frame at 60 a second).
+    static constexpr int kBufferFrames = 512;
     static constexpr int kChannels = 16;
 
     /// Opens the mixer unless it is open. `headless` asks for the dummy driver, unless
