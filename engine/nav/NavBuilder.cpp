@@ -10,8 +10,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <memory>
+
+#include "engine/nav/NavRaster.h"
 
 namespace engine::navdetail {
 namespace {
@@ -25,7 +26,6 @@ const int kWalkableHeight = static_cast<int>(std::ceil(nav::kAgentHeight / kCh -
 const int kWalkableClimb = static_cast<int>(std::floor(nav::kAgentClimb / kCh + 1e-3f));
 const int kWalkableRadius = static_cast<int>(std::ceil(nav::kAgentRadius / kCs - 1e-3f));
 const int kBorder = kWalkableRadius + 3;
-constexpr float kWalkableSlopeCos = 0.70710678f;  // 45 degrees
 constexpr int kMinRegionArea = 8 * 8;
 constexpr int kMergeRegionArea = 20 * 20;
 constexpr float kMaxSimplificationError = 1.3f;
@@ -33,8 +33,6 @@ constexpr int kMaxEdgeLen = static_cast<int>(12.0f / kCs);
 constexpr int kVertsPerPoly = 6;
 // How far below or above a floor cell an area box may end and still mark it.
 constexpr float kAreaTolerance = 2 * kCh;
-// Changes to the build that make old tiles differ from new ones.
-constexpr uint64_t kBuildVersion = 3;
 
 struct Ctx : rcContext {
     Ctx() : rcContext(false) {}
@@ -50,106 +48,11 @@ struct RcDeleter {
 template <class T>
 using RcPtr = std::unique_ptr<T, RcDeleter>;
 
-/// A box ready for column tests: its axes in world space and its world bounds.
-struct Box {
-    float c[3];
-    float axis[3][3];  ///< local x, y, z in world space
-    float up[3];       ///< world up in local coordinates (= axis[i].y)
-    float h[3];        ///< half extents
-    float hr[3];       ///< half extents used for rasterising (thin horizontal sides widened)
-    float bmin[3], bmax[3];
-    int area = 0;
-};
-
-Box prepare(const Vec3& center, const Vec3& half, Quat q, bool widenThin) {
-    float l = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-    if (!(l > 1e-6f) || !std::isfinite(l))
-        q = Quat{};
-    else
-        q = {q.x / l, q.y / l, q.z / l, q.w / l};
-    Box b;
-    b.c[0] = center.x, b.c[1] = center.y, b.c[2] = center.z;
-    const Vec3 ax[3] = {q.rotate({1, 0, 0}), q.rotate({0, 1, 0}), q.rotate({0, 0, 1})};
-    const float h[3] = {std::fabs(half.x), std::fabs(half.y), std::fabs(half.z)};
-    for (int i = 0; i < 3; ++i) {
-        b.axis[i][0] = ax[i].x, b.axis[i][1] = ax[i].y, b.axis[i][2] = ax[i].z;
-        b.up[i] = ax[i].y;
-        b.h[i] = h[i];
-        // A side thinner than a cell could fall between cell centres and vanish: make every
-        // mostly horizontal side at least a cell across, so each box covers some cell centre.
-        b.hr[i] = widenThin && std::fabs(b.up[i]) < 0.5f ? std::max(h[i], 0.5f * kCs + 1e-3f) : h[i];
-    }
-    for (int j = 0; j < 3; ++j) {
-        float e = 0;
-        for (int i = 0; i < 3; ++i) e += std::fabs(b.axis[i][j]) * b.hr[i];
-        b.bmin[j] = b.c[j] - e;
-        b.bmax[j] = b.c[j] + e;
-    }
-    return b;
-}
-
-/// Where the vertical line through (x, z) is inside the box (half extents `h`): [ymin, ymax],
-/// and the up component of the normal of the face it leaves through at the top.
-bool columnInterval(const Box& b, const float* h, float x, float z, float& ymin, float& ymax, float& topNy) {
-    const float p[3] = {x - b.c[0], -b.c[1], z - b.c[2]};
-    float tmin = -std::numeric_limits<float>::infinity();
-    float tmax = std::numeric_limits<float>::infinity();
-    int exitAxis = -1;
-    for (int i = 0; i < 3; ++i) {
-        const float o = p[0] * b.axis[i][0] + p[1] * b.axis[i][1] + p[2] * b.axis[i][2];
-        const float d = b.up[i];
-        if (std::fabs(d) < 1e-6f) {
-            if (std::fabs(o) > h[i]) return false;
-            continue;
-        }
-        float t1 = (-h[i] - o) / d, t2 = (h[i] - o) / d;
-        if (t1 > t2) std::swap(t1, t2);
-        if (t1 > tmin) tmin = t1;
-        if (t2 < tmax) {
-            tmax = t2;
-            exitAxis = i;
-        }
-        if (tmin > tmax) return false;
-    }
-    if (exitAxis < 0) return false;
-    ymin = tmin;
-    ymax = tmax;
-    topNy = std::fabs(b.up[exitAxis]);
-    return true;
-}
-
-bool overlaps(const Box& b, const float* mn, const float* mx) {
-    return b.bmin[0] <= mx[0] && b.bmax[0] >= mn[0] && b.bmin[2] <= mx[2] && b.bmax[2] >= mn[2] && b.bmin[1] <= mx[1] &&
-           b.bmax[1] >= mn[1];
-}
-
 int64_t tileKey(int tx, int tz) { return (static_cast<int64_t>(tx) << 32) ^ static_cast<uint32_t>(tz); }
 
-struct Hasher {
-    uint64_t h = 1469598103934665603ull;
-    void bytes(const void* p, size_t n) {
-        auto* c = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) {
-            h ^= c[i];
-            h *= 1099511628211ull;
-        }
-    }
-    template <class T>
-    void value(const T& v) {
-        bytes(&v, sizeof v);
-    }
-};
-
-void hashSource(Hasher& hs, const NavSourceBox& s) {
-    const float f[10] = {s.center.x,      s.center.y,   s.center.z,   s.halfExtents.x, s.halfExtents.y,
-                         s.halfExtents.z, s.rotation.x, s.rotation.y, s.rotation.z,    s.rotation.w};
-    hs.bytes(f, sizeof f);
-}
-void hashArea(Hasher& hs, const NavAreaBox& s) {
-    const float f[10] = {s.center.x,      s.center.y,   s.center.z,   s.halfExtents.x, s.halfExtents.y,
-                         s.halfExtents.z, s.rotation.x, s.rotation.y, s.rotation.z,    s.rotation.w};
-    hs.bytes(f, sizeof f);
-    hs.value(s.area);
+bool overlaps(const PreparedBox& b, const float* mn, const float* mx) {
+    return b.bmin[0] <= mx[0] && b.bmax[0] >= mn[0] && b.bmin[2] <= mx[2] && b.bmax[2] >= mn[2] && b.bmin[1] <= mx[1] &&
+           b.bmax[1] >= mn[1];
 }
 
 struct TileJob {
@@ -158,77 +61,19 @@ struct TileJob {
     std::vector<int> sources, areas;
 };
 
-void rasterize(rcContext* ctx, rcHeightfield& hf, const Box& b, const Grid& g) {
-    const int w = hf.width, hgt = hf.height;
-    int x0 = static_cast<int>(std::floor((b.bmin[0] - hf.bmin[0]) / kCs));
-    int x1 = static_cast<int>(std::floor((b.bmax[0] - hf.bmin[0]) / kCs));
-    int z0 = static_cast<int>(std::floor((b.bmin[2] - hf.bmin[2]) / kCs));
-    int z1 = static_cast<int>(std::floor((b.bmax[2] - hf.bmin[2]) / kCs));
-    x0 = std::max(x0, 0), z0 = std::max(z0, 0), x1 = std::min(x1, w - 1), z1 = std::min(z1, hgt - 1);
-    const float top = (g.maxY - g.orig[1]) / kCh;
-    for (int z = z0; z <= z1; ++z) {
-        const float cz = hf.bmin[2] + (z + 0.5f) * kCs;
-        for (int x = x0; x <= x1; ++x) {
-            const float cx = hf.bmin[0] + (x + 0.5f) * kCs;
-            float ymin, ymax, ny;
-            if (!columnInterval(b, b.hr, cx, cz, ymin, ymax, ny)) continue;
-            float f0 = (ymin - g.orig[1]) / kCh, f1 = (ymax - g.orig[1]) / kCh;
-            if (f1 < 0 || f0 > top) continue;
-            unsigned char area = ny >= kWalkableSlopeCos ? RC_WALKABLE_AREA : RC_NULL_AREA;
-            if (f1 > top) {
-                f1 = top;
-                area = RC_NULL_AREA;  // cut off by the bounds: not a floor
-            }
-            int s0 = std::clamp(static_cast<int>(std::floor(f0 + 1e-3f)), 0, RC_SPAN_MAX_HEIGHT - 1);
-            int s1 = std::clamp(static_cast<int>(std::ceil(f1 - 1e-3f)), 0, RC_SPAN_MAX_HEIGHT);
-            if (s1 <= s0) s1 = s0 + 1;
-            rcAddSpan(ctx, hf, x, z, static_cast<unsigned short>(s0), static_cast<unsigned short>(s1), area,
-                      kWalkableClimb);
-        }
-    }
-}
-
-/// Marks the walkable spans inside `b` (only `notWalkable`: removes them; else: the higher id wins).
-void markArea(rcCompactHeightfield& chf, const Box& b, bool notWalkable) {
-    int x0 = static_cast<int>(std::floor((b.bmin[0] - chf.bmin[0]) / kCs));
-    int x1 = static_cast<int>(std::floor((b.bmax[0] - chf.bmin[0]) / kCs));
-    int z0 = static_cast<int>(std::floor((b.bmin[2] - chf.bmin[2]) / kCs));
-    int z1 = static_cast<int>(std::floor((b.bmax[2] - chf.bmin[2]) / kCs));
-    x0 = std::max(x0, 0), z0 = std::max(z0, 0), x1 = std::min(x1, chf.width - 1), z1 = std::min(z1, chf.height - 1);
-    const unsigned char id = static_cast<unsigned char>(b.area);
-    for (int z = z0; z <= z1; ++z) {
-        const float cz = chf.bmin[2] + (z + 0.5f) * kCs;
-        for (int x = x0; x <= x1; ++x) {
-            const float cx = chf.bmin[0] + (x + 0.5f) * kCs;
-            float ymin, ymax, ny;
-            if (!columnInterval(b, b.h, cx, cz, ymin, ymax, ny)) continue;
-            const rcCompactCell& c = chf.cells[x + z * chf.width];
-            for (int i = static_cast<int>(c.index), n = static_cast<int>(c.index + c.count); i < n; ++i) {
-                unsigned char& a = chf.areas[i];
-                if (a == RC_NULL_AREA) continue;
-                const float y = chf.bmin[1] + chf.spans[i].y * kCh;
-                if (y < ymin - kAreaTolerance || y > ymax + kAreaTolerance) continue;
-                if (notWalkable) {
-                    a = RC_NULL_AREA;
-                } else {
-                    const int current = a == RC_WALKABLE_AREA ? 0 : a;
-                    if (id > current) a = id;
-                }
-            }
-        }
-    }
-}
-
 /// Builds one tile. Returns false with `error` on failure; `data` stays null for an empty tile.
-bool buildTile(rcContext* ctx, const Grid& g, const TileJob& job, const std::vector<Box>& sources,
-               const std::vector<Box>& areas, unsigned char*& data, int& size, std::string& error) {
+bool buildTile(rcContext* ctx, const Grid& g, const TileJob& job, const std::vector<PreparedBox>& sources,
+               const std::vector<PreparedBox>& areas, unsigned char*& data, int& size, std::string& error) {
     data = nullptr;
     size = 0;
     const int side = nav::kTileCells + 2 * kBorder;
     RcPtr<rcHeightfield> hf(rcAllocHeightfield());
     if (!hf || !rcCreateHeightfield(ctx, *hf, side, side, job.bmin, job.bmax, kCs, kCh))
         return error = "out of memory (heightfield)", false;
-    for (int i : job.sources) rasterize(ctx, *hf, sources[i], g);
+    // A bottom face with nothing under it (the floor's) is no ceiling for anything: left out.
+    float lowest = job.bmax[1];
+    for (int i : job.sources) lowest = std::min(lowest, sources[i].bmin[1]);
+    for (int i : job.sources) rasterizeBox(ctx, *hf, sources[i], kWalkableClimb, sources[i].bmin[1] > lowest + kCh);
     rcFilterLowHangingWalkableObstacles(ctx, kWalkableClimb, *hf);
     rcFilterLedgeSpans(ctx, kWalkableHeight, kWalkableClimb, *hf);
     rcFilterWalkableLowHeightSpans(ctx, kWalkableHeight, *hf);
@@ -238,13 +83,23 @@ bool buildTile(rcContext* ctx, const Grid& g, const TileJob& job, const std::vec
         return error = "out of memory (compact heightfield)", false;
     hf.reset();
     if (chf->spanCount == 0) return true;
+    // Recast draws a box's faces, not its inside: a floor inside an upright box (under a
+    // cupboard) is cut, up to just under the box's own top.
+    for (int i : job.sources) {
+        const PreparedBox& b = sources[i];
+        if (b.upright) markBox(ctx, *chf, b, b.bottom - kAreaTolerance, b.top - kAreaTolerance, RC_NULL_AREA);
+    }
     // Not-walkable boxes cut before the erosion, so agents keep their radius away from them.
     for (int i : job.areas)
-        if (areas[i].area == nav::kAreaNotWalkable) markArea(*chf, areas[i], true);
+        if (areas[i].area == nav::kAreaNotWalkable)
+            markBox(ctx, *chf, areas[i], areas[i].bmin[1] - kAreaTolerance, areas[i].bmax[1] + kAreaTolerance,
+                    RC_NULL_AREA);
     if (!rcErodeWalkableArea(ctx, kWalkableRadius, *chf)) return error = "erosion failed", false;
+    // In ascending id (the list is sorted so): where boxes overlap the higher id is marked last.
     for (int i : job.areas)
-        if (areas[i].area != nav::kAreaNotWalkable && areas[i].area != nav::kAreaWalkable)
-            markArea(*chf, areas[i], false);
+        if (areas[i].area != nav::kAreaNotWalkable)
+            markBox(ctx, *chf, areas[i], areas[i].bmin[1] - kAreaTolerance, areas[i].bmax[1] + kAreaTolerance,
+                    static_cast<unsigned char>(areas[i].area));
 
     // Watershed regions: they follow area boundaries (this Recast's layer regions do not).
     if (!rcBuildDistanceField(ctx, *chf) || !rcBuildRegions(ctx, *chf, kBorder, kMinRegionArea, kMergeRegionArea))
@@ -349,15 +204,14 @@ BuildResult NavBuilder::build(const NavBuildInput& input, bool full) {
     const float gmin[3] = {g.orig[0], g.orig[1], g.orig[2]};
     const float gmax[3] = {g.orig[0] + g.tilesX * g.tileWorld, g.maxY, g.orig[2] + g.tilesZ * g.tileWorld};
 
-    // The boxes that reach into the bounds.
-    std::vector<Box> sources, areas;
+    // The boxes that reach into the bounds; the area boxes in ascending id, as they are marked.
+    std::vector<PreparedBox> sources, areas;
     std::vector<int> sourceIndex, areaIndex;
     float umin[3] = {gmax[0], gmax[1], gmax[2]}, umax[3] = {gmin[0], gmin[1], gmin[2]};
     for (size_t i = 0; i < input.meshes.size(); ++i) {
         const auto& m = input.meshes[i];
-        Box b = prepare(m.center, m.halfExtents, m.rotation, true);
-        if (!std::isfinite(b.bmin[0] + b.bmin[1] + b.bmin[2] + b.bmax[0] + b.bmax[1] + b.bmax[2])) continue;
-        if (!overlaps(b, gmin, gmax)) continue;
+        PreparedBox b;
+        if (!prepareBox(m.center, m.halfExtents, m.rotation, b) || !overlaps(b, gmin, gmax)) continue;
         for (int j = 0; j < 3; ++j) umin[j] = std::min(umin[j], b.bmin[j]), umax[j] = std::max(umax[j], b.bmax[j]);
         sources.push_back(b);
         sourceIndex.push_back(static_cast<int>(i));
@@ -365,13 +219,18 @@ BuildResult NavBuilder::build(const NavBuildInput& input, bool full) {
     for (size_t i = 0; i < input.modifiers.size(); ++i) {
         const auto& m = input.modifiers[i];
         if (m.area < 0 || m.area > nav::kMaxArea || m.area == nav::kAreaWalkable) continue;
-        Box b = prepare(m.center, m.halfExtents, m.rotation, false);
-        b.area = m.area;
-        if (!std::isfinite(b.bmin[0] + b.bmin[1] + b.bmin[2] + b.bmax[0] + b.bmax[1] + b.bmax[2])) continue;
-        if (!overlaps(b, gmin, gmax)) continue;
-        areas.push_back(b);
         areaIndex.push_back(static_cast<int>(i));
     }
+    std::stable_sort(areaIndex.begin(), areaIndex.end(),
+                     [&](int a, int b) { return input.modifiers[a].area < input.modifiers[b].area; });
+    std::erase_if(areaIndex, [&](int i) {
+        const auto& m = input.modifiers[i];
+        PreparedBox b;
+        if (!prepareBox(m.center, m.halfExtents, m.rotation, b) || !overlaps(b, gmin, gmax)) return true;
+        b.area = m.area;
+        areas.push_back(b);
+        return false;
+    });
 
     // The tiles the sources cover (clipped to the bounds); each gets the boxes reaching its
     // heightfield (the tile and its border).
@@ -397,9 +256,9 @@ BuildResult NavBuilder::build(const NavBuildInput& input, bool full) {
             j.bmax[1] = g.maxY;
             j.bmax[2] = g.orig[2] + (j.tz + 1) * g.tileWorld + pad;
         }
-    auto spread = [&](const std::vector<Box>& boxes, bool isArea) {
+    auto spread = [&](const std::vector<PreparedBox>& boxes, bool isArea) {
         for (size_t i = 0; i < boxes.size(); ++i) {
-            const Box& b = boxes[i];
+            const PreparedBox& b = boxes[i];
             const int bx0 =
                 std::max(0, static_cast<int>(std::floor((b.bmin[0] - pad - g.orig[0]) / g.tileWorld)) - tx0);
             const int bx1 =
@@ -424,20 +283,15 @@ BuildResult NavBuilder::build(const NavBuildInput& input, bool full) {
     next.reserve(jobs.size());
     for (const TileJob& j : jobs) {
         const int64_t key = tileKey(j.tx, j.tz);
+        // A tile is built again when the boxes reaching it are not the ones it was built from.
         TileState st;
-        if (!j.sources.empty()) {
-            Hasher hs;
-            hs.value(kBuildVersion);
-            hs.value(j.tx);
-            hs.value(j.tz);
-            for (int i : j.sources) hashSource(hs, input.meshes[sourceIndex[i]]);
-            hs.value(-1);
-            for (int i : j.areas) hashArea(hs, input.modifiers[areaIndex[i]]);
-            st.signature = hs.h;
-        }
+        st.sources.reserve(j.sources.size());
+        for (int i : j.sources) st.sources.push_back(input.meshes[sourceIndex[i]]);
+        st.areas.reserve(j.areas.size());
+        for (int i : j.areas) st.areas.push_back(input.modifiers[areaIndex[i]]);
         auto old = m_tiles.find(key);
         const bool hadData = !r.fresh && old != m_tiles.end() && old->second.hasData;
-        if (!r.fresh && old != m_tiles.end() && old->second.signature == st.signature) {
+        if (!r.fresh && old != m_tiles.end() && old->second.sources == st.sources && old->second.areas == st.areas) {
             next[key] = old->second;  // unchanged: the mesh keeps its tile
             continue;
         }
@@ -452,7 +306,7 @@ BuildResult NavBuilder::build(const NavBuildInput& input, bool full) {
             ++r.tilesBuilt;
         }
         st.hasData = data != nullptr;
-        next[key] = st;
+        next[key] = std::move(st);
         if (data || hadData) r.tiles.emplace_back(j.tx, j.tz, data, size);
     }
     // Tiles that no source reaches any more (in a fixed order: runs must match).

@@ -1,7 +1,7 @@
 #pragma once
 // Internal to the navigation unit: turns a NavBuildInput into Detour tile data. Knows nothing
-// of the mesh in use; it remembers, per tile, a signature of the boxes the tile was last built
-// from, so a rebuild only builds the tiles whose boxes changed. Used by one thread at a time
+// of the mesh in use; it remembers, per tile, the boxes the tile was last built from, so a
+// rebuild only builds the tiles whose boxes changed. Used by one thread at a time
 // (the worker, or the main thread while the worker is idle).
 #include <cstdint>
 #include <string>
@@ -73,7 +73,8 @@ public:
 
 private:
     struct TileState {
-        uint64_t signature = 0;
+        std::vector<NavSourceBox> sources;
+        std::vector<NavAreaBox> areas;
         bool hasData = false;
     };
     bool m_hasGrid = false;
