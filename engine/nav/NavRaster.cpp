@@ -14,6 +14,10 @@ constexpr float kSlopeDegrees = 45.0f;
 // Half a cell, and a millimetre more: a side exactly on a cell centre leaves that cell out.
 constexpr float kInset = 0.5f * kCs + 1e-3f;
 constexpr float kSliver = 1e-3f;
+// Recast rounds a span's bottom down and its top up to whole cells; a face exactly on a cell
+// boundary would go a cell out from float noise alone (and a bed 0.55 m up would leave 0.5 m
+// under it). Up and down the box is drawn in by a hair, a thousandth of a cell.
+constexpr float kHair = 1e-3f * nav::kCellHeight;
 
 /// Corner i of a unit box: bit 0 +x, bit 1 +y, bit 2 +z.
 float cornerSign(int corner, int axis) { return (corner >> axis) & 1 ? 1.0f : -1.0f; }
@@ -90,8 +94,8 @@ bool prepareBox(const Vec3& center, const Vec3& half, Quat q, PreparedBox& b) {
     b.axisAligned = true;
     for (int i = 0; i < 3; ++i) {
         const float up = ax[i][1];
-        // Mostly horizontal sides are drawn in (see the header); the up side stays.
-        drawn[i] = std::fabs(up) < 0.5f ? std::max(h[i] - kInset, kSliver) : h[i];
+        // Mostly horizontal sides are drawn in (see the header), the up side by a hair.
+        drawn[i] = std::fabs(up) < 0.5f ? std::max(h[i] - kInset, kSliver) : std::max(h[i] - kHair, 0.0f);
         if (std::fabs(std::fabs(up) - 1.0f) < 1e-5f) upAxis = i;
         for (float v : ax[i])
             if (std::fabs(v) > 1e-5f && std::fabs(std::fabs(v) - 1.0f) > 1e-5f) b.axisAligned = false;
