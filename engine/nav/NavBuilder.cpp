@@ -4,15 +4,17 @@
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
+#include <DetourTileCache.h>
+#include <DetourTileCacheBuilder.h>
 #include <Recast.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <memory>
 
 #include "engine/nav/NavRaster.h"
+#include "engine/nav/NavTileLayers.h"
 
 namespace engine::navdetail {
 namespace {
@@ -21,32 +23,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float kCs = nav::kCellSize;
 constexpr float kCh = nav::kCellHeight;
-// Agent in cells: height and radius rounded up, climb rounded down (as Recast wants them).
-const int kWalkableHeight = static_cast<int>(std::ceil(nav::kAgentHeight / kCh - 1e-3f));
-const int kWalkableClimb = static_cast<int>(std::floor(nav::kAgentClimb / kCh + 1e-3f));
-const int kWalkableRadius = static_cast<int>(std::ceil(nav::kAgentRadius / kCs - 1e-3f));
-const int kBorder = kWalkableRadius + 3;
-constexpr int kMinRegionArea = 8 * 8;
-constexpr int kMergeRegionArea = 20 * 20;
 constexpr float kMaxSimplificationError = 1.3f;
-constexpr int kMaxEdgeLen = static_cast<int>(12.0f / kCs);
-constexpr int kVertsPerPoly = 6;
-// How far below or above a floor cell an area box may end and still mark it.
-constexpr float kAreaTolerance = 2 * kCh;
-
-struct Ctx : rcContext {
-    Ctx() : rcContext(false) {}
-};
-
-struct RcDeleter {
-    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
-    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
-    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
-    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
-    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
-};
-template <class T>
-using RcPtr = std::unique_ptr<T, RcDeleter>;
 
 int64_t tileKey(int tx, int tz) { return (static_cast<int64_t>(tx) << 32) ^ static_cast<uint32_t>(tz); }
 
@@ -55,103 +32,35 @@ bool overlaps(const PreparedBox& b, const float* mn, const float* mx) {
            b.bmax[1] >= mn[1];
 }
 
-struct TileJob {
-    int tx, tz;
-    float bmin[3], bmax[3];  ///< heightfield bounds (tile plus border)
-    std::vector<int> sources, areas;
+/// The layers are kept as they are: Debian's Recast comes without the FastLZ the tile cache is
+/// usually given, and the few tiles of a room need no packing.
+struct PassThrough : dtTileCacheCompressor {
+    int maxCompressedSize(const int bufferSize) override { return bufferSize; }
+    dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed, const int maxSize,
+                      int* compressedSize) override {
+        if (bufferSize > maxSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+        std::memcpy(compressed, buffer, bufferSize);
+        *compressedSize = bufferSize;
+        return DT_SUCCESS;
+    }
+    dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
+                        const int maxBufferSize, int* bufferSize) override {
+        if (compressedSize > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+        std::memcpy(buffer, compressed, compressedSize);
+        *bufferSize = compressedSize;
+        return DT_SUCCESS;
+    }
 };
 
-/// Builds one tile. Returns false with `error` on failure; `data` stays null for an empty tile.
-bool buildTile(rcContext* ctx, const Grid& g, const TileJob& job, const std::vector<PreparedBox>& sources,
-               const std::vector<PreparedBox>& areas, unsigned char*& data, int& size, std::string& error) {
-    data = nullptr;
-    size = 0;
-    const int side = nav::kTileCells + 2 * kBorder;
-    RcPtr<rcHeightfield> hf(rcAllocHeightfield());
-    if (!hf || !rcCreateHeightfield(ctx, *hf, side, side, job.bmin, job.bmax, kCs, kCh))
-        return error = "out of memory (heightfield)", false;
-    // A bottom face with nothing under it (the floor's) is no ceiling for anything: left out.
-    float lowest = job.bmax[1];
-    for (int i : job.sources) lowest = std::min(lowest, sources[i].bmin[1]);
-    for (int i : job.sources) rasterizeBox(ctx, *hf, sources[i], kWalkableClimb, sources[i].bmin[1] > lowest + kCh);
-    rcFilterLowHangingWalkableObstacles(ctx, kWalkableClimb, *hf);
-    rcFilterLedgeSpans(ctx, kWalkableHeight, kWalkableClimb, *hf);
-    rcFilterWalkableLowHeightSpans(ctx, kWalkableHeight, *hf);
-
-    RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(ctx, kWalkableHeight, kWalkableClimb, *hf, *chf))
-        return error = "out of memory (compact heightfield)", false;
-    hf.reset();
-    if (chf->spanCount == 0) return true;
-    // Recast draws a box's faces, not its inside: a floor inside an upright box (under a
-    // cupboard) is cut, up to just under the box's own top.
-    for (int i : job.sources) {
-        const PreparedBox& b = sources[i];
-        if (b.upright) markBox(ctx, *chf, b, b.bottom - kAreaTolerance, b.top - kAreaTolerance, RC_NULL_AREA);
+/// Our area ids on the polygons (Recast's walkable id is our 0); every polygon can be walked.
+struct AreaIds : dtTileCacheMeshProcess {
+    void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
+        for (int i = 0; i < params->polyCount; ++i) {
+            if (polyAreas[i] == DT_TILECACHE_WALKABLE_AREA) polyAreas[i] = nav::kAreaWalkable;
+            polyFlags[i] = 1;
+        }
     }
-    // Not-walkable boxes cut before the erosion, so agents keep their radius away from them.
-    for (int i : job.areas)
-        if (areas[i].area == nav::kAreaNotWalkable)
-            markBox(ctx, *chf, areas[i], areas[i].bmin[1] - kAreaTolerance, areas[i].bmax[1] + kAreaTolerance,
-                    RC_NULL_AREA);
-    if (!rcErodeWalkableArea(ctx, kWalkableRadius, *chf)) return error = "erosion failed", false;
-    // In ascending id (the list is sorted so): where boxes overlap the higher id is marked last.
-    for (int i : job.areas)
-        if (areas[i].area != nav::kAreaNotWalkable)
-            markBox(ctx, *chf, areas[i], areas[i].bmin[1] - kAreaTolerance, areas[i].bmax[1] + kAreaTolerance,
-                    static_cast<unsigned char>(areas[i].area));
-
-    // Watershed regions: they follow area boundaries (this Recast's layer regions do not).
-    if (!rcBuildDistanceField(ctx, *chf) || !rcBuildRegions(ctx, *chf, kBorder, kMinRegionArea, kMergeRegionArea))
-        return error = "regions failed", false;
-    RcPtr<rcContourSet> cset(rcAllocContourSet());
-    if (!cset || !rcBuildContours(ctx, *chf, kMaxSimplificationError, kMaxEdgeLen, *cset, RC_CONTOUR_TESS_WALL_EDGES))
-        return error = "contours failed", false;
-    if (cset->nconts == 0) return true;
-    RcPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(ctx, *cset, kVertsPerPoly, *pmesh)) return error = "polygon mesh failed", false;
-    if (pmesh->npolys == 0) return true;
-    if (pmesh->npolys > (1 << g.polyBits) || pmesh->nverts >= 0xffff)
-        return error = "a tile has too many polygons (" + std::to_string(pmesh->npolys) + ")", false;
-    RcPtr<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
-    // Every source is a box, so every surface is flat: the polygons' own corners describe the
-    // height exactly and the detail mesh needs no extra samples.
-    if (!dmesh || !rcBuildPolyMeshDetail(ctx, *pmesh, *chf, kCs * 6, kCh, *dmesh))
-        return error = "detail mesh failed", false;
-    chf.reset();
-    cset.reset();
-
-    for (int i = 0; i < pmesh->npolys; ++i) {
-        if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->areas[i] = nav::kAreaWalkable;
-        pmesh->flags[i] = 1;
-    }
-    dtNavMeshCreateParams p{};
-    p.verts = pmesh->verts;
-    p.vertCount = pmesh->nverts;
-    p.polys = pmesh->polys;
-    p.polyAreas = pmesh->areas;
-    p.polyFlags = pmesh->flags;
-    p.polyCount = pmesh->npolys;
-    p.nvp = pmesh->nvp;
-    p.detailMeshes = dmesh->meshes;
-    p.detailVerts = dmesh->verts;
-    p.detailVertsCount = dmesh->nverts;
-    p.detailTris = dmesh->tris;
-    p.detailTriCount = dmesh->ntris;
-    p.walkableHeight = nav::kAgentHeight;
-    p.walkableRadius = nav::kAgentRadius;
-    p.walkableClimb = nav::kAgentClimb;
-    p.tileX = job.tx;
-    p.tileY = job.tz;
-    p.tileLayer = 0;
-    rcVcopy(p.bmin, pmesh->bmin);
-    rcVcopy(p.bmax, pmesh->bmax);
-    p.cs = kCs;
-    p.ch = kCh;
-    p.buildBvTree = true;
-    if (!dtCreateNavMeshData(&p, &data, &size)) return error = "tile data failed", false;
-    return true;
-}
+};
 
 bool makeGrid(const NavBuildInput& in, Grid& g, std::string& error) {
     const Vec3 c = in.boundsCenter, s = in.boundsSize;
@@ -164,22 +73,103 @@ bool makeGrid(const NavBuildInput& in, Grid& g, std::string& error) {
     g.maxY = c.y + s.y * 0.5f;
     g.tilesX = std::max(1, static_cast<int>(std::ceil((c.x + s.x * 0.5f - g.orig[0]) / g.tileWorld)));
     g.tilesZ = std::max(1, static_cast<int>(std::ceil((c.z + s.z * 0.5f - g.orig[2]) / g.tileWorld)));
-    if ((g.maxY - g.orig[1]) / kCh > RC_SPAN_MAX_HEIGHT - 2 * kWalkableHeight)
+    if ((g.maxY - g.orig[1]) / kCh > RC_SPAN_MAX_HEIGHT - 2 * walkableHeightCells())
         return error = "the bounds are too tall (" + std::to_string(s.y) + " m)", false;
     const double tiles = static_cast<double>(g.tilesX) * g.tilesZ;
-    if (tiles > (1 << 14))
+    if (tiles * kMaxLayers > (1 << 14))
         return error = "the bounds are too large (" + std::to_string(static_cast<int64_t>(tiles)) + " tiles)", false;
-    g.tileBits = std::max(1, static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned>(tiles)))));
+    g.tileBits = std::max(1, static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned>(tiles) * kMaxLayers))));
     g.polyBits = 22 - g.tileBits;
     return true;
 }
 
 }  // namespace
 
+/// The tile cache with the layers of every tile built, and the mesh it builds tiles into. That
+/// mesh only ever holds the tile being built: each is copied out and removed again, so the tile
+/// cache never links it to neighbours the mesh in use already has.
+struct NavBuilder::Cache {
+    PassThrough compressor;
+    AreaIds areaIds;
+    dtTileCacheAlloc alloc;
+    dtTileCache* tileCache = nullptr;
+    dtNavMesh* scratch = nullptr;
+
+    Cache() = default;
+    Cache(const Cache&) = delete;
+    Cache& operator=(const Cache&) = delete;
+    ~Cache() {
+        if (tileCache) dtFreeTileCache(tileCache);
+        if (scratch) dtFreeNavMesh(scratch);
+    }
+
+    bool init(const Grid& g) {
+        dtTileCacheParams tp{};
+        std::memcpy(tp.orig, g.orig, sizeof tp.orig);
+        tp.cs = kCs;
+        tp.ch = kCh;
+        tp.width = nav::kTileCells;
+        tp.height = nav::kTileCells;
+        tp.walkableHeight = nav::kAgentHeight;
+        tp.walkableRadius = nav::kAgentRadius;
+        // The tile cache turns this back into cells by truncating: a hair more keeps the count.
+        tp.walkableClimb = (static_cast<float>(walkableClimbCells()) + 0.01f) * kCh;
+        tp.maxSimplificationError = kMaxSimplificationError;
+        tp.maxTiles = g.tilesX * g.tilesZ * kMaxLayers;
+        tp.maxObstacles = 1;
+        tileCache = dtAllocTileCache();
+        if (!tileCache || dtStatusFailed(tileCache->init(&tp, &alloc, &compressor, &areaIds))) return false;
+        dtNavMeshParams np{};
+        std::memcpy(np.orig, g.orig, sizeof np.orig);
+        np.tileWidth = g.tileWorld;
+        np.tileHeight = g.tileWorld;
+        np.maxTiles = kMaxLayers;  // one tile's layers at a time (fewer tile bits than the mesh in use)
+        np.maxPolys = 1 << g.polyBits;
+        scratch = dtAllocNavMesh();
+        return scratch && dtStatusSucceed(scratch->init(&np));
+    }
+
+    /// Puts `layers` in place of the tile's layers in the tile cache (none: the tile goes).
+    bool replaceLayers(int tx, int tz, std::vector<TileData>& layers) {
+        dtCompressedTileRef refs[kMaxLayers];
+        const int n = tileCache->getTilesAt(tx, tz, refs, kMaxLayers);
+        for (int i = 0; i < n; ++i) tileCache->removeTile(refs[i], nullptr, nullptr);
+        for (TileData& l : layers) {
+            if (dtStatusFailed(tileCache->addTile(l.data(), l.size(), DT_COMPRESSEDTILE_FREE_DATA, nullptr)))
+                return false;
+            l.release();
+        }
+        return true;
+    }
+
+    /// Builds the tile's mesh tiles from its layers and appends copies of them to `out`; `built`
+    /// gets a bit per layer that has polygons.
+    bool buildTile(int tx, int tz, int polyBits, std::vector<TileData>& out, unsigned& built, std::string& error) {
+        built = 0;
+        if (dtStatusFailed(tileCache->buildNavMeshTilesAt(tx, tz, scratch))) return error = "polygons failed", false;
+        for (int layer = 0; layer < kMaxLayers; ++layer) {
+            const dtMeshTile* t = static_cast<const dtNavMesh*>(scratch)->getTileAt(tx, tz, layer);
+            if (!t || !t->header) continue;
+            const int polys = t->header->polyCount;
+            // Adding the copy links it afresh, so the links the scratch mesh wrote do not matter.
+            auto* copy = static_cast<unsigned char*>(dtAlloc(t->dataSize, DT_ALLOC_PERM));
+            if (copy) std::memcpy(copy, t->data, t->dataSize);
+            const int size = t->dataSize;
+            scratch->removeTile(scratch->getTileRefAt(tx, tz, layer), nullptr, nullptr);
+            if (!copy) return error = "out of memory (tile copy)", false;
+            out.emplace_back(tx, tz, layer, copy, size);
+            if (polys > (1 << polyBits))
+                return error = "a tile has too many polygons (" + std::to_string(polys) + ")", false;
+            built |= 1u << layer;
+        }
+        return true;
+    }
+};
+
 TileData& TileData::operator=(TileData&& o) noexcept {
     if (this != &o) {
         if (m_data) dtFree(m_data);
-        m_tx = o.m_tx, m_tz = o.m_tz, m_data = o.m_data, m_size = o.m_size;
+        m_tx = o.m_tx, m_tz = o.m_tz, m_layer = o.m_layer, m_data = o.m_data, m_size = o.m_size;
         o.m_data = nullptr;
     }
     return *this;
@@ -189,9 +179,13 @@ TileData::~TileData() {
     if (m_data) dtFree(m_data);
 }
 
+NavBuilder::NavBuilder() = default;
+NavBuilder::~NavBuilder() = default;
+
 void NavBuilder::clear() {
     m_hasGrid = false;
     m_tiles.clear();
+    m_cache.reset();
 }
 
 BuildResult NavBuilder::build(const NavBuildInput& input, bool full) {
@@ -201,6 +195,15 @@ BuildResult NavBuilder::build(const NavBuildInput& input, bool full) {
     if (!makeGrid(input, g, r.error)) return r;
     r.grid = g;
     r.fresh = full || !m_hasGrid || !(g == m_grid);
+    if (r.fresh) {
+        clear();
+        m_cache = std::make_unique<Cache>();
+        if (!m_cache->init(g)) {
+            clear();
+            r.error = "out of memory (tile cache)";
+            return r;
+        }
+    }
     const float gmin[3] = {g.orig[0], g.orig[1], g.orig[2]};
     const float gmax[3] = {g.orig[0] + g.tilesX * g.tileWorld, g.maxY, g.orig[2] + g.tilesZ * g.tileWorld};
 
@@ -244,7 +247,7 @@ BuildResult NavBuilder::build(const NavBuildInput& input, bool full) {
     }
     const int nx = std::max(0, tx1 - tx0 + 1), nz = std::max(0, tz1 - tz0 + 1);
     jobs.resize(static_cast<size_t>(nx) * nz);
-    const float pad = kBorder * kCs;
+    const float pad = tileBorderCells() * kCs;
     for (int z = 0; z < nz; ++z)
         for (int x = 0; x < nx; ++x) {
             TileJob& j = jobs[x + z * nx];
@@ -278,9 +281,15 @@ BuildResult NavBuilder::build(const NavBuildInput& input, bool full) {
     spread(sources, false);
     spread(areas, true);
 
-    Ctx ctx;
+    // A failure leaves the tile cache part way: the next build starts afresh.
+    auto fail = [&](const TileJob& j, const std::string& why) {
+        r.error = "tile " + std::to_string(j.tx) + "," + std::to_string(j.tz) + ": " + why;
+        r.tiles.clear();
+        clear();
+    };
     std::unordered_map<int64_t, TileState> next;
     next.reserve(jobs.size());
+    std::vector<TileData> layers;
     for (const TileJob& j : jobs) {
         const int64_t key = tileKey(j.tx, j.tz);
         // A tile is built again when the boxes reaching it are not the ones it was built from.
@@ -290,33 +299,42 @@ BuildResult NavBuilder::build(const NavBuildInput& input, bool full) {
         st.areas.reserve(j.areas.size());
         for (int i : j.areas) st.areas.push_back(input.modifiers[areaIndex[i]]);
         auto old = m_tiles.find(key);
-        const bool hadData = !r.fresh && old != m_tiles.end() && old->second.hasData;
-        if (!r.fresh && old != m_tiles.end() && old->second.sources == st.sources && old->second.areas == st.areas) {
+        if (old != m_tiles.end() && old->second.sources == st.sources && old->second.areas == st.areas) {
             next[key] = old->second;  // unchanged: the mesh keeps its tile
             continue;
         }
-        unsigned char* data = nullptr;
-        int size = 0;
-        if (!j.sources.empty()) {
-            if (!buildTile(&ctx, g, j, sources, areas, data, size, r.error)) {
-                r.error = "tile " + std::to_string(j.tx) + "," + std::to_string(j.tz) + ": " + r.error;
-                r.tiles.clear();
-                return r;
-            }
-            ++r.tilesBuilt;
+        std::string why;
+        layers.clear();
+        if (!j.sources.empty() && !buildTileLayers(j, sources, areas, m_cache->compressor, layers, why)) {
+            fail(j, why);
+            return r;
         }
-        st.hasData = data != nullptr;
+        if (!m_cache->replaceLayers(j.tx, j.tz, layers)) {
+            fail(j, "out of tile cache room");
+            return r;
+        }
+        if (!j.sources.empty()) ++r.tilesBuilt;
+        if (!m_cache->buildTile(j.tx, j.tz, g.polyBits, r.tiles, st.layers, why)) {
+            fail(j, why);
+            return r;
+        }
+        // Layers the tile had and has no more go from the mesh.
+        if (old != m_tiles.end())
+            for (int l = 0; l < kMaxLayers; ++l)
+                if ((old->second.layers & ~st.layers) >> l & 1u) r.tiles.emplace_back(j.tx, j.tz, l, nullptr, 0);
         next[key] = std::move(st);
-        if (data || hadData) r.tiles.emplace_back(j.tx, j.tz, data, size);
     }
     // Tiles that no source reaches any more (in a fixed order: runs must match).
-    if (!r.fresh) {
-        std::vector<int64_t> gone;
-        for (const auto& [key, st] : m_tiles)
-            if (st.hasData && next.find(key) == next.end()) gone.push_back(key);
-        std::sort(gone.begin(), gone.end());
-        for (int64_t key : gone)
-            r.tiles.emplace_back(static_cast<int>(key >> 32), static_cast<int>(key & 0xffffffff), nullptr, 0);
+    std::vector<int64_t> gone;
+    for (const auto& [key, st] : m_tiles)
+        if (next.find(key) == next.end()) gone.push_back(key);
+    std::sort(gone.begin(), gone.end());
+    for (int64_t key : gone) {
+        const int tx = static_cast<int>(key >> 32), tz = static_cast<int>(key & 0xffffffff);
+        layers.clear();
+        m_cache->replaceLayers(tx, tz, layers);
+        for (int l = 0; l < kMaxLayers; ++l)
+            if (m_tiles[key].layers >> l & 1u) r.tiles.emplace_back(tx, tz, l, nullptr, 0);
     }
 
     m_tiles = std::move(next);
