@@ -134,12 +134,14 @@ INSTANTIATE_TEST_SUITE_P(Changes, NavRebuildChangeTest,
                          [](const ::testing::TestParamInfo<Change>& i) { return std::string(i.param.name); });
 
 TEST_F(NavRebuildTest, AreasOfThePiecesLeftSurviveTheirTileBeingRebuilt) {
-    // A bed (area 3) and a table (area 5) in one tile; the bed flips away and comes back.
-    auto room = [](bool bed) {
+    // A bed (area 3) and a table (area 5) in one tile; the bed flips away, a crate is put down
+    // in the tile, the bed comes back.
+    auto room = [](bool bed, bool crate = false) {
         NavBuildInput in;
         in.meshes.push_back(Box({-5, -0.2f, -5}, {5, 0, 5}));
         if (bed) AddPiece(in, 0.2f, 0.2f, 1.8f, 2.2f, 0.55f, 0.25f, engine::nav::kAreaChargeable);
         AddPiece(in, 2.1f, 0.8f, 3.0f, 1.6f, 0.7f, 0.05f, 5);
+        if (crate) in.meshes.push_back(Box({2.2f, 0, 2.5f}, {2.6f, 0.4f, 2.9f}));
         return in;
     };
     const Vec3 underBed{1.0f, 0, 1.2f}, underTable{2.55f, 0, 1.2f};
@@ -154,6 +156,13 @@ TEST_F(NavRebuildTest, AreasOfThePiecesLeftSurviveTheirTileBeingRebuilt) {
     EXPECT_EQ(nav().areaAt(underTable), 5);
     Vec3 p;
     EXPECT_FALSE(nav().samplePosition({1.0f, 0.8f, 1.2f}, 0.1f, p)) << "nor is its top left behind";
+
+    // Something else in the tile changes: the tile is built again, and the areas stay as they are.
+    nav().requestRebuild(room(false, true));
+    nav().update(0);
+    EXPECT_FALSE(nav().isWalkable({2.4f, 0, 2.7f})) << "the crate is in";
+    EXPECT_EQ(nav().areaAt(underBed), engine::nav::kAreaWalkable);
+    EXPECT_EQ(nav().areaAt(underTable), 5);
 
     nav().requestRebuild(room(true));
     nav().update(0);
