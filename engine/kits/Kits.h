@@ -1,9 +1,9 @@
 #pragma once
 // The outside kits the game only calls: the publisher's integration kit, the advertising kit
 // (remote variables, banner, interstitials, rewarded videos), analytics, attribution, the
-// social kit, haptics and the consent dialog. Each is an interface with a local stand-in that behaves plausibly and
-// writes every call to the event log ("kit" records; analytics events as "analytics" records).
-// Tests and the command line can swap or steer them.
+// social kit, haptics and the consent dialog. Each is an interface with a local stand-in that
+// behaves plausibly and writes every call to the event log ("kit" records; analytics events as
+// "analytics" records). Tests and the command line can swap or steer them.
 #include <functional>
 #include <map>
 #include <memory>

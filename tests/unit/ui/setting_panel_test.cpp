@@ -68,6 +68,9 @@ TEST_F(SettingPanelTest, SoundOffStoresZeroReopensOffAndOnStoresOne) {
     SettingPanel::instance()->OnExit();
     SettingPanel::Open();
     EXPECT_FALSE(Switch("m_Tog_Sound")->isOn());
+    // The switch's lit graphic shows its state.
+    EXPECT_FALSE(Widget("SettingPanel", "Card/Face/m_Tog_Sound/On")->activeSelf());
+    EXPECT_TRUE(Widget("SettingPanel", "Card/Face/m_Tog_Vibration/On")->activeSelf());
     ASSERT_TRUE(TapControl("SettingPanel/m_Tog_Sound"));
     EXPECT_FLOAT_EQ(engine::prefs().getFloat("SoundVolume", 0.0f), 1.0f);
 }
