@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -78,9 +80,14 @@ TEST_F(SettingsTest, WithSoundOnEveryEatPlaysOneOfTheTwoBitesInItsFrameAndVibrat
     RunResult r = Exec("--headless --until-result --autoplay --events -" + Data());
     ASSERT_EQ(r.code, 0) << r.err;
     auto ev = r.events();
-    ASSERT_FALSE(ev.empty());
-    EXPECT_EQ(ev[0]["type"], "audio");
-    EXPECT_EQ(ev[0]["driver"], "dummy");
+    // The output opens before anything plays: headless on the dummy driver, unless the
+    // environment names another.
+    auto open = std::find_if(ev.begin(), ev.end(), [](auto& e) { return e["type"] == "audio"; });
+    ASSERT_NE(open, ev.end());
+    EXPECT_EQ((*open)["op"], "open");
+    EXPECT_EQ((*open)["frame"], 0);
+    const char* env = std::getenv("SDL_AUDIODRIVER");
+    if (!env || !*env || std::string(env) == "dummy") EXPECT_EQ((*open)["driver"], "dummy");
     // Each "EatSnake" follows a bite started in the same frame, at full volume.
     int eats = 0;
     for (size_t i = 0; i < ev.size(); ++i) {

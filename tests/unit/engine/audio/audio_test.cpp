@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/app/Application.h"
@@ -56,7 +57,13 @@ protected:
 };
 
 TEST_F(AudioTest, HeadlessOpensTheDummyDriverWhichMixesWithoutADevice) {
-    ASSERT_TRUE(engine::Audio::get().open(true));
+    // As CI runs it: no driver named by the environment.
+    const char* env = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = env ? env : "";
+    ::unsetenv("SDL_AUDIODRIVER");
+    const bool opened = engine::Audio::get().open(true);
+    if (env) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    ASSERT_TRUE(opened);
     EXPECT_EQ(engine::Audio::get().driver(), "dummy");
     auto open = Records("audio");
     ASSERT_EQ(open.size(), 1u);
