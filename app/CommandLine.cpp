@@ -10,10 +10,10 @@ bool parseNumber(const std::string& text, N& out) {
     return ec == std::errc() && p == text.data() + text.size() && !text.empty();
 }
 constexpr std::string_view kOptions[] = {
-    "--headless",         "--data-dir",        "--content",    "--seed",    "--frames",       "--until-result",
-    "--levels",           "--autoplay",        "--side",       "--script",  "--events",       "--remote",
-    "--screenshot",       "--at-frame",        "--fixed-step", "--verbose", "--kit-settings", "--ad-video",
-    "--ad-video-seconds", "--ad-interstitial", "--ad-banner",  "--help"};
+    "--headless",         "--data-dir",        "--content",    "--seed",          "--frames",       "--until-result",
+    "--levels",           "--autoplay",        "--side",       "--script",        "--events",       "--remote",
+    "--screenshot",       "--at-frame",        "--fixed-step", "--verbose",       "--kit-settings", "--ad-video",
+    "--ad-video-seconds", "--ad-interstitial", "--ad-banner",  "--consent-rules", "--help"};
 
 // Edits (insert, delete, replace, swap of neighbours) from a to b.
 size_t editDistance(std::string_view a, std::string_view b) {
@@ -73,6 +73,7 @@ const char* CommandLine::help_text() {
            "  --ad-video-seconds S    how long a rewarded video plays (0 to 3600)\n"
            "  --ad-interstitial MODE  ready, not-ready or fail\n"
            "  --ad-banner MODE        loaded or not-loaded\n"
+           "  --consent-rules MODE    none or apply: whether the consent rules apply where the game runs\n"
            "  --help, -h              this help\n\n"
            "Exit codes: 0 done, 2 bad command line, input script or event log, 3 the content could not be\n"
            "read, 4 the run ended without the result it waited for, 5 no display to open a window on.\n\n";
@@ -85,7 +86,7 @@ const char* CommandLine::usage() {
            "                 [--screenshot FILE --at-frame N] [--fixed-step] [--verbose]\n"
            "                 [--kit-settings FILE] [--ad-video ready|not-ready|fail|no-reward]\n"
            "                 [--ad-video-seconds S] [--ad-interstitial ready|not-ready|fail]\n"
-           "                 [--ad-banner loaded|not-loaded]\n"
+           "                 [--ad-banner loaded|not-loaded] [--consent-rules none|apply]\n"
            "       snakehide prefs list|get KEY|set KEY VALUE|delete-all [--data-dir DIR]\n";
 }
 
@@ -182,6 +183,14 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 error = a + " expects " + choices + ", got '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--consent-rules") {
+            const std::string* v = value("none or apply");
+            if (!v) return std::nullopt;
+            if (*v != "none" && *v != "apply") {
+                error = "--consent-rules expects none or apply, got '" + *v + "'";
+                return std::nullopt;
+            }
+            cl.consentRulesApply = *v == "apply";
         } else if (a == "--ad-video-seconds") {
             const std::string* v = value("seconds");
             if (!v) return std::nullopt;

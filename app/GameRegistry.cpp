@@ -20,9 +20,12 @@
 #include "match/GameManager.h"
 #include "match/LevelStart.h"
 #include "match/MatchPorts.h"
+#include "presentation/AudioManager.h"
+#include "presentation/CharacterAudio.h"
 #include "presentation/FllowObject.h"
 #include "presentation/MatchCameraMoves.h"
 #include "presentation/PostProcessing.h"
+#include "presentation/VibrationController.h"
 #include "presentation/WallTransparent.h"
 #include "services/AdsManager.h"
 #include "services/MatchAdsCalls.h"
@@ -32,11 +35,14 @@
 #include "ui/GetNewSkinPanel.h"
 #include "ui/JoystickPanel.h"
 #include "ui/LocalPlayerSetting.h"
+#include "ui/LocalizedText.h"
 #include "ui/LosePanel.h"
 #include "ui/LvRule.h"
 #include "ui/MatchPanels.h"
 #include "ui/PanelComponent.h"
 #include "ui/SetLocalPlayer.h"
+#include "ui/SettingCanvas.h"
+#include "ui/SettingPanel.h"
 #include "ui/SkinManager.h"
 #include "ui/SkinPanel.h"
 #include "ui/WinPanel.h"
@@ -65,6 +71,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<LocalPlayerSetting>("LocalPlayerSetting");
     registry.add<SkinManager>("SkinManager");
     registry.add<SkinPanel>("SkinPanel");
+    registry.add<SettingPanel>("SettingPanel");
+    registry.add<SettingCanvas>("SettingCanvas");
+    registry.add<LocalizedText>("LocalizedText");
     registry.add<ChildControl>("ChildControl");
     registry.add<SnackControl>("SnackControl");
     registry.add<MovementComponent>("MovementComponent");
@@ -82,6 +91,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<ChargeUIManager>("ChargeUIManager");
     registry.add<LvRule>("LvRule");
     registry.add<AdsManager>("AdsManager");
+    registry.add<AudioManager>("AudioManager");
+    registry.add<VibrationController>("VibrationController");
 }
 
 namespace {
@@ -90,11 +101,13 @@ struct GameWiring {
     MatchPanels screens;
     MatchCameraMoves camera;
     MatchAdsCalls ads;
+    CharacterAudio sounds;
 };
 }  // namespace
 
 void WireGame() {
     auto& w = RunState::get<GameWiring>();
     MatchPorts::get() = MatchPorts{&w.screens, &w.camera, &w.ads};
+    CharacterSounds::Installed() = &w.sounds;
     MatchContext::SetMaker([]() -> MatchContext* { return GameManager::Instance(); });
 }

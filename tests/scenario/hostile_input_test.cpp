@@ -334,8 +334,8 @@ TEST_F(HostileInput, CommandLineHelpsAndWarns) {
     EXPECT_EQ(tap.code, 0);
     std::vector<std::string> lines = Lines(tap.err);
     ASSERT_EQ(lines.size(), 2u) << tap.err;
-    EXPECT_NE(lines[0].find("GamePanel has no button m_Btn_Nothing"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[1].find("no panel NoPanel"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[0].find("GamePanel has no control m_Btn_Nothing"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("no panel or overlay NoPanel"), std::string::npos) << lines[1];
 }
 
 }  // namespace
