@@ -37,6 +37,7 @@
 #include "ui/MatchPanels.h"
 #include "ui/PanelComponent.h"
 #include "ui/SetLocalPlayer.h"
+#include "ui/SkinItem.h"
 #include "ui/SkinManager.h"
 #include "ui/SkinPanel.h"
 #include "ui/WinPanel.h"
@@ -65,6 +66,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<LocalPlayerSetting>("LocalPlayerSetting");
     registry.add<SkinManager>("SkinManager");
     registry.add<SkinPanel>("SkinPanel");
+    registry.add<SkinItem>("SkinItem");
     registry.add<ChildControl>("ChildControl");
     registry.add<SnackControl>("SnackControl");
     registry.add<MovementComponent>("MovementComponent");

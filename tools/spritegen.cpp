@@ -529,6 +529,63 @@ Picture warning() {
     return pic;
 }
 
+// ---- the skin shop: tile backgrounds, tabs and badges ----
+
+// A tile of the shop: a rounded card whose colour says locked, owned or chosen.
+Picture tileBg(Rgba rim, Rgba top, Rgba bottom, bool glow) {
+    Picture pic(240, 292);
+    const V2 c{120, 142};
+    auto outer = [=](V2 p) { return roundBox(p, c, {112, 134}, 34); };
+    auto inner = [=](V2 p) { return roundBox(p, c, {104, 126}, 28); };
+    pic.shadow(outer, {0, 6}, 7, 0.3f);
+    if (glow) pic.fill([&](V2 p) { return outer(p) - 4.0f; }, hex(0xFFE082, 0.9f));
+    pic.fill(outer, rim);
+    pic.fillGradient(inner, top, bottom, c.y - 126, c.y + 126);
+    gloss(pic, inner, c.y - 126, c.y - 60, 0.3f);
+    return pic;
+}
+
+// A tab of the shop: a card with the lower corners square, so that it sits on the shelf.
+Picture tab(Rgba rim, Rgba top, Rgba bottom) {
+    Picture pic(448, 224);
+    auto shape = [](V2 p) {
+        return unite(roundBox(p, {224, 112}, {216, 104}, 48), roundBox(p, {224, 180}, {216, 44}, 2));
+    };
+    auto inner = [](V2 p) {
+        return unite(roundBox(p, {224, 116}, {208, 96}, 42), roundBox(p, {224, 182}, {208, 38}, 2));
+    };
+    pic.fill(shape, rim);
+    pic.fillGradient(inner, top, bottom, 16, 220);
+    gloss(pic, inner, 18, 80, 0.35f);
+    return pic;
+}
+
+Picture check() {
+    Picture pic(128, 128);
+    const V2 c{64, 62};
+    pic.shadow([=](V2 p) { return circle(p, c, 56); }, {0, 4}, 5, 0.35f);
+    pic.fill([=](V2 p) { return circle(p, c, 56); }, hex(0x1B5E20));
+    pic.fillGradient([=](V2 p) { return circle(p, c, 50); }, hex(0x81E26B), hex(0x2E9E3A), 12, 112);
+    pic.fill(
+        [](V2 p) {
+            return unite(segment(p, {38, 64}, {56, 82}, 8), segment(p, {56, 82}, {92, 44}, 8));
+        },
+        hex(0xFFFFFF));
+    return pic;
+}
+
+// The badge of a skin unlocked by videos: a film-like pill with a play triangle.
+Picture video() {
+    Picture pic(256, 96);
+    auto pill = [](V2 p) { return roundBox(p, {128, 46}, {120, 40}, 40); };
+    pic.shadow(pill, {0, 4}, 5, 0.3f);
+    pic.fill(pill, hex(0x6A1B9A));
+    pic.fillGradient([](V2 p) { return roundBox(p, {128, 46}, {114, 34}, 34); }, hex(0xCE93D8), hex(0x8E24AA), 12, 80);
+    const std::vector<V2> tri{{112, 26}, {112, 66}, {148, 46}};
+    pic.fill([&](V2 p) { return polygon(p, tri) - 3.0f; }, hex(0xFFFFFF));
+    return pic;
+}
+
 struct Sprite {
     const char* path;  ///< under the resources folder, without ".png"
     Picture (*draw)();
@@ -583,6 +640,13 @@ const Sprite kSprites[] = {
     {"Icon/Snack1", [] { return snakeSkin(hex(0xFF991F), SnakePattern::Stripes, hex(0x1A140D)); }},
     {"Icon/Snack2", [] { return snakeSkin(hex(0xE62626), SnakePattern::Spots, hex(0x140F0F)); }},
     {"Icon/Snack3", [] { return snakeSkin(hex(0x8C4DD9), SnakePattern::Crown, hex(0xFFCC26)); }},
+    {"Texture/ChoseSkinBg", [] { return tileBg(hex(0xF9A825), hex(0xFFF8E1), hex(0xFFE082), true); }},
+    {"Texture/NormalSkinBg", [] { return tileBg(hex(0x90A4AE), hex(0xFFFFFF), hex(0xE3EAF0), false); }},
+    {"Texture/LockSkinBg", [] { return tileBg(hex(0x546E7A), hex(0xB0BEC5), hex(0x78909C), false); }},
+    {"Texture/TabChose", [] { return tab(hex(0xE65100), hex(0xFFB74D), hex(0xFB8C00)); }},
+    {"Texture/TabNormal", [] { return tab(hex(0x455A64), hex(0xB0BEC5), hex(0x78909C)); }},
+    {"Sprites/Check", check},
+    {"Sprites/Video", video},
     {"Texture/jy_black0", [] { return silhouette(0, hex(0x2B2B2B)); }},
     {"Texture/jy_black1", [] { return silhouette(1, hex(0x2B2B2B)); }},
     {"Texture/jy_green0", [] { return silhouette(0, hex(0x43A047)); }},

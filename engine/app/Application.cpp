@@ -10,6 +10,7 @@
 #include "engine/log/EventLog.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/ObjectPool.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/CallbackError.h"
 #include "engine/time/DelayedCalls.h"
@@ -93,6 +94,7 @@ void Application::resetEngineState() {
     Routines::get().clear();
     DelayedCalls::get().clear();
     SceneManager::get().reset();
+    ObjectPool::get().clear();
     Animators::get().reset();
     Tweens::get().clear();
     UiRenderer::get().cancelPointer();

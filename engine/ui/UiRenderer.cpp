@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/OnScreenJoystick.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -141,8 +142,21 @@ void drawNode(const DrawContext& ctx, const GameObject& o, const Frame& frame, f
         Color c = text->color();
         c.a *= alpha;
         const float size = static_cast<float>(text->fontSize()) * ctx.fit.scale * std::fabs(frame.toCanvas.sy);
-        if (c.a > 0.0f && size > 0.0f)
-            ctx.batch.text(text->text(), screen, size, c, hAlignOf(text->alignment()), vAlignOf(text->alignment()));
+        const int h = hAlignOf(text->alignment()), v = vAlignOf(text->alignment());
+        if (const auto* outline = o.getComponent<Outline>();
+            outline && outline->enabled() && c.a > 0.0f && size > 0.0f) {
+            Color oc = outline->effectColor();
+            oc.a *= alpha;
+            const float d = outline->effectDistance() * ctx.fit.scale;
+            if (oc.a > 0.0f && d > 0.0f)
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (dx || dy)
+                            ctx.batch.text(text->text(),
+                                           {screen.x + dx * d, screen.y + dy * d, screen.width, screen.height}, size,
+                                           oc, h, v);
+        }
+        if (c.a > 0.0f && size > 0.0f) ctx.batch.text(text->text(), screen, size, c, h, v);
     }
 
     for (const Transform* t : o.transform().children()) {
@@ -319,6 +333,7 @@ GameObject* UiRenderer::hitTest(Vec2 screenPx) {
 
 bool UiRenderer::pointerDown(Vec2 screenPx) {
     cancelPointer();
+    m_touching = true;
     const Hit hit = findHit(screenPx);
     if (hit.widget && hit.widget->acceptsInput()) {
         m_pressed = hit.widget;
@@ -352,6 +367,7 @@ void UiRenderer::pointerMove(Vec2 screenPx) {
 }
 
 bool UiRenderer::pointerUp(Vec2 screenPx) {
+    m_touching = false;
     if (!m_pointerHeld) return false;
     if (OnScreenJoystick* stick = m_joystick.get()) stick->pointerUp();
     Selectable* pressed = m_pressed.get();
@@ -371,6 +387,7 @@ bool UiRenderer::pointerUp(Vec2 screenPx) {
 }
 
 void UiRenderer::cancelPointer() {
+    m_touching = false;
     if (OnScreenJoystick* stick = m_joystick.get()) stick->pointerUp();
     m_pressed.reset();
     m_joystick.reset();

@@ -78,6 +78,11 @@ public:
     bool pointerUp(Vec2 screenPx);
     /// Forgets the pointer without clicking (scene change, tests).
     void cancelPointer();
+    /// The pointer is pressed, wherever it went down (the interface, the joystick or the 3D view).
+    bool isPointerDown() const { return m_touching; }
+    /// The screen size the pointer calls and the last draw used, pixels.
+    int screenWidth() const { return m_screenW; }
+    int screenHeight() const { return m_screenH; }
 
     /// The widget held down now (tinted while the pointer is over it), or null.
     Selectable* pressed() const;
@@ -107,6 +112,7 @@ private:
     Ref<OnScreenJoystick> m_joystick;
     Ref<Canvas> m_joystickCanvas;
     bool m_pointerHeld = false;
+    bool m_touching = false;
     bool m_pressedInside = false;
 };
 

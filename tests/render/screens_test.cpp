@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/render/Png.h"
@@ -119,6 +120,27 @@ TEST_F(ScreensTest, TheWinScreenOffersTheVideoAndThenNextAndReplay) {
     EXPECT_GT(video, 0.3) << video;
     EXPECT_GT(next, 0.3) << next;
     EXPECT_GT(replay, 0.3) << replay;
+}
+
+TEST_F(ScreensTest, TheShopShowsTheChildTilesUnderTheChosenSkinsModel) {
+    const std::string data = " --data-dir " + scenario::Quote((m_dir / "data").string());
+    ASSERT_EQ(scenario::Exec("prefs set Level 4" + data).code, 0);
+    fs::path script = m_dir / "shop.json";
+    std::ofstream(script) << R"([{"frame": 20, "tap": "GamePanel/m_Btn_Skin"}])";
+    engine::Image8 img = Shot("shop", "--at-frame 80 --script " + scenario::Quote(script.string()));
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    ASSERT_GT(img.width, 0);
+    // The selected tab is orange, the chosen first tile golden with its green check mark, the
+    // locked ones slate grey, and the orange shirt of the child starter stands above the shelf.
+    double tab = Share(img, 0.1, 0.5, 0.42, 0.59, {250, 150, 40}, 50);
+    double chosen = Share(img, 0.07, 0.63, 0.25, 0.75, {255, 225, 140}, 40);
+    double locked = Share(img, 0.52, 0.63, 0.7, 0.75, {130, 150, 160}, 40);
+    double shirt = Share(img, 0.35, 0.25, 0.65, 0.45, {240, 140, 50}, 50);
+    EXPECT_GT(tab, 0.4) << tab;
+    EXPECT_GT(chosen, 0.2) << chosen;
+    EXPECT_GT(locked, 0.2) << locked;
+    EXPECT_GT(shirt, 0.3) << shirt;
+    EXPECT_TRUE(Has(img, 0.18, 0.6, 0.28, 0.66, {60, 170, 60}, 50)) << "the check mark";
 }
 
 }  // namespace
