@@ -27,20 +27,26 @@
 #include "services/AdsManager.h"
 #include "services/MatchAdsCalls.h"
 #include "ui/ChargeUIManager.h"
+#include "ui/CountryUI.h"
+#include "ui/GameEndPodium.h"
 #include "ui/GamePanel.h"
 #include "ui/GetNewPropPanel.h"
 #include "ui/GetNewSkinPanel.h"
 #include "ui/JoystickPanel.h"
+#include "ui/KillSnackUI.h"
 #include "ui/LocalPlayerSetting.h"
 #include "ui/LosePanel.h"
 #include "ui/LvRule.h"
 #include "ui/MatchPanels.h"
+#include "ui/MatchPodiumEnd.h"
 #include "ui/PanelComponent.h"
 #include "ui/SetLocalPlayer.h"
 #include "ui/SkinItem.h"
 #include "ui/SkinManager.h"
 #include "ui/SkinPanel.h"
+#include "ui/SnackHeadUI.h"
 #include "ui/WinPanel.h"
+#include "ui/WorldLabel.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     if (registry.has("GameManager")) return;  // once per process
@@ -67,6 +73,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<SkinManager>("SkinManager");
     registry.add<SkinPanel>("SkinPanel");
     registry.add<SkinItem>("SkinItem");
+    registry.add<WorldLabel>("WorldLabel");
+    registry.add<KillSnackUI>("KillSnackUI");
+    registry.add<CountryUI>("CountryUI");
+    registry.add<SnackHeadUI>("SnackHeadUI");
+    registry.add<GameEndPodium>("GameEndPodium");
     registry.add<ChildControl>("ChildControl");
     registry.add<SnackControl>("SnackControl");
     registry.add<MovementComponent>("MovementComponent");
@@ -92,11 +103,12 @@ struct GameWiring {
     MatchPanels screens;
     MatchCameraMoves camera;
     MatchAdsCalls ads;
+    MatchPodiumEnd podium;
 };
 }  // namespace
 
 void WireGame() {
     auto& w = RunState::get<GameWiring>();
-    MatchPorts::get() = MatchPorts{&w.screens, &w.camera, &w.ads};
+    MatchPorts::get() = MatchPorts{&w.screens, &w.camera, &w.ads, &w.podium};
     MatchContext::SetMaker([]() -> MatchContext* { return GameManager::Instance(); });
 }

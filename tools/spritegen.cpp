@@ -586,6 +586,75 @@ Picture video() {
     return pic;
 }
 
+// ---- the flags of the duel's labels: made-up countries, simple enough to read small ----
+
+enum class FlagKind { VerticalThree, HorizontalThree, Cross, Disc, Star, Diagonal, Stripes, Canton, Chevron, Quarters };
+
+Picture flag(FlagKind kind, Rgba a, Rgba b, Rgba c) {
+    Picture pic(192, 128);
+    const V2 mid{96, 64};
+    auto cloth = [=](V2 p) { return roundBox(p, mid, {90, 58}, 10); };
+    pic.shadow(cloth, {0, 3}, 3, 0.3f);
+    pic.fill(cloth, a);
+    auto part = [&](const Sdf& shape, Rgba col) { pic.fill([&](V2 p) { return std::max(shape(p), cloth(p)); }, col); };
+    switch (kind) {
+        case FlagKind::VerticalThree:
+            part([](V2 p) { return std::fabs(p.x - 96) - 30; }, b);
+            part([](V2 p) { return 126 - p.x; }, c);
+            break;
+        case FlagKind::HorizontalThree:
+            part([](V2 p) { return std::fabs(p.y - 64) - 19.5f; }, b);
+            part([](V2 p) { return 83.5f - p.y; }, c);
+            break;
+        case FlagKind::Cross:
+            part([](V2 p) { return std::min(std::fabs(p.x - 72) - 12, std::fabs(p.y - 64) - 12); }, b);
+            part([](V2 p) { return std::min(std::fabs(p.x - 72) - 5, std::fabs(p.y - 64) - 5); }, c);
+            break;
+        case FlagKind::Disc:
+            part([](V2 p) { return circle(p, {96, 64}, 30); }, b);
+            part([](V2 p) { return circle(p, {96, 64}, 14); }, c);
+            break;
+        case FlagKind::Star: {
+            std::vector<V2> star;
+            for (int i = 0; i < 10; ++i) {
+                const float t = -kPi / 2 + i * kPi / 5;
+                const float r = i % 2 ? 14.0f : 34.0f;
+                star.push_back({96 + r * std::cos(t), 66 + r * std::sin(t)});
+            }
+            part([](V2 p) { return std::fabs(p.y - 64) - 40; }, b);
+            part([&](V2 p) { return polygon(p, star); }, c);
+            break;
+        }
+        case FlagKind::Diagonal:
+            part([](V2 p) { return (p.x * 0.55f + p.y * 0.83f - 111) * 1.0f; }, b);
+            part([](V2 p) { return std::fabs(p.x * 0.55f + p.y * 0.83f - 111) - 9; }, c);
+            break;
+        case FlagKind::Stripes:
+            part([](V2 p) { return std::fabs(std::fmod(p.y - 6, 23.2f) - 11.6f) - 5.8f; }, b);
+            part([](V2 p) { return roundBox(p, {40, 30}, {34, 24}, 2); }, c);
+            break;
+        case FlagKind::Canton:
+            part([](V2 p) { return p.y - 64; }, b);
+            part([](V2 p) { return roundBox(p, {46, 36}, {40, 30}, 2); }, c);
+            break;
+        case FlagKind::Chevron: {
+            const std::vector<V2> tri{{6, 6}, {84, 64}, {6, 122}};
+            part([](V2 p) { return 64 - p.y; }, b);
+            part([&](V2 p) { return polygon(p, tri); }, c);
+            break;
+        }
+        case FlagKind::Quarters:
+            part([](V2 p) { return std::max(p.x - 96, p.y - 64); }, b);
+            part([](V2 p) { return std::max(96 - p.x, 64 - p.y); }, b);
+            part([](V2 p) { return circle(p, {96, 64}, 16); }, c);
+            break;
+    }
+    // A light sheen and a thin rim, so that a flag reads on any label.
+    gloss(pic, cloth, 6, 40, 0.25f);
+    pic.fill([&](V2 p) { return std::fabs(cloth(p) + 1.5f) - 1.5f; }, hex(0x000000, 0.35f));
+    return pic;
+}
+
 struct Sprite {
     const char* path;  ///< under the resources folder, without ".png"
     Picture (*draw)();
@@ -647,6 +716,19 @@ const Sprite kSprites[] = {
     {"Texture/TabNormal", [] { return tab(hex(0x455A64), hex(0xB0BEC5), hex(0x78909C)); }},
     {"Sprites/Check", check},
     {"Sprites/Video", video},
+    // Sorted by name, the seventh (Flag07) is the player's.
+    {"UI/CountryIcon/Flag01",
+     [] { return flag(FlagKind::VerticalThree, hex(0x7E57C2), hex(0xFFEE58), hex(0x26A69A)); }},
+    {"UI/CountryIcon/Flag02",
+     [] { return flag(FlagKind::HorizontalThree, hex(0x4FC3F7), hex(0xFFFFFF), hex(0xF06292)); }},
+    {"UI/CountryIcon/Flag03", [] { return flag(FlagKind::Cross, hex(0x00897B), hex(0xFF9800), hex(0xFFE0B2)); }},
+    {"UI/CountryIcon/Flag04", [] { return flag(FlagKind::Disc, hex(0x26C6DA), hex(0xFFEB3B), hex(0xFF7043)); }},
+    {"UI/CountryIcon/Flag05", [] { return flag(FlagKind::Star, hex(0x283593), hex(0x283593), hex(0xFFFFFF)); }},
+    {"UI/CountryIcon/Flag06", [] { return flag(FlagKind::Diagonal, hex(0xEC407A), hex(0x8E24AA), hex(0xFFFFFF)); }},
+    {"UI/CountryIcon/Flag07", [] { return flag(FlagKind::Stripes, hex(0xFFFFFF), hex(0x43A047), hex(0xFB8C00)); }},
+    {"UI/CountryIcon/Flag08", [] { return flag(FlagKind::Canton, hex(0xFFEE58), hex(0x66BB6A), hex(0x7B1FA2)); }},
+    {"UI/CountryIcon/Flag09", [] { return flag(FlagKind::Chevron, hex(0x5C6BC0), hex(0xFFCA28), hex(0x26A69A)); }},
+    {"UI/CountryIcon/Flag10", [] { return flag(FlagKind::Quarters, hex(0xFFB300), hex(0x6A1B9A), hex(0xFFFFFF)); }},
     {"Texture/jy_black0", [] { return silhouette(0, hex(0x2B2B2B)); }},
     {"Texture/jy_black1", [] { return silhouette(1, hex(0x2B2B2B)); }},
     {"Texture/jy_green0", [] { return silhouette(0, hex(0x43A047)); }},

@@ -143,4 +143,25 @@ TEST_F(ScreensTest, TheShopShowsTheChildTilesUnderTheChosenSkinsModel) {
     EXPECT_TRUE(Has(img, 0.18, 0.6, 0.28, 0.66, {60, 170, 60}, 50)) << "the check mark";
 }
 
+// A duel: the counters float over the two children, the HUD shows the duel's hint and the live
+// snakes; at the end the podium stands in the sky with the winner on the golden first place.
+TEST_F(ScreensTest, ADuelShowsItsCountersAndEndsOnThePodium) {
+    const std::string data = " --data-dir " + scenario::Quote((m_dir / "data").string());
+    ASSERT_EQ(scenario::Exec("prefs set Level 13" + data).code, 0);
+    engine::Image8 play = Shot("duel-play", "--autoplay --at-frame 200");
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    ASSERT_GT(play.width, 0);
+    // The live-snake counter top right (its green snake), the hint's bubble in the middle.
+    EXPECT_TRUE(Has(play, 0.74, 0.03, 0.86, 0.1, {90, 180, 90}, 40)) << "the counter's snake";
+    EXPECT_GT(Share(play, 0.25, 0.33, 0.75, 0.39, {255, 255, 255}, 40), 0.2) << "the duel's hint";
+    // The counters' dark boxes over the children.
+    EXPECT_GT(Share(play, 0.1, 0.2, 0.9, 0.35, {40, 30, 25}, 40), 0.01) << "a counter";
+    ASSERT_EQ(scenario::Exec("prefs set Level 13" + data).code, 0);
+    engine::Image8 end = Shot("duel-podium", "--autoplay --at-frame 1480");
+    ASSERT_GT(end.width, 0);
+    EXPECT_GT(Share(end, 0.4, 0.58, 0.6, 0.66, {203, 160, 50}, 40), 0.5) << "the first place";
+    EXPECT_GT(Share(end, 0.2, 0.05, 0.8, 0.2, {158, 204, 242}, 30), 0.8) << "the sky around the podium";
+    EXPECT_TRUE(Has(end, 0.42, 0.23, 0.58, 0.3, {255, 230, 77}, 40)) << "the winner's score";
+}
+
 }  // namespace

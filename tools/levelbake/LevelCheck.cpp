@@ -21,6 +21,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneFileCheck.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "ui/GameEndPodium.h"
+#include "ui/KillSnackUI.h"
 
 namespace levelbake {
 
@@ -119,14 +122,19 @@ struct Loaded {
     std::vector<BaseControl*> characters;  ///< active, in creation order
     std::vector<engine::GameObject*> smallSnakes;
     bool podium = false;
+    std::vector<GameEndPodium*> podiums;
+    std::vector<KillSnackUI*> counters;
 };
 
 Loaded survey(const LevelSource& level) {
     Loaded l;
     for (const auto& o : engine::SceneManager::get().activeScene().objects()) {
         if (!o->activeInHierarchy() || o->isDestroying()) continue;
-        for (const auto& c : o->components())
-            if (c->typeName() == "GameEndPodium") l.podium = true;
+        for (const auto& c : o->components()) {
+            if (auto* p = dynamic_cast<GameEndPodium*>(c.get())) l.podiums.push_back(p);
+            if (auto* k = dynamic_cast<KillSnackUI*>(c.get())) l.counters.push_back(k);
+        }
+        l.podium = !l.podiums.empty();
         if (auto* c = o->getComponent<BaseControl>()) {
             l.characters.push_back(c);
             if (o->name() == level.player && o->transform().parent() &&
@@ -199,6 +207,42 @@ std::string sideProblem(const Loaded& l) {
     return {};
 }
 
+// A duel ends on its podium: both figures, both places, the camera's pose and both scores must
+// be there, and exactly two counters, one over the player and one over a rival child whose name
+// holds "New" (the ranking's two slots).
+std::string podiumProblem(const LevelSource& level, const Loaded& l) {
+    if (l.podiums.size() > 1)
+        return "the level holds " + std::to_string(l.podiums.size()) + " podiums; a duel ends on one";
+    const GameEndPodium& p = *l.podiums.front();
+    const std::pair<const char*, bool> parts[] = {
+        {"the player's figure ('player')", p.player.get() != nullptr},
+        {"the rival's figure ('ai')", p.ai.get() != nullptr},
+        {"the first place ('one')", p.one.get() != nullptr},
+        {"the second place ('two')", p.two.get() != nullptr},
+        {"the camera's pose ('cameraRoot')", p.cameraRoot.get() != nullptr},
+        {"the player's score ('PlayerText')", p.PlayerText.get() != nullptr},
+        {"the rival's score ('AIText')", p.AIText.get() != nullptr},
+    };
+    for (const auto& [what, there] : parts)
+        if (!there) return std::string("the podium lacks ") + what;
+    const std::string need = "a podium level needs two kill counters, one over the player '" + level.player +
+                             "' and one over a child whose name holds \"New\"";
+    if (l.counters.size() != 2) return need + "; it has " + std::to_string(l.counters.size());
+    bool overPlayer = false, overRival = false;
+    for (const KillSnackUI* k : l.counters) {
+        const engine::GameObject* followed = k->fllowObject.get();
+        if (!followed) return need + "; one follows nobody";
+        if (l.preset && followed == &l.preset->gameObject())
+            overPlayer = true;
+        else if (followed->name().find(KillSnackUI::kRivalMark) != std::string::npos &&
+                 followed->getComponent<ChildControl>())
+            overRival = true;
+    }
+    if (!overPlayer) return need + "; none follows the player";
+    if (!overRival) return need + "; none follows such a rival";
+    return {};
+}
+
 std::string checkLoaded(const LevelSource& level, const std::string& loadProblem, const CheckOptions& options) {
     const Loaded l = survey(level);
     // Before the load's own report, which would only say that the binder's reference is no character.
@@ -210,6 +254,8 @@ std::string checkLoaded(const LevelSource& level, const std::string& loadProblem
         const bool choice = level.levelNumber && *level.levelNumber >= kFirstChoiceLevel && !l.podium;
         if (choice && !level.playerKeepsModel)
             if (std::string why = sideProblem(l); !why.empty()) return why;
+        if (l.podium)
+            if (std::string why = podiumProblem(level, l); !why.empty()) return why;
     } else if (!l.characters.empty()) {
         return "the showroom holds a character ('" + l.characters.front()->gameObject().name() + "')";
     }

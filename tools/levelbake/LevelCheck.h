@@ -9,7 +9,9 @@
 //   - a level that offers the side choice (number 3 or more, no podium) holds a child and a
 //     snake in the group of the preset character, where the choice picks from;
 //   - a level of at most 6 characters, which shows the HUD's snake row, has a row of at least
-//     one icon fewer than its characters.
+//     one icon fewer than its characters;
+//   - a podium level has one podium with both figures, both places, the camera's pose and both
+//     scores, and exactly two kill counters: over the player and over a rival child named "...New...".
 //
 // The scene is loaded in this process, headless, with the game's components registered and
 // the built-in resources from Resources::root(); the engine's and the game's state is reset
