@@ -1,6 +1,8 @@
 #include "app/Autoplay.h"
 
 #include "app/Taps.h"
+#include "characters/BaseAI.h"
+#include "characters/BaseControl.h"
 #include "engine/kits/AdOverlay.h"
 #include "engine/kits/Kits.h"
 #include "engine/scene/GameObject.h"
@@ -8,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiQuery.h"
 #include "match/GameData.h"
+#include "match/GameManager.h"
 #include "match/LevelScenes.h"
 #include "ui/SkinManager.h"
 #include "ui/SkinPanel.h"
@@ -107,6 +110,7 @@ void Autoplay::step() {
         --m_videoWait;
         return;
     }
+    SteerToExit();
     if (top == UIPanelType::GamePanel) {
         if (WantsToShop()) {
             if (TapAfterLook(kSkin)) m_shopLevel = LevelScenes::level().Value();
@@ -126,6 +130,25 @@ void Autoplay::step() {
         return;
     }
     if (m_options.throughResults) StepResults(top);
+}
+
+void Autoplay::SteerToExit() {
+    auto& scenes = engine::SceneManager::get();
+    if (m_exitScene != &scenes.activeScene()) {
+        m_exitScene = &scenes.activeScene();
+        m_exit = scenes.findObjectOfType<ArrowWinCheck>();
+    }
+    ArrowWinCheck* exit = m_exit.get();
+    GameManager* gm = exit ? GameManager::Existing() : nullptr;
+    if (!gm || gm->IsGameOver() || gm->GameSpeed() < 0.5f) return;
+    BaseControl* player = gm->localPlayer();
+    if (!player || !player->IsSnack()) return;
+    // The exit is the way out: the hiding brain would keep the snake in the room.
+    if (auto* brain = player->gameObject().getComponent<BaseAI>(); brain && brain->enabled()) brain->setEnabled(false);
+    // Now and then, as a player steering round what is in the way would.
+    if (m_steerFrames-- > 0) return;
+    m_steerFrames = 15;
+    player->Move(exit->transform().position());
 }
 
 bool Autoplay::WantsToShop() const {

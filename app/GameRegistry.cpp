@@ -20,6 +20,9 @@
 #include "match/GameManager.h"
 #include "match/LevelStart.h"
 #include "match/MatchPorts.h"
+#include "presentation/ArrorAnimator.h"
+#include "presentation/ArrowWinCheck.h"
+#include "presentation/CoinCheck.h"
 #include "presentation/FllowObject.h"
 #include "presentation/MatchCameraMoves.h"
 #include "presentation/PostProcessing.h"
@@ -29,11 +32,14 @@
 #include "ui/ChargeUIManager.h"
 #include "ui/CountryUI.h"
 #include "ui/GameEndPodium.h"
+#include "ui/GameOverAnimation.h"
 #include "ui/GamePanel.h"
 #include "ui/GetNewPropPanel.h"
 #include "ui/GetNewSkinPanel.h"
+#include "ui/GuidePanel.h"
 #include "ui/JoystickPanel.h"
 #include "ui/KillSnackUI.h"
+#include "ui/LevelGuide.h"
 #include "ui/LocalPlayerSetting.h"
 #include "ui/LosePanel.h"
 #include "ui/LvRule.h"
@@ -78,6 +84,12 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<CountryUI>("CountryUI");
     registry.add<SnackHeadUI>("SnackHeadUI");
     registry.add<GameEndPodium>("GameEndPodium");
+    registry.add<GuidePanel>("GuidePanel");
+    registry.add<LevelGuide>("LevelGuide");
+    registry.add<GameOverAnimation>("GameOverAnimation");
+    registry.add<CoinCheck>("CoinCheck");
+    registry.add<ArrowWinCheck>("ArrowWinCheck");
+    registry.add<ArrorAnimator>("ArrorAnimator");
     registry.add<ChildControl>("ChildControl");
     registry.add<SnackControl>("SnackControl");
     registry.add<MovementComponent>("MovementComponent");

@@ -164,4 +164,21 @@ TEST_F(ScreensTest, ADuelShowsItsCountersAndEndsOnThePodium) {
     EXPECT_TRUE(Has(end, 0.42, 0.23, 0.58, 0.3, {255, 230, 77}, 40)) << "the winner's score";
 }
 
+// The escape level: its hint over the frozen countdown at Play, then, the exit reached, the
+// closing shot of the snake out in the garden.
+TEST_F(ScreensTest, TheEscapeLevelShowsItsHintThenTheGardenAtTheExit) {
+    const std::string data = " --data-dir " + scenario::Quote((m_dir / "data").string());
+    ASSERT_EQ(scenario::Exec("prefs set Level -10" + data).code, 0);
+    engine::Image8 hint = Shot("escape-hint", "--autoplay --at-frame 150");
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    ASSERT_GT(hint.width, 0);
+    EXPECT_GT(Share(hint, 0.3, 0.22, 0.7, 0.27, {217, 77, 26}, 40), 0.05) << "the hint's orange words";
+    EXPECT_LT(Share(hint, 0.35, 0.04, 0.65, 0.09, {255, 255, 255}, 20), 0.02) << "no countdown digits";
+    engine::Image8 garden = Shot("escape-garden", "--autoplay --at-frame 370");
+    ASSERT_GT(garden.width, 0);
+    EXPECT_GT(Share(garden, 0, 0.7, 1, 1, {106, 174, 81}, 30), 0.7) << "the grass";
+    EXPECT_GT(Share(garden, 0, 0, 1, 0.25, {158, 204, 242}, 30), 0.8) << "the sky";
+    EXPECT_TRUE(Has(garden, 0.2, 0.5, 0.8, 0.7, {94, 211, 78}, 30)) << "the snake";
+}
+
 }  // namespace

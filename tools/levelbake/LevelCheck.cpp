@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "ui/GameEndPodium.h"
 #include "ui/KillSnackUI.h"
+#include "ui/LevelGuide.h"
 
 namespace levelbake {
 
@@ -124,6 +125,7 @@ struct Loaded {
     bool podium = false;
     std::vector<GameEndPodium*> podiums;
     std::vector<KillSnackUI*> counters;
+    std::vector<LevelGuide*> guides;
 };
 
 Loaded survey(const LevelSource& level) {
@@ -133,6 +135,7 @@ Loaded survey(const LevelSource& level) {
         for (const auto& c : o->components()) {
             if (auto* p = dynamic_cast<GameEndPodium*>(c.get())) l.podiums.push_back(p);
             if (auto* k = dynamic_cast<KillSnackUI*>(c.get())) l.counters.push_back(k);
+            if (auto* g = dynamic_cast<LevelGuide*>(c.get())) l.guides.push_back(g);
         }
         l.podium = !l.podiums.empty();
         if (auto* c = o->getComponent<BaseControl>()) {
@@ -181,6 +184,13 @@ std::string reachability(const LevelSource& level, const Loaded& l) {
         const std::string what = "the hiding volume of '" + name + "'";
         if (std::string why = reachProblem(from, v->transform().position(), what, level.player); !why.empty())
             return why;
+    }
+    // A coin the player cannot reach is a coin nobody can pick up.
+    for (size_t i = 0; i < level.coins.size(); ++i) {
+        const Vec3& at = level.coins[i];
+        if (std::abs(at.y) > kFloorPointHeight) continue;
+        const std::string what = "coin 'Coin" + std::to_string(i) + "'";
+        if (std::string why = reachProblem(from, at, what, level.player); !why.empty()) return why;
     }
     // The points kept for later pieces that stand on the floor (a guard's patrol, a toilet...)
     // must be reachable too, or the piece added there later would be cut off.
@@ -243,6 +253,24 @@ std::string podiumProblem(const LevelSource& level, const Loaded& l) {
     return {};
 }
 
+// A guided level runs a rule, and every hint that rule shows is one the guide panel has.
+std::string guideProblem(const Loaded& l) {
+    std::string why;
+    const int hints = guideHints(why);
+    if (hints < 0) return "the tutorial's hints cannot be read: " + why;
+    for (const LevelGuide* g : l.guides) {
+        if (!LevelGuide::HasRule(g->RunToLevel))
+            return "the LevelGuide runs no rule: RunToLevel " + std::to_string(g->RunToLevel) +
+                   " is none of 1, 2, 3, 4, -10";
+        for (int hint : g->HintsOf(g->RunToLevel))
+            if (hint < 0 || hint >= hints)
+                return "the LevelGuide's rule for level " + std::to_string(g->RunToLevel) + " shows hint " +
+                       std::to_string(hint) + ", but the guide panel has " + std::to_string(hints) + " (0 to " +
+                       std::to_string(hints - 1) + ")";
+    }
+    return {};
+}
+
 std::string checkLoaded(const LevelSource& level, const std::string& loadProblem, const CheckOptions& options) {
     const Loaded l = survey(level);
     // Before the load's own report, which would only say that the binder's reference is no character.
@@ -256,6 +284,8 @@ std::string checkLoaded(const LevelSource& level, const std::string& loadProblem
             if (std::string why = sideProblem(l); !why.empty()) return why;
         if (l.podium)
             if (std::string why = podiumProblem(level, l); !why.empty()) return why;
+        if (!l.guides.empty())
+            if (std::string why = guideProblem(l); !why.empty()) return why;
     } else if (!l.characters.empty()) {
         return "the showroom holds a character ('" + l.characters.front()->gameObject().name() + "')";
     }
@@ -289,6 +319,21 @@ std::string checkLevel(const LevelSource& level, const Json& scene, const CheckO
         return "the baked scene fails the scene check: " + why;
     const std::string loadProblem = load(level, scene);
     return checkLoaded(level, loadProblem, options);
+}
+
+int guideHints(std::string& why, const std::string& panelPath) {
+    auto doc = engine::Resources::loadJson(panelPath, why);
+    if (!doc) return -1;
+    if (std::string bad = engine::checkSceneFile(*doc); !bad.empty()) {
+        why = "panel '" + panelPath + "': " + bad;
+        return -1;
+    }
+    for (const Json& o : (*doc)["objects"])
+        for (const Json& c : o.value("components", Json::array()))
+            if (c.value("type", "") == "ComponentAutoBindTool")
+                return static_cast<int>(c["fields"].value("m_BindComs", Json::array()).size());
+    why = "panel '" + panelPath + "' has no binding list";
+    return -1;
 }
 
 int snakeRowIcons(std::string& why, const std::string& panelPath) {

@@ -412,7 +412,7 @@ LevelSource parse(std::string_view name, const Json& doc) {
     object(doc, "");
     onlyKeys(doc, "",
              {"room", "showroom", "innerWalls", "rugs", "furniture", "characters", "player", "playerKeepsModel",
-              "tunables", "gameManager", "camera", "light", "scripts", "anchors", "podium"});
+              "tunables", "gameManager", "camera", "light", "scripts", "anchors", "podium", "coins"});
     LevelSource s;
     s.name = std::string(name);
     s.levelNumber = levelNumberOf(name);
@@ -425,7 +425,7 @@ LevelSource parse(std::string_view name, const Json& doc) {
     if (showV) {
         s.showroom = showroom(*showV);
         // The showroom shows skins on its podium: nothing may walk there.
-        for (const char* k : {"innerWalls", "rugs", "furniture", "characters", "player", "tunables", "podium"})
+        for (const char* k : {"innerWalls", "rugs", "furniture", "characters", "player", "tunables", "podium", "coins"})
             if (find(doc, k)) fail("", "is the showroom and cannot have '" + std::string(k) + "'");
     } else {
         s.room = room(*roomV);
@@ -441,6 +441,14 @@ LevelSource parse(std::string_view name, const Json& doc) {
         for (const Character& c : s.characters) found = found || c.name == s.player;
         if (!found) fail("player", "names '" + s.player + "', which is no character of the level");
         if (const Json* pd = find(doc, "podium")) s.podium = podium(*pd, s.characters, s.player);
+        if (const Json* cs = find(doc, "coins")) {
+            list(*cs, "coins");
+            for (std::size_t i = 0; i < cs->size(); ++i) {
+                const engine::Vec3 at = floorPoint((*cs)[i], item("coins", i));
+                if (!insideRoom(*s.room, at.x, at.z)) fail(item("coins", i), "lies outside the room");
+                s.coins.push_back(at);
+            }
+        }
     }
     if (const Json* k = find(doc, "playerKeepsModel")) {
         if (!k->is_boolean()) fail("playerKeepsModel", "must be true or false");

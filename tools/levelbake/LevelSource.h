@@ -121,6 +121,8 @@ struct LevelSource {
     std::vector<engine::Json> scripts;
     std::vector<AnchorGroup> anchors;
     std::optional<PodiumSpec> podium;
+    /// Coins lying in the level for the player to pick up, one each.
+    std::vector<engine::Vec3> coins;
 };
 
 struct ParseResult {

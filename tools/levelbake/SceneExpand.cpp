@@ -294,6 +294,15 @@ Json expandLevel(const LevelSource& s, const SideOf& sideOf) {
     addScripts(b, s);
     addAnchors(b, s);
     if (s.podium) addPodium(b, s, sideOf, characterIds);
+    if (!s.coins.empty()) {
+        const int coins = b.add(named("Coins"));
+        int n = 0;
+        for (const engine::Vec3& at : s.coins) {
+            Json o{{"name", "Coin" + std::to_string(n++)}, {"template", "Coin"}, {"parent", coins}};
+            o["position"] = vec(at);
+            b.add(std::move(o));
+        }
+    }
     // Last: its first mesh is built from what has registered before it.
     const Json size = vec(r.width + 2, 10, r.depth + 2);
     b.add(holder("NavBuilder", Json::array({comp("LocalNavMeshBuilder", {{"m_Size", size}})})));

@@ -67,6 +67,12 @@ TEST_F(LevelBakeTest, RefusesABrokenLevelNamingTheLevelAndTheReason) {
          level(std::string(kCloset) + R"(, "characters": )" + pair +
                R"(, "player": "Child", "anchors": {"toilets": [[3, -3]]})"),
          6, "level5: anchor 'Toilets0' at (3, -3) cannot be reached from the player 'Child'"},
+        {"a coin shut in a closet", "level5",
+         level(std::string(kCloset) + R"(, "characters": )" + pair + R"(, "player": "Child", "coins": [[3, -3]])"), 6,
+         "level5: coin 'Coin0' at (3, -3) cannot be reached from the player 'Child'"},
+        {"a coin outside the room", "level5",
+         level(R"("characters": )" + pair + R"(, "player": "Child", "coins": [[1, 1], [0, 9]])"), 6,
+         "level5: 'coins[1]' lies outside the room"},
         {"a character in the air", "level5",
          level(R"("characters": [)" + child + R"(, {"template": "Snake", "at": [1.5, 2, -2.5]}], "player": "Child")"),
          6, "level5: character 'Snake' at (1.5, 2, -2.5) stands off the walkable mesh"},
@@ -109,6 +115,15 @@ TEST_F(LevelBakeTest, RefusesABrokenLevelNamingTheLevelAndTheReason) {
          level(R"("characters": [)" + child + ", " + snake +
                R"(, {"template": "Snake", "at": [-2, -2]}, {"template": "Snake", "at": [2, 2]}], "player": "Child")"),
          2, "level2: the snake row has 2 icon(s) but the level's 4 characters need 3"},
+        {"a tutorial whose rule shows a hint the panel lacks", "level4",
+         level(
+             R"("characters": )" + pair +
+             R"(, "player": "Child", "scripts": [{"type": "LevelGuide", "fields": {"RunToLevel": 4, "HideHint": 6}}])"),
+         6, "level4: the LevelGuide's rule for level 4 shows hint 6, but the guide panel has 6 (0 to 5)"},
+        {"a tutorial for a level without a rule", "level5",
+         level(R"("characters": )" + pair +
+               R"(, "player": "Child", "scripts": [{"type": "LevelGuide", "fields": {"RunToLevel": 5}}])"),
+         6, "level5: the LevelGuide runs no rule: RunToLevel 5 is none of 1, 2, 3, 4, -10"},
         {"bad JSON", "level7", "{\"room\": {\"size\": [8, 8]},", 6,
          "level7: bad JSON: [json.exception.parse_error.101] parse error at line 1, column 27: syntax error while "
          "parsing object key - unexpected end of input; expected string literal"},
