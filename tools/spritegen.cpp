@@ -119,6 +119,23 @@ public:
             }
     }
 
+    /// A copy at another size, sampled bilinearly (premultiplied, so edges stay clean).
+    Picture resized(int w, int h) const {
+        Picture out(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float sx = std::clamp((x + 0.5f) * m_w / w - 0.5f, 0.0f, m_w - 1.0f);
+                const float sy = std::clamp((y + 0.5f) * m_h / h - 0.5f, 0.0f, m_h - 1.0f);
+                const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
+                const int x1 = std::min(x0 + 1, m_w - 1), y1 = std::min(y0 + 1, m_h - 1);
+                const float fx = sx - x0, fy = sy - y0;
+                auto at = [&](int px, int py) { return m_px[static_cast<size_t>(py) * m_w + px]; };
+                const Rgba top = mix(at(x0, y0), at(x1, y0), fx), bottom = mix(at(x0, y1), at(x1, y1), fx);
+                out.m_px[static_cast<size_t>(y) * w + x] = mix(top, bottom, fy);
+            }
+        return out;
+    }
+
     bool write(const std::filesystem::path& file) const {
         std::vector<unsigned char> bytes(m_px.size() * 4);
         for (size_t i = 0; i < m_px.size(); ++i) {
@@ -532,31 +549,33 @@ Picture warning() {
 // ---- the skin shop: tile backgrounds, tabs and badges ----
 
 // A tile of the shop: a rounded card whose colour says locked, owned or chosen.
+// Sprite widths are powers of two: a software rasteriser compiles a new texture path, for about
+// a tenth of a second, the first time it meets a width that is not one.
 Picture tileBg(Rgba rim, Rgba top, Rgba bottom, bool glow) {
-    Picture pic(240, 292);
-    const V2 c{120, 142};
-    auto outer = [=](V2 p) { return roundBox(p, c, {112, 134}, 34); };
-    auto inner = [=](V2 p) { return roundBox(p, c, {104, 126}, 28); };
+    Picture pic(256, 312);
+    const V2 c{128, 152};
+    auto outer = [=](V2 p) { return roundBox(p, c, {120, 144}, 36); };
+    auto inner = [=](V2 p) { return roundBox(p, c, {112, 136}, 30); };
     pic.shadow(outer, {0, 6}, 7, 0.3f);
     if (glow) pic.fill([&](V2 p) { return outer(p) - 4.0f; }, hex(0xFFE082, 0.9f));
     pic.fill(outer, rim);
-    pic.fillGradient(inner, top, bottom, c.y - 126, c.y + 126);
-    gloss(pic, inner, c.y - 126, c.y - 60, 0.3f);
+    pic.fillGradient(inner, top, bottom, c.y - 136, c.y + 136);
+    gloss(pic, inner, c.y - 136, c.y - 64, 0.3f);
     return pic;
 }
 
 // A tab of the shop: a card with the lower corners square, so that it sits on the shelf.
 Picture tab(Rgba rim, Rgba top, Rgba bottom) {
-    Picture pic(448, 224);
+    Picture pic(512, 256);
     auto shape = [](V2 p) {
-        return unite(roundBox(p, {224, 112}, {216, 104}, 48), roundBox(p, {224, 180}, {216, 44}, 2));
+        return unite(roundBox(p, {256, 128}, {248, 120}, 56), roundBox(p, {256, 206}, {248, 50}, 2));
     };
     auto inner = [](V2 p) {
-        return unite(roundBox(p, {224, 116}, {208, 96}, 42), roundBox(p, {224, 182}, {208, 38}, 2));
+        return unite(roundBox(p, {256, 132}, {238, 110}, 48), roundBox(p, {256, 208}, {238, 44}, 2));
     };
     pic.fill(shape, rim);
-    pic.fillGradient(inner, top, bottom, 16, 220);
-    gloss(pic, inner, 18, 80, 0.35f);
+    pic.fillGradient(inner, top, bottom, 18, 252);
+    gloss(pic, inner, 20, 92, 0.35f);
     return pic;
 }
 
@@ -590,7 +609,7 @@ Picture video() {
 
 enum class FlagKind { VerticalThree, HorizontalThree, Cross, Disc, Star, Diagonal, Stripes, Canton, Chevron, Quarters };
 
-Picture flag(FlagKind kind, Rgba a, Rgba b, Rgba c) {
+Picture flagAt192(FlagKind kind, Rgba a, Rgba b, Rgba c) {
     Picture pic(192, 128);
     const V2 mid{96, 64};
     auto cloth = [=](V2 p) { return roundBox(p, mid, {90, 58}, 10); };
@@ -653,6 +672,12 @@ Picture flag(FlagKind kind, Rgba a, Rgba b, Rgba c) {
     gloss(pic, cloth, 6, 40, 0.25f);
     pic.fill([&](V2 p) { return std::fabs(cloth(p) + 1.5f) - 1.5f; }, hex(0x000000, 0.35f));
     return pic;
+}
+
+// The flag drawn at 192 x 128, resampled to 256 x 170 (a power-of-two width, same shape).
+Picture flag(FlagKind kind, Rgba a, Rgba b, Rgba c) {
+    const Picture small = flagAt192(kind, a, b, c);
+    return small.resized(256, 170);
 }
 
 struct Sprite {

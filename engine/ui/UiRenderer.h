@@ -11,6 +11,10 @@
 // One pointer at a time. A press goes to the topmost widget under it whose fading groups all
 // take input; a Button or Toggle under the pointer wins over the floating joystick even when
 // the joystick's area lies above it.
+//
+// A ScrollRect clips what lies below it to its own rectangle (what falls outside is not drawn
+// and takes no taps), and a press inside it that moves more than a few pixels drags its
+// content along the axes it allows, kept within the content's extent, instead of pressing.
 #include <vector>
 
 #include "engine/math/Vec.h"
@@ -24,6 +28,7 @@ class Batch2D;
 class Canvas;
 class GameObject;
 class OnScreenJoystick;
+class ScrollRect;
 class Selectable;
 
 class UiRenderer {
@@ -114,6 +119,10 @@ private:
     bool m_pointerHeld = false;
     bool m_touching = false;
     bool m_pressedInside = false;
+    // A press inside a scroll view: past a few pixels it drags the content instead of pressing.
+    Ref<ScrollRect> m_scroll;
+    Vec2 m_scrollFrom{}, m_scrollLast{};
+    bool m_scrolling = false;
 };
 
 }  // namespace engine
