@@ -38,6 +38,7 @@ constexpr std::string_view kSkinGet = "GetNewSkinPanel/m_Btn_get";
 constexpr std::string_view kSkinLose = "GetNewSkinPanel/m_Btn_lose";
 constexpr std::string_view kPropGet = "GetNewPropPanel/m_Btn_get";
 constexpr std::string_view kPropLose = "GetNewPropPanel/m_Btn_lose";
+constexpr std::string_view kConsentAgree = "ConsentDialog/Agree";
 constexpr std::string_view kSkin = "GamePanel/m_Btn_Skin";
 constexpr std::string_view kShopKid = "SkinPanel/m_Btn_kid";
 constexpr std::string_view kShopSnake = "SkinPanel/m_Btn_snack";
@@ -108,6 +109,11 @@ void Autoplay::step() {
     }
     if (m_videoWait > 0) {
         --m_videoWait;
+        return;
+    }
+    // The consent dialog covers the screen too: a player agrees, after a look.
+    if (CanTap(kConsentAgree)) {
+        TapAfterLook(kConsentAgree);
         return;
     }
     SteerToExit();

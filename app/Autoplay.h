@@ -1,10 +1,10 @@
 #pragma once
 // Taps the screens through for a headless run, as a player would, after a short look at each:
-// the side (when the start screen offers the choice), Play, and, on a run through several
-// levels, the result screens and the showroom rewards; from level 4 on it buys a coin skin in
-// the shop whenever it can afford one, and on a level with an exit its snake runs for it. The
-// player's character is driven by its
-// computer brain (BaseAI::DrivePlayer).
+// the consent dialog (agreed to), the side (when the start screen offers the choice), Play,
+// and, on a run through several levels, the result screens and the showroom rewards; from
+// level 4 on it buys a coin skin in the shop whenever it can afford one, and on a level with an
+// exit its snake runs for it. The player's character is driven by its computer brain
+// (BaseAI::DrivePlayer).
 #include <cstdint>
 #include <string>
 #include <string_view>

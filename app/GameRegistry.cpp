@@ -22,10 +22,13 @@
 #include "match/MatchPorts.h"
 #include "presentation/ArrorAnimator.h"
 #include "presentation/ArrowWinCheck.h"
+#include "presentation/AudioManager.h"
+#include "presentation/CharacterAudio.h"
 #include "presentation/CoinCheck.h"
 #include "presentation/FllowObject.h"
 #include "presentation/MatchCameraMoves.h"
 #include "presentation/PostProcessing.h"
+#include "presentation/VibrationController.h"
 #include "presentation/WallTransparent.h"
 #include "services/AdsManager.h"
 #include "services/MatchAdsCalls.h"
@@ -41,12 +44,15 @@
 #include "ui/KillSnackUI.h"
 #include "ui/LevelGuide.h"
 #include "ui/LocalPlayerSetting.h"
+#include "ui/LocalizedText.h"
 #include "ui/LosePanel.h"
 #include "ui/LvRule.h"
 #include "ui/MatchPanels.h"
 #include "ui/MatchPodiumEnd.h"
 #include "ui/PanelComponent.h"
 #include "ui/SetLocalPlayer.h"
+#include "ui/SettingCanvas.h"
+#include "ui/SettingPanel.h"
 #include "ui/SkinItem.h"
 #include "ui/SkinManager.h"
 #include "ui/SkinPanel.h"
@@ -90,6 +96,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<CoinCheck>("CoinCheck");
     registry.add<ArrowWinCheck>("ArrowWinCheck");
     registry.add<ArrorAnimator>("ArrorAnimator");
+    registry.add<SettingPanel>("SettingPanel");
+    registry.add<SettingCanvas>("SettingCanvas");
+    registry.add<LocalizedText>("LocalizedText");
     registry.add<ChildControl>("ChildControl");
     registry.add<SnackControl>("SnackControl");
     registry.add<MovementComponent>("MovementComponent");
@@ -107,6 +116,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<ChargeUIManager>("ChargeUIManager");
     registry.add<LvRule>("LvRule");
     registry.add<AdsManager>("AdsManager");
+    registry.add<AudioManager>("AudioManager");
+    registry.add<VibrationController>("VibrationController");
 }
 
 namespace {
@@ -116,11 +127,13 @@ struct GameWiring {
     MatchCameraMoves camera;
     MatchAdsCalls ads;
     MatchPodiumEnd podium;
+    CharacterAudio sounds;
 };
 }  // namespace
 
 void WireGame() {
     auto& w = RunState::get<GameWiring>();
     MatchPorts::get() = MatchPorts{&w.screens, &w.camera, &w.ads, &w.podium};
+    CharacterSounds::Installed() = &w.sounds;
     MatchContext::SetMaker([]() -> MatchContext* { return GameManager::Instance(); });
 }
