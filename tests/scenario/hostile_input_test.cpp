@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -305,15 +307,20 @@ TEST_F(HostileInput, SavedValuesOutOfRangePlayTheNearestOne) {
     ASSERT_EQ(Prefs("set Coin 2147483647").code, 0);
     RunResult r = Exec("--headless --autoplay --levels 1 --seed 7 --events -" + Data(), kLimits);
     EXPECT_EQ(r.code, 0) << r.err;
+    // Every change adds up without wrapping: a payout at the top stops there (autoplay may also
+    // spend in the shop on the way).
+    int64_t total = 2147483647;
     int paid = 0;
     for (const engine::Json& e : r.events()) {
         if (e["type"] != "coins") continue;
-        EXPECT_EQ(e["total"], 2147483647) << e.dump();
-        ++paid;
+        const int64_t amount = e["amount"];
+        total = std::min<int64_t>(total + amount, 2147483647);
+        EXPECT_EQ(e["total"], total) << e.dump();
+        paid += amount > 0 ? 1 : 0;
     }
     EXPECT_GT(paid, 0) << "the level was won and paid";
     EXPECT_EQ(Prefs("get Level").out, "2147483647\n");
-    EXPECT_EQ(Prefs("get Coin").out, "2147483647\n");
+    EXPECT_EQ(Prefs("get Coin").out, std::to_string(total) + "\n");
 }
 
 TEST_F(HostileInput, CommandLineHelpsAndWarns) {
