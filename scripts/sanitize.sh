@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 soak=0
 [ "${1:-}" = "--soak" ] && soak=1
 jobs=$(nproc 2>/dev/null || echo 2)
-targets=(unit-tests snakehide content)
+targets=(unit-tests snakehide)
 bench=OFF
 if [ "$soak" -eq 1 ]; then
   bench=ON
@@ -23,6 +23,18 @@ else
   cmake --build build-asan -j"$jobs" --target "${targets[@]}" >/dev/null 2>&1 ||
     cmake --build build-asan -j"$jobs" --target "${targets[@]}"
 fi
+
+# The content is the same bytes whatever the build: the main build's is used when it is there
+# (scripts/test.sh builds it first), else it is made here.
+for made in ABundles Resources; do
+  if [ -d "build/bin/$made" ] && [ "$soak" -eq 0 ]; then
+    rm -rf "build-asan/bin/$made"
+    ln -s "$PWD/build/bin/$made" "build-asan/bin/$made"
+  else
+    [ -L "build-asan/bin/$made" ] && rm -f "build-asan/bin/$made"
+    cmake --build build-asan -j"$jobs" --target content >/dev/null 2>&1 || cmake --build build-asan -j"$jobs" --target content
+  fi
+done
 
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
