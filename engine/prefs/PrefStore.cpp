@@ -1,6 +1,7 @@
 #include "engine/prefs/PrefStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <charconv>
@@ -104,7 +105,14 @@ public:
     const std::string& problem() const { return m_problem; }
     DbPtr takeConnection() { return std::move(m_db); }
     /// The phase failed because the file or its folder cannot be written (a read-only disk).
-    bool readOnly() const { return m_readOnly || (m_rc & 0xff) == SQLITE_READONLY; }
+    bool readOnly() const {
+        if (m_readOnly || (m_rc & 0xff) == SQLITE_READONLY) return true;
+        // A write-ahead-log file on a read-only disk cannot make its shared-memory file: SQLite
+        // then cannot open it at all, though the file itself reads fine.
+        std::error_code ec;
+        return (m_rc & 0xff) == SQLITE_CANTOPEN && fs::is_regular_file(m_file, ec) &&
+               (::access(m_file.c_str(), W_OK) != 0 || ::access(m_file.parent_path().c_str(), W_OK) != 0);
+    }
     /// Reads the rows of a file that cannot be written, without touching it or its folder.
     bool readOnlyRows(std::map<std::string, PrefStore::Entry, std::less<>>& rows);
 

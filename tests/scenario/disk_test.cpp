@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -98,10 +99,17 @@ TEST_F(DiskTest, AReadOnlyStorePlaysOnWhatItHoldsAndSavesNothing) {
     const std::string before = Exec("prefs list" + Data()).out;
     const int level = StoredInt("Level");
 
-    // Root writes anywhere: the game runs as nobody then, on a folder that only root may write.
+    // Root writes anywhere: the data folder is then mounted read-only in a mount namespace of
+    // the run's own (a read-only disk, as the game meets it), or the game runs as nobody.
     std::string prefix;
-    if (::geteuid() == 0) {
-        if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to drop root with";
+    const std::string data = Quote((m_dir / "data").string());
+    if (::geteuid() == 0 && std::system("unshare --mount --propagation private true 2>/dev/null") == 0) {
+        prefix =
+            "unshare --mount --propagation private sh -c "
+            "'mount --bind \"$0\" \"$0\" && mount -o remount,ro,bind \"$0\" \"$0\" && exec \"$@\"' " +
+            data + " ";
+    } else if (::geteuid() == 0) {
+        if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no way to take root's writes away";
         prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
         fs::permissions(m_dir, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
     } else {
