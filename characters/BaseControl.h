@@ -18,6 +18,7 @@
 
 namespace engine {
 class Animator;
+class CapsuleCollider;
 class NavMeshAgent;
 class Transform;
 }  // namespace engine
@@ -109,6 +110,10 @@ protected:
     void onDestroy() override;
     /// Turns the character towards `dir` (world, any length) by `factor` of the way.
     void TurnTowards(const engine::Vec3& dir, float factor);
+    /// The character's own trigger capsule, sized to its agent, and a kinematic body that
+    /// carries it: what a pick-up's trigger and a guard's eyes find. Puts the character on
+    /// `layer`. Returns the capsule (the character's own when it has one).
+    engine::CapsuleCollider* MakeTriggerBody(int layer);
 
     SignedTimer hideSigned;
 

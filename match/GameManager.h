@@ -46,8 +46,8 @@ public:
 
     // --- operations ---
     void GameStart();
-    void GameWin(std::string_view _anim);
-    void GameFaild(std::string_view _anim);
+    void GameWin(std::string_view _anim) override;
+    void GameFaild(std::string_view _anim) override;
     void ResetGameTime();
     engine::GameObject* InstanceSnackIndex(int index);
     engine::GameObject* InstanceSnackRandom();

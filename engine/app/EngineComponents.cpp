@@ -3,6 +3,7 @@
 #include "engine/anim/RegisterAnim.h"
 #include "engine/nav/RegisterNav.h"
 #include "engine/physics/RegisterPhysics.h"
+#include "engine/render/DynamicMesh.h"
 #include "engine/render/Highlighter.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -16,6 +17,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
     registry.addOnce<MeshRenderer>("MeshRenderer");
     registry.addOnce<Highlighter>("Highlighter");
     registry.addOnce<ParticleEmitter>("ParticleEmitter");
+    registry.addOnce<DynamicMesh>("DynamicMesh");
     registerRenderComponents(registry);
     registerPhysicsComponents(registry);
     registerNavComponents(registry);

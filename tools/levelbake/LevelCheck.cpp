@@ -9,11 +9,14 @@
 #include "app/GameRun.h"
 #include "characters/BaseControl.h"
 #include "characters/ChildControl.h"
+#include "characters/FieldOfView.h"
 #include "characters/FurnitureTag.h"
+#include "characters/ParentControl.h"
 #include "characters/SmallSnake.h"
 #include "characters/SnackControl.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshModifierVolume.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/resources/Resources.h"
@@ -60,6 +63,20 @@ std::string templateProblem(const std::string& path) {
     return {};
 }
 
+// Whether the root of the template at `path` (which resolves) carries a component of `type`.
+bool rootHas(const std::string& path, std::string_view type) {
+    std::string why;
+    auto doc = engine::Resources::loadJson(path, why);
+    if (!doc) return false;
+    for (const Json& o : (*doc)["objects"]) {
+        if (o.value("parent", std::int64_t{0}) != 0) continue;
+        for (const Json& c : o.value("components", Json::array()))
+            if (c.value("type", "") == type) return true;
+        return false;  // the first root is the instance's root
+    }
+    return false;
+}
+
 std::string componentTypesProblem(const Json& components, const std::string& what) {
     const auto& registry = engine::ComponentRegistry::get();
     for (const Json& c : components) {
@@ -91,6 +108,17 @@ std::string namesProblem(const LevelSource& level) {
             if (std::string why = componentTypesProblem(a.components, "anchor '" + a.name + "'"); !why.empty())
                 return why;
         }
+    if (level.guard) {
+        if (std::string why = templateProblem(level.guard->templatePath); !why.empty())
+            return "guard '" + level.guard->name + "': " + why;
+        // The level adds the guard's route and area to the template's guard: it makes none.
+        if (!rootHas(level.guard->templatePath, "ParentControl"))
+            return "guard '" + level.guard->name + "': template '" + level.guard->templatePath +
+                   "' holds no parent guard";
+        if (std::string why = componentTypesProblem(level.guard->components, "guard '" + level.guard->name + "'");
+            !why.empty())
+            return why;
+    }
     if (std::string why = componentTypesProblem(Json(level.scripts), "scripts"); !why.empty()) return why;
     return {};
 }
@@ -116,7 +144,8 @@ std::string load(const LevelSource& level, const Json& scene) {
 
 struct Loaded {
     BaseControl* preset = nullptr;
-    std::vector<BaseControl*> characters;  ///< active, in creation order
+    std::vector<BaseControl*> characters;  ///< active, in creation order; the guard is none
+    std::vector<ParentControl*> guards;
     std::vector<engine::GameObject*> smallSnakes;
     bool podium = false;
 };
@@ -127,7 +156,9 @@ Loaded survey(const LevelSource& level) {
         if (!o->activeInHierarchy() || o->isDestroying()) continue;
         for (const auto& c : o->components())
             if (c->typeName() == "GameEndPodium") l.podium = true;
-        if (auto* c = o->getComponent<BaseControl>()) {
+        if (auto* g = o->getComponent<ParentControl>()) {
+            l.guards.push_back(g);
+        } else if (auto* c = o->getComponent<BaseControl>()) {
             l.characters.push_back(c);
             if (o->name() == level.player && o->transform().parent() &&
                 o->transform().parent()->gameObject().name() == "Characters")
@@ -185,6 +216,34 @@ std::string reachability(const LevelSource& level, const Loaded& l) {
     return {};
 }
 
+// A guard that watches walks a route of two points or more, each on the walkable mesh (a point
+// beside it would never count as reached, and the guard would stop there for good); a guard
+// that walks stands on the mesh, joined to the player.
+std::string guardProblem(const LevelSource& level, const Loaded& l) {
+    const AnchorGroup* route = nullptr;
+    for (const AnchorGroup& g : level.anchors)
+        if (g.kind == "guardPatrol") route = &g;
+    auto& nav = engine::NavWorld::get();
+    for (ParentControl* g : l.guards) {
+        const std::string what = "guard '" + g->gameObject().name() + "'";
+        const bool watches = g->gameObject().getComponentInChildren<FieldOfView>(true) != nullptr;
+        if (watches && (!route || route->points.size() < 2))
+            return what + " watches but has no patrol path (anchors.guardPatrol needs two points or more)";
+        if (!g->gameObject().getComponent<engine::NavMeshAgent>()) continue;
+        if (std::string why =
+                reachProblem(l.preset->transform().position(), g->transform().position(), what, level.player);
+            !why.empty())
+            return why;
+        if (!route) continue;
+        for (const AnchorPoint& p : route->points)
+            if (!nav.isWalkable(p.place.at))
+                return "patrol point '" + p.name + "' at " + where(p.place.at) +
+                       " lies off the walkable mesh (it keeps 0.3 from walls and furniture): the guard would never "
+                       "reach it";
+    }
+    return {};
+}
+
 std::string sideProblem(const Loaded& l) {
     // The side choice picks among the active characters of the preset's group (and below).
     const engine::Transform* group = l.preset->transform().parent();
@@ -207,6 +266,7 @@ std::string checkLoaded(const LevelSource& level, const std::string& loadProblem
     if (!loadProblem.empty()) return loadProblem;
     if (level.room) {
         if (std::string why = reachability(level, l); !why.empty()) return why;
+        if (std::string why = guardProblem(level, l); !why.empty()) return why;
         const bool choice = level.levelNumber && *level.levelNumber >= kFirstChoiceLevel && !l.podium;
         if (choice && !level.playerKeepsModel)
             if (std::string why = sideProblem(l); !why.empty()) return why;
