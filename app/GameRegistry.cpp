@@ -2,9 +2,11 @@
 
 #include "characters/AIPatrol.h"
 #include "characters/BeEatEffect.h"
+#include "characters/BuffableEntity.h"
 #include "characters/CharacterPorts.h"
 #include "characters/ChildAI.h"
 #include "characters/ChildControl.h"
+#include "characters/CreateBuffPoint.h"
 #include "characters/FieldOfView.h"
 #include "characters/FurnitureTag.h"
 #include "characters/LocalNavMeshBuilder.h"
@@ -16,6 +18,7 @@
 #include "characters/SnackAI.h"
 #include "characters/SnackControl.h"
 #include "characters/TestAISpeed.h"
+#include "characters/TriggerBuff.h"
 #include "core/RunState.h"
 #include "engine/app/EngineComponents.h"
 #include "engine/render/Renderer.h"
@@ -79,6 +82,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<AIPatrol>("AIPatrol");
     registry.add<FieldOfView>("FieldOfView");
     registry.add<Rotater>("Rotater");
+    registry.add<BuffableEntity>("BuffableEntity");
+    registry.add<CreateBuffPoint>("CreateBuffPoint");
+    registry.add<HammerTriggerBuff>("HammerTriggerBuff");
+    registry.add<PepperTriggerBuff>("PepperTriggerBuff");
+    registry.add<SpeedTriggerBuff>("SpeedTriggerBuff");
     registry.add<MovementComponent>("MovementComponent");
     registry.add<SmallSnake>("SmallSnake");
     registry.add<BeEatEffect>("BeEatEffect");

@@ -53,6 +53,9 @@ public:
     virtual void GameWin(std::string_view _anim) = 0;
     virtual void GameFaild(std::string_view _anim) = 0;
 
+    /// The resource path of the speed buff that speed pick-ups start (a Buffs/ asset).
+    virtual std::string_view SpeedBuffPath() const { return {}; }
+
     /// The level number being played.
     virtual int Level() const = 0;
     /// The opponents' speed factor of the player's A/B group.

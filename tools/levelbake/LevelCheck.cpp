@@ -9,6 +9,7 @@
 #include "app/GameRun.h"
 #include "characters/BaseControl.h"
 #include "characters/ChildControl.h"
+#include "characters/CreateBuffPoint.h"
 #include "characters/FieldOfView.h"
 #include "characters/FurnitureTag.h"
 #include "characters/ParentControl.h"
@@ -244,6 +245,34 @@ std::string guardProblem(const LevelSource& level, const Loaded& l) {
     return {};
 }
 
+// A pick-up point has something to spawn, whichever side the player plays, and what it spawns
+// resolves.
+std::string pickupProblem() {
+    std::vector<CreateBuffPoint*> points;
+    for (const auto& o : engine::SceneManager::get().activeScene().objects())
+        if (auto* p = o->getComponent<CreateBuffPoint>(); p && o->activeInHierarchy()) points.push_back(p);
+    for (CreateBuffPoint* p : points) {
+        const std::string what = "pick-up point '" + p->gameObject().name() + "'";
+        std::vector<const engine::TemplateRef*> lists[2];
+        if (p->isUseNewBuild) {
+            p->Candidates(lists[0]);
+            if (lists[0].empty()) return what + " has no pick-up to spawn (no ShowBuffList entry that can show)";
+        } else {
+            for (const auto* list : {&p->childBuffList, &p->snackBuffList}) {
+                auto& out = lists[list == &p->childBuffList ? 0 : 1];
+                for (const engine::TemplateRef& t : *list)
+                    if (!t.empty()) out.push_back(&t);
+            }
+            if (lists[0].empty() || lists[1].empty())
+                return what + " has no pick-up to spawn for the " + (lists[0].empty() ? "child" : "snake") + " side";
+        }
+        for (const auto& list : lists)
+            for (const engine::TemplateRef* t : list)
+                if (std::string why = templateProblem(t->path); !why.empty()) return what + ": " + why;
+    }
+    return {};
+}
+
 std::string sideProblem(const Loaded& l) {
     // The side choice picks among the active characters of the preset's group (and below).
     const engine::Transform* group = l.preset->transform().parent();
@@ -267,6 +296,7 @@ std::string checkLoaded(const LevelSource& level, const std::string& loadProblem
     if (level.room) {
         if (std::string why = reachability(level, l); !why.empty()) return why;
         if (std::string why = guardProblem(level, l); !why.empty()) return why;
+        if (std::string why = pickupProblem(); !why.empty()) return why;
         const bool choice = level.levelNumber && *level.levelNumber >= kFirstChoiceLevel && !l.podium;
         if (choice && !level.playerKeepsModel)
             if (std::string why = sideProblem(l); !why.empty()) return why;

@@ -277,10 +277,12 @@ std::vector<Character> characters(const Json& v, const Room& r) {
 struct AnchorKind {
     const char* key;
     const char* object;
+    /// What a point of the kind holds when it names no template ("": an empty marker).
+    const char* piece = "";
 };
 // The pieces later features add, each on the points the level keeps for it.
 constexpr AnchorKind kAnchorKinds[] = {
-    {"guardPatrol", "GuardPatrol"}, {"animalSpawn", "AnimalSpawn"}, {"pickups", "PickupSpawns"},
+    {"guardPatrol", "GuardPatrol"}, {"animalSpawn", "AnimalSpawn"}, {"pickups", "PickupSpawns", "Buffs/BuffPoint"},
     {"toilets", "Toilets"},         {"podium", "Podium"},           {"exit", "Exit"},
 };
 
@@ -304,6 +306,7 @@ std::vector<AnchorGroup> anchors(const Json& v, const std::optional<Room>& r) {
             const std::string at = item(where, i);
             AnchorPoint a;
             a.name = g.name + std::to_string(i);
+            a.templatePath = kind->piece;
             if (p.is_array()) {
                 a.place.at = floorPoint(p, at);
             } else {

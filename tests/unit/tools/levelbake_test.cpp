@@ -154,6 +154,28 @@ TEST_F(LevelBakeTest, RefusesABrokenLevelNamingTheLevelAndTheReason) {
          level(R"("characters": )" + pair +
                R"(, "player": "Child", "guard": {"name": "Snake"}, "anchors": {"guardPatrol": [[0, -2], [2, 0]]})"),
          6, "level5: 'guard.name' repeats the name of the character 'Snake'"},
+        {"a pick-up point with an empty list", "level5",
+         level(
+             R"("characters": )" + pair +
+             R"(, "player": "Child", "anchors": {"pickups": [{"at": [0, -2], "components": [{"type": "CreateBuffPoint", "fields": {"ShowBuffList": []}}]}]})"),
+         6, "level5: pick-up point 'PickupSpawns0' has no pick-up to spawn (no ShowBuffList entry that can show)"},
+        {"a pick-up point whose every entry is switched off", "level5",
+         level(
+             R"("characters": )" + pair +
+             R"(, "player": "Child", "anchors": {"pickups": [{"at": [0, -2], "components": [{"type": "CreateBuffPoint", "fields": {"ShowBuffList": [{"buff": {"template": "Buffs/SpeedPickup"}, "canShow": false}]}}]}]})"),
+         6, "level5: pick-up point 'PickupSpawns0' has no pick-up to spawn (no ShowBuffList entry that can show)"},
+        {"a pick-up point of the old lists without the snake's", "level5",
+         level(
+             R"("characters": )" + pair +
+             R"(, "player": "Child", "anchors": {"pickups": [{"at": [0, -2], "components": [{"type": "CreateBuffPoint", "fields": {"isUseNewBuild": false, "childBuffList": [{"template": "Buffs/HammerPickup"}]}}]}]})"),
+         6, "level5: pick-up point 'PickupSpawns0' has no pick-up to spawn for the snake side"},
+        {"a pick-up that does not resolve", "level5",
+         level(
+             R"("characters": )" + pair +
+             R"(, "player": "Child", "anchors": {"pickups": [{"at": [0, -2], "components": [{"type": "CreateBuffPoint", "fields": {"ShowBuffList": [{"buff": {"template": "Buffs/Nothing"}}]}}]}]})"),
+         6,
+         "level5: pick-up point 'PickupSpawns0': template 'Buffs/Nothing' does not resolve: resource 'Buffs/Nothing' "
+         "not found under " SH_SOURCE_DIR "/content/resources"},
         {"a name the bundle cannot hold", "../level1", level(R"("characters": )" + pair + R"(, "player": "Child")"), 6,
          "../level1: the name leaves its folder"},
     };
