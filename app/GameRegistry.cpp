@@ -9,6 +9,7 @@
 #include "characters/CreateBuffPoint.h"
 #include "characters/FieldOfView.h"
 #include "characters/FurnitureTag.h"
+#include "characters/JumpToToilet.h"
 #include "characters/LocalNavMeshBuilder.h"
 #include "characters/MatchContext.h"
 #include "characters/MovementComponent.h"
@@ -87,6 +88,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<HammerTriggerBuff>("HammerTriggerBuff");
     registry.add<PepperTriggerBuff>("PepperTriggerBuff");
     registry.add<SpeedTriggerBuff>("SpeedTriggerBuff");
+    registry.add<JumpToToilet>("JumpToToilet");
+    registry.add<Toilet>("Toilet");
     registry.add<MovementComponent>("MovementComponent");
     registry.add<SmallSnake>("SmallSnake");
     registry.add<BeEatEffect>("BeEatEffect");

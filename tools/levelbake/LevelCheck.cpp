@@ -180,6 +180,19 @@ std::string reachProblem(const Vec3& from, const Vec3& to, const std::string& wh
     return {};
 }
 
+// A toilet stands in the way of walking itself; a snake dives in from 1.5 m away, so a walkable
+// spot a little nearer than that, joined to the player, is what it needs.
+std::string toiletProblem(const Vec3& from, const AnchorPoint& a, const std::string& player) {
+    constexpr float kNear = 1.2f;
+    auto& nav = engine::NavWorld::get();
+    Vec3 spot;
+    const std::string what = "toilet '" + a.name + "' at " + where(a.place.at);
+    if (!nav.samplePosition(a.place.at, kNear, spot))
+        return what + " has no walkable spot within 1.2 m: no snake can dive in";
+    if (nav.pathLength(from, spot) < 0) return what + " cannot be reached from the player '" + player + "'";
+    return {};
+}
+
 std::string reachability(const LevelSource& level, const Loaded& l) {
     auto& nav = engine::NavWorld::get();
     if (!nav.hasMesh()) return "the walkable mesh could not be built";
@@ -211,6 +224,10 @@ std::string reachability(const LevelSource& level, const Loaded& l) {
     for (const AnchorGroup& g : level.anchors)
         for (const AnchorPoint& a : g.points) {
             if (std::abs(a.place.at.y) > kFloorPointHeight) continue;
+            if (g.kind == "toilets" && !a.templatePath.empty()) {
+                if (std::string why = toiletProblem(from, a, level.player); !why.empty()) return why;
+                continue;
+            }
             const std::string what = "anchor '" + a.name + "'";
             if (std::string why = reachProblem(from, a.place.at, what, level.player); !why.empty()) return why;
         }

@@ -282,8 +282,12 @@ struct AnchorKind {
 };
 // The pieces later features add, each on the points the level keeps for it.
 constexpr AnchorKind kAnchorKinds[] = {
-    {"guardPatrol", "GuardPatrol"}, {"animalSpawn", "AnimalSpawn"}, {"pickups", "PickupSpawns", "Buffs/BuffPoint"},
-    {"toilets", "Toilets"},         {"podium", "Podium"},           {"exit", "Exit"},
+    {"guardPatrol", "GuardPatrol"},
+    {"animalSpawn", "AnimalSpawn"},
+    {"pickups", "PickupSpawns", "Buffs/BuffPoint"},
+    {"toilets", "Toilets", "Props/Toilet"},
+    {"podium", "Podium"},
+    {"exit", "Exit"},
 };
 
 std::vector<AnchorGroup> anchors(const Json& v, const std::optional<Room>& r) {
