@@ -68,8 +68,8 @@ TEST_F(LevelBakeTest, RefusesABrokenLevelNamingTheLevelAndTheReason) {
                R"(, "player": "Child", "anchors": {"toilets": [[3, -3]]})"),
          6, "level5: toilet 'Toilets0' at (3, -3) cannot be reached from the player 'Child'"},
         {"a toilet inside a block of wall", "level5",
-         level(R"("innerWalls": [{"from": [-1.5, -2], "to": [1.5, -2], "thickness": 3}], "characters": )" + pair +
-               R"(, "player": "Child", "anchors": {"toilets": [[0, -2]]})"),
+         level(R"("innerWalls": [{"from": [-1.5, -2], "to": [1.5, -2], "thickness": 3}], "characters": [)" + child +
+               R"(, {"template": "Snake", "at": [2, 2]}], "player": "Child", "anchors": {"toilets": [[0, -2]]})"),
          6, "level5: toilet 'Toilets0' at (0, -2) has no walkable spot within 1.2 m: no snake can dive in"},
         {"a character in the air", "level5",
          level(R"("characters": [)" + child + R"(, {"template": "Snake", "at": [1.5, 2, -2.5]}], "player": "Child")"),
