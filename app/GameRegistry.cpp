@@ -2,7 +2,9 @@
 
 #include "characters/AIPatrol.h"
 #include "characters/BeEatEffect.h"
+#include "characters/BreakObjects.h"
 #include "characters/BuffableEntity.h"
+#include "characters/CanBreakObject.h"
 #include "characters/CharacterPorts.h"
 #include "characters/ChildAI.h"
 #include "characters/ChildControl.h"
@@ -14,6 +16,7 @@
 #include "characters/MatchContext.h"
 #include "characters/MovementComponent.h"
 #include "characters/ParentControl.h"
+#include "characters/QiuQianListener.h"
 #include "characters/Rotater.h"
 #include "characters/SmallSnake.h"
 #include "characters/SnackAI.h"
@@ -90,6 +93,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<SpeedTriggerBuff>("SpeedTriggerBuff");
     registry.add<JumpToToilet>("JumpToToilet");
     registry.add<Toilet>("Toilet");
+    registry.add<CanBreakObject>("CanBreakObject");
+    registry.add<BreakObjects>("BreakObjects");
+    registry.add<AddForce>("AddForce");
+    registry.add<QiuQianListener>("QiuQianListener");
     registry.add<MovementComponent>("MovementComponent");
     registry.add<SmallSnake>("SmallSnake");
     registry.add<BeEatEffect>("BeEatEffect");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "characters/BeEatEffect.h"
+#include "characters/CanBreakObject.h"
 #include "characters/CharacterLayers.h"
 #include "characters/FurnitureTag.h"
 #include "characters/MatchContext.h"
@@ -172,7 +173,16 @@ void ChildControl::Charge() {
         engine::Transform* first = c->transform().child(0);
         FurnitureTag* tag = first ? first->gameObject().getComponent<FurnitureTag>() : nullptr;
         if (tag && tag->isActiveAndEnabled()) {
-            // Breakable pieces and weapons strikes come with the props; every piece is lifted.
+            // A weapon smashes a breakable piece at once instead of lifting it.
+            auto* breakable = tag->gameObject().getComponentInParent<CanBreakObject>();
+            if (IsHammer().Value() && breakable && !breakable->breakObjects.empty()) {
+                SetChargeState(false);
+                if (breakable->canBreak()) {
+                    SetAnimTrigger("HammerAttack");
+                    breakable->Break(kBreakDelay);
+                }
+                return;
+            }
             Lift(*tag);
             return;
         }

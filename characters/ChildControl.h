@@ -45,6 +45,8 @@ public:
     /// weapon in hand, the guard is dazed 0.4 s later.
     void HitParent();
     static constexpr float kStrikeReach = 1.2f;
+    /// A weapon's blow lands this long after the swing.
+    static constexpr float kBreakDelay = 0.4f;
     /// Where the charge bar floats.
     engine::Vec3 BarPosition() const;
 
