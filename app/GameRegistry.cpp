@@ -1,6 +1,7 @@
 #include "app/GameRegistry.h"
 
 #include "characters/AIPatrol.h"
+#include "characters/AnimalControl.h"
 #include "characters/BeEatEffect.h"
 #include "characters/BreakObjects.h"
 #include "characters/BuffableEntity.h"
@@ -97,6 +98,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<BreakObjects>("BreakObjects");
     registry.add<AddForce>("AddForce");
     registry.add<QiuQianListener>("QiuQianListener");
+    registry.add<AnimalControl>("AnimalControl");
     registry.add<MovementComponent>("MovementComponent");
     registry.add<SmallSnake>("SmallSnake");
     registry.add<BeEatEffect>("BeEatEffect");

@@ -283,7 +283,7 @@ struct AnchorKind {
 // The pieces later features add, each on the points the level keeps for it.
 constexpr AnchorKind kAnchorKinds[] = {
     {"guardPatrol", "GuardPatrol"},
-    {"animalSpawn", "AnimalSpawn"},
+    {"animalSpawn", "AnimalSpawn", "Characters/Cat"},
     {"pickups", "PickupSpawns", "Buffs/BuffPoint"},
     {"toilets", "Toilets", "Props/Toilet"},
     {"podium", "Podium"},
