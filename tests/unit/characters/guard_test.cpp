@@ -218,7 +218,7 @@ TEST_F(GuardTest, TheEyesLookFiveTimesASecondAndDrawTheConeCutByAWall) {
     RunSeconds(1.0f);
     EXPECT_GE(eyes->LookCount() - before, 5);
     EXPECT_LE(eyes->LookCount() - before, 6);
-    // The straight-ahead ray stops at the wall, 2 m off; the outer ones reach 6 m.
+    // The straight-ahead ray stops at the wall, 2 m off; the outer ones reach as far as it sees.
     const auto& points = eyes->ViewPoints();
     ASSERT_FALSE(points.empty());
     float nearest = 1e9f, farthest = 0;
@@ -230,7 +230,7 @@ TEST_F(GuardTest, TheEyesLookFiveTimesASecondAndDrawTheConeCutByAWall) {
         farthest = std::max(farthest, d.length());
     }
     EXPECT_NEAR(nearest, 1.75f, 0.05f);  // the wall's face, from eyes 0.15 ahead of the guard
-    EXPECT_NEAR(farthest, 6.0f, 0.05f);
+    EXPECT_NEAR(farthest, eyes->viewRadius, 0.05f);
     auto* mesh = eyes->gameObject().getComponent<engine::DynamicMesh>();
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->vertices.size(), points.size() + 1);
