@@ -86,8 +86,8 @@ void ParentControl::update() {
     // must not catch anyone in a match that is not running.
     engine::NavMeshAgent* a = agent();
     const bool paused = gm->GameSpeed() < 0.5f;
-    if (paused != m_paused && a && a->isActiveAndEnabled()) a->setStopped(paused);
-    m_paused = paused;
+    // Every frame: an agent switched back on meanwhile (the end of a daze) obeys it too.
+    if (a && a->isActiveAndEnabled() && a->isStopped() != paused) a->setStopped(paused);
     if (paused) return;
     Chase();
     Catch();

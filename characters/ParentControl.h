@@ -67,5 +67,4 @@ private:
     engine::Vec3 m_actionAreaPoint{};
     std::unique_ptr<MyTimer> checkPatrolTime;
     bool m_dazed = false;
-    bool m_paused = false;  ///< stopped while the match's pace is 0
 };

@@ -282,6 +282,22 @@ TEST_F(GuardTest, ACaughtChildEndsTheMatchByThePlayersSide) {
     SetUp();
 }
 
+TEST_F(GuardTest, BeforePlayTheGuardStandsAndCatchesNobody) {
+    LoadRoom({{"Characters/Parent", "Parent", {0, 0, 0}, 0},
+              {"Characters/Child", "Kid", {0, 0, 1.5f}, 0},
+              {"Characters/Snake", "Snake", {4, 0, -4}, 0}});
+    Hold(Get<BaseControl>("Kid"));
+    Hold(Get<BaseControl>("Snake"));
+    Get<BaseControl>("Kid")->IsLocalPlayer.SetValue(true);
+    auto* parent = Get<ParentControl>("Parent");
+    RunSeconds(2.0f);
+    EXPECT_FALSE(GameManager::Instance()->IsGameOver()) << "the match has not started";
+    EXPECT_EQ(parent->target(), nullptr);
+    Play();
+    RunSeconds(2.0f);
+    EXPECT_EQ(Outcome(), "fail");
+}
+
 TEST_F(GuardTest, OutsideItsAreaTheGuardWatchesWithoutChasing) {
     LoadRoom({{"Characters/Parent", "Parent", {0, 0, 0}, 0},
               {"Characters/Child", "Kid", {0, 0, 2.5f}, 0},

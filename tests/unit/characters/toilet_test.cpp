@@ -20,7 +20,7 @@ namespace {
 class ToiletTest : public RoomFixture {
 protected:
     /// A room with a toilet at the origin and a snake `away` from it along +x, held in place.
-    SnackControl* Room(float away, float scale = 1, std::vector<Placed> more = {}) {
+    SnackControl* Room(float away, float scale = 1, std::vector<Placed> more = {}, bool play = true) {
         std::vector<Placed> placed{{"Props/Toilet", "Toilet", {0, 0, 0}, 0}};
         for (auto& p : more) placed.push_back(p);
         placed.push_back({"Characters/Snake", "S", {3, 0, 3}, 0});
@@ -30,7 +30,7 @@ protected:
         s->transform().setLocalScale({scale, scale, scale});
         s->transform().setPosition({away, 0, 0});
         s->gameObject().addComponent<JumpToToilet>();
-        GameManager::Instance()->SetGameSpeed(1.0f);
+        GameManager::Instance()->SetGameSpeed(play ? 1.0f : 0.0f);
         RunFrames(1);
         return s;
     }
@@ -70,6 +70,15 @@ TEST_F(ToiletTest, ASnakeDivesInFromItsTriggerDistanceWhichGrowsWithItsSize) {
         TearDown();
     }
     SetUp();
+}
+
+TEST_F(ToiletTest, NoDiveBeforeThePlayOrWhileTheMatchIsHeld) {
+    Room(1.0f, 1, {}, false);
+    RunSeconds(1.0f);
+    EXPECT_EQ(Toilet("dive"), 0);
+    GameManager::Instance()->SetGameSpeed(1.0f);
+    RunFrames(2);
+    EXPECT_EQ(Toilet("dive"), 1);
 }
 
 TEST_F(ToiletTest, AwayItCannotBeEatenItComesOutDirtyWithABiteMoreAndOnlyOnce) {
