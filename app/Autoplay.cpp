@@ -31,6 +31,7 @@ constexpr std::string_view kSkinGet = "GetNewSkinPanel/m_Btn_get";
 constexpr std::string_view kSkinLose = "GetNewSkinPanel/m_Btn_lose";
 constexpr std::string_view kPropGet = "GetNewPropPanel/m_Btn_get";
 constexpr std::string_view kPropLose = "GetNewPropPanel/m_Btn_lose";
+constexpr std::string_view kConsentAgree = "ConsentDialog/Agree";
 }  // namespace
 
 bool Autoplay::TapAfterLook(std::string_view target) {
@@ -82,6 +83,11 @@ void Autoplay::step() {
     }
     if (m_videoWait > 0) {
         --m_videoWait;
+        return;
+    }
+    // The consent dialog covers the screen too: a player agrees, after a look.
+    if (CanTap(kConsentAgree)) {
+        TapAfterLook(kConsentAgree);
         return;
     }
     if (top == UIPanelType::GamePanel) {

@@ -1,8 +1,8 @@
 #pragma once
 // Taps the screens through for a headless run, as a player would, after a short look at each:
-// the side (when the start screen offers the choice), Play, and, on a run through several
-// levels, the result screens and the showroom rewards. The player's character is driven by its
-// computer brain (BaseAI::DrivePlayer).
+// the consent dialog (agreed to), the side (when the start screen offers the choice), Play,
+// and, on a run through several levels, the result screens and the showroom rewards. The
+// player's character is driven by its computer brain (BaseAI::DrivePlayer).
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -17,7 +17,7 @@ const char* CommandLine::usage() {
            "                 [--screenshot FILE --at-frame N] [--fixed-step] [--verbose]\n"
            "                 [--kit-settings FILE] [--ad-video ready|not-ready|fail|no-reward]\n"
            "                 [--ad-video-seconds S] [--ad-interstitial ready|not-ready|fail]\n"
-           "                 [--ad-banner loaded|not-loaded]\n"
+           "                 [--ad-banner loaded|not-loaded] [--consent-rules none|apply]\n"
            "       snakehide prefs list|get KEY|set KEY VALUE|delete-all [--data-dir DIR]\n";
 }
 
@@ -107,6 +107,14 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 error = a + " expects " + choices + ", got '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--consent-rules") {
+            const std::string* v = value("none or apply");
+            if (!v) return std::nullopt;
+            if (*v != "none" && *v != "apply") {
+                error = "--consent-rules expects none or apply, got '" + *v + "'";
+                return std::nullopt;
+            }
+            cl.consentRulesApply = *v == "apply";
         } else if (a == "--ad-video-seconds") {
             const std::string* v = value("seconds");
             if (!v) return std::nullopt;

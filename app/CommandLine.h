@@ -5,6 +5,7 @@
 //             [--script FILE] [--events FILE|-] [--remote KEY=VALUE]... [--screenshot FILE --at-frame N]
 //             [--fixed-step] [--verbose] [--kit-settings FILE]
 //             [--ad-video MODE] [--ad-video-seconds S] [--ad-interstitial MODE] [--ad-banner MODE]
+//             [--consent-rules none|apply]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,6 +40,8 @@ struct CommandLine {
     std::optional<std::string> kitSettings;
     /// The local advertising kit's testers' modes.
     engine::AdTestModes adModes;
+    /// Consent rules apply to this user: the local consent kit asks at the first launch.
+    bool consentRulesApply = false;
 
     /// Parses argv[1..]; on a bad command line returns nothing with the reason in `error`.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);

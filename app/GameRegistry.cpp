@@ -33,9 +33,12 @@
 #include "match/GameManager.h"
 #include "match/LevelStart.h"
 #include "match/MatchPorts.h"
+#include "presentation/AudioManager.h"
+#include "presentation/CharacterAudio.h"
 #include "presentation/FllowObject.h"
 #include "presentation/MatchCameraMoves.h"
 #include "presentation/PostProcessing.h"
+#include "presentation/VibrationController.h"
 #include "presentation/WallTransparent.h"
 #include "services/AdsManager.h"
 #include "services/MatchAdsCalls.h"
@@ -45,11 +48,14 @@
 #include "ui/GetNewSkinPanel.h"
 #include "ui/JoystickPanel.h"
 #include "ui/LocalPlayerSetting.h"
+#include "ui/LocalizedText.h"
 #include "ui/LosePanel.h"
 #include "ui/LvRule.h"
 #include "ui/MatchPanels.h"
 #include "ui/PanelComponent.h"
 #include "ui/SetLocalPlayer.h"
+#include "ui/SettingCanvas.h"
+#include "ui/SettingPanel.h"
 #include "ui/SkinManager.h"
 #include "ui/SkinPanel.h"
 #include "ui/WinPanel.h"
@@ -81,6 +87,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<LocalPlayerSetting>("LocalPlayerSetting");
     registry.add<SkinManager>("SkinManager");
     registry.add<SkinPanel>("SkinPanel");
+    registry.add<SettingPanel>("SettingPanel");
+    registry.add<SettingCanvas>("SettingCanvas");
+    registry.add<LocalizedText>("LocalizedText");
     registry.add<ChildControl>("ChildControl");
     registry.add<SnackControl>("SnackControl");
     registry.add<ParentControl>("ParentControl");
@@ -114,6 +123,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<ChargeUIManager>("ChargeUIManager");
     registry.add<LvRule>("LvRule");
     registry.add<AdsManager>("AdsManager");
+    registry.add<AudioManager>("AudioManager");
+    registry.add<VibrationController>("VibrationController");
 }
 
 namespace {
@@ -122,6 +133,7 @@ struct GameWiring {
     MatchPanels screens;
     MatchCameraMoves camera;
     MatchAdsCalls ads;
+    CharacterAudio sounds;
 };
 }  // namespace
 
@@ -129,5 +141,6 @@ void WireGame() {
     auto& w = RunState::get<GameWiring>();
     MatchPorts::get() = MatchPorts{&w.screens, &w.camera, &w.ads};
     CharacterPorts::get() = CharacterPorts{&w.camera, &w.screens};
+    CharacterSounds::Installed() = &w.sounds;
     MatchContext::SetMaker([]() -> MatchContext* { return GameManager::Instance(); });
 }

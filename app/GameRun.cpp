@@ -12,6 +12,8 @@
 #include "core/RunState.h"
 #include "engine/app/Application.h"
 #include "engine/app/InputScript.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/input/Joystick.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/EventLog.h"
@@ -57,7 +59,10 @@ void ResetGameState() {
     engine::Application::resetEngineState();
     RunState::NewRun();
     engine::Kits::get().clearRemoteVariables();
+    engine::Kits::get().setConsentRulesApply(false);
     engine::Kits::get().reset();
+    engine::AudioClips::get().clear();
+    engine::Audio::get().close();
     engine::installPrefs(nullptr);
     engine::EventLog::get().close();
     engine::EventLog::get().clearRecords();
@@ -100,8 +105,11 @@ bool LoadScript(const CommandLine& cl, std::ostream& err, RunSummary& summary,
 /// command line sets them; then the start-up hook, as the engine runs it at application start.
 void SetUpGame(const CommandLine& cl, const std::string& programDir, engine::PrefStore& store) {
     engine::Random::seed(cl.seed);
+    // The sound output: the dummy driver headless; a machine without sound plays silently.
+    engine::Audio::get().open(cl.headless);
     auto& kits = engine::Kits::get();
     for (auto& [k, v] : cl.remote) kits.setRemoteVariable(k, v);
+    kits.setConsentRulesApply(cl.consentRulesApply);
     // The kits' settings of the read-only data folder (or --kit-settings), then the testers' ad modes.
     kits.loadSettings(
         cl.kitSettings.value_or(cl.contentDir.value_or(programDir) + "/" + engine::KitSettings::kFileName));
@@ -212,12 +220,14 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
     handlers.joystick = [](engine::Vec2 d, float seconds) { engine::Joystick::get().hold(d, seconds); };
     handlers.key = [](const std::string& key) { engine::Keyboard::get().press(key); };
     handlers.drag = [&drag](engine::Vec2 from, engine::Vec2 to, float seconds) { drag.begin(from, to, seconds); };
+    handlers.input = [](const std::string& target, const std::string& text) { TypeInto(target, text); };
     // Headless: a walkable-mesh rebuild is finished before the next frame, so runs repeat.
     engine::NavWorld::get().setSynchronous(true);
     BaseAI::DrivePlayer() = cl.autoplay;
     if (cl.side) SetLocalPlayer::PreferredSide() = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;
     app.addPhaseStep(engine::Application::Phase::Input, [&] {
-        if (script) script->run(engine::Time::frameCount(), engine::Time::time(), handlers);
+        // Unscaled: a tester's steps go on while the game is paused.
+        if (script) script->run(engine::Time::frameCount(), engine::Time::unscaledTime(), handlers);
         drag.step();
         if (cl.autoplay) autoplay.step();
     });
@@ -252,6 +262,7 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
     summary.level = LevelScenes::level().Value();
     store.save();
     engine::installPrefs(nullptr);
+    engine::Audio::get().close();
     engine::EventLog::get().close();
     return summary;
 }

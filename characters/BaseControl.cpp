@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "characters/CharacterSounds.h"
 #include "characters/MatchContext.h"
 #include "characters/MovementComponent.h"
 #include "core/ConstDefine.h"
@@ -189,8 +190,9 @@ void BaseControl::RandomPos() {
 void BaseControl::EatSnakeAnim() {
     SetAgentEnabled(false);
     SetAnimTrigger("ToEat");
-    // The eat sounds (1 or 2) come with the audio unit; the draw keeps the random sequence.
-    (void)engine::Random::range(1, 3);
+    // One of the two eat sounds, drawn evenly.
+    const int sound = engine::Random::range(1, 3);
+    if (CharacterSounds* sounds = CharacterSounds::Installed()) sounds->PlaySound(sound);
     engine::DelayedCalls::get().add(this, eatTime, [this] { SetAgentEnabled(true); });
 }
 

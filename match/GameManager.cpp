@@ -41,6 +41,7 @@ struct GameManagerRun {
     bool hasInit = false;
     bool IsDebug = false;
     bool canRunGame = true;
+    bool isOpenGPDR = false;
     SceneType sceneType = SceneType::Level;
     ABConfig abConfig;
 };
@@ -56,6 +57,7 @@ bool& GameManager::CanShake() { return Run().CanShake; }
 bool& GameManager::hasInit() { return Run().hasInit; }
 bool& GameManager::IsDebug() { return Run().IsDebug; }
 bool& GameManager::canRunGame() { return Run().canRunGame; }
+bool& GameManager::isOpenGPDR() { return Run().isOpenGPDR; }
 SceneType& GameManager::sceneType() { return Run().sceneType; }
 ABConfig& GameManager::abConfig() { return Run().abConfig; }
 
@@ -119,7 +121,9 @@ void GameManager::awake() {
     kits.social().initialize();
     DebugModeConfig();
     if (MatchAds* ads = Ads()) ads->SetAdsOn(GameData::GetAds() == 1);
-    // The consent dialog's hooks join here once the consent kit exists.
+    kits.consent().addDialogListeners(&GameManager::OnConsentOpened, &GameManager::OnConsentClosed);
+    // The kit may have asked before this first match existed.
+    if (kits.consent().isDialogShowing()) OnConsentOpened();
     kits.publisher().setGameEventHook([](std::string_view name, const engine::KitParams& params) {
         auto& social = engine::Kits::get().social();
         if (social.isInitialized()) social.logAppEvent(name, params);
@@ -128,6 +132,19 @@ void GameManager::awake() {
         if (IsDebug()) engine::Kits::get().ads().openMediationDebugger();
     });
     CanShake() = GameData::GetCanShake() == 1;
+}
+
+void GameManager::OnConsentOpened() {
+    // A dialog the kit opened by itself lets the match run when both consents are granted
+    // already; one the player opened from the settings panel always holds it.
+    const engine::ConsentStatus s = engine::Kits::get().consent().status();
+    canRunGame() = s.adConsent && s.analyticsConsent && !isOpenGPDR();
+    engine::log::info(canRunGame() ? "open gdpr but run game" : "open gdpr & stop game");
+}
+
+void GameManager::OnConsentClosed() {
+    canRunGame() = true;
+    engine::log::info("close gdpr");
 }
 
 void GameManager::DebugModeConfig() {

@@ -64,6 +64,9 @@ public:
     static bool& IsDebug();
     /// False while the consent dialog or a showroom panel holds the game.
     static bool& canRunGame();
+    /// The consent dialog was opened by the player from the settings panel (whose flag this is,
+    /// SettingPanel::isOpenGPDR): it then holds the game whatever the consents.
+    static bool& isOpenGPDR();
     /// What the next loaded scene is for.
     static SceneType& sceneType();
     static ABConfig& abConfig();
@@ -84,6 +87,8 @@ protected:
 private:
     void SizeCountdown(float seconds);
     void DebugModeConfig();
+    static void OnConsentOpened();
+    static void OnConsentClosed();
     engine::Routine FirstFrame();
     engine::Routine ReadDebugFile();
     void OnChargeObject(engine::GameObject* obj);

@@ -7,6 +7,7 @@
 #include "match/BundleManager.h"
 #include "match/GameData.h"
 #include "match/LevelFlow.h"
+#include "match/LevelScenes.h"
 #include "match/MatchPorts.h"
 
 namespace {
@@ -49,5 +50,13 @@ engine::Routine _LevelStart::LoadFirstLevel() {
         launchFailed() = true;
         co_return;
     }
+    engine::AsyncOp first = LevelScenes::LoadScene();
+    co_await engine::WaitFor{first};
+    if (first.ok()) co_return;
+    // A saved level without a scene (a tester's level 0, a damaged store) would leave the game
+    // on the empty launch scene: level 1 is played instead.
+    engine::log::error("level " + std::to_string(LevelScenes::level().Value()) +
+                       " has no scene to open; level 1 is opened instead");
+    LevelScenes::level().SetValue(1);
     LevelFlow::OpenCurrentLevel();
 }

@@ -24,6 +24,8 @@
 #include "services/AdsManager.h"
 #include "ui/JoystickPanel.h"
 #include "ui/SetLocalPlayer.h"
+#include "ui/SettingCanvas.h"
+#include "ui/SettingPanel.h"
 #include "ui/SkinInfo.h"
 #include "ui/SkinManager.h"
 
@@ -90,7 +92,12 @@ void GamePanel::awake() {
     if (m_Btn_Skin) m_Btn_Skin->addListener([] { LevelFlow::ToSkinShop(); });
     if (m_Btn_child) m_Btn_child->addListener([this] { ChosePlayer(ChildOrSnack::Child); });
     if (m_Btn_snack) m_Btn_snack->addListener([this] { ChosePlayer(ChildOrSnack::Snack); });
-    // The settings panel and the debug canvas arrive with their own screens.
+    if (m_Btn_Setting) m_Btn_Setting->addListener([] { SettingPanel::Open(); });
+    // The testers' canvas, only in debug mode; otherwise the coin does nothing.
+    if (m_Btn_CoinImage)
+        m_Btn_CoinImage->addListener([] {
+            if (GameManager::IsDebug()) SettingCanvas::Open();
+        });
     Pulse(m_Img_RunAway, 1.1f, 1.0f);
     Pulse(m_Img_EatThem, 1.1f, 1.0f);
     Pulse(m_Img_EatMoreSnacks, 1.1f, 1.0f);

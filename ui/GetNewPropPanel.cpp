@@ -22,6 +22,7 @@
 #include "match/LevelScenes.h"
 #include "services/AdsManager.h"
 #include "ui/GetNewSkinPanel.h"
+#include "ui/LocalizedText.h"
 #include "ui/SkinManager.h"
 #include "ui/UIPanelManager.h"
 #include "ui/UIPanelType.h"
@@ -108,7 +109,13 @@ void GetNewPropPanel::ShowName(const std::string& sprite, const std::string& cap
     if (!m_Img_PropName) return;
     SetShown(m_Img_PropName, true);
     m_Img_PropName->setSprite(sprite);
-    if (auto* label = m_Img_PropName->gameObject().getComponentInChildren<engine::Text>(true)) label->setText(caption);
+    // The caption is a key of the localization table when the label follows the language.
+    if (auto* label = m_Img_PropName->gameObject().getComponentInChildren<engine::Text>(true)) {
+        if (auto* words = label->gameObject().getComponent<LocalizedText>())
+            words->SetKey(caption);
+        else
+            label->setText(caption);
+    }
     // The picture's own size, when its file can be read; else the template's rectangle stays.
     engine::Image8 picture;
     if (sprite.empty() || !engine::Resources::isSafePath(sprite) ||

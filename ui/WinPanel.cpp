@@ -19,6 +19,7 @@
 #include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
 #include "services/AdsManager.h"
+#include "ui/LocalizedText.h"
 #include "ui/SkinInfo.h"
 #include "ui/SkinManager.h"
 
@@ -156,9 +157,13 @@ void WinPanel::UpdateSkin() {
     m_progressBefore = p;
     GameData::SetSkinProgress(m_progressReset ? 0.0f : q);
     if (m_Txt_SkinProgress) {
-        char text[32];
-        std::snprintf(text, sizeof text, "NEW SKIN :%.0f%%", static_cast<double>(shown) * 100.0);
-        m_Txt_SkinProgress->setText(text);
+        char share[16];
+        std::snprintf(share, sizeof share, "%.0f", static_cast<double>(shown) * 100.0);
+        // The words are the language's ("NEW SKIN :{0}%"); a label without a key keeps English.
+        if (auto* words = m_Txt_SkinProgress->gameObject().getComponent<LocalizedText>())
+            words->SetArgs({share});
+        else
+            m_Txt_SkinProgress->setText(std::string("NEW SKIN :") + share + "%");
     }
 
     int level = LevelScenes::level().Value();

@@ -8,6 +8,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/EventLog.h"
+#include "engine/log/LogHistory.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneManager.h"
@@ -100,6 +101,7 @@ void Application::resetEngineState() {
     NavWorld::get().reset();
     Joystick::get().reset();
     Keyboard::get().reset();
+    LogHistory::get().clear();
     Time::reset();
 }
 

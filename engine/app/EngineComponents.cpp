@@ -1,6 +1,7 @@
 #include "engine/app/EngineComponents.h"
 
 #include "engine/anim/RegisterAnim.h"
+#include "engine/log/LogConsole.h"
 #include "engine/nav/RegisterNav.h"
 #include "engine/physics/RegisterPhysics.h"
 #include "engine/render/DynamicMesh.h"
@@ -18,6 +19,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
     registry.addOnce<Highlighter>("Highlighter");
     registry.addOnce<ParticleEmitter>("ParticleEmitter");
     registry.addOnce<DynamicMesh>("DynamicMesh");
+    registry.addOnce<LogConsole>("LogConsole");
     registerRenderComponents(registry);
     registerPhysicsComponents(registry);
     registerNavComponents(registry);

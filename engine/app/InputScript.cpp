@@ -69,12 +69,19 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             if (d == s.end() || !d->is_number() || d->get<float>() < 0)
                 return error = where + "\"drag\" needs \"for\" seconds", std::nullopt;
             step.seconds = d->get<float>();
+        } else if (auto in = s.find("input"); in != s.end()) {
+            auto t = s.find("text");
+            if (!in->is_string() || t == s.end() || !t->is_string())
+                return error = where + "\"input\" expects \"Panel/control\" and a \"text\"", std::nullopt;
+            step.kind = Step::Kind::Input;
+            step.target = in->get<std::string>();
+            step.text = t->get<std::string>();
         } else if (auto k = s.find("key"); k != s.end()) {
             if (!k->is_string()) return error = where + "\"key\" expects a key name", std::nullopt;
             step.kind = Step::Kind::Key;
             step.target = k->get<std::string>();
         } else {
-            return error = where + "needs \"tap\", \"joystick\", \"drag\" or \"key\"", std::nullopt;
+            return error = where + "needs \"tap\", \"joystick\", \"drag\", \"input\" or \"key\"", std::nullopt;
         }
         script.m_steps.push_back(std::move(step));
     }
@@ -99,6 +106,9 @@ void InputScript::run(uint64_t frame, double time, const Handlers& handlers) {
                 break;
             case Step::Kind::Drag:
                 if (handlers.drag) handlers.drag(s.from, s.direction, s.seconds);
+                break;
+            case Step::Kind::Input:
+                if (handlers.input) handlers.input(s.target, s.text);
                 break;
         }
     }

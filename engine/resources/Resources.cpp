@@ -44,7 +44,8 @@ std::optional<std::string> Resources::loadText(std::string_view path) {
     if (!isSafePath(path)) return std::nullopt;
     std::string base = rootPath() + "/" + std::string(path);
     if (auto t = readFileText(base + ".json")) return t;
-    return readFileText(base);
+    if (auto t = readFileText(base)) return t;
+    return readFileText(base + ".csv");
 }
 
 std::optional<Json> Resources::loadJson(std::string_view path, std::string& why) {

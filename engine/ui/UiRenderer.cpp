@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/OnScreenJoystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -320,6 +321,10 @@ GameObject* UiRenderer::hitTest(Vec2 screenPx) {
 bool UiRenderer::pointerDown(Vec2 screenPx) {
     cancelPointer();
     const Hit hit = findHit(screenPx);
+    if (InputField* field = m_editing.get(); field && hit.widget != field) {
+        m_editing.reset();
+        field->endEdit();
+    }
     if (hit.widget && hit.widget->acceptsInput()) {
         m_pressed = hit.widget;
         m_pressedInside = true;
@@ -366,8 +371,18 @@ bool UiRenderer::pointerUp(Vec2 screenPx) {
             button->click();
         else if (auto* toggle = dynamic_cast<Toggle*>(pressed))
             toggle->click();
+        else if (auto* field = dynamic_cast<InputField*>(pressed); field && field->beginEdit())
+            m_editing = field;
     }
     return true;
+}
+
+bool UiRenderer::typeKey(std::string_view key) {
+    InputField* field = m_editing.get();
+    if (!field || !field->isEditing()) return false;
+    const bool took = field->typeKey(key);
+    if (!field->isEditing()) m_editing.reset();
+    return took;
 }
 
 void UiRenderer::cancelPointer() {

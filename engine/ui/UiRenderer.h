@@ -11,6 +11,7 @@
 // One pointer at a time. A press goes to the topmost widget under it whose fading groups all
 // take input; a Button or Toggle under the pointer wins over the floating joystick even when
 // the joystick's area lies above it.
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Vec.h"
@@ -23,6 +24,7 @@ namespace engine {
 class Batch2D;
 class Canvas;
 class GameObject;
+class InputField;
 class OnScreenJoystick;
 class Selectable;
 
@@ -73,9 +75,12 @@ public:
     /// that stops taps (what is below it, the 3D view included, does not get it).
     bool pointerDown(Vec2 screenPx);
     void pointerMove(Vec2 screenPx);
-    /// Clicks the pressed Button or flips the pressed Toggle when released over it. Returns
-    /// whether the interface had the pointer.
+    /// Clicks the pressed Button, flips the pressed Toggle or starts editing the pressed
+    /// InputField when released over it. Returns whether the interface had the pointer.
     bool pointerUp(Vec2 screenPx);
+    /// A key pressed in the window: typed into the field being edited, if any (a press anywhere
+    /// else ends its editing). Returns whether the field took it.
+    bool typeKey(std::string_view key);
     /// Forgets the pointer without clicking (scene change, tests).
     void cancelPointer();
 
@@ -104,6 +109,7 @@ private:
     int m_screenH = 1920;
 
     Ref<Selectable> m_pressed;
+    Ref<InputField> m_editing;
     Ref<OnScreenJoystick> m_joystick;
     Ref<Canvas> m_joystickCanvas;
     bool m_pointerHeld = false;
