@@ -33,8 +33,11 @@
 #include "match/GameManager.h"
 #include "match/LevelStart.h"
 #include "match/MatchPorts.h"
+#include "presentation/ArrorAnimator.h"
+#include "presentation/ArrowWinCheck.h"
 #include "presentation/AudioManager.h"
 #include "presentation/CharacterAudio.h"
+#include "presentation/CoinCheck.h"
 #include "presentation/FllowObject.h"
 #include "presentation/MatchCameraMoves.h"
 #include "presentation/PostProcessing.h"
@@ -43,22 +46,32 @@
 #include "services/AdsManager.h"
 #include "services/MatchAdsCalls.h"
 #include "ui/ChargeUIManager.h"
+#include "ui/CountryUI.h"
+#include "ui/GameEndPodium.h"
+#include "ui/GameOverAnimation.h"
 #include "ui/GamePanel.h"
 #include "ui/GetNewPropPanel.h"
 #include "ui/GetNewSkinPanel.h"
+#include "ui/GuidePanel.h"
 #include "ui/JoystickPanel.h"
+#include "ui/KillSnackUI.h"
+#include "ui/LevelGuide.h"
 #include "ui/LocalPlayerSetting.h"
 #include "ui/LocalizedText.h"
 #include "ui/LosePanel.h"
 #include "ui/LvRule.h"
 #include "ui/MatchPanels.h"
+#include "ui/MatchPodiumEnd.h"
 #include "ui/PanelComponent.h"
 #include "ui/SetLocalPlayer.h"
 #include "ui/SettingCanvas.h"
 #include "ui/SettingPanel.h"
+#include "ui/SkinItem.h"
 #include "ui/SkinManager.h"
 #include "ui/SkinPanel.h"
+#include "ui/SnackHeadUI.h"
 #include "ui/WinPanel.h"
+#include "ui/WorldLabel.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     if (registry.has("GameManager")) return;  // once per process
@@ -87,6 +100,18 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<LocalPlayerSetting>("LocalPlayerSetting");
     registry.add<SkinManager>("SkinManager");
     registry.add<SkinPanel>("SkinPanel");
+    registry.add<SkinItem>("SkinItem");
+    registry.add<WorldLabel>("WorldLabel");
+    registry.add<KillSnackUI>("KillSnackUI");
+    registry.add<CountryUI>("CountryUI");
+    registry.add<SnackHeadUI>("SnackHeadUI");
+    registry.add<GameEndPodium>("GameEndPodium");
+    registry.add<GuidePanel>("GuidePanel");
+    registry.add<LevelGuide>("LevelGuide");
+    registry.add<GameOverAnimation>("GameOverAnimation");
+    registry.add<CoinCheck>("CoinCheck");
+    registry.add<ArrowWinCheck>("ArrowWinCheck");
+    registry.add<ArrorAnimator>("ArrorAnimator");
     registry.add<SettingPanel>("SettingPanel");
     registry.add<SettingCanvas>("SettingCanvas");
     registry.add<LocalizedText>("LocalizedText");
@@ -133,13 +158,14 @@ struct GameWiring {
     MatchPanels screens;
     MatchCameraMoves camera;
     MatchAdsCalls ads;
+    MatchPodiumEnd podium;
     CharacterAudio sounds;
 };
 }  // namespace
 
 void WireGame() {
     auto& w = RunState::get<GameWiring>();
-    MatchPorts::get() = MatchPorts{&w.screens, &w.camera, &w.ads};
+    MatchPorts::get() = MatchPorts{&w.screens, &w.camera, &w.ads, &w.podium};
     CharacterPorts::get() = CharacterPorts{&w.camera, &w.screens};
     CharacterSounds::Installed() = &w.sounds;
     MatchContext::SetMaker([]() -> MatchContext* { return GameManager::Instance(); });

@@ -53,7 +53,7 @@ void AnimalControl::awake() {
     std::erase_if(m_smrs, [](const engine::MeshRenderer* r) { return !r->skinned; });
     SetIsSnack(false);
     BaseControl::awake();  // the last child or animal created is the match's childPlayer
-    MakeTriggerBody(CharacterLayers::Animal);
+    MakeTriggerBody(CharacterLayers::Animal, false);
     IsCharge.OnChange +=
         [this] { Messenger::Broadcast<int, bool, Vec3>(L::ChargeState, ChildIndex, IsCharge.Value(), BarPosition()); };
     ChildIndex = 0;

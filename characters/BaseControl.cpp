@@ -127,20 +127,27 @@ void BaseControl::TurnTowards(const Vec3& dir, float factor) {
     transform().setRotation(engine::Quat::nlerp(transform().rotation(), target, std::clamp(factor, 0.0f, 1.0f)));
 }
 
-engine::CapsuleCollider* BaseControl::MakeTriggerBody(int layer) {
+engine::CapsuleCollider* BaseControl::MakeTriggerBody(int layer, bool sizeToAgent) {
     auto* rg = gameObject().getComponent<engine::Rigidbody>();
     if (!rg) rg = gameObject().addComponent<engine::Rigidbody>();
     rg->setKinematic(true);
     auto* coll = gameObject().getComponent<engine::CapsuleCollider>();
-    if (!coll) coll = gameObject().addComponent<engine::CapsuleCollider>();
+    if (!coll) {
+        coll = gameObject().addComponent<engine::CapsuleCollider>();
+        sizeToAgent = true;
+    }
     coll->isTrigger = true;
+    gameObject().setLayer(layer);
+    if (!sizeToAgent) {
+        coll->refresh();
+        return coll;
+    }
     const float h = agent() ? agent()->height : 0.5f;
     const float r = agent() ? agent()->radius : 0.25f;
     coll->center = {0, h / 2, 0};
     coll->height = h;
     coll->radius = r;
     coll->refresh();
-    gameObject().setLayer(layer);
     return coll;
 }
 

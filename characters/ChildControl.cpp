@@ -109,7 +109,7 @@ void ChildControl::awake() {
     SetIsSnack(false);
     BaseControl::awake();  // also makes this the match's childPlayer
     // Pick-ups and a guard's eyes find the child by its own trigger.
-    MakeTriggerBody(CharacterLayers::Child);
+    MakeTriggerBody(CharacterLayers::Child, false);
     IsCharge.OnChange +=
         [this] { Messenger::Broadcast<int, bool, Vec3>(L::ChargeState, ChildIndex, IsCharge.Value(), BarPosition()); };
     IsHammer().SetValue(false);

@@ -37,7 +37,7 @@ engine::Color Lerp(const engine::Color& a, const engine::Color& b, float t) {
 
 void SnackControl::awake() {
     BaseControl::awake();
-    m_coll = MakeTriggerBody(kSnakeLayer);
+    m_coll = MakeTriggerBody(kSnakeLayer, true);
     m_rg = gameObject().getComponent<engine::Rigidbody>();
     if (auto* r = FirstSkinned(gameObject())) {
         m_mainRenderer = r;

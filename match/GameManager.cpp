@@ -50,6 +50,15 @@ GameManagerRun& Run() { return RunState::get<GameManagerRun>(); }
 MatchScreens* Screens() { return MatchPorts::get().screens; }
 MatchCamera* Camera() { return MatchPorts::get().camera; }
 MatchAds* Ads() { return MatchPorts::get().ads; }
+MatchPodium* Podium() { return MatchPorts::get().podium; }
+
+// A duel is lost only by eating fewer snakes than the rival; a tie is a win.
+bool BehindOnPodium() {
+    MatchPodium* p = Podium();
+    return p && p->Kills(0) < p->Kills(1);
+}
+// How long the podium waits after the duel is decided before it takes over.
+constexpr float kPodiumAfter = 1.5f;
 
 }  // namespace
 
@@ -247,6 +256,13 @@ void GameManager::update() {
 }
 
 void GameManager::DecideAtCountdownEnd() {
+    if (IsPodiumLevel()) {
+        if (BehindOnPodium())
+            GameFaild("");
+        else
+            GameWin("Win");
+        return;
+    }
     BaseControl* player = localPlayer();
     // Without a player character nobody can have lost: the match is won. The child side is the
     // player's side, not "the last child created": a level with two children would otherwise
@@ -273,6 +289,10 @@ void GameManager::EatSnackListener(BaseControl* eater, BaseControl* eaten) {
         return;
     }
     if (player->IsSnack() || LiveSnakeCount() != 0) return;
+    if (IsPodiumLevel() && BehindOnPodium()) {
+        GameFaild("");
+        return;
+    }
     GameWin("Win");
 }
 
@@ -288,6 +308,12 @@ void GameManager::GameWin(std::string_view _anim) {
     if (m_isGameOver) return;
     m_isGameOver = true;
     RecordResult("win");
+    if (IsPodiumLevel()) {
+        TimerExtensions::AttachTimer(this, kPodiumAfter, [] {
+            if (MatchPodium* p = Podium()) p->DelaySetGameEnd(true);
+        });
+        return;
+    }
     SetJoystickShown(false);
     if (MatchScreens* screens = Screens()) screens->CloseMatch();
     BaseControl* player = localPlayer();
@@ -314,6 +340,12 @@ void GameManager::GameFaild(std::string_view _anim) {
     if (m_isGameOver) return;
     m_isGameOver = true;
     RecordResult("fail");
+    if (IsPodiumLevel()) {
+        TimerExtensions::AttachTimer(this, kPodiumAfter, [] {
+            if (MatchPodium* p = Podium()) p->DelaySetGameEnd(false);
+        });
+        return;
+    }
     SetJoystickShown(false);
     if (MatchScreens* screens = Screens()) screens->CloseMatch();
     if (!_anim.empty())
@@ -417,4 +449,7 @@ void GameManager::ABTestInit() {
     });
 }
 
-bool GameManager::IsPodiumLevel() { return false; }
+bool GameManager::IsPodiumLevel() {
+    MatchPodium* p = Podium();
+    return p && p->IsPodiumLevel();
+}

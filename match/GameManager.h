@@ -75,7 +75,7 @@ public:
     static void OnGameStart();
     static void ABTestInit();
 
-    /// A podium level ends on the kill ranking (none exist yet: always false).
+    /// The scene is a duel that ends on the kill ranking and its podium.
     static bool IsPodiumLevel();
 
 protected:

@@ -189,12 +189,16 @@ void GamePanel::update() {
     GameManager* gm = GameManager::Existing();
     if (!gm) return;
     BaseControl* player = gm->localPlayer();
-    // Podium levels come later: the hint is always the side's own.
-    SetShown(m_Img_EatMoreSnacks, false);
-    if (player) {
+    // 1. The hint: eat more snakes than the rival in a duel, else the side's own.
+    const bool podium = GameManager::IsPodiumLevel();
+    ShowIfChanged(m_Img_EatMoreSnacks, podium);
+    if (podium) {
+        ShowIfChanged(m_Img_RunAway, false);
+        ShowIfChanged(m_Img_EatThem, false);
+    } else if (player) {
         bool snake = player->IsSnack();
-        if (m_Img_RunAway && m_Img_RunAway->gameObject().activeSelf() != snake) SetShown(m_Img_RunAway, snake);
-        if (m_Img_EatThem && m_Img_EatThem->gameObject().activeSelf() == snake) SetShown(m_Img_EatThem, !snake);
+        ShowIfChanged(m_Img_RunAway, snake);
+        ShowIfChanged(m_Img_EatThem, !snake);
     }
     float now = gm->NowTime.Value();
     if (now >= 10.0f) {
@@ -208,7 +212,21 @@ void GamePanel::update() {
             gm->hasShowAddTimeBtn = true;
         }
     }
-    if (m_Rect_Test && m_Rect_Test->gameObject().activeSelf()) SetShown(m_Rect_Test, false);
+    // 3. The duel's live snake counter.
+    ShowIfChanged(m_Rect_Test, podium);
+    if (podium && m_Txt_TestValue) {
+        const int live = gm->LiveSnakeCount();
+        // Text only when the number changes: this runs every frame.
+        if (live != m_shownLive) {
+            m_shownLive = live;
+            m_Txt_TestValue->setText(std::to_string(live));
+        }
+    }
+    ShowIfChanged(m_Txt_TestValue, podium);
+}
+
+void GamePanel::ShowIfChanged(engine::Component* widget, bool shown) {
+    if (widget && widget->gameObject().activeSelf() != shown) SetShown(widget, shown);
 }
 
 void GamePanel::describeFields(engine::Fields<GamePanel>& f) {
@@ -242,6 +260,7 @@ void GamePanel::OnEnter() {
     }
     gameObject().setActive(true);
     m_shownSeconds = -1;
+    m_shownLive = -1;
     if (GameManager* gm = GameManager::Existing()) {
         // Replaces any earlier handler: the panel outlives the scene's controller.
         gm->NowTime.OnChange = [this] { ShowCountdown(); };

@@ -25,6 +25,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneFileCheck.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "ui/GameEndPodium.h"
+#include "ui/KillSnackUI.h"
+#include "ui/LevelGuide.h"
 
 namespace levelbake {
 
@@ -149,14 +153,21 @@ struct Loaded {
     std::vector<ParentControl*> guards;
     std::vector<engine::GameObject*> smallSnakes;
     bool podium = false;
+    std::vector<GameEndPodium*> podiums;
+    std::vector<KillSnackUI*> counters;
+    std::vector<LevelGuide*> guides;
 };
 
 Loaded survey(const LevelSource& level) {
     Loaded l;
     for (const auto& o : engine::SceneManager::get().activeScene().objects()) {
         if (!o->activeInHierarchy() || o->isDestroying()) continue;
-        for (const auto& c : o->components())
-            if (c->typeName() == "GameEndPodium") l.podium = true;
+        for (const auto& c : o->components()) {
+            if (auto* p = dynamic_cast<GameEndPodium*>(c.get())) l.podiums.push_back(p);
+            if (auto* k = dynamic_cast<KillSnackUI*>(c.get())) l.counters.push_back(k);
+            if (auto* g = dynamic_cast<LevelGuide*>(c.get())) l.guides.push_back(g);
+        }
+        l.podium = !l.podiums.empty();
         if (auto* g = o->getComponent<ParentControl>()) {
             l.guards.push_back(g);
         } else if (auto* c = o->getComponent<BaseControl>()) {
@@ -218,6 +229,13 @@ std::string reachability(const LevelSource& level, const Loaded& l) {
         const std::string what = "the hiding volume of '" + name + "'";
         if (std::string why = reachProblem(from, v->transform().position(), what, level.player); !why.empty())
             return why;
+    }
+    // A coin the player cannot reach is a coin nobody can pick up.
+    for (size_t i = 0; i < level.coins.size(); ++i) {
+        const Vec3& at = level.coins[i];
+        if (std::abs(at.y) > kFloorPointHeight) continue;
+        const std::string what = "coin 'Coin" + std::to_string(i) + "'";
+        if (std::string why = reachProblem(from, at, what, level.player); !why.empty()) return why;
     }
     // The points kept for later pieces that stand on the floor (a guard's patrol, a toilet...)
     // must be reachable too, or the piece added there later would be cut off.
@@ -304,6 +322,60 @@ std::string sideProblem(const Loaded& l) {
     return {};
 }
 
+// A duel ends on its podium: both figures, both places, the camera's pose and both scores must
+// be there, and exactly two counters, one over the player and one over a rival child whose name
+// holds "New" (the ranking's two slots).
+std::string podiumProblem(const LevelSource& level, const Loaded& l) {
+    if (l.podiums.size() > 1)
+        return "the level holds " + std::to_string(l.podiums.size()) + " podiums; a duel ends on one";
+    const GameEndPodium& p = *l.podiums.front();
+    const std::pair<const char*, bool> parts[] = {
+        {"the player's figure ('player')", p.player.get() != nullptr},
+        {"the rival's figure ('ai')", p.ai.get() != nullptr},
+        {"the first place ('one')", p.one.get() != nullptr},
+        {"the second place ('two')", p.two.get() != nullptr},
+        {"the camera's pose ('cameraRoot')", p.cameraRoot.get() != nullptr},
+        {"the player's score ('PlayerText')", p.PlayerText.get() != nullptr},
+        {"the rival's score ('AIText')", p.AIText.get() != nullptr},
+    };
+    for (const auto& [what, there] : parts)
+        if (!there) return std::string("the podium lacks ") + what;
+    const std::string need = "a podium level needs two kill counters, one over the player '" + level.player +
+                             "' and one over a child whose name holds \"New\"";
+    if (l.counters.size() != 2) return need + "; it has " + std::to_string(l.counters.size());
+    bool overPlayer = false, overRival = false;
+    for (const KillSnackUI* k : l.counters) {
+        const engine::GameObject* followed = k->fllowObject.get();
+        if (!followed) return need + "; one follows nobody";
+        if (l.preset && followed == &l.preset->gameObject())
+            overPlayer = true;
+        else if (followed->name().find(KillSnackUI::kRivalMark) != std::string::npos &&
+                 followed->getComponent<ChildControl>())
+            overRival = true;
+    }
+    if (!overPlayer) return need + "; none follows the player";
+    if (!overRival) return need + "; none follows such a rival";
+    return {};
+}
+
+// A guided level runs a rule, and every hint that rule shows is one the guide panel has.
+std::string guideProblem(const Loaded& l) {
+    std::string why;
+    const int hints = guideHints(why);
+    if (hints < 0) return "the tutorial's hints cannot be read: " + why;
+    for (const LevelGuide* g : l.guides) {
+        if (!LevelGuide::HasRule(g->RunToLevel))
+            return "the LevelGuide runs no rule: RunToLevel " + std::to_string(g->RunToLevel) +
+                   " is none of 1, 2, 3, 4, -10";
+        for (int hint : g->HintsOf(g->RunToLevel))
+            if (hint < 0 || hint >= hints)
+                return "the LevelGuide's rule for level " + std::to_string(g->RunToLevel) + " shows hint " +
+                       std::to_string(hint) + ", but the guide panel has " + std::to_string(hints) + " (0 to " +
+                       std::to_string(hints - 1) + ")";
+    }
+    return {};
+}
+
 std::string checkLoaded(const LevelSource& level, const std::string& loadProblem, const CheckOptions& options) {
     const Loaded l = survey(level);
     // Before the load's own report, which would only say that the binder's reference is no character.
@@ -317,6 +389,10 @@ std::string checkLoaded(const LevelSource& level, const std::string& loadProblem
         const bool choice = level.levelNumber && *level.levelNumber >= kFirstChoiceLevel && !l.podium;
         if (choice && !level.playerKeepsModel)
             if (std::string why = sideProblem(l); !why.empty()) return why;
+        if (l.podium)
+            if (std::string why = podiumProblem(level, l); !why.empty()) return why;
+        if (!l.guides.empty())
+            if (std::string why = guideProblem(l); !why.empty()) return why;
     } else if (!l.characters.empty()) {
         return "the showroom holds a character ('" + l.characters.front()->gameObject().name() + "')";
     }
@@ -350,6 +426,21 @@ std::string checkLevel(const LevelSource& level, const Json& scene, const CheckO
         return "the baked scene fails the scene check: " + why;
     const std::string loadProblem = load(level, scene);
     return checkLoaded(level, loadProblem, options);
+}
+
+int guideHints(std::string& why, const std::string& panelPath) {
+    auto doc = engine::Resources::loadJson(panelPath, why);
+    if (!doc) return -1;
+    if (std::string bad = engine::checkSceneFile(*doc); !bad.empty()) {
+        why = "panel '" + panelPath + "': " + bad;
+        return -1;
+    }
+    for (const Json& o : (*doc)["objects"])
+        for (const Json& c : o.value("components", Json::array()))
+            if (c.value("type", "") == "ComponentAutoBindTool")
+                return static_cast<int>(c["fields"].value("m_BindComs", Json::array()).size());
+    why = "panel '" + panelPath + "' has no binding list";
+    return -1;
 }
 
 int snakeRowIcons(std::string& why, const std::string& panelPath) {

@@ -430,6 +430,33 @@ Showroom showroom(const Json& v) {
     return s;
 }
 
+PodiumSpec podium(const Json& v, const std::vector<Character>& characters, const std::string& player) {
+    const std::string where = "podium";
+    object(v, where);
+    onlyKeys(v, where, {"at", "rot", "rival", "labels", "snakeTags"});
+    PodiumSpec p;
+    p.place = placement(v, where, true);
+    const Json* rival = find(v, "rival");
+    if (!rival) fail(where, "needs the 'rival': the name of the child the player races");
+    p.rival = text(*rival, "podium.rival");
+    bool found = false;
+    for (const Character& c : characters) found = found || c.name == p.rival;
+    if (!found) fail("podium.rival", "names '" + p.rival + "', which is no character of the level");
+    if (p.rival == player) fail("podium.rival", "names the player's own character");
+    // The rival's counter knows itself by this mark in its character's name.
+    if (p.rival.find("New") == std::string::npos) fail("podium.rival", "must be a name holding \"New\"");
+    if (const Json* l = find(v, "labels")) {
+        const std::string kind = text(*l, "podium.labels");
+        if (kind != "flags" && kind != "counts") fail("podium.labels", "must be \"flags\" or \"counts\"");
+        p.flags = kind == "flags";
+    }
+    if (const Json* t = find(v, "snakeTags")) {
+        if (!t->is_boolean()) fail("podium.snakeTags", "must be true or false");
+        p.snakeTags = t->get<bool>();
+    }
+    return p;
+}
+
 std::vector<Json> scripts(const Json& v) {
     std::vector<Json> out;
     list(v, "scripts");
@@ -450,7 +477,7 @@ LevelSource parse(std::string_view name, const Json& doc) {
     object(doc, "");
     onlyKeys(doc, "",
              {"room", "showroom", "innerWalls", "rugs", "furniture", "characters", "player", "playerKeepsModel",
-              "tunables", "gameManager", "camera", "light", "scripts", "anchors", "guard"});
+              "tunables", "gameManager", "camera", "light", "scripts", "anchors", "guard", "podium", "coins"});
     LevelSource s;
     s.name = std::string(name);
     s.levelNumber = levelNumberOf(name);
@@ -463,7 +490,7 @@ LevelSource parse(std::string_view name, const Json& doc) {
     if (showV) {
         s.showroom = showroom(*showV);
         // The showroom shows skins on its podium: nothing may walk there.
-        for (const char* k : {"innerWalls", "rugs", "furniture", "characters", "player", "tunables"})
+        for (const char* k : {"innerWalls", "rugs", "furniture", "characters", "player", "tunables", "podium", "coins"})
             if (find(doc, k)) fail("", "is the showroom and cannot have '" + std::string(k) + "'");
     } else {
         s.room = room(*roomV);
@@ -478,6 +505,15 @@ LevelSource parse(std::string_view name, const Json& doc) {
         bool found = false;
         for (const Character& c : s.characters) found = found || c.name == s.player;
         if (!found) fail("player", "names '" + s.player + "', which is no character of the level");
+        if (const Json* pd = find(doc, "podium")) s.podium = podium(*pd, s.characters, s.player);
+        if (const Json* cs = find(doc, "coins")) {
+            list(*cs, "coins");
+            for (std::size_t i = 0; i < cs->size(); ++i) {
+                const engine::Vec3 at = floorPoint((*cs)[i], item("coins", i));
+                if (!insideRoom(*s.room, at.x, at.z)) fail(item("coins", i), "lies outside the room");
+                s.coins.push_back(at);
+            }
+        }
     }
     if (const Json* k = find(doc, "playerKeepsModel")) {
         if (!k->is_boolean()) fail("playerKeepsModel", "must be true or false");

@@ -103,6 +103,15 @@ struct Showroom {
     engine::Color podiumColor;
 };
 
+/// The podium a duel level ends on: where its set stands (hidden until the end), the rival
+/// child the player races, and the labels over the children and the snakes.
+struct PodiumSpec {
+    Placement place;
+    std::string rival;      ///< the rival's character name; it holds "New"
+    bool flags = true;      ///< counters with a flag and a name; false: the count alone
+    bool snakeTags = true;  ///< a flag and a name over every snake
+};
+
 struct LevelSource {
     std::string name;                  ///< the scene's name: the file's stem
     std::optional<int> levelNumber;    ///< from "level{N}"; none for the showroom
@@ -122,6 +131,9 @@ struct LevelSource {
     std::vector<engine::Json> scripts;
     std::vector<AnchorGroup> anchors;
     std::optional<Guard> guard;
+    std::optional<PodiumSpec> podium;
+    /// Coins lying in the level for the player to pick up, one each.
+    std::vector<engine::Vec3> coins;
 };
 
 struct ParseResult {

@@ -2,10 +2,14 @@
 // That every shipped level bakes and passes is checked by the build itself, which bakes them.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "LevelBake.h"
+#include "LevelCheck.h"
+#include "LevelSource.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 
@@ -71,6 +75,12 @@ TEST_F(LevelBakeTest, RefusesABrokenLevelNamingTheLevelAndTheReason) {
          level(R"("innerWalls": [{"from": [-1.5, -2], "to": [1.5, -2], "thickness": 3}], "characters": [)" + child +
                R"(, {"template": "Snake", "at": [2, 2]}], "player": "Child", "anchors": {"toilets": [[0, -2]]})"),
          6, "level5: toilet 'Toilets0' at (0, -2) has no walkable spot within 1.2 m: no snake can dive in"},
+        {"a coin shut in a closet", "level5",
+         level(std::string(kCloset) + R"(, "characters": )" + pair + R"(, "player": "Child", "coins": [[3, -3]])"), 6,
+         "level5: coin 'Coin0' at (3, -3) cannot be reached from the player 'Child'"},
+        {"a coin outside the room", "level5",
+         level(R"("characters": )" + pair + R"(, "player": "Child", "coins": [[1, 1], [0, 9]])"), 6,
+         "level5: 'coins[1]' lies outside the room"},
         {"a character in the air", "level5",
          level(R"("characters": [)" + child + R"(, {"template": "Snake", "at": [1.5, 2, -2.5]}], "player": "Child")"),
          6, "level5: character 'Snake' at (1.5, 2, -2.5) stands off the walkable mesh"},
@@ -113,6 +123,15 @@ TEST_F(LevelBakeTest, RefusesABrokenLevelNamingTheLevelAndTheReason) {
          level(R"("characters": [)" + child + ", " + snake +
                R"(, {"template": "Snake", "at": [-2, -2]}, {"template": "Snake", "at": [2, 2]}], "player": "Child")"),
          2, "level2: the snake row has 2 icon(s) but the level's 4 characters need 3"},
+        {"a tutorial whose rule shows a hint the panel lacks", "level4",
+         level(
+             R"("characters": )" + pair +
+             R"(, "player": "Child", "scripts": [{"type": "LevelGuide", "fields": {"RunToLevel": 4, "HideHint": 6}}])"),
+         6, "level4: the LevelGuide's rule for level 4 shows hint 6, but the guide panel has 6 (0 to 5)"},
+        {"a tutorial for a level without a rule", "level5",
+         level(R"("characters": )" + pair +
+               R"(, "player": "Child", "scripts": [{"type": "LevelGuide", "fields": {"RunToLevel": 5}}])"),
+         6, "level5: the LevelGuide runs no rule: RunToLevel 5 is none of 1, 2, 3, 4, -10"},
         {"bad JSON", "level7", "{\"room\": {\"size\": [8, 8]},", 6,
          "level7: bad JSON: [json.exception.parse_error.101] parse error at line 1, column 27: syntax error while "
          "parsing object key - unexpected end of input; expected string literal"},
@@ -339,6 +358,99 @@ TEST_F(LevelBakeTest, AMissingSourceFileIsReportedUnderItsLevelName) {
     levelbake::CheckOptions options;
     levelbake::BakeResult r = levelbake::bakeFile("/nonexistent/level9.json", options);
     EXPECT_EQ(r.error, "level9: cannot read /nonexistent/level9.json");
+}
+
+// A duel as a designer writes it: the player, the rival "ChildNew", two snakes, the podium.
+constexpr const char* kDuel = R"({"room": {"size": [8, 8]}, "characters": [
+    {"template": "Child", "at": [-1, 2]}, {"name": "ChildNew", "template": "Child2", "at": [1, 2]},
+    {"template": "Snake", "at": [-2, -2]}, {"template": "SnakeYellow", "at": [2, -2]}],
+  "player": "Child", "podium": {"at": [0, 30, 0], "rival": "ChildNew"}})";
+
+TEST_F(LevelBakeTest, ADuelHasItsPodiumAndACounterOverEachChildAndATagOverEachSnake) {
+    levelbake::BakeResult r = Bake("level13", kDuel);
+    ASSERT_EQ(r.error, "");
+    const Json* podium = Find(r.scene, "Podium");
+    ASSERT_TRUE(podium);
+    const Json& fields = (*podium)["components"][0]["fields"];
+    EXPECT_EQ((*podium)["components"][0]["type"], "GameEndPodium");
+    EXPECT_EQ(fields["player"]["ref"], Find(r.scene, "PlayerFigure")->at("id"));
+    EXPECT_EQ(fields["ai"]["ref"], Find(r.scene, "AIFigure")->at("id"));
+    EXPECT_EQ(Find(r.scene, "AIFigure")->at("template"), "Characters/Child2") << "the rival's own look";
+    EXPECT_EQ(Find(r.scene, "Stage")->at("active"), false) << "hidden until the end";
+    auto follows = [&](const char* label) {
+        return Find(r.scene, label)->at("components")[0]["fields"]["fllowObject"]["ref"];
+    };
+    EXPECT_EQ(follows("PlayerCounter"), Find(r.scene, "Child")->at("id"));
+    EXPECT_EQ(follows("RivalCounter"), Find(r.scene, "ChildNew")->at("id"));
+    EXPECT_EQ(Find(r.scene, "PlayerCounter")->at("template"), "UI/CountryUI");
+    EXPECT_TRUE(Find(r.scene, "SnakeTag"));
+    EXPECT_TRUE(Find(r.scene, "SnakeYellowTag"));
+    EXPECT_FALSE(Find(r.scene, "ChildTag"));
+}
+
+TEST_F(LevelBakeTest, RefusesADuelWithoutBothCountersAndBothFigures) {
+    const levelbake::BakeResult good = Bake("level13", kDuel);
+    ASSERT_EQ(good.error, "");
+    const levelbake::ParseResult parsed = levelbake::parseLevelSource("level13", Json::parse(kDuel));
+    ASSERT_TRUE(parsed.level);
+    auto objectNamed = [](Json& scene, const std::string& name) -> Json& {
+        for (Json& o : scene["objects"])
+            if (o.value("name", "") == name) return o;
+        throw std::runtime_error("no " + name);
+    };
+    const std::string need =
+        "a podium level needs two kill counters, one over the player 'Child' and one over a child whose name holds "
+        "\"New\"";
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> spoil;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"no rival figure", [&](Json& s) { objectNamed(s, "Podium")["components"][0]["fields"]["ai"] = nullptr; },
+         "the podium lacks the rival's figure ('ai')"},
+        {"no player's score",
+         [&](Json& s) { objectNamed(s, "Podium")["components"][0]["fields"]["PlayerText"] = nullptr; },
+         "the podium lacks the player's score ('PlayerText')"},
+        {"no rival counter",
+         [&](Json& s) {
+             auto& objects = s["objects"];
+             for (auto it = objects.begin(); it != objects.end(); ++it)
+                 if ((*it)["name"] == "RivalCounter") {
+                     objects.erase(it);
+                     break;
+                 }
+         },
+         need + "; it has 1"},
+        {"the rival's counter over a snake",
+         [&](Json& s) {
+             objectNamed(s, "RivalCounter")["components"][0]["fields"]["fllowObject"]["ref"] =
+                 objectNamed(s, "Snake")["id"];
+         },
+         need + "; none follows such a rival"},
+    };
+    for (const Case& c : cases) {
+        Json scene = good.scene;
+        c.spoil(scene);
+        levelbake::CheckOptions options;
+        options.snakeRowIcons = 6;
+        EXPECT_EQ(levelbake::checkLevel(*parsed.level, scene, options), c.error) << c.what;
+    }
+    // What the source itself must say.
+    const std::pair<const char*, const char*> sources[] = {
+        {R"({"at": [0, 30, 0]})", "level13: 'podium' needs the 'rival': the name of the child the player races"},
+        {R"({"at": [0, 30, 0], "rival": "Snake"})", "level13: 'podium.rival' must be a name holding \"New\""},
+        {R"({"at": [0, 30, 0], "rival": "KidNew"})",
+         "level13: 'podium.rival' names 'KidNew', which is no character of the level"},
+        {R"({"at": [0, 30, 0], "rival": "ChildNew", "labels": "big"})",
+         "level13: 'podium.labels' must be \"flags\" or \"counts\""},
+    };
+    for (const auto& [podium, error] : sources) {
+        std::string source = kDuel;
+        const std::string from = R"({"at": [0, 30, 0], "rival": "ChildNew"})";
+        source.replace(source.find(from), from.size(), podium);
+        EXPECT_EQ(Bake("level13", source).error, error) << podium;
+    }
 }
 
 }  // namespace
