@@ -1,16 +1,29 @@
 #include "app/GameRegistry.h"
 
+#include "characters/AIPatrol.h"
+#include "characters/AnimalControl.h"
 #include "characters/BeEatEffect.h"
+#include "characters/BreakObjects.h"
+#include "characters/BuffableEntity.h"
+#include "characters/CanBreakObject.h"
+#include "characters/CharacterPorts.h"
 #include "characters/ChildAI.h"
 #include "characters/ChildControl.h"
+#include "characters/CreateBuffPoint.h"
+#include "characters/FieldOfView.h"
 #include "characters/FurnitureTag.h"
+#include "characters/JumpToToilet.h"
 #include "characters/LocalNavMeshBuilder.h"
 #include "characters/MatchContext.h"
 #include "characters/MovementComponent.h"
+#include "characters/ParentControl.h"
+#include "characters/QiuQianListener.h"
+#include "characters/Rotater.h"
 #include "characters/SmallSnake.h"
 #include "characters/SnackAI.h"
 #include "characters/SnackControl.h"
 #include "characters/TestAISpeed.h"
+#include "characters/TriggerBuff.h"
 #include "core/RunState.h"
 #include "engine/app/EngineComponents.h"
 #include "engine/render/Renderer.h"
@@ -64,11 +77,14 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     if (registry.has("GameManager")) return;  // once per process
     engine::registerUiComponents(registry);
     engine::registerEngineComponents(registry);
-    // The game's layers: furniture 1, walls 8, snakes 9, and the floor that throws land on.
+    // The game's layers: furniture 1, walls 8, snakes 9, the floor that throws land on, children
+    // and animals (characters/CharacterLayers.h).
     engine::Layers::setName(1, "Furniture");
     engine::Layers::setName(8, "Wall");
     engine::Layers::setName(9, "Snake");
     engine::Layers::setName(10, "Ground");
+    engine::Layers::setName(11, "Child");
+    engine::Layers::setName(12, "Animal");
     // Snakes are seen through what hides them (characters also by their x-ray flag).
     engine::Renderer::get().setXRayLayers(engine::Layers::mask("Snake"));
     registry.add<GameManager>("GameManager");
@@ -101,6 +117,22 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<LocalizedText>("LocalizedText");
     registry.add<ChildControl>("ChildControl");
     registry.add<SnackControl>("SnackControl");
+    registry.add<ParentControl>("ParentControl");
+    registry.add<AIPatrol>("AIPatrol");
+    registry.add<FieldOfView>("FieldOfView");
+    registry.add<Rotater>("Rotater");
+    registry.add<BuffableEntity>("BuffableEntity");
+    registry.add<CreateBuffPoint>("CreateBuffPoint");
+    registry.add<HammerTriggerBuff>("HammerTriggerBuff");
+    registry.add<PepperTriggerBuff>("PepperTriggerBuff");
+    registry.add<SpeedTriggerBuff>("SpeedTriggerBuff");
+    registry.add<JumpToToilet>("JumpToToilet");
+    registry.add<Toilet>("Toilet");
+    registry.add<CanBreakObject>("CanBreakObject");
+    registry.add<BreakObjects>("BreakObjects");
+    registry.add<AddForce>("AddForce");
+    registry.add<QiuQianListener>("QiuQianListener");
+    registry.add<AnimalControl>("AnimalControl");
     registry.add<MovementComponent>("MovementComponent");
     registry.add<SmallSnake>("SmallSnake");
     registry.add<BeEatEffect>("BeEatEffect");
@@ -134,6 +166,7 @@ struct GameWiring {
 void WireGame() {
     auto& w = RunState::get<GameWiring>();
     MatchPorts::get() = MatchPorts{&w.screens, &w.camera, &w.ads, &w.podium};
+    CharacterPorts::get() = CharacterPorts{&w.camera, &w.screens};
     CharacterSounds::Installed() = &w.sounds;
     MatchContext::SetMaker([]() -> MatchContext* { return GameManager::Instance(); });
 }

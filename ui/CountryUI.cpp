@@ -3,6 +3,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/CountryManager.h"
+#include "ui/Localization.h"
 
 void CountryUI::describeFields(engine::Fields<CountryUI>& f) {
     f.add("fllowObject", &KillSnackUI::fllowObject)
@@ -16,5 +17,6 @@ void CountryUI::OnFollow(BaseControl* character, bool player) {
     m_countrySp = info.countryIcon;
     m_childName = info.name;
     if (engine::Image* img = countryIcon.get()) img->setSprite(m_countrySp);
-    if (engine::Text* t = childNameTxt.get()) t->setText(m_childName);
+    // The player's "You" is shown in the player's language; the rivals' names are names.
+    if (engine::Text* t = childNameTxt.get()) t->setText(player ? Localization::GetString("You") : m_childName);
 }

@@ -13,6 +13,7 @@
 #include <numbers>
 
 #include "engine/render/Camera.h"
+#include "engine/render/DynamicMesh.h"
 #include "engine/render/GlShader.h"
 #include "engine/render/Highlighter.h"
 #include "engine/render/MeshRenderer.h"
@@ -173,6 +174,23 @@ bool Renderer::init(std::string& why) {
                 glVertexAttribDivisor(a, 1);
             }
         }
+    // The code-filled meshes: their own streamed buffers, the instance attributes left as
+    // constants (set before each draw).
+    glGenVertexArrays(1, &m_dynamic.vao);
+    glBindVertexArray(m_dynamic.vao);
+    glGenBuffers(1, &m_dynamic.vbo);
+    glGenBuffers(1, &m_dynamic.ibo);
+    glBindBuffer(GL_ARRAY_BUFFER, m_dynamic.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_dynamic.ibo);
+    {
+        constexpr GLsizei stride = sizeof(MeshVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, px)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, u)));
+    }
     glBindVertexArray(0);
 
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -192,13 +210,15 @@ bool Renderer::init(std::string& why) {
 void Renderer::shutdown() {
     m_ui.shutdownGl();
     m_textures.clear();
+    auto drop = [](GpuMesh& m) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
+        m = {};
+    };
     for (auto& lods : m_meshes)
-        for (GpuMesh& m : lods) {
-            if (m.vao) glDeleteVertexArrays(1, &m.vao);
-            if (m.vbo) glDeleteBuffers(1, &m.vbo);
-            if (m.ibo) glDeleteBuffers(1, &m.ibo);
-            m = {};
-        }
+        for (GpuMesh& m : lods) drop(m);
+    drop(m_dynamic);
     for (Program* p : {&m_lit[0], &m_lit[1], &m_lit[2], &m_fill}) {
         if (p->id) glDeleteProgram(p->id);
         *p = {};
@@ -456,10 +476,16 @@ void Renderer::drawScene() {
     addDraws(Pass::Opaque, m_opaque, true);
     addDraws(Pass::Outline, m_outline, false);
     addDraws(Pass::Transparent, m_transparent, false);
-    if (m_instances.empty()) return;
     glBindBuffer(GL_UNIFORM_BUFFER, m_frameUbo);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof frame, &frame);
     glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, m_frameUbo);
+    if (m_instances.empty()) {
+        drawDynamicMeshes();
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        return;
+    }
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
     const size_t bytes = m_instances.size() * sizeof(Instance);
     m_instanceCapacity = std::max(bytes, m_instanceCapacity);
@@ -519,12 +545,67 @@ void Renderer::drawScene() {
     for (const Draw& d : m_draws)
         if (d.pass == Pass::Transparent) runDraw(d, nullptr, false);
 
+    drawDynamicMeshes();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
     softwareFlush();
+}
+
+void Renderer::drawDynamicMeshes() {
+    const auto& meshes = DynamicMesh::activeMeshes();
+    if (meshes.empty()) return;
+    glBindBuffer(GL_UNIFORM_BUFFER, m_frameUbo);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, m_frameUbo);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const Program& p = m_lit[0];
+    glUseProgram(p.id);
+    glBindVertexArray(m_dynamic.vao);
+    for (DynamicMesh* mesh : meshes) {
+        if (!mesh->isActiveAndEnabled() || mesh->indices.size() < 3 || mesh->vertices.empty()) continue;
+        const MeshRenderer* r = mesh->gameObject().getComponent<MeshRenderer>();
+        if (!r || !r->isActiveAndEnabled()) continue;
+        const Material& m = r->material();
+        const Color c = m.hasColor("_DiffuseColor") ? m.getColor("_DiffuseColor") : m.getColor("_MainColor");
+        if (c.a <= 0.0f) continue;
+        m_dynamicVertices.clear();
+        for (const Vec3& v : mesh->vertices) m_dynamicVertices.push_back({v.x, v.y, v.z, 0, 0, 1, 0, 0, 0});
+        // Indices past the vertices would read outside the buffer: such a mesh is skipped.
+        bool bad = false;
+        for (uint16_t i : mesh->indices) bad = bad || i >= m_dynamicVertices.size();
+        if (bad) continue;
+        glBindBuffer(GL_ARRAY_BUFFER, m_dynamic.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_dynamicVertices.size() * sizeof(MeshVertex)),
+                     m_dynamicVertices.data(), GL_STREAM_DRAW);
+        const size_t count = mesh->indices.size() / 3 * 3;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(uint16_t)), mesh->indices.data(),
+                     GL_STREAM_DRAW);
+        // The object's world matrix as the constant instance rows (primitive space is local space
+        // here: the capsule proportion 0.5 leaves y as it is).
+        const Transform& t = mesh->transform();
+        const Quat rot = t.rotation();
+        const Vec3 pos = t.position(), scale = t.lossyScale();
+        const Vec3 ax[3] = {rot.rotate({scale.x, 0, 0}), rot.rotate({0, scale.y, 0}), rot.rotate({0, 0, scale.z})};
+        glVertexAttrib4f(3, ax[0].x, ax[1].x, ax[2].x, pos.x);
+        glVertexAttrib4f(4, ax[0].y, ax[1].y, ax[2].y, pos.y);
+        glVertexAttrib4f(5, ax[0].z, ax[1].z, ax[2].z, pos.z);
+        glVertexAttrib4f(6, c.r, c.g, c.b, c.a);
+        glVertexAttrib4f(7, 0.5f, 0, 0, 0);
+        glUniform4f(p.uMode, 1.0f, 1.0f, 0, 0);
+        glUniform4f(p.uColor, c.r, c.g, c.b, c.a);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT, nullptr);
+        ++m_stats.drawCalls;
+        m_stats.triangles += static_cast<int>(count / 3);
+    }
+    glBindVertexArray(0);
+    glDepthFunc(GL_LESS);
 }
 
 void Renderer::softwareFlush() {

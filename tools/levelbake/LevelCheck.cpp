@@ -9,11 +9,15 @@
 #include "app/GameRun.h"
 #include "characters/BaseControl.h"
 #include "characters/ChildControl.h"
+#include "characters/CreateBuffPoint.h"
+#include "characters/FieldOfView.h"
 #include "characters/FurnitureTag.h"
+#include "characters/ParentControl.h"
 #include "characters/SmallSnake.h"
 #include "characters/SnackControl.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshModifierVolume.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/resources/Resources.h"
@@ -64,6 +68,20 @@ std::string templateProblem(const std::string& path) {
     return {};
 }
 
+// Whether the root of the template at `path` (which resolves) carries a component of `type`.
+bool rootHas(const std::string& path, std::string_view type) {
+    std::string why;
+    auto doc = engine::Resources::loadJson(path, why);
+    if (!doc) return false;
+    for (const Json& o : (*doc)["objects"]) {
+        if (o.value("parent", std::int64_t{0}) != 0) continue;
+        for (const Json& c : o.value("components", Json::array()))
+            if (c.value("type", "") == type) return true;
+        return false;  // the first root is the instance's root
+    }
+    return false;
+}
+
 std::string componentTypesProblem(const Json& components, const std::string& what) {
     const auto& registry = engine::ComponentRegistry::get();
     for (const Json& c : components) {
@@ -95,6 +113,17 @@ std::string namesProblem(const LevelSource& level) {
             if (std::string why = componentTypesProblem(a.components, "anchor '" + a.name + "'"); !why.empty())
                 return why;
         }
+    if (level.guard) {
+        if (std::string why = templateProblem(level.guard->templatePath); !why.empty())
+            return "guard '" + level.guard->name + "': " + why;
+        // The level adds the guard's route and area to the template's guard: it makes none.
+        if (!rootHas(level.guard->templatePath, "ParentControl"))
+            return "guard '" + level.guard->name + "': template '" + level.guard->templatePath +
+                   "' holds no parent guard";
+        if (std::string why = componentTypesProblem(level.guard->components, "guard '" + level.guard->name + "'");
+            !why.empty())
+            return why;
+    }
     if (std::string why = componentTypesProblem(Json(level.scripts), "scripts"); !why.empty()) return why;
     return {};
 }
@@ -120,7 +149,8 @@ std::string load(const LevelSource& level, const Json& scene) {
 
 struct Loaded {
     BaseControl* preset = nullptr;
-    std::vector<BaseControl*> characters;  ///< active, in creation order
+    std::vector<BaseControl*> characters;  ///< active, in creation order; the guard is none
+    std::vector<ParentControl*> guards;
     std::vector<engine::GameObject*> smallSnakes;
     bool podium = false;
     std::vector<GameEndPodium*> podiums;
@@ -138,7 +168,9 @@ Loaded survey(const LevelSource& level) {
             if (auto* g = dynamic_cast<LevelGuide*>(c.get())) l.guides.push_back(g);
         }
         l.podium = !l.podiums.empty();
-        if (auto* c = o->getComponent<BaseControl>()) {
+        if (auto* g = o->getComponent<ParentControl>()) {
+            l.guards.push_back(g);
+        } else if (auto* c = o->getComponent<BaseControl>()) {
             l.characters.push_back(c);
             if (o->name() == level.player && o->transform().parent() &&
                 o->transform().parent()->gameObject().name() == "Characters")
@@ -156,6 +188,19 @@ std::string reachProblem(const Vec3& from, const Vec3& to, const std::string& wh
         return what + " at " + where(to) + " stands off the walkable mesh";
     if (nav.pathLength(from, to) < 0)
         return what + " at " + where(to) + " cannot be reached from the player '" + player + "'";
+    return {};
+}
+
+// A toilet stands in the way of walking itself; a snake dives in from 1.5 m away, so a walkable
+// spot a little nearer than that, joined to the player, is what it needs.
+std::string toiletProblem(const Vec3& from, const AnchorPoint& a, const std::string& player) {
+    constexpr float kNear = 1.2f;
+    auto& nav = engine::NavWorld::get();
+    Vec3 spot;
+    const std::string what = "toilet '" + a.name + "' at " + where(a.place.at);
+    if (!nav.samplePosition(a.place.at, kNear, spot))
+        return what + " has no walkable spot within 1.2 m: no snake can dive in";
+    if (nav.pathLength(from, spot) < 0) return what + " cannot be reached from the player '" + player + "'";
     return {};
 }
 
@@ -197,9 +242,69 @@ std::string reachability(const LevelSource& level, const Loaded& l) {
     for (const AnchorGroup& g : level.anchors)
         for (const AnchorPoint& a : g.points) {
             if (std::abs(a.place.at.y) > kFloorPointHeight) continue;
+            if (g.kind == "toilets" && !a.templatePath.empty()) {
+                if (std::string why = toiletProblem(from, a, level.player); !why.empty()) return why;
+                continue;
+            }
             const std::string what = "anchor '" + a.name + "'";
             if (std::string why = reachProblem(from, a.place.at, what, level.player); !why.empty()) return why;
         }
+    return {};
+}
+
+// A guard that watches walks a route of two points or more, each on the walkable mesh (a point
+// beside it would never count as reached, and the guard would stop there for good); a guard
+// that walks stands on the mesh, joined to the player.
+std::string guardProblem(const LevelSource& level, const Loaded& l) {
+    const AnchorGroup* route = nullptr;
+    for (const AnchorGroup& g : level.anchors)
+        if (g.kind == "guardPatrol") route = &g;
+    auto& nav = engine::NavWorld::get();
+    for (ParentControl* g : l.guards) {
+        const std::string what = "guard '" + g->gameObject().name() + "'";
+        const bool watches = g->gameObject().getComponentInChildren<FieldOfView>(true) != nullptr;
+        if (watches && (!route || route->points.size() < 2))
+            return what + " watches but has no patrol path (anchors.guardPatrol needs two points or more)";
+        if (!g->gameObject().getComponent<engine::NavMeshAgent>()) continue;
+        if (std::string why =
+                reachProblem(l.preset->transform().position(), g->transform().position(), what, level.player);
+            !why.empty())
+            return why;
+        if (!route) continue;
+        for (const AnchorPoint& p : route->points)
+            if (!nav.isWalkable(p.place.at))
+                return "patrol point '" + p.name + "' at " + where(p.place.at) +
+                       " lies off the walkable mesh (it keeps 0.3 from walls and furniture): the guard would never "
+                       "reach it";
+    }
+    return {};
+}
+
+// A pick-up point has something to spawn, whichever side the player plays, and what it spawns
+// resolves.
+std::string pickupProblem() {
+    std::vector<CreateBuffPoint*> points;
+    for (const auto& o : engine::SceneManager::get().activeScene().objects())
+        if (auto* p = o->getComponent<CreateBuffPoint>(); p && o->activeInHierarchy()) points.push_back(p);
+    for (CreateBuffPoint* p : points) {
+        const std::string what = "pick-up point '" + p->gameObject().name() + "'";
+        std::vector<const engine::TemplateRef*> lists[2];
+        if (p->isUseNewBuild) {
+            p->Candidates(lists[0]);
+            if (lists[0].empty()) return what + " has no pick-up to spawn (no ShowBuffList entry that can show)";
+        } else {
+            for (const auto* list : {&p->childBuffList, &p->snackBuffList}) {
+                auto& out = lists[list == &p->childBuffList ? 0 : 1];
+                for (const engine::TemplateRef& t : *list)
+                    if (!t.empty()) out.push_back(&t);
+            }
+            if (lists[0].empty() || lists[1].empty())
+                return what + " has no pick-up to spawn for the " + (lists[0].empty() ? "child" : "snake") + " side";
+        }
+        for (const auto& list : lists)
+            for (const engine::TemplateRef* t : list)
+                if (std::string why = templateProblem(t->path); !why.empty()) return what + ": " + why;
+    }
     return {};
 }
 
@@ -279,6 +384,8 @@ std::string checkLoaded(const LevelSource& level, const std::string& loadProblem
     if (!loadProblem.empty()) return loadProblem;
     if (level.room) {
         if (std::string why = reachability(level, l); !why.empty()) return why;
+        if (std::string why = guardProblem(level, l); !why.empty()) return why;
+        if (std::string why = pickupProblem(); !why.empty()) return why;
         const bool choice = level.levelNumber && *level.levelNumber >= kFirstChoiceLevel && !l.podium;
         if (choice && !level.playerKeepsModel)
             if (std::string why = sideProblem(l); !why.empty()) return why;

@@ -277,11 +277,17 @@ std::vector<Character> characters(const Json& v, const Room& r) {
 struct AnchorKind {
     const char* key;
     const char* object;
+    /// What a point of the kind holds when it names no template ("": an empty marker).
+    const char* piece = "";
 };
 // The pieces later features add, each on the points the level keeps for it.
 constexpr AnchorKind kAnchorKinds[] = {
-    {"guardPatrol", "GuardPatrol"}, {"animalSpawn", "AnimalSpawn"}, {"pickups", "PickupSpawns"},
-    {"toilets", "Toilets"},         {"podium", "Podium"},           {"exit", "Exit"},
+    {"guardPatrol", "GuardPatrol"},
+    {"animalSpawn", "AnimalSpawn", "Characters/Cat"},
+    {"pickups", "PickupSpawns", "Buffs/BuffPoint"},
+    {"toilets", "Toilets", "Props/Toilet"},
+    {"podium", "Podium"},
+    {"exit", "Exit"},
 };
 
 std::vector<AnchorGroup> anchors(const Json& v, const std::optional<Room>& r) {
@@ -304,6 +310,7 @@ std::vector<AnchorGroup> anchors(const Json& v, const std::optional<Room>& r) {
             const std::string at = item(where, i);
             AnchorPoint a;
             a.name = g.name + std::to_string(i);
+            a.templatePath = kind->piece;
             if (p.is_array()) {
                 a.place.at = floorPoint(p, at);
             } else {
@@ -320,6 +327,64 @@ std::vector<AnchorGroup> anchors(const Json& v, const std::optional<Room>& r) {
         out.push_back(std::move(g));
     }
     return out;
+}
+
+const AnchorGroup* anchorGroup(const LevelSource& s, std::string_view kind) {
+    for (const AnchorGroup& g : s.anchors)
+        if (g.kind == kind) return &g;
+    return nullptr;
+}
+
+// The guard of the source's `guard` key, or the default guard of a patrol route.
+std::optional<Guard> guard(const Json* v, const LevelSource& s) {
+    const AnchorGroup* route = anchorGroup(s, "guardPatrol");
+    Guard g;
+    g.templatePath = "Characters/Parent";
+    g.name = "Parent";
+    if (route && !route->points.empty()) {
+        // The route's middle is the area's centre; the guard starts on its first point, facing
+        // the second.
+        engine::Vec3 sum{};
+        for (const AnchorPoint& p : route->points) sum += p.place.at;
+        sum = sum / static_cast<float>(route->points.size());
+        g.areaCenter = {sum.x, sum.z};
+        g.place.at = route->points.front().place.at;
+        if (route->points.size() > 1) {
+            const engine::Vec3 d = route->points[1].place.at - g.place.at;
+            g.place.rot = {0, std::atan2(d.x, d.z) * 57.29578f, 0};
+        }
+    }
+    if (!v) {
+        if (!route) return std::nullopt;
+        return g;
+    }
+    const std::string where = "guard";
+    object(*v, where);
+    onlyKeys(*v, where, {"template", "name", "at", "rot", "area", "loop", "knockDoor", "components"});
+    if (const Json* t = find(*v, "template"))
+        g.templatePath = templatePath(text(*t, child(where, "template")), "Characters");
+    if (const Json* n = find(*v, "name")) g.name = text(*n, child(where, "name"));
+    if (find(*v, "at") || !route) {
+        g.place = placement(*v, where, true);
+        if (!route) g.areaCenter = {g.place.at.x, g.place.at.z};
+    } else if (const Json* rot = find(*v, "rot")) {
+        g.place.rot = rotation(*rot, child(where, "rot"));
+    }
+    if (const Json* a = find(*v, "area")) {
+        object(*a, child(where, "area"));
+        onlyKeys(*a, child(where, "area"), {"at", "radius"});
+        if (const Json* at = find(*a, "at")) g.areaCenter = vec2(*at, child(where, "area.at"));
+        if (const Json* r = find(*a, "radius")) g.areaRadius = positive(*r, child(where, "area.radius"));
+    }
+    for (const char* k : {"loop", "knockDoor"})
+        if (const Json* b = find(*v, k)) {
+            if (!b->is_boolean()) fail(child(where, k), "must be true or false");
+            (std::string_view(k) == "loop" ? g.loop : g.knockDoor) = b->get<bool>();
+        }
+    if (const Json* c = find(*v, "components")) g.components = components(*c, child(where, "components"));
+    for (const Character& c : s.characters)
+        if (c.name == g.name) fail(child(where, "name"), "repeats the name of the character '" + c.name + "'");
+    return g;
 }
 
 CameraSpec camera(const Json* v, const std::optional<Room>& r) {
@@ -412,7 +477,7 @@ LevelSource parse(std::string_view name, const Json& doc) {
     object(doc, "");
     onlyKeys(doc, "",
              {"room", "showroom", "innerWalls", "rugs", "furniture", "characters", "player", "playerKeepsModel",
-              "tunables", "gameManager", "camera", "light", "scripts", "anchors", "podium", "coins"});
+              "tunables", "gameManager", "camera", "light", "scripts", "anchors", "guard", "podium", "coins"});
     LevelSource s;
     s.name = std::string(name);
     s.levelNumber = levelNumberOf(name);
@@ -463,6 +528,11 @@ LevelSource parse(std::string_view name, const Json& doc) {
     s.camera = camera(find(doc, "camera"), s.room);
     if (const Json* sc = find(doc, "scripts")) s.scripts = scripts(*sc);
     if (const Json* a = find(doc, "anchors")) s.anchors = anchors(*a, s.room);
+    if (s.room) {
+        s.guard = guard(find(doc, "guard"), s);
+    } else if (find(doc, "guard")) {
+        fail("", "is the showroom and cannot have 'guard'");
+    }
     return s;
 }
 

@@ -169,11 +169,14 @@ void addCamera(Builder& b, const CameraSpec& c) {
     b.add(std::move(cam));
 }
 
-void addAnchors(Builder& b, const LevelSource& s) {
-    if (s.anchors.empty()) return;
+/// Adds the anchors; returns the id of the group of `kind` ("guardPatrol"), 0 when none.
+int addAnchors(Builder& b, const LevelSource& s, std::string_view kind = {}) {
+    if (s.anchors.empty()) return 0;
+    int wanted = 0;
     const int root = b.add(named("Anchors"));
     for (const AnchorGroup& g : s.anchors) {
         const int group = b.add(named(g.name, root));
+        if (g.kind == kind) wanted = group;
         for (const AnchorPoint& p : g.points) {
             Json o = named(p.name, group);
             if (!p.templatePath.empty()) o["template"] = p.templatePath;
@@ -183,6 +186,21 @@ void addAnchors(Builder& b, const LevelSource& s) {
             b.add(std::move(o));
         }
     }
+    return wanted;
+}
+
+// The guard, its route (the patrol anchors' group) and the marker of its action area.
+void addGuard(Builder& b, const Guard& g, int route) {
+    const int group = b.add(named("Guard"));
+    Json area = named("GuardArea", group);
+    area["position"] = vec(g.areaCenter.x, 0, g.areaCenter.y);
+    const int areaId = b.add(std::move(area));
+    Json fields{{"ActionCenterObj", Json{{"ref", areaId}}}};
+    if (g.areaRadius) fields["actionArea"] = tidy(*g.areaRadius);
+    if (g.knockDoor) fields["isPlayKnackDoorAnim"] = true;
+    Json extra = Json::array({comp("ParentControl", fields)});
+    if (route) extra.push_back(comp("AIPatrol", {{"PathObj", Json{{"ref", route}}}, {"isBackToStart", g.loop}}));
+    b.add(instance(g, group, std::move(extra)));
 }
 
 // A score over a podium figure: a label whose text shows the kills.
@@ -292,7 +310,8 @@ Json expandLevel(const LevelSource& s, const SideOf& sideOf) {
     b.add(holder("WallTransparent", Json::array({comp("WallTransparent")})));
     b.add(holder("ChargeUIManager", Json::array({comp("ChargeUIManager")})));
     addScripts(b, s);
-    addAnchors(b, s);
+    const int route = addAnchors(b, s, "guardPatrol");
+    if (s.guard) addGuard(b, *s.guard, route);
     if (s.podium) addPodium(b, s, sideOf, characterIds);
     if (!s.coins.empty()) {
         const int coins = b.add(named("Coins"));

@@ -65,8 +65,16 @@ TEST_F(LevelBakeTest, RefusesABrokenLevelNamingTheLevelAndTheReason) {
          6, "level5: the hiding volume of 'Table' at (3, -3) cannot be reached from the player 'Child'"},
         {"an anchor shut in a closet", "level5",
          level(std::string(kCloset) + R"(, "characters": )" + pair +
+               R"(, "player": "Child", "anchors": {"podium": [[3, -3]]})"),
+         6, "level5: anchor 'Podium0' at (3, -3) cannot be reached from the player 'Child'"},
+        {"a toilet shut in a closet", "level5",
+         level(std::string(kCloset) + R"(, "characters": )" + pair +
                R"(, "player": "Child", "anchors": {"toilets": [[3, -3]]})"),
-         6, "level5: anchor 'Toilets0' at (3, -3) cannot be reached from the player 'Child'"},
+         6, "level5: toilet 'Toilets0' at (3, -3) cannot be reached from the player 'Child'"},
+        {"a toilet inside a block of wall", "level5",
+         level(R"("innerWalls": [{"from": [-1.5, -2], "to": [1.5, -2], "thickness": 3}], "characters": [)" + child +
+               R"(, {"template": "Snake", "at": [2, 2]}], "player": "Child", "anchors": {"toilets": [[0, -2]]})"),
+         6, "level5: toilet 'Toilets0' at (0, -2) has no walkable spot within 1.2 m: no snake can dive in"},
         {"a coin shut in a closet", "level5",
          level(std::string(kCloset) + R"(, "characters": )" + pair + R"(, "player": "Child", "coins": [[3, -3]])"), 6,
          "level5: coin 'Coin0' at (3, -3) cannot be reached from the player 'Child'"},
@@ -153,6 +161,48 @@ TEST_F(LevelBakeTest, RefusesABrokenLevelNamingTheLevelAndTheReason) {
          "level7: 'characters[1].at' lies outside the room"},
         {"a showroom with characters", "GetNewSkin", R"({"showroom": {}, "characters": []})", 6,
          "GetNewSkin: is the showroom and cannot have 'characters'"},
+        {"a guard that watches without a patrol route", "level5",
+         level(R"("characters": )" + pair + R"(, "player": "Child", "guard": {"at": [0, -2]})"), 6,
+         "level5: guard 'Parent' watches but has no patrol path (anchors.guardPatrol needs two points or more)"},
+        {"a patrol route of one point", "level5",
+         level(R"("characters": )" + pair + R"(, "player": "Child", "anchors": {"guardPatrol": [[0, -2]]})"), 6,
+         "level5: guard 'Parent' watches but has no patrol path (anchors.guardPatrol needs two points or more)"},
+        {"a patrol point against a wall", "level5",
+         level(R"("characters": )" + pair + R"(, "player": "Child", "anchors": {"guardPatrol": [[-3.85, 0], [2, 0]]})"),
+         6,
+         "level5: patrol point 'GuardPatrol0' at (-3.85, 0) lies off the walkable mesh (it keeps 0.3 from walls and "
+         "furniture): the guard would never reach it"},
+        {"a guard that is no guard", "level5",
+         level(
+             R"("characters": )" + pair +
+             R"(, "player": "Child", "guard": {"template": "Child2"}, "anchors": {"guardPatrol": [[0, -2], [2, 0]]})"),
+         6, "level5: guard 'Parent': template 'Characters/Child2' holds no parent guard"},
+        {"a guard named as a character", "level5",
+         level(R"("characters": )" + pair +
+               R"(, "player": "Child", "guard": {"name": "Snake"}, "anchors": {"guardPatrol": [[0, -2], [2, 0]]})"),
+         6, "level5: 'guard.name' repeats the name of the character 'Snake'"},
+        {"a pick-up point with an empty list", "level5",
+         level(
+             R"("characters": )" + pair +
+             R"(, "player": "Child", "anchors": {"pickups": [{"at": [0, -2], "components": [{"type": "CreateBuffPoint", "fields": {"ShowBuffList": []}}]}]})"),
+         6, "level5: pick-up point 'PickupSpawns0' has no pick-up to spawn (no ShowBuffList entry that can show)"},
+        {"a pick-up point whose every entry is switched off", "level5",
+         level(
+             R"("characters": )" + pair +
+             R"(, "player": "Child", "anchors": {"pickups": [{"at": [0, -2], "components": [{"type": "CreateBuffPoint", "fields": {"ShowBuffList": [{"buff": {"template": "Buffs/SpeedPickup"}, "canShow": false}]}}]}]})"),
+         6, "level5: pick-up point 'PickupSpawns0' has no pick-up to spawn (no ShowBuffList entry that can show)"},
+        {"a pick-up point of the old lists without the snake's", "level5",
+         level(
+             R"("characters": )" + pair +
+             R"(, "player": "Child", "anchors": {"pickups": [{"at": [0, -2], "components": [{"type": "CreateBuffPoint", "fields": {"isUseNewBuild": false, "childBuffList": [{"template": "Buffs/HammerPickup"}]}}]}]})"),
+         6, "level5: pick-up point 'PickupSpawns0' has no pick-up to spawn for the snake side"},
+        {"a pick-up that does not resolve", "level5",
+         level(
+             R"("characters": )" + pair +
+             R"(, "player": "Child", "anchors": {"pickups": [{"at": [0, -2], "components": [{"type": "CreateBuffPoint", "fields": {"ShowBuffList": [{"buff": {"template": "Buffs/Nothing"}}]}}]}]})"),
+         6,
+         "level5: pick-up point 'PickupSpawns0': template 'Buffs/Nothing' does not resolve: resource 'Buffs/Nothing' "
+         "not found under " SH_SOURCE_DIR "/content/resources"},
         {"a name the bundle cannot hold", "../level1", level(R"("characters": )" + pair + R"(, "player": "Child")"), 6,
          "../level1: the name leaves its folder"},
     };
@@ -200,7 +250,7 @@ TEST_F(LevelBakeTest, ABakedLevelHoldsTheRoomTheBoundPlayerAndTheTunablesWithThe
       ],
       "player": "Child2",
       "tunables": {"snakeSpeed": 3.2, "childAISpeed": 0.5},
-      "anchors": {"guardPatrol": [[-4, -3], [4, 3]], "podium": [{"at": [0, 0], "rot": 180}]}
+      "anchors": {"guardPatrol": [[-1, 2], [4, 3]], "podium": [{"at": [0, 0], "rot": 180}]}
     })");
     ASSERT_EQ(r.error, "");
     const Json& objects = r.scene["objects"];
@@ -237,6 +287,59 @@ TEST_F(LevelBakeTest, ABakedLevelHoldsTheRoomTheBoundPlayerAndTheTunablesWithThe
     EXPECT_EQ((*patrol)["position"], Json::array({4.0, 0.0, 3.0}));
     EXPECT_FALSE(patrol->contains("components"));
     EXPECT_EQ(Find(r.scene, "Podium0")->at("rotation"), Json::array({0.0, 180.0, 0.0}));
+}
+
+TEST_F(LevelBakeTest, APatrolRouteGetsItsGuardOnTheFirstPointWatchingTheRoutesMiddle) {
+    const std::string characters =
+        R"("characters": [{"template": "Child", "at": [0, 2.5]}, {"template": "Snake", "at": [1.5, -2.5]}], "player": "Child")";
+    struct Case {
+        const char* what;
+        std::string extra;
+        engine::Vec3 at, area;
+        bool loop;
+        const char* template_;
+    } cases[] = {
+        {"the default guard",
+         R"("anchors": {"guardPatrol": [[-2, -2], [2, -2], [2, 2]]})",
+         {-2, 0, -2},
+         {0.6667f, 0, -0.6667f},
+         false,
+         "Characters/Parent"},
+        {"a guard of the level's own, walking round",
+         R"("anchors": {"guardPatrol": [[-2, -2], [2, -2]]}, "guard": {"at": [0, -1], "area": {"at": [1, 1], "radius": 3}, "loop": true})",
+         {0, 0, -1},
+         {1, 0, 1},
+         true,
+         "Characters/Parent"},
+        {"a guard at the door, who walks nowhere",
+         R"("guard": {"template": "ParentAtDoor", "at": [6, -5], "knockDoor": true})",
+         {6, 0, -5},
+         {6, 0, -5},
+         false,
+         "Characters/ParentAtDoor"},
+    };
+    for (const Case& c : cases) {
+        const auto r = Bake("level5", R"({"room": {"size": [8, 8]}, )" + characters + ", " + c.extra + "}");
+        ASSERT_EQ(r.error, "") << c.what;
+        const Json* guard = Find(r.scene, "Parent");
+        const Json* area = Find(r.scene, "GuardArea");
+        ASSERT_TRUE(guard && area) << c.what;
+        EXPECT_EQ((*guard)["template"], c.template_) << c.what;
+        EXPECT_EQ((*guard)["position"], Json::array({c.at.x, c.at.y, c.at.z})) << c.what;
+        const float want[3] = {c.area.x, c.area.y, c.area.z};
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR((*area)["position"][i].get<float>(), want[i], 1e-4f) << c.what;
+        const Json* route = Find(r.scene, "GuardPatrol");
+        bool patrols = false;
+        for (const Json& comp : (*guard)["components"]) {
+            if (comp["type"] == "ParentControl") EXPECT_EQ(comp["fields"]["ActionCenterObj"]["ref"], (*area)["id"]);
+            if (comp["type"] != "AIPatrol") continue;
+            patrols = true;
+            ASSERT_TRUE(route) << c.what;
+            EXPECT_EQ(comp["fields"]["PathObj"]["ref"], (*route)["id"]) << c.what;
+            EXPECT_EQ(comp["fields"]["isBackToStart"], c.loop) << c.what;
+        }
+        EXPECT_EQ(patrols, route != nullptr) << c.what;
+    }
 }
 
 TEST_F(LevelBakeTest, TheShowroomHasItsCameraOnTheOriginAndNobodyToPlay) {
