@@ -6,6 +6,7 @@
 #include "engine/kits/Kits.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
+#include "engine/resources/Json.h"
 #include "engine/time/Routine.h"
 #include "match/BundleManager.h"
 #include "match/GameData.h"

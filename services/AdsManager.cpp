@@ -8,6 +8,7 @@
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
 #include "engine/kits/Kits.h"
+#include "engine/kits/ShowAdRequest.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -122,6 +123,9 @@ BindableProperty<bool>& AdsManager::ShowAds() {
     }
     return *s_showAds;
 }
+
+std::unique_ptr<engine::ShowAdRequest> AdsManager::s_interstitialRequest;
+std::unique_ptr<engine::ShowAdRequest> AdsManager::s_rewardedRequest;
 
 engine::ShowAdRequest& AdsManager::InterstitialRequest() {
     if (!s_interstitialRequest) {

@@ -75,7 +75,8 @@ private:
 
     static inline engine::Ref<AdsManager> s_instance;
     static inline std::unique_ptr<BindableProperty<bool>> s_showAds;
-    static inline std::unique_ptr<engine::ShowAdRequest> s_interstitialRequest;
-    static inline std::unique_ptr<engine::ShowAdRequest> s_rewardedRequest;
+    // Defined in AdsManager.cpp, where the request type is complete.
+    static std::unique_ptr<engine::ShowAdRequest> s_interstitialRequest;
+    static std::unique_ptr<engine::ShowAdRequest> s_rewardedRequest;
     bool m_listening = false;
 };

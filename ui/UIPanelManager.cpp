@@ -2,6 +2,7 @@
 
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 

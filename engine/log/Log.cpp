@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/log/EventLog.h"
+#include "engine/resources/Json.h"
 
 namespace engine::log {
 namespace {

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/resources/Json.h"
+
 namespace engine {
 namespace {
 std::string& rootPath() {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {

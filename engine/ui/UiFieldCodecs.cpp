@@ -1,5 +1,7 @@
 #include "engine/ui/UiFieldCodecs.h"
 
+#include "engine/resources/Json.h"
+
 namespace engine {
 
 bool FieldCodec<Vec2>::read(const Json& j, Vec2& out, const FieldContext&, std::string& why) {
@@ -8,6 +10,8 @@ bool FieldCodec<Vec2>::read(const Json& j, Vec2& out, const FieldContext&, std::
     out = {j[0].get<float>(), j[1].get<float>()};
     return true;
 }
+
+void FieldCodec<Vec2>::write(const Vec2& v, Json& out) { out = Json::array({v.x, v.y}); }
 
 bool FieldCodec<Padding>::read(const Json& j, Padding& out, const FieldContext&, std::string& why) {
     if (j.is_array()) {
@@ -32,5 +36,7 @@ bool FieldCodec<Padding>::read(const Json& j, Padding& out, const FieldContext&,
     out = p;
     return true;
 }
+
+void FieldCodec<Padding>::write(const Padding& p, Json& out) { out = Json::array({p.left, p.right, p.top, p.bottom}); }
 
 }  // namespace engine

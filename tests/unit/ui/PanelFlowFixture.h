@@ -11,6 +11,7 @@
 #include "engine/bundles/BundleFile.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/EventLog.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "match/AssetBundleInfos.h"

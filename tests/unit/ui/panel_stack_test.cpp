@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ConstDefine.h"
+#include "engine/resources/Json.h"
 #include "engine/ui/Image.h"
 #include "match/GameData.h"
 #include "ui/LosePanel.h"

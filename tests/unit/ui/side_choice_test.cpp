@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "characters/BaseControl.h"
+#include "engine/resources/Json.h"
 #include "engine/ui/Image.h"
 #include "match/GameData.h"
 #include "ui/GamePanel.h"
