@@ -12,7 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneManager.h"
 #include "match/GameManager.h"
-#include "unit/characters/RoomFixture.h"
+#include "support/RoomFixture.h"
 
 using engine::Vec3;
 

@@ -5,9 +5,9 @@
 #include "engine/resources/Json.h"
 #include "engine/ui/Image.h"
 #include "match/GameData.h"
+#include "support/PanelFlowFixture.h"
 #include "ui/LosePanel.h"
 #include "ui/WinPanel.h"
-#include "unit/ui/PanelFlowFixture.h"
 
 namespace {
 

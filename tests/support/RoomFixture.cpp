@@ -1,0 +1,32 @@
+#include "support/RoomFixture.h"
+
+#include "engine/log/EventLog.h"
+#include "engine/resources/Json.h"
+
+void RoomFixture::LoadRoom(const std::vector<Placed>& placed, float size) {
+    using engine::Json;
+    engine::EventLog::get().keepInMemory(true);
+    Json objects = Json::array();
+    int id = 1;
+    objects.push_back({{"id", id++}, {"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}});
+    objects.push_back({{"id", id++},
+                       {"name", "Floor"},
+                       {"position", {0, -0.1, 0}},
+                       {"layer", "Ground"},
+                       {"components",
+                        {{{"type", "FurnitureTag"}},
+                         {{"type", "BoxCollider"}, {"fields", {{"size", {size, 0.2, size}}}}},
+                         {{"type", "MeshFilter"}, {"fields", {{"kind", "box"}, {"size", {size, 0.2, size}}}}}}}});
+    for (auto& p : placed)
+        objects.push_back({{"id", id++},
+                           {"name", p.name},
+                           {"template", p.templ},
+                           {"position", {p.pos.x, p.pos.y, p.pos.z}},
+                           {"rotation", {0, p.yaw, 0}}});
+    objects.push_back(
+        {{"id", id++},
+         {"name", "NavBuilder"},
+         {"components", {{{"type", "LocalNavMeshBuilder"}, {"fields", {{"m_Size", {size + 2, 10, size + 2}}}}}}}});
+    LoadScene("room", objects);
+    RunFrames(1);
+}
