@@ -1,19 +1,21 @@
 #include "app/GameRun.h"
 
-#include <unistd.h>
-
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <ostream>
 
 #include "app/Autoplay.h"
+#include "app/GameRegistry.h"
+#include "app/ScriptedDrag.h"
 #include "app/Taps.h"
 #include "characters/BaseAI.h"
-#include "characters/FurnitureTag.h"
-#include "core/Messenger.h"
+#include "core/RunState.h"
 #include "engine/app/Application.h"
 #include "engine/app/InputScript.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/input/Joystick.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/EventLog.h"
@@ -30,12 +32,8 @@
 #include "engine/ui/UiRenderer.h"
 #include "match/BundleManager.h"
 #include "match/GameManager.h"
-#include "match/GameRegistry.h"
 #include "match/LevelScenes.h"
 #include "match/LevelStart.h"
-#include "presentation/FllowObject.h"
-#include "services/AdsManager.h"
-#include "ui/GamePanel.h"
 #include "ui/SetLocalPlayer.h"
 #include "ui/UIPanelManager.h"
 #include "ui/UIPanelType.h"
@@ -60,148 +58,209 @@ std::string ProgramDir() {
 }
 
 void ResetGameState() {
+    // The scenes go first, while every piece of run state their objects leave is still there.
     engine::Application::resetEngineState();
-    Messenger::ClearAllDelegate();
-    UIPanelManager::ResetForTests();
-    LevelScenes::ResetForTests();
-    BundleManager::ResetForTests();
-    GameManager::ResetStaticsForTests();
-    AdsManager::ResetForTests();
-    _LevelStart::launchFailed = false;
-    FurnitureTag::ResetForTests();
-    FllowObject::ResetForTests();
-    GamePanel::ResetForTests();
-    BaseAI::DrivePlayer = false;
-    SetLocalPlayer::PreferredSide = ChildOrSnack::None;
+    RunState::NewRun();
     engine::Kits::get().clearRemoteVariables();
+    engine::Kits::get().setConsentRulesApply(false);
     engine::Kits::get().reset();
+    engine::AudioClips::get().clear();
+    engine::Audio::get().close();
     engine::installPrefs(nullptr);
     engine::EventLog::get().close();
     engine::EventLog::get().clearRecords();
 }
 
-RunSummary RunGame(const engine::CommandLine& cl, const std::string& programDir, std::ostream& out, std::ostream& err,
-                   const RunHooks& hooks) {
-    RunSummary summary;
-    ResetGameState();
-    engine::log::setVerbose(cl.verbose);
+namespace {
 
-    // The event log first, so that everything after is in it.
+/// The event log first, so that everything after is in it. False (with the exit code set) when
+/// the file cannot be written.
+bool OpenEventLog(const CommandLine& cl, std::ostream& out, std::ostream& err, RunSummary& summary) {
+    if (!cl.events) return true;
     auto& events = engine::EventLog::get();
-    if (cl.events) {
-        if (*cl.events == "-")
-            events.openStream(&out);
-        else if (!events.openFile(*cl.events)) {
-            err << "cannot write the event log " << *cl.events << "\n";
-            summary.exitCode = 2;
-            return summary;
-        }
+    if (*cl.events == "-") {
+        events.openStream(&out);
+        return true;
     }
+    errno = 0;
+    if (events.openFile(*cl.events)) return true;
+    const int e = errno;
+    err << "cannot write the event log " << *cl.events << (e ? std::string(" (") + std::strerror(e) + ")" : "") << "\n";
+    summary.exitCode = 2;
+    return false;
+}
 
-    std::unique_ptr<engine::InputScript> script;
-    if (cl.script) {
-        std::string why;
-        auto loaded = engine::InputScript::load(*cl.script, why);
-        if (!loaded) {
-            err << why << "\n";
-            summary.exitCode = 2;
-            return summary;
-        }
-        script = std::make_unique<engine::InputScript>(std::move(*loaded));
+/// An event log that lost a record is an error of the run (exit 2), said once.
+bool EventLogFailed(const CommandLine& cl, std::ostream& err, RunSummary& summary) {
+    const std::string& why = engine::EventLog::get().failure();
+    if (why.empty()) return false;
+    if (summary.exitCode != 2)
+        err << "cannot write the event log "
+            << (!cl.events || *cl.events == "-" ? std::string("to standard output") : *cl.events) << " (" << why
+            << ")\n";
+    summary.exitCode = 2;
+    return true;
+}
+
+/// The run's input script, if one was asked for; false (with the exit code set) when it cannot
+/// be read.
+bool LoadScript(const CommandLine& cl, std::ostream& err, RunSummary& summary,
+                std::unique_ptr<engine::InputScript>& script) {
+    if (!cl.script) return true;
+    std::string why;
+    auto loaded = engine::InputScript::load(*cl.script, why);
+    if (!loaded) {
+        err << why << "\n";
+        summary.exitCode = 2;
+        return false;
     }
+    script = std::make_unique<engine::InputScript>(std::move(*loaded));
+    return true;
+}
 
+/// The seed, the kits, the saved progress, the folders and the game's components, as the
+/// command line sets them; then the start-up hook, as the engine runs it at application start.
+void SetUpGame(const CommandLine& cl, const std::string& programDir, engine::PrefStore& store) {
     engine::Random::seed(cl.seed);
-    for (auto& [k, v] : cl.remote) engine::Kits::get().setRemoteVariable(k, v);
+    // The sound output: the dummy driver headless; a machine without sound plays silently.
+    engine::Audio::get().open(cl.headless);
+    auto& kits = engine::Kits::get();
+    for (auto& [k, v] : cl.remote) kits.setRemoteVariable(k, v);
+    kits.setConsentRulesApply(cl.consentRulesApply);
     // The kits' settings of the read-only data folder (or --kit-settings), then the testers' ad modes.
-    engine::Kits::get().loadSettings(
+    kits.loadSettings(
         cl.kitSettings.value_or(cl.contentDir.value_or(programDir) + "/" + engine::KitSettings::kFileName));
-    engine::Kits::get().ads().setTestModes(cl.adModes);
+    kits.ads().setTestModes(cl.adModes);
 
-    std::string dataDir = cl.dataDir.value_or(engine::DefaultDataDir());
-    engine::PrefStore store;
+    std::string dataDir = cl.dataDir.value_or(engine::DefaultDataDir(kDataFolderName));
     store.open(engine::prefStorePath(dataDir));  // a store that cannot be read is reported; we go on in memory
     engine::installPrefs(&store);
 
-    std::string contentDir = cl.contentDir.value_or(programDir);
     engine::Resources::setRoot(programDir + "/Resources");
-    BundleManager::SetStreamingAssetPath(contentDir);
+    BundleManager::SetStreamingAssetPath(cl.contentDir.value_or(programDir));
     BundleManager::SetPersistentPath(dataDir);
     RegisterGameComponents(engine::ComponentRegistry::get());
-
-    // The start-up hook runs before the launch scene, as the engine runs it at application start.
+    WireGame();
     GameManager::OnGameStart();
+}
 
+/// Opens the launch scene; false (exit 3) when it cannot be read.
+bool LoadLaunchScene(RunSummary& summary) {
     std::string why;
     auto launch = engine::Resources::loadJson("Scenes/Launch", why);
     std::string bad = launch ? engine::SceneManager::get().loadSceneNow("Launch", *launch) : why;
-    if (!bad.empty()) {
-        engine::log::error("launch scene: " + bad);
-        summary.exitCode = 3;
-        return summary;
+    if (bad.empty()) return true;
+    engine::log::error("launch scene: " + bad);
+    summary.exitCode = 3;
+    return false;
+}
+
+/// How long a run goes and what ends it.
+struct RunLength {
+    bool endless = false;      ///< a person plays: on past results and the frame cap
+    bool byLevels = false;     ///< --levels N: until the level number has moved on N times
+    bool untilResult = false;  ///< no length of its own: until the first result
+    uint64_t maxFrames = 0;
+
+    RunLength(const CommandLine& cl, const RunHooks& hooks) {
+        endless = hooks.endless && !cl.frames && !cl.untilResult && !cl.levels;
+        byLevels = cl.levels && !cl.frames;
+        untilResult = !cl.frames && !endless && !byLevels;
+        maxFrames = cl.frames  ? static_cast<uint64_t>(*cl.frames)
+                    : endless  ? UINT64_MAX
+                    : byLevels ? kMaxFramesPerLevel * static_cast<uint64_t>(*cl.levels)
+                               : kMaxFrames;
+    }
+};
+
+/// Counts the results as the screens show them: a win panel shown again after a showroom
+/// reward is not a new result.
+class ResultCounter {
+public:
+    void afterFrame(RunSummary& summary) {
+        std::string_view top = UIPanelManager::Instance().TopPanelType();
+        bool nowResult = IsResultPanel(top);
+        if (IsShowroomPanel(top)) m_fromShowroom = true;
+        if (nowResult && !m_onResult && !m_fromShowroom) {
+            ++summary.results;
+            summary.lastOutcome = top == UIPanelType::WinPanel ? "win" : "fail";
+        }
+        if (top == UIPanelType::GamePanel) m_fromShowroom = false;
+        m_onResult = nowResult;
     }
 
+private:
+    bool m_onResult = false;
+    bool m_fromShowroom = false;
+};
+
+/// A run that stopped at its frame cap without reaching its goal is an error (exit 4).
+void JudgeTheEnd(const CommandLine& cl, const RunHooks& hooks, const RunLength& length, RunSummary& summary) {
+    if (cl.frames || length.endless || hooks.beforeFrame || summary.exitCode != 0) return;
+    if (length.byLevels && summary.advances < *cl.levels) {
+        engine::log::error("the run reached " + std::to_string(length.maxFrames) + " frames with the level moved on " +
+                           std::to_string(summary.advances) + " of " + std::to_string(*cl.levels) + " times");
+        summary.exitCode = 4;
+    } else if (!length.byLevels && summary.results < 1) {
+        engine::log::error("the run reached " + std::to_string(length.maxFrames) + " frames without a result");
+        summary.exitCode = 4;
+    }
+}
+
+}  // namespace
+
+RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::ostream& out, std::ostream& err,
+                   const RunHooks& hooks) {
+    RunSummary summary;
+    // 1. A fresh run: every piece of the last one's state goes.
+    ResetGameState();
+    engine::log::setVerbose(cl.verbose);
+    // 2. What the command line reads before the game starts: the event log and the input script.
+    if (!OpenEventLog(cl, out, err, summary)) return summary;
+    std::unique_ptr<engine::InputScript> script;
+    if (!LoadScript(cl, err, summary, script)) return summary;
+    // 3. The game and the launch scene.
+    engine::PrefStore store;
+    SetUpGame(cl, programDir, store);
+    if (!LoadLaunchScene(summary)) return summary;
+
+    // 4. The inputs: the script's steps, scripted drags, autoplay.
     engine::Application app;
     Autoplay::Options play;
     play.throughResults = cl.levels.has_value();
     if (cl.side) play.side = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;
     Autoplay autoplay(play);
+    if (!hooks.screenSize) engine::UiRenderer::get().setScreenSize(1080, 1920);
+    ScriptedDrag drag([&hooks] { return hooks.screenSize ? hooks.screenSize() : engine::Vec2{1080, 1920}; });
     engine::InputScript::Handlers handlers;
-    handlers.tap = [](const std::string& target) { TapControl(target); };
+    handlers.tap = [&err](const std::string& target) {
+        std::string nowhere;
+        if (!TapControl(target, &nowhere) && !nowhere.empty())
+            err << "input script: tap on " << target << " at frame " << engine::Time::frameCount() << " found nothing ("
+                << nowhere << ")\n";
+    };
     handlers.joystick = [](engine::Vec2 d, float seconds) { engine::Joystick::get().hold(d, seconds); };
     handlers.key = [](const std::string& key) { engine::Keyboard::get().press(key); };
-    // A scripted drag: pressed on one frame, moved the next, held, then let go.
-    struct Drag {
-        bool active = false;
-        int stage = 0;
-        engine::Vec2 from, to;
-        double until = 0;
-    } drag;
-    auto screen = [&hooks] { return hooks.screenSize ? hooks.screenSize() : engine::Vec2{1080, 1920}; };
-    if (!hooks.screenSize) engine::UiRenderer::get().setScreenSize(1080, 1920);
-    handlers.drag = [&drag](engine::Vec2 from, engine::Vec2 to, float seconds) {
-        drag = {true, 0, from, to, engine::Time::unscaledTime() + seconds};
-    };
-    auto stepDrag = [&drag, screen] {
-        if (!drag.active) return;
-        engine::Vec2 s = screen();
-        auto px = [s](engine::Vec2 f) { return engine::Vec2{f.x * s.x, f.y * s.y}; };
-        auto& ui = engine::UiRenderer::get();
-        if (drag.stage == 0) {
-            ui.pointerDown(px(drag.from));
-            drag.stage = 1;
-        } else if (drag.stage == 1) {
-            ui.pointerMove(px(drag.to));
-            drag.stage = 2;
-        } else if (engine::Time::unscaledTime() >= drag.until - 1e-9) {
-            ui.pointerUp(px(drag.to));
-            drag.active = false;
-        }
-    };
+    handlers.drag = [&drag](engine::Vec2 from, engine::Vec2 to, float seconds) { drag.begin(from, to, seconds); };
+    handlers.input = [](const std::string& target, const std::string& text) { TypeInto(target, text); };
     // Headless: a walkable-mesh rebuild is finished before the next frame, so runs repeat.
     engine::NavWorld::get().setSynchronous(true);
-    BaseAI::DrivePlayer = cl.autoplay;
-    if (cl.side) SetLocalPlayer::PreferredSide = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;
+    BaseAI::DrivePlayer() = cl.autoplay;
+    if (cl.side) SetLocalPlayer::PreferredSide() = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;
     app.addPhaseStep(engine::Application::Phase::Input, [&] {
-        if (script) script->run(engine::Time::frameCount(), engine::Time::time(), handlers);
-        stepDrag();
+        // Unscaled: a tester's steps go on while the game is paused.
+        if (script) script->run(engine::Time::frameCount(), engine::Time::unscaledTime(), handlers);
+        drag.step();
         if (cl.autoplay) autoplay.step();
     });
-
     if (hooks.render) app.addPhaseStep(engine::Application::Phase::Render, hooks.render);
 
-    const bool endless = hooks.endless && !cl.frames && !cl.untilResult && !cl.levels;
-    // --levels N: until the level number has moved on N times; otherwise until the first result.
-    const bool byLevels = cl.levels && !cl.frames;
-    bool stopAtResults = !cl.frames && !endless && !byLevels;
-    uint64_t maxFrames = cl.frames  ? static_cast<uint64_t>(*cl.frames)
-                         : endless  ? UINT64_MAX
-                         : byLevels ? kMaxFramesPerLevel * static_cast<uint64_t>(*cl.levels)
-                                    : kMaxFrames;
+    // 5. The frames, until the run's length is reached.
+    const RunLength length(cl, hooks);
     int advances = 0;
     LevelScenes::level().OnChange += [&advances] { ++advances; };
-    bool onResult = false;
-    bool fromShowroom = false;  // a win panel shown again after a reward is not a new result
-    while (summary.frames < maxFrames) {
+    ResultCounter results;
+    while (summary.frames < length.maxFrames) {
         if (hooks.beforeFrame) {
             RunHooks::Step step = hooks.beforeFrame();
             if (step == RunHooks::Step::Quit) break;
@@ -209,37 +268,26 @@ RunSummary RunGame(const engine::CommandLine& cl, const std::string& programDir,
         }
         app.runFrame(hooks.frameSeconds ? hooks.frameSeconds() : kFrame);
         ++summary.frames;
-        if (_LevelStart::launchFailed) {
+        if (_LevelStart::launchFailed() || LevelScenes::loadFailed()) {
             summary.exitCode = 3;
             break;
         }
-        std::string_view top = UIPanelManager::Instance().TopPanelType();
-        bool nowResult = IsResultPanel(top);
-        if (IsShowroomPanel(top)) fromShowroom = true;
-        if (nowResult && !onResult && !fromShowroom) {
-            ++summary.results;
-            summary.lastOutcome = top == UIPanelType::WinPanel ? "win" : "fail";
-        }
-        if (top == UIPanelType::GamePanel) fromShowroom = false;
-        onResult = nowResult;
+        if (EventLogFailed(cl, err, summary)) break;
+        results.afterFrame(summary);
         summary.advances = advances;
         if (hooks.afterFrame && !hooks.afterFrame(summary.frames)) break;
-        if (stopAtResults && summary.results >= 1) break;
-        if (byLevels && advances >= *cl.levels) break;
+        if (length.untilResult && summary.results >= 1) break;
+        if (length.byLevels && advances >= *cl.levels) break;
     }
-    if (!cl.frames && !endless && !hooks.beforeFrame && summary.exitCode == 0) {
-        if (byLevels && advances < *cl.levels) {
-            engine::log::error("the run reached " + std::to_string(maxFrames) + " frames with the level moved on " +
-                               std::to_string(advances) + " of " + std::to_string(*cl.levels) + " times");
-            summary.exitCode = 4;
-        } else if (!byLevels && summary.results < 1) {
-            engine::log::error("the run reached " + std::to_string(maxFrames) + " frames without a result");
-            summary.exitCode = 4;
-        }
-    }
+
+    // 6. The verdict, and what is kept.
+    JudgeTheEnd(cl, hooks, length, summary);
     summary.level = LevelScenes::level().Value();
     store.save();
+    summary.storeOpened = true;
+    summary.saved = store.persistent() && !store.savesLost();
     engine::installPrefs(nullptr);
-    events.close();
+    engine::Audio::get().close();
+    if (!engine::EventLog::get().close()) EventLogFailed(cl, err, summary);
     return summary;
 }

@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "engine/app/CommandLine.h"
+#include "app/CommandLine.h"
 #include "engine/math/Vec.h"
 
 struct RunSummary {
@@ -14,8 +14,12 @@ struct RunSummary {
     uint64_t frames = 0;
     int results = 0;
     std::string lastOutcome;  ///< "win", "fail" or ""
-    int level = 0;            ///< the saved level at the end of the run
-    int advances = 0;         ///< how often the level number moved on during the run
+    int level = 0;            ///< the level at the end of the run
+    /// What the summary may claim: the store was opened for this run, and whether every write
+    /// of the run reached it.
+    bool storeOpened = false;
+    bool saved = false;
+    int advances = 0;  ///< how often the level number moved on during the run
 };
 
 struct RunHooks {
@@ -36,7 +40,7 @@ struct RunHooks {
 };
 
 /// `programDir` is where the binary lives (Resources/ and, by default, ABundles/ are there).
-RunSummary RunGame(const engine::CommandLine& cl, const std::string& programDir, std::ostream& out, std::ostream& err,
+RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::ostream& out, std::ostream& err,
                    const RunHooks& hooks = {});
 
 /// Puts every static of the engine and the game back to a fresh process's state.

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/CommandLine.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "match/PrefKeys.h"
@@ -77,7 +78,7 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     bool known = (command == "list" && operands == 0) || (command == "get" && operands == 1) ||
                  (command == "set" && operands == 2) || (command == "delete-all" && operands == 0);
     if (!known) return usage(err);
-    if (dataDir.empty()) dataDir = engine::DefaultDataDir();
+    if (dataDir.empty()) dataDir = engine::DefaultDataDir(kDataFolderName);
     std::string path = engine::prefStorePath(dataDir);
 
     // A value is checked before the store is opened, so a bad one leaves no trace at all.
@@ -147,5 +148,8 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
         err << "prefs: " << store.lastError() << "\n";
         return kStoreError;
     }
+    // Stored as asked (a tester may want exactly that), but said: the game plays level 1 for it.
+    if (key == PrefKeys::Level && *intValue < 1 && *intValue != -10)
+        err << "prefs: warning: level " << *intValue << " is no level the game plays; it will play level 1\n";
     return kOk;
 }

@@ -10,5 +10,4 @@
 /// Exit code of a windowed run that could not open a window.
 constexpr int kExitNoDisplay = 5;
 
-RunSummary RunWindowed(const engine::CommandLine& cl, const std::string& programDir, std::ostream& out,
-                       std::ostream& err);
+RunSummary RunWindowed(const CommandLine& cl, const std::string& programDir, std::ostream& out, std::ostream& err);

@@ -11,7 +11,7 @@
 static void BM_AutoplayLevels(benchmark::State& state) {
     const int levels = static_cast<int>(state.range(0));
     auto data = std::filesystem::temp_directory_path() / "sh-bench-autoplay";
-    engine::CommandLine cl;
+    CommandLine cl;
     cl.headless = true;
     cl.autoplay = true;
     cl.levels = levels;

@@ -11,7 +11,7 @@
 
 static void BM_LaunchToFirstFrame(benchmark::State& state) {
     auto data = std::filesystem::temp_directory_path() / "sh-bench-launch";
-    engine::CommandLine cl;
+    CommandLine cl;
     cl.headless = true;
     cl.dataDir = data.string();
     std::ostringstream out, err;

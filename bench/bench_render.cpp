@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameRegistry.h"
 #include "app/GameRun.h"
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
@@ -29,7 +30,6 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
-#include "match/GameRegistry.h"
 
 namespace {
 std::atomic<uint64_t> g_allocs{0};
@@ -89,6 +89,7 @@ static void BM_LevelFrame(benchmark::State& state) {
 
     engine::Resources::setRoot(std::string(SH_BIN_DIR) + "/Resources");
     RegisterGameComponents(engine::ComponentRegistry::get());
+    WireGame();
     engine::registerRenderComponents(engine::ComponentRegistry::get());
     engine::NavWorld::get().setSynchronous(true);
     auto text = engine::readFileText(LevelPath());

@@ -1,27 +1,36 @@
 #include "characters/BaseAI.h"
 
 #include "characters/BaseControl.h"
+#include "characters/MatchContext.h"
+#include "core/RunState.h"
 #include "engine/math/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
-#include "match/GameManager.h"
 
 using engine::bt::Status;
+
+namespace {
+struct BrainsRun {
+    bool drivePlayer = false;
+};
+}  // namespace
+
+bool& BaseAI::DrivePlayer() { return RunState::get<BrainsRun>().drivePlayer; }
 
 void BaseAI::awake() { m_control = gameObject().getComponent<BaseControl>(); }
 
 void BaseAI::start() { _tree = std::make_unique<engine::bt::Tree>(BuildTree()); }
 
-bool BaseAI::DrivesPlayer() const { return DrivePlayer && m_control && m_control->IsLocalPlayer.Value(); }
+bool BaseAI::DrivesPlayer() const { return DrivePlayer() && m_control && m_control->IsLocalPlayer.Value(); }
 
 void BaseAI::update() {
     if (!_tree || !m_control) return;
-    if (m_control->IsLocalPlayer.Value() && !DrivePlayer) return;
+    if (m_control->IsLocalPlayer.Value() && !DrivePlayer()) return;
     _tree->tick(engine::Time::deltaTime());
 }
 
 Status BaseAI::IsGameOver() {
-    if (GameManager::Instance()->IsGameOver()) {
+    if (MatchContext::Current()->IsGameOver()) {
         if (m_control) m_control->SetStop();
         return Status::Failure;
     }

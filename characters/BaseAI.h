@@ -19,8 +19,8 @@ public:
     /// Whether this brain drives the player's character (autoplay).
     bool DrivesPlayer() const;
 
-    /// Autoplay: brains are given to the player's character as well (one per run).
-    static inline bool DrivePlayer = false;
+    /// Autoplay: brains are given to the player's character as well (set for the run).
+    static bool& DrivePlayer();
 
 protected:
     void awake() override;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "characters/CharacterSounds.h"
+#include "characters/MatchContext.h"
 #include "characters/MovementComponent.h"
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
@@ -11,11 +13,12 @@
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/DelayedCalls.h"
 #include "engine/time/Time.h"
-#include "match/GameManager.h"
 
 using engine::Vec3;
 
@@ -31,7 +34,7 @@ BaseControl::BaseControl() {
 BaseControl::~BaseControl() = default;
 
 void BaseControl::OnLocalPlayerChanged() {
-    GameManager* gm = GameManager::Instance();
+    MatchContext* gm = MatchContext::Current();
     auto& stick = engine::Joystick::get();
     if (IsLocalPlayer.Value()) {
         stick.addListener(this, [this](engine::Vec2 d) { JoystickValueChange(d); });
@@ -45,6 +48,8 @@ void BaseControl::OnLocalPlayerChanged() {
 }
 
 void BaseControl::awake() {
+    // Characters are seen through the furniture and walls that hide them.
+    gameObject().setXRay(true);
     m_agent = gameObject().getComponent<engine::NavMeshAgent>();
     if (engine::Transform* model = transform().find("Model")) {
         m_model = &model->gameObject();
@@ -57,17 +62,17 @@ void BaseControl::awake() {
         for (engine::Transform* c : emoji->children()) emojiPoss.push_back(c->localPosition());
     }
     // Every child and animal writes itself here, so the last one created holds it.
-    if (!IsSnack()) GameManager::Instance()->setChildPlayer(this);
+    if (!IsSnack()) MatchContext::Current()->setChildPlayer(this);
     if (m_localPlayerFlag) IsLocalPlayer.SetValue(true);
 }
 
-void BaseControl::start() { GameManager::Instance()->SnackList().push_back(this); }
+void BaseControl::start() { MatchContext::Current()->SnackList().push_back(this); }
 
 void BaseControl::onDestroy() {
     if (m_listeningJoystick) engine::Joystick::get().removeListener(this);
     m_listeningJoystick = false;
     // At a scene's end the match controller may be gone already: never make one here.
-    if (GameManager* gm = GameManager::Existing()) std::erase(gm->SnackList(), this);
+    if (MatchContext* gm = MatchContext::Existing()) std::erase(gm->SnackList(), this);
 }
 
 engine::NavMeshAgent* BaseControl::agent() const { return m_agent.get(); }
@@ -122,6 +127,30 @@ void BaseControl::TurnTowards(const Vec3& dir, float factor) {
     transform().setRotation(engine::Quat::nlerp(transform().rotation(), target, std::clamp(factor, 0.0f, 1.0f)));
 }
 
+engine::CapsuleCollider* BaseControl::MakeTriggerBody(int layer, bool sizeToAgent) {
+    auto* rg = gameObject().getComponent<engine::Rigidbody>();
+    if (!rg) rg = gameObject().addComponent<engine::Rigidbody>();
+    rg->setKinematic(true);
+    auto* coll = gameObject().getComponent<engine::CapsuleCollider>();
+    if (!coll) {
+        coll = gameObject().addComponent<engine::CapsuleCollider>();
+        sizeToAgent = true;
+    }
+    coll->isTrigger = true;
+    gameObject().setLayer(layer);
+    if (!sizeToAgent) {
+        coll->refresh();
+        return coll;
+    }
+    const float h = agent() ? agent()->height : 0.5f;
+    const float r = agent() ? agent()->radius : 0.25f;
+    coll->center = {0, h / 2, 0};
+    coll->height = h;
+    coll->radius = r;
+    coll->refresh();
+    return coll;
+}
+
 void BaseControl::update() {
     const float dt = engine::Time::deltaTime();
     Vec3 v = agent() && agent()->isActiveAndEnabled() ? agent()->velocity() : Vec3{};
@@ -168,8 +197,9 @@ void BaseControl::RandomPos() {
 void BaseControl::EatSnakeAnim() {
     SetAgentEnabled(false);
     SetAnimTrigger("ToEat");
-    // The eat sounds (1 or 2) come with the audio unit; the draw keeps the random sequence.
-    (void)engine::Random::range(1, 3);
+    // One of the two eat sounds, drawn evenly.
+    const int sound = engine::Random::range(1, 3);
+    if (CharacterSounds* sounds = CharacterSounds::Installed()) sounds->PlaySound(sound);
     engine::DelayedCalls::get().add(this, eatTime, [this] { SetAgentEnabled(true); });
 }
 

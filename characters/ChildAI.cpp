@@ -1,6 +1,7 @@
 #include "characters/ChildAI.h"
 
 #include "characters/BaseControl.h"
+#include "characters/MatchContext.h"
 #include "characters/MovementComponent.h"
 #include "characters/TestAISpeed.h"
 #include "core/ConstDefine.h"
@@ -10,8 +11,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/DelayedCalls.h"
 #include "engine/time/Time.h"
-#include "match/GameManager.h"
-#include "match/LevelScenes.h"
 
 using engine::bt::Status;
 using L = ConstDefine::Listener;
@@ -64,7 +63,7 @@ std::unique_ptr<engine::bt::Node> ChildAI::BuildTree() {
 }
 
 Status ChildAI::Chase() {
-    GameManager* gm = GameManager::Instance();
+    MatchContext* gm = MatchContext::Current();
     auto& list = gm->SnackList();
     int live = 0;
     BaseControl* firstLive = nullptr;
@@ -97,7 +96,7 @@ void ChildAI::DelayToMove() {
 }
 
 void ChildAI::update() {
-    GameManager* gm = GameManager::Instance();
+    MatchContext* gm = MatchContext::Current();
     if (gm->IsGameOver() || !m_control) return;
     BaseAI::update();
     const float dt = engine::Time::deltaTime();
@@ -117,8 +116,8 @@ void ChildAI::update() {
             float move = m_control->moveComp() ? m_control->moveComp()->MovementSpeed : 1.0f;
             a->setSpeed(BaseControl::baseSpeed * m_control->FatRace * move);
         } else if (player && player->IsSnack()) {
-            int level = LevelScenes::level().Value();
-            float factor = level > 3 ? (gm->SnackList().size() > 5 ? GameManager::abConfig.aiSpeed : 0.7f) : 0.5f;
+            int level = gm->Level();
+            float factor = level > 3 ? (gm->SnackList().size() > 5 ? gm->OpponentSpeed() : 0.7f) : 0.5f;
             a->setSpeed(baseSpeed * factor);
         } else if (player) {
             a->setSpeed(baseSpeed * (m_aISpeed ? m_aISpeed->speed : 0.6f));

@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "characters/BeEatEffect.h"
+#include "characters/CanBreakObject.h"
+#include "characters/CharacterLayers.h"
 #include "characters/FurnitureTag.h"
+#include "characters/MatchContext.h"
+#include "characters/ParentControl.h"
 #include "characters/SnackControl.h"
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
@@ -16,7 +20,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/DelayedCalls.h"
 #include "engine/time/Time.h"
-#include "match/GameManager.h"
 
 using engine::Vec3;
 using L = ConstDefine::Listener;
@@ -105,6 +108,8 @@ void ChildControl::awake() {
     std::erase_if(m_smrs, [](const engine::MeshRenderer* r) { return !r->skinned; });
     SetIsSnack(false);
     BaseControl::awake();  // also makes this the match's childPlayer
+    // Pick-ups and a guard's eyes find the child by its own trigger.
+    MakeTriggerBody(CharacterLayers::Child, false);
     IsCharge.OnChange +=
         [this] { Messenger::Broadcast<int, bool, Vec3>(L::ChargeState, ChildIndex, IsCharge.Value(), BarPosition()); };
     IsHammer().SetValue(false);
@@ -112,7 +117,7 @@ void ChildControl::awake() {
 }
 
 void ChildControl::start() {
-    ChildIndex = GameManager::Instance()->ChildCount();
+    ChildIndex = MatchContext::Current()->ChildCount();
     BaseControl::start();
 }
 
@@ -140,7 +145,7 @@ engine::Collider* ChildControl::CheckCollider(const Vec3& pos, float size) {
 void ChildControl::update() {
     BaseControl::update();
     const float dt = engine::Time::deltaTime();
-    GameManager* gm = GameManager::Instance();
+    MatchContext* gm = MatchContext::Current();
     if (!gm->IsGameOver()) Charge();
     BiteCheck();
     tempValue = tempValue + (FatValue - tempValue) * std::clamp(dt * 5.0f, 0.0f, 1.0f);
@@ -168,7 +173,16 @@ void ChildControl::Charge() {
         engine::Transform* first = c->transform().child(0);
         FurnitureTag* tag = first ? first->gameObject().getComponent<FurnitureTag>() : nullptr;
         if (tag && tag->isActiveAndEnabled()) {
-            // Breakable pieces and weapons strikes come with the props; every piece is lifted.
+            // A weapon smashes a breakable piece at once instead of lifting it.
+            auto* breakable = tag->gameObject().getComponentInParent<CanBreakObject>();
+            if (IsHammer().Value() && breakable && !breakable->breakObjects.empty()) {
+                SetChargeState(false);
+                if (breakable->canBreak()) {
+                    SetAnimTrigger("HammerAttack");
+                    breakable->Break(kBreakDelay);
+                }
+                return;
+            }
             Lift(*tag);
             return;
         }
@@ -194,11 +208,26 @@ void ChildControl::Lift(FurnitureTag& tag) {
     tag.setEnabled(false);
 }
 
+void ChildControl::HitParent() {
+    MatchContext* gm = MatchContext::Current();
+    if (gm->IsGameOver() || !IsHammer().Value()) return;
+    ParentControl* parent = gm->parentCtrl();
+    // A dazed guard's agent stays off: the strike does not repeat until it recovers.
+    if (!parent || !parent->AgentEnabled()) return;
+    if (Vec3::distance(parent->transform().position(), transform().position()) >= kStrikeReach) return;
+    SetAnimTrigger("HammerAttack");
+    parent->SetAgentEnabled(false);
+    engine::Ref<ParentControl> p(parent);
+    engine::DelayedCalls::get().add(this, 0.4f, [p] {
+        if (ParentControl* pc = p.get()) pc->BeHit();
+    });
+}
+
 void ChildControl::BiteCheck() {
     if (!AgentEnabled() || IsEatAnim()) return;
     if (auto* a = anim(); a && a->getBool("IsCharge")) return;
     const Vec3 me = transform().position();
-    for (BaseControl* c : GameManager::Instance()->SnackList()) {
+    for (BaseControl* c : MatchContext::Current()->SnackList()) {
         if (!c->IsSnack() || c->BeEat || c == this || !c->gameObject().activeInHierarchy()) continue;
         if (!(c->NowState > 0.3f) || c->IsInvincible) continue;
         Vec3 p = c->transform().position();
@@ -211,7 +240,7 @@ void ChildControl::BiteCheck() {
 }
 
 void ChildControl::EatSnack(BaseControl* control) {
-    GameManager* gm = GameManager::Instance();
+    MatchContext* gm = MatchContext::Current();
     if (!control || gm->IsGameOver() || gm->GameSpeed() < 0.3f) return;
     if (control->PlayerHealth > 1) {
         control->PlayerHealth -= 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/RunState.h"
 #include "engine/nav/NavMeshModifierVolume.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/Collider.h"
@@ -13,15 +14,21 @@
 
 using engine::Vec3;
 
-std::vector<engine::MeshFilter*> FurnitureTag::m_Meshes;
-std::vector<engine::NavMeshModifierVolume*> FurnitureTag::VolumeModifiers;
-std::vector<engine::NavMeshModifierVolume*> FurnitureTag::collList;
-
 namespace {
 constexpr int kNotWalkable = 1;
 constexpr int kChargeable = 3;
 
+struct FurnitureRun {
+    std::vector<engine::MeshFilter*> meshes;
+    std::vector<engine::NavMeshModifierVolume*> volumes;
+    std::vector<engine::NavMeshModifierVolume*> hiding;
+};
+FurnitureRun& Run() { return RunState::get<FurnitureRun>(); }
 }  // namespace
+
+std::vector<engine::MeshFilter*>& FurnitureTag::m_Meshes() { return Run().meshes; }
+std::vector<engine::NavMeshModifierVolume*>& FurnitureTag::VolumeModifiers() { return Run().volumes; }
+std::vector<engine::NavMeshModifierVolume*>& FurnitureTag::collList() { return Run().hiding; }
 
 void FurnitureTag::awake() {
     m_mf.clear();
@@ -51,17 +58,17 @@ engine::NavMeshModifierVolume* FurnitureTag::nmmv() {
 }
 
 void FurnitureTag::onEnable() {
-    for (auto* m : m_mf) m_Meshes.push_back(m);
-    if (m_volumes) VolumeModifiers.push_back(m_volumes);
+    for (auto* m : m_mf) m_Meshes().push_back(m);
+    if (m_volumes) VolumeModifiers().push_back(m_volumes);
     auto* hide = nmmv();
-    if (hide && hide->area != kNotWalkable && std::find(collList.begin(), collList.end(), hide) == collList.end())
-        collList.push_back(hide);
+    if (hide && hide->area != kNotWalkable && std::find(collList().begin(), collList().end(), hide) == collList().end())
+        collList().push_back(hide);
 }
 
 void FurnitureTag::onDisable() {
-    for (auto* m : m_mf) std::erase(m_Meshes, m);
-    if (m_volumes) std::erase(VolumeModifiers, m_volumes);
-    if (m_nmmv) std::erase(collList, m_nmmv);
+    for (auto* m : m_mf) std::erase(m_Meshes(), m);
+    if (m_volumes) std::erase(VolumeModifiers(), m_volumes);
+    if (m_nmmv) std::erase(collList(), m_nmmv);
 }
 
 float FurnitureTag::OnUpdateTime(engine::Transform*) {
@@ -86,7 +93,7 @@ engine::Rigidbody* FurnitureTag::AddForce(const Vec3& force) {
 }
 
 engine::Routine FurnitureTag::Shutdown() {
-    if (m_nmmv) std::erase(collList, m_nmmv);
+    if (m_nmmv) std::erase(collList(), m_nmmv);
     co_await engine::WaitForSeconds{2.0f};
     // A piece that is not chargeable has no collider of its own to switch off.
     if (m_coll) m_coll->setEnabled(false);
@@ -95,7 +102,7 @@ engine::Routine FurnitureTag::Shutdown() {
 }
 
 engine::NavMeshModifierVolume* FurnitureTag::IsInVolumeRange(const Vec3& pos) {
-    for (auto* v : VolumeModifiers) {
+    for (auto* v : VolumeModifiers()) {
         if (v->area == kNotWalkable) continue;
         const engine::Transform& n = v->transform();
         Vec3 c = n.position() + v->center;
@@ -110,7 +117,7 @@ namespace {
 std::optional<Vec3> Nearest(const Vec3& pos, float min, bool useMin) {
     std::optional<Vec3> best;
     float bestD = 0;
-    for (auto* v : FurnitureTag::collList) {
+    for (auto* v : FurnitureTag::collList()) {
         Vec3 p = v->transform().position();
         float d = Vec3::distance(pos, p);
         if (useMin && !(d > min)) continue;
@@ -138,17 +145,11 @@ engine::NavSourceBox WorldBox(const engine::Transform& t, const Vec3& center, co
 }  // namespace
 
 void FurnitureTag::Collect(engine::NavBuildInput& input) {
-    for (auto* m : m_Meshes) input.meshes.push_back(WorldBox(m->transform(), m->center, m->size));
-    for (auto* v : VolumeModifiers) {
+    for (auto* m : m_Meshes()) input.meshes.push_back(WorldBox(m->transform(), m->center, m->size));
+    for (auto* v : VolumeModifiers()) {
         engine::NavSourceBox b = WorldBox(v->transform(), v->center, v->size);
         input.modifiers.push_back({b.center, b.halfExtents, b.rotation, v->area});
     }
-}
-
-void FurnitureTag::ResetForTests() {
-    m_Meshes.clear();
-    VolumeModifiers.clear();
-    collList.clear();
 }
 
 void FurnitureTag::describeFields(engine::Fields<FurnitureTag>& f) {

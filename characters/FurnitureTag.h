@@ -41,9 +41,10 @@ public:
     engine::GameObject* parent() const { return m_parent; }
 
     // --- class-wide registries: an entry is present exactly while its tag is enabled ---
-    static std::vector<engine::MeshFilter*> m_Meshes;
-    static std::vector<engine::NavMeshModifierVolume*> VolumeModifiers;
-    static std::vector<engine::NavMeshModifierVolume*> collList;
+    // The run's registries, kept by the pieces as they are enabled and disabled.
+    static std::vector<engine::MeshFilter*>& m_Meshes();
+    static std::vector<engine::NavMeshModifierVolume*>& VolumeModifiers();
+    static std::vector<engine::NavMeshModifierVolume*>& collList();
 
     /// The first registered volume (area type not 1) whose box holds `pos` on x and z, or none.
     static engine::NavMeshModifierVolume* IsInVolumeRange(const engine::Vec3& pos);
@@ -53,7 +54,6 @@ public:
     static std::optional<engine::Vec3> FindGreaterCollPosition(const engine::Vec3& pos, float min);
     /// The registered meshes and volumes as walkable-mesh sources (rotated and scaled in full).
     static void Collect(engine::NavBuildInput& input);
-    static void ResetForTests();
 
     static void describeFields(engine::Fields<FurnitureTag>& f);
 

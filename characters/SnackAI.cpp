@@ -2,10 +2,10 @@
 
 #include "characters/BaseControl.h"
 #include "characters/FurnitureTag.h"
+#include "characters/MatchContext.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/scene/GameObject.h"
-#include "match/GameManager.h"
 
 using engine::Vec3;
 using engine::bt::Status;
@@ -25,16 +25,16 @@ std::unique_ptr<engine::bt::Node> SnackAI::BuildTree() {
 }
 
 void SnackAI::update() {
-    GameManager* gm = GameManager::Instance();
+    MatchContext* gm = MatchContext::Current();
     if (gm->GameSpeed() < 0.5f || !m_control) return;
     BaseAI::update();
     BaseControl* player = gm->localPlayer();
     if (player && !player->IsSnack() && !DrivesPlayer())
-        if (auto* a = m_control->agent()) a->setSpeed(baseSpeed * GameManager::abConfig.aiSpeed);
+        if (auto* a = m_control->agent()) a->setSpeed(baseSpeed * gm->OpponentSpeed());
 }
 
 Status SnackAI::Escape() {
-    GameManager* gm = GameManager::Instance();
+    MatchContext* gm = MatchContext::Current();
     BaseControl* c = gm->childPlayer();
     if (!c) return Status::Failure;
     const Vec3 me = transform().position();

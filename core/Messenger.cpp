@@ -4,13 +4,10 @@
 
 #include <cstdlib>
 
+#include "core/RunState.h"
 #include "engine/resources/Json.h"
 
 namespace {
-
-// Scripts that outlive the bus at exit (persistent objects torn down by static destructors)
-// may still remove their listeners; once the table is gone those calls find nothing.
-bool g_tableGone = false;
 
 engine::Json ToJson(const LogValue& v) {
     using K = LogValue::Kind;
@@ -39,12 +36,10 @@ std::string Readable(std::type_index t) {
 }  // namespace
 
 Messenger::Table* Messenger::table() {
-    struct Holder {
-        Table table;
-        ~Holder() { g_tableGone = true; }
-    };
-    static Holder holder;
-    return g_tableGone ? nullptr : &holder.table;
+    // The run's table. Scripts that outlive it at exit (persistent objects torn down by static
+    // destructors) may still remove their listeners; those calls then find nothing.
+    if (RunState::TornDown()) return nullptr;
+    return &RunState::get<Table>();
 }
 
 Messenger::Entry* Messenger::Find(std::string_view eventType) {

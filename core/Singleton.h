@@ -2,7 +2,8 @@
 // Base of every component script that exists once per scene or per run. `T::Instance()` finds
 // the active T in the loaded scenes, or creates a persistent object "(singleton) T" holding one.
 // A T found in a scene lives as long as its scene; the next scene's own T is found afresh.
-// Instance() takes a per-type lock; everything else is main-thread only.
+// Instance() takes a per-type lock; everything else is main-thread only. `Base` is the component
+// class the single instance derives from (a match controller is also the characters' match).
 #include <mutex>
 #include <string>
 #include <typeinfo>
@@ -10,8 +11,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneManager.h"
 
-template <class T>
-class Singleton : public engine::Component {
+template <class T, class Base = engine::Component>
+class Singleton : public Base {
 public:
     static T* Instance() {
         std::lock_guard<std::recursive_mutex> guard(_lock);

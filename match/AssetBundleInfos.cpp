@@ -8,7 +8,7 @@ void AssetBundleInfos::Unload() {
     _assetBundle.reset();
     // Hold our own record while leaving the table, which may hold the last reference to us.
     std::shared_ptr<AssetBundleInfos> self;
-    for (auto& v : BundleManager::bundleDict.Values())
+    for (auto& v : BundleManager::bundleDict().Values())
         if (v.get() == this) self = v;
-    if (self) BundleManager::bundleDict.RemoveByValue(self);
+    if (self) BundleManager::bundleDict().RemoveByValue(self);
 }

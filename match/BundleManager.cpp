@@ -1,50 +1,50 @@
 #include "match/BundleManager.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "core/RunState.h"
 #include "engine/bundles/Manifest.h"
 #include "engine/bundles/SafeName.h"
+#include "engine/resources/BoundedFile.h"
 #include "engine/resources/Json.h"
 #include "engine/scene/SceneManager.h"
 #include "match/MyStream.h"
 
-bool BundleManager::_isInit = false;
-std::function<void()> BundleManager::initAction;
-std::function<void()> BundleManager::initFailAction;
-DoubleMap<std::string, std::shared_ptr<AssetBundleInfos>> BundleManager::bundleDict;
-std::optional<std::vector<std::string>> BundleManager::MainManifest;
-std::string BundleManager::s_streamingPath = ".";
-std::string BundleManager::s_persistentPath = ".";
-
 namespace {
+struct BundlesRun {
+    bool isInit = false;
+    std::function<void()> initAction;
+    std::function<void()> initFailAction;
+    DoubleMap<std::string, std::shared_ptr<AssetBundleInfos>> bundleDict;
+    std::optional<std::vector<std::string>> mainManifest;
+    std::string streamingPath = ".";
+    std::string persistentPath = ".";
+};
+BundlesRun& Run() { return RunState::get<BundlesRun>(); }
+
 constexpr std::string_view kNullBundle = "Null AssetBundle ,Path : ";
 
-std::optional<std::vector<uint8_t>> readPlain(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
 }  // namespace
 
-void BundleManager::SetStreamingAssetPath(std::string path) { s_streamingPath = std::move(path); }
-void BundleManager::SetPersistentPath(std::string path) { s_persistentPath = std::move(path); }
+bool BundleManager::IsIinit() { return Run().isInit; }
+std::function<void()>& BundleManager::initAction() { return Run().initAction; }
+std::function<void()>& BundleManager::initFailAction() { return Run().initFailAction; }
+DoubleMap<std::string, std::shared_ptr<AssetBundleInfos>>& BundleManager::bundleDict() { return Run().bundleDict; }
 
-std::string BundleManager::StreamingAssetPath(bool) { return s_streamingPath; }
+void BundleManager::SetStreamingAssetPath(std::string path) { Run().streamingPath = std::move(path); }
+void BundleManager::SetPersistentPath(std::string path) { Run().persistentPath = std::move(path); }
+
+std::string BundleManager::StreamingAssetPath(bool) { return Run().streamingPath; }
 std::string BundleManager::StreamingAssetBundlePath(bool isFile) {
     return StreamingAssetPath(isFile) + "/" + BundleFolderName() + "/";
 }
-std::string BundleManager::PersistentPath(bool isFile) { return (isFile ? "" : "file://") + s_persistentPath; }
+std::string BundleManager::PersistentPath(bool isFile) { return (isFile ? "" : "file://") + Run().persistentPath; }
 std::string BundleManager::PersistentBundlePath(bool isFile) {
     return PersistentPath(isFile) + "/" + BundleFolderName() + "/";
 }
 
 void BundleManager::OnInit(std::function<void()> action) {
     if (!action) return;
-    auto prev = std::move(initAction);
-    initAction = [prev, action] {
+    auto prev = std::move(initAction());
+    initAction() = [prev, action] {
         if (prev) prev();
         action();
     };
@@ -52,35 +52,37 @@ void BundleManager::OnInit(std::function<void()> action) {
 
 void BundleManager::OnInitFail(std::function<void()> action) {
     if (!action) return;
-    auto prev = std::move(initFailAction);
-    initFailAction = [prev, action] {
+    auto prev = std::move(initFailAction());
+    initFailAction() = [prev, action] {
         if (prev) prev();
         action();
     };
 }
 
 std::optional<std::vector<std::string>> BundleManager::LoadMainManifest(bool IsStreaming, std::string& why) {
-    if (MainManifest) return MainManifest;
+    auto& mainManifest = Run().mainManifest;
+    if (mainManifest) return mainManifest;
     // Read by direct file access, like the manifest always was; it is not scrambled.
     std::string path = (IsStreaming ? StreamingAssetBundlePath(true) : PersistentBundlePath(true)) + BundleFolderName();
-    auto bytes = readPlain(path);
-    if (!bytes) {
-        why = std::string(kNullBundle) + path + " (file missing or unreadable)";
+    engine::FileRead read = engine::readBoundedFile(path, engine::filekind::Manifest);
+    if (!read.ok()) {
+        why = std::string(kNullBundle) + path + " (" + read.reason + ")";
         return std::nullopt;
     }
-    engine::ManifestReadResult manifest = engine::readManifest(*bytes);
+    const auto* data = reinterpret_cast<const uint8_t*>(read.bytes->data());
+    engine::ManifestReadResult manifest = engine::readManifest({data, read.bytes->size()});
     if (!manifest.ok()) {
         why = std::string(kNullBundle) + path + " (" + manifest.error + ")";
         return std::nullopt;
     }
-    MainManifest = manifest.bundleNames;
-    return MainManifest;
+    mainManifest = manifest.bundleNames;
+    return mainManifest;
 }
 
 std::shared_ptr<AssetBundleInfos> BundleManager::LoadBundle(std::string_view bundleName, bool IsStreaming,
                                                             std::string& why) {
     std::string name(bundleName);
-    if (auto found = bundleDict.GetValueByKey(name)) return found;
+    if (auto found = bundleDict().GetValueByKey(name)) return found;
     std::string url = (IsStreaming ? StreamingAssetBundlePath(false) : PersistentBundlePath(false)) + name;
     // Names come from a file: never let one reach outside the bundle folder.
     if (!engine::isSafeName(bundleName)) {
@@ -88,9 +90,10 @@ std::shared_ptr<AssetBundleInfos> BundleManager::LoadBundle(std::string_view bun
         return nullptr;
     }
     std::string path = (IsStreaming ? StreamingAssetBundlePath(true) : PersistentBundlePath(true)) + name;
-    auto bytes = MyStream::ReadAll(path);
+    std::string reason;
+    auto bytes = MyStream::ReadAll(path, &reason);
     if (!bytes) {
-        why = std::string(kNullBundle) + url + " (file missing or unreadable)";
+        why = std::string(kNullBundle) + url + " (" + reason + ")";
         return nullptr;
     }
     engine::BundleReadResult read = engine::readBundle(*bytes);
@@ -100,33 +103,39 @@ std::shared_ptr<AssetBundleInfos> BundleManager::LoadBundle(std::string_view bun
     }
     auto bundle = std::make_shared<AssetBundle>(AssetBundle{name, std::move(*read.bundle)});
     auto record = std::make_shared<AssetBundleInfos>(std::move(bundle));
-    bundleDict.Add(name, record);
+    bundleDict().Add(name, record);
     return record;
 }
 
 engine::AsyncOp BundleManager::Init() {
-    if (_isInit) return engine::AsyncOp::done();
+    if (Run().isInit) return engine::AsyncOp::done();
     std::string why;
     auto fail = [&] {
-        if (initFailAction) initFailAction();
+        if (initFailAction()) initFailAction()();
         return engine::AsyncOp::failed(why);
     };
     auto names = LoadMainManifest(true, why);
     if (!names) return fail();
     for (const std::string& name : *names)
         if (!LoadBundle(name, true, why)) return fail();
-    _isInit = true;
+    Run().isInit = true;
     engine::SceneManager::get().setSceneSource(
         [](std::string_view scene, std::string& reason) { return FindScene(scene, reason); });
-    if (initAction) initAction();
+    if (initAction()) initAction()();
     return engine::AsyncOp::done();
 }
 
 std::optional<engine::Json> BundleManager::FindScene(std::string_view sceneName, std::string& why) {
-    for (const auto& record : bundleDict.Values()) {
+    for (const auto& record : bundleDict().Values()) {
         AssetBundle* b = record ? record->assetBundle() : nullptr;
         if (!b) continue;
         if (const engine::BundleEntry* e = b->bundle.find(sceneName)) {
+            if (e->data.size() > engine::kMaxSceneBytes) {
+                why = "scene " + std::string(sceneName) + " in bundle " + b->name + " is " +
+                      std::to_string(e->data.size()) + " bytes, more than the " +
+                      std::to_string(engine::kMaxSceneBytes) + " bytes allowed";
+                return std::nullopt;
+            }
             engine::Json doc = engine::Json::parse(e->data.begin(), e->data.end(), nullptr, false);
             if (doc.is_discarded()) {
                 why = "scene " + std::string(sceneName) + " in bundle " + b->name + " is not valid JSON";
@@ -151,16 +160,8 @@ engine::AsyncOp BundleManager::LoadScene(std::string_view bundleName, std::strin
 }
 
 bool BundleManager::Unload(std::string_view bundleName) {
-    auto record = bundleDict.GetValueByKey(std::string(bundleName));
+    auto record = bundleDict().GetValueByKey(std::string(bundleName));
     if (!record) return false;
     record->Unload();
     return true;
-}
-
-void BundleManager::ResetForTests() {
-    _isInit = false;
-    MainManifest.reset();
-    bundleDict.Clear();
-    initAction = nullptr;
-    initFailAction = nullptr;
 }

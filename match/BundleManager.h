@@ -1,6 +1,7 @@
 #pragma once
 // Loads the content bundles: once at launch every bundle the manifest "ABundles" lists, kept by
-// name for the whole run; then scenes by name from a loaded bundle. Static; main thread only.
+// name for the whole run; then scenes by name from a loaded bundle. Static, its state lasts the
+// run; main thread only.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,10 +16,11 @@
 
 class BundleManager {
 public:
-    static bool IsIinit() { return _isInit; }
-    static std::function<void()> initAction;
-    static std::function<void()> initFailAction;
-    static DoubleMap<std::string, std::shared_ptr<AssetBundleInfos>> bundleDict;
+    static bool IsIinit();
+    static std::function<void()>& initAction();
+    static std::function<void()>& initFailAction();
+    /// The loaded bundles by name.
+    static DoubleMap<std::string, std::shared_ptr<AssetBundleInfos>>& bundleDict();
 
     static std::string BundleFolderName() { return "ABundles"; }
     /// The read-only data folder (--content); the same text for files and for requests.
@@ -46,12 +48,4 @@ public:
 
     /// The scene JSON from any loaded bundle (the scene manager's source).
     static std::optional<engine::Json> FindScene(std::string_view sceneName, std::string& why);
-
-    static void ResetForTests();
-
-private:
-    static bool _isInit;
-    static std::optional<std::vector<std::string>> MainManifest;
-    static std::string s_streamingPath;
-    static std::string s_persistentPath;
 };

@@ -2,7 +2,7 @@
 // Saved progress as the game reads and writes it: each accessor is one read or one write of a
 // preference key, with the key's default on reading. Nothing is cached, so a write is seen by
 // every later read in the same run.
-#include "match/ChildOrSnack.h"
+#include "core/ChildOrSnack.h"
 
 class GameData {
 public:

@@ -1,12 +1,12 @@
 #include "match/GameManager.h"
 
 #include <charconv>
-#include <limits>
 
 #include "characters/BaseAI.h"
 #include "characters/BaseControl.h"
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
+#include "core/RunState.h"
 #include "core/TimerExtensions.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/EventLog.h"
@@ -14,21 +14,14 @@
 #include "engine/math/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/FileRequest.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "match/BundleManager.h"
 #include "match/GameData.h"
 #include "match/LevelScenes.h"
-#include "presentation/FllowObject.h"
-#include "services/AdsManager.h"
-#include "ui/GamePanel.h"
-#include "ui/JoystickPanel.h"
-#include "ui/LocalPlayerSetting.h"
-#include "ui/SetLocalPlayer.h"
-#include "ui/SkinManager.h"
-#include "ui/UIPanelManager.h"
-#include "ui/UIPanelType.h"
+#include "match/MatchPorts.h"
 
 namespace {
 using L = ConstDefine::Listener;
@@ -44,7 +37,42 @@ const char* SideName(const BaseControl* c) {
     return c->IsSnack() ? "snake" : "child";
 }
 
+struct GameManagerRun {
+    bool CanShake = false;
+    bool hasInit = false;
+    bool IsDebug = false;
+    bool canRunGame = true;
+    bool isOpenGPDR = false;
+    SceneType sceneType = SceneType::Level;
+    ABConfig abConfig;
+};
+GameManagerRun& Run() { return RunState::get<GameManagerRun>(); }
+
+MatchScreens* Screens() { return MatchPorts::get().screens; }
+MatchCamera* Camera() { return MatchPorts::get().camera; }
+MatchAds* Ads() { return MatchPorts::get().ads; }
+MatchPodium* Podium() { return MatchPorts::get().podium; }
+
+// A duel is lost only by eating fewer snakes than the rival; a tie is a win.
+bool BehindOnPodium() {
+    MatchPodium* p = Podium();
+    return p && p->Kills(0) < p->Kills(1);
+}
+// How long the podium waits after the duel is decided before it takes over.
+constexpr float kPodiumAfter = 1.5f;
+
 }  // namespace
+
+bool& GameManager::CanShake() { return Run().CanShake; }
+bool& GameManager::hasInit() { return Run().hasInit; }
+bool& GameManager::IsDebug() { return Run().IsDebug; }
+bool& GameManager::canRunGame() { return Run().canRunGame; }
+bool& GameManager::isOpenGPDR() { return Run().isOpenGPDR; }
+SceneType& GameManager::sceneType() { return Run().sceneType; }
+ABConfig& GameManager::abConfig() { return Run().abConfig; }
+
+int GameManager::Level() const { return LevelScenes::level().Value(); }
+float GameManager::OpponentSpeed() const { return abConfig().aiSpeed; }
 
 GameManager::GameManager() : m_gameTimer(std::make_unique<MyTimer>(ConstDefine::GameTime)) {}
 GameManager::~GameManager() = default;
@@ -56,11 +84,6 @@ void GameManager::describeFields(engine::Fields<GameManager>& f) {
         .add("MoveSpeed", &GameManager::MoveSpeed);
 }
 
-BaseControl* GameManager::childPlayer() const { return m_childPlayer.get(); }
-void GameManager::setChildPlayer(BaseControl* c) { m_childPlayer = engine::Ref<BaseControl>(c); }
-BaseControl* GameManager::localPlayer() const { return m_localPlayer.get(); }
-void GameManager::setLocalPlayer(BaseControl* c) { m_localPlayer = engine::Ref<BaseControl>(c); }
-
 // --- creation ------------------------------------------------------------------------------
 
 void GameManager::SizeCountdown(float seconds) {
@@ -70,56 +93,68 @@ void GameManager::SizeCountdown(float seconds) {
 
 void GameManager::awake() {
     // 1. The player's markers and the skin catalogue exist before anything needs them.
-    LocalPlayerSetting::Instance();
-    SkinManager::Instance();
+    if (MatchScreens* screens = Screens()) screens->Prepare();
     // 2. Countdown length by level index.
     SizeCountdown(CountdownForIndex(LevelScenes::GetLevelIndex(LevelScenes::level().Value())));
     // 3.
     hasShowAddTimeBtn = false;
     hasShowReviveCountdown = false;
-    // 5. Clear whatever the previous scene left, then the hidden joystick panel at the bottom.
-    auto& panels = UIPanelManager::Instance();
-    for (int i = 0; i < 10; ++i) panels.PopPanel();
-    panels.PushPanel(UIPanelType::JoystickPanel);
-    SetJoystickShown(false);
-    // 6. The scene's first panel.
-    switch (sceneType) {
-        case SceneType::Level: panels.PushPanel(UIPanelType::GamePanel); break;
-        case SceneType::SkinScene: panels.PushPanel(UIPanelType::SkinPanel); break;
+    // 5.-6. Clear whatever the previous scene left, keep the hidden joystick panel at the
+    //    bottom, then the scene's first panel.
+    using Screen = MatchScreens::Screen;
+    Screen first = Screen::Start;
+    switch (sceneType()) {
+        case SceneType::Level: first = Screen::Start; break;
+        case SceneType::SkinScene: first = Screen::SkinShop; break;
         case SceneType::GetNewSkin:
         case SceneType::GetNewProp: {
             // Back from the showroom: the level just won reopens on its win panel, decided.
             const std::string& scene = engine::SceneManager::get().activeScene().name();
             if (scene.find("level") != std::string::npos) {
                 m_isGameOver = true;
-                panels.PushPanel(UIPanelType::WinPanel);
+                first = Screen::Win;
             } else {
-                panels.PushPanel(sceneType == SceneType::GetNewSkin ? UIPanelType::GetNewSkinPanel
-                                                                    : UIPanelType::GetNewPropPanel);
+                first = sceneType() == SceneType::GetNewSkin ? Screen::SkinReward : Screen::PropReward;
             }
             break;
         }
     }
+    if (MatchScreens* screens = Screens()) screens->OpenScene(first);
     // 7.
     Messenger::AddListener(L::ChargeObject, this, &GameManager::OnChargeObject);
     Messenger::AddListener(L::Revive, this, &GameManager::ReviveListener);
     m_listening = true;
     // 8. Once per run.
-    if (hasInit) return;
-    hasInit = true;
+    if (hasInit()) return;
+    hasInit() = true;
     auto& kits = engine::Kits::get();
     kits.social().initialize();
     DebugModeConfig();
-    AdsManager::ShowAds().SetValue(GameData::GetAds() == 1);
-    // The consent dialog's hooks join here once the consent kit exists.
+    if (MatchAds* ads = Ads()) ads->SetAdsOn(GameData::GetAds() == 1);
+    kits.consent().addDialogListeners(&GameManager::OnConsentOpened, &GameManager::OnConsentClosed);
+    // The kit may have asked before this first match existed.
+    if (kits.consent().isDialogShowing()) OnConsentOpened();
     kits.publisher().setGameEventHook([](std::string_view name, const engine::KitParams& params) {
         auto& social = engine::Kits::get().social();
         if (social.isInitialized()) social.logAppEvent(name, params);
     });
     TimerExtensions::AttachTimer(this, 0.2f, [] {
-        if (IsDebug) engine::Kits::get().ads().openMediationDebugger();
+        if (IsDebug()) engine::Kits::get().ads().openMediationDebugger();
     });
-    CanShake = GameData::GetCanShake() == 1;
+    CanShake() = GameData::GetCanShake() == 1;
+}
+
+void GameManager::OnConsentOpened() {
+    // A dialog the kit opened by itself lets the match run when both consents are granted
+    // already; one the player opened from the settings panel always holds it.
+    const engine::ConsentStatus s = engine::Kits::get().consent().status();
+    canRunGame() = s.adConsent && s.analyticsConsent && !isOpenGPDR();
+    engine::log::info(canRunGame() ? "open gdpr but run game" : "open gdpr & stop game");
+}
+
+void GameManager::OnConsentClosed() {
+    canRunGame() = true;
+    engine::log::info("close gdpr");
 }
 
 void GameManager::DebugModeConfig() {
@@ -128,15 +163,20 @@ void GameManager::DebugModeConfig() {
         engine::Routines::get().start(this, ReadDebugFile());
         return;
     }
-    IsDebug = stored == 1;
+    IsDebug() = stored == 1;
     Messenger::Broadcast(L::ReadDebugMode);
 }
 
 engine::Routine GameManager::ReadDebugFile() {
-    engine::FileRequest request = engine::FileRequest::get(BundleManager::StreamingAssetPath(false) + "/DebugMode.txt");
+    engine::FileRequest request = engine::FileRequest::get(BundleManager::StreamingAssetPath(false) + "/DebugMode.txt",
+                                                           engine::filekind::DebugFlag);
     co_await engine::WaitFor{request.op()};
-    // A missing or unreadable file settles nothing: it is read again next launch.
-    if (request.isError()) co_return;
+    // A missing or unreadable file settles nothing: it is read again next launch. One that is
+    // there but refused (a device, a folder, too large) is worth a line.
+    if (request.isError()) {
+        if (!request.missing()) engine::log::error(request.error() + "; debug mode stays off");
+        co_return;
+    }
     std::string_view text = request.text();
     auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
     while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
@@ -145,7 +185,7 @@ engine::Routine GameManager::ReadDebugFile() {
     int v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) co_return;
-    IsDebug = v == 1;
+    IsDebug() = v == 1;
     engine::prefs().setInt(ConstDefine::IsDebug, v);
     Messenger::Broadcast(L::ReadDebugMode);
 }
@@ -155,19 +195,19 @@ void GameManager::start() { engine::Routines::get().start(this, FirstFrame()); }
 engine::Routine GameManager::FirstFrame() {
     co_await engine::WaitForEndOfFrame{};
     co_await engine::WaitForEndOfFrame{};
-    AdsManager::ShowBanner();
+    if (MatchAds* ads = Ads()) ads->ShowBanner();
     if (isActiveAndEnabled()) {
         Messenger::AddListener(L::EatSnake, this, &GameManager::EatSnackListener);
         m_listeningEat = true;
     }
-    if (m_SnackList.size() > 6) {
+    if (SnackList().size() > 6) {
         Messenger::Broadcast(L::HidePlayerGroup);
         m_gameTimer->DurationTime = 30.0f;
         NowTime.SetValue(30.0f);
         auto& log = engine::EventLog::get();
         if (log.enabled()) log.write("match", engine::Json{{"op", "reset"}, {"duration", 30.0}});
-    } else {
-        GamePanel::SetSnakeCount();
+    } else if (MatchScreens* screens = Screens()) {
+        screens->ShowSnakeCount();
     }
 }
 
@@ -184,7 +224,7 @@ void GameManager::onDisable() {
 }
 
 void GameManager::SetJoystickShown(bool shown) {
-    if (JoystickPanel* j = JoystickPanel::Instance()) j->gameObject().setActive(shown);
+    if (MatchScreens* screens = Screens()) screens->SetJoystickShown(shown);
 }
 
 // --- the match -----------------------------------------------------------------------------
@@ -193,9 +233,9 @@ void GameManager::GameStart() {
     LevelScenes::LevelStartedEvent();
     m_gameSpeed = 1.0f;
     auto& registry = engine::ComponentRegistry::get();
-    for (BaseControl* c : m_SnackList) {
+    for (BaseControl* c : SnackList()) {
         // With autoplay the player's character gets the brain of its side too.
-        if (c->IsLocalPlayer.Value() && !BaseAI::DrivePlayer) continue;
+        if (c->IsLocalPlayer.Value() && !BaseAI::DrivePlayer()) continue;
         // Brains join the characters once their types exist.
         const char* brain = c->IsSnack() ? "SnackAI" : "ChildAI";
         if (!registry.has(brain)) continue;
@@ -203,14 +243,15 @@ void GameManager::GameStart() {
         if (!c->IsSnack())
             if (auto* ai = dynamic_cast<BaseAI*>(added)) ai->DelayToMove();
     }
-    if (LevelScenes::level().Value() >= 2) FllowObject::MoveToTarget();
+    if (LevelScenes::level().Value() >= 2)
+        if (MatchCamera* cam = Camera()) cam->FollowPlayer();
     auto& log = engine::EventLog::get();
     if (log.enabled()) log.write("match", engine::Json{{"op", "start"}, {"duration", m_gameTimer->DurationTime}});
     Messenger::Broadcast(L::StartGame);
 }
 
 void GameManager::update() {
-    if (!canRunGame) return;
+    if (!canRunGame()) return;
     if (!m_isGameOver) m_gameTimer->OnUpdate(MoveSpeed * (engine::Time::deltaTime() * m_gameSpeed));
     NowTime.SetValue(m_gameTimer->DurationTime - m_gameTimer->timer);
     if (NowTime.Value() >= 0.01f) return;
@@ -221,13 +262,20 @@ void GameManager::update() {
 }
 
 void GameManager::DecideAtCountdownEnd() {
+    if (IsPodiumLevel()) {
+        if (BehindOnPodium())
+            GameFaild("");
+        else
+            GameWin("Win");
+        return;
+    }
     BaseControl* player = localPlayer();
     // Without a player character nobody can have lost: the match is won. The child side is the
     // player's side, not "the last child created": a level with two children would otherwise
     // hand the player a win with snakes left whenever another child was created after it.
     if (player && !player->IsSnack()) {
         int live = LiveSnakeCount();
-        bool win = abConfig.abGroup == ABGroup::a ? live == 0 : live < 2;
+        bool win = abConfig().abGroup == ABGroup::a ? live == 0 : live < 2;
         if (win)
             GameWin("Win");
         else
@@ -241,12 +289,16 @@ void GameManager::EatSnackListener(BaseControl* eater, BaseControl* eaten) {
     (void)eater;
     BaseControl* player = localPlayer();
     if (!player) return;
-    if (CanShake) engine::Kits::get().haptics().heavyImpact();
+    if (CanShake()) engine::Kits::get().haptics().heavyImpact();
     if (eaten == player) {
         GameFaild("");
         return;
     }
     if (player->IsSnack() || LiveSnakeCount() != 0) return;
+    if (IsPodiumLevel() && BehindOnPodium()) {
+        GameFaild("");
+        return;
+    }
     GameWin("Win");
 }
 
@@ -262,9 +314,14 @@ void GameManager::GameWin(std::string_view _anim) {
     if (m_isGameOver) return;
     m_isGameOver = true;
     RecordResult("win");
+    if (IsPodiumLevel()) {
+        TimerExtensions::AttachTimer(this, kPodiumAfter, [] {
+            if (MatchPodium* p = Podium()) p->DelaySetGameEnd(true);
+        });
+        return;
+    }
     SetJoystickShown(false);
-    auto& panels = UIPanelManager::Instance();
-    for (int i = 0; i < 5; ++i) panels.PopPanel();
+    if (MatchScreens* screens = Screens()) screens->CloseMatch();
     BaseControl* player = localPlayer();
     // A level without a player character has nobody to pose.
     if (player) player->transform().setEulerAngles({0, 0, 0});
@@ -279,22 +336,31 @@ void GameManager::GameWin(std::string_view _anim) {
     });
     if (player != childPlayer())
         if (BaseControl* child = childPlayer()) child->SetAgentEnabled(false);
-    TimerExtensions::AttachTimer(this, 2.2f, [] { UIPanelManager::Instance().PushPanel(UIPanelType::WinPanel); });
-    if (FllowObject* cam = FllowObject::Get(0)) cam->FailEndCamPoint();
+    TimerExtensions::AttachTimer(this, 2.2f, [] {
+        if (MatchScreens* screens = Screens()) screens->Show(MatchScreens::Screen::Win);
+    });
+    if (MatchCamera* cam = Camera()) cam->EndOfMatchShot();
 }
 
 void GameManager::GameFaild(std::string_view _anim) {
     if (m_isGameOver) return;
     m_isGameOver = true;
     RecordResult("fail");
+    if (IsPodiumLevel()) {
+        TimerExtensions::AttachTimer(this, kPodiumAfter, [] {
+            if (MatchPodium* p = Podium()) p->DelaySetGameEnd(false);
+        });
+        return;
+    }
     SetJoystickShown(false);
-    auto& panels = UIPanelManager::Instance();
-    for (int i = 0; i < 5; ++i) panels.PopPanel();
+    if (MatchScreens* screens = Screens()) screens->CloseMatch();
     if (!_anim.empty())
         if (BaseControl* p = localPlayer()) p->SetAnimTrigger(_anim);
-    TimerExtensions::AttachTimer(this, 1.2f, [] { UIPanelManager::Instance().PushPanel(UIPanelType::LosePanel); });
+    TimerExtensions::AttachTimer(this, 1.2f, [] {
+        if (MatchScreens* screens = Screens()) screens->Show(MatchScreens::Screen::Lose);
+    });
     if (LevelScenes::level().Value() >= 5)
-        if (FllowObject* cam = FllowObject::Get(0)) cam->FailEndCamPoint();
+        if (MatchCamera* cam = Camera()) cam->EndOfMatchShot();
 }
 
 void GameManager::ReviveListener() {
@@ -314,7 +380,7 @@ void GameManager::ReviveListener() {
     });
     m_isGameOver = false;
     SetJoystickShown(true);
-    for (BaseControl* c : m_SnackList)
+    for (BaseControl* c : SnackList())
         if (c->IsSnack() && c != player && c->gameObject().activeSelf()) c->SetAction();
 }
 
@@ -327,9 +393,9 @@ void GameManager::ResetGameTime() {
         length = 30.0f;
     else {
         // The binder's character: at wake-up the player is not bound yet, but the preset is known.
-        SetLocalPlayer* binder = SetLocalPlayer::Existing();
-        BaseControl* player = binder && binder->control.get() ? binder->control.get() : localPlayer();
-        length = static_cast<float>(player && player->IsSnack() ? abConfig.snackTime : abConfig.childTime);
+        BaseControl* preset = Screens() ? Screens()->PresetPlayer() : nullptr;
+        BaseControl* player = preset ? preset : localPlayer();
+        length = static_cast<float>(player && player->IsSnack() ? abConfig().snackTime : abConfig().childTime);
     }
     if (k == 10) length = 30.0f;
     SizeCountdown(length);
@@ -338,47 +404,10 @@ void GameManager::ResetGameTime() {
 }
 
 void GameManager::OnChargeObject(engine::GameObject*) {
-    if (CanShake) engine::Kits::get().haptics().heavyImpact();
+    if (CanShake()) engine::Kits::get().haptics().heavyImpact();
 }
 
-// --- queries -------------------------------------------------------------------------------
-
-int GameManager::ChildCount() const {
-    int n = 0;
-    for (BaseControl* c : m_SnackList)
-        if (!c->IsSnack()) ++n;
-    return n;
-}
-
-int GameManager::LiveSnakeCount() const {
-    int n = 0;
-    for (BaseControl* c : m_SnackList)
-        if (c->IsSnack() && c->gameObject().activeSelf()) ++n;
-    return n;
-}
-
-std::vector<int> GameManager::LiveSnakeList() const {
-    std::vector<int> out;
-    for (size_t i = 0; i < m_SnackList.size(); ++i)
-        if (m_SnackList[i]->IsSnack() && m_SnackList[i]->gameObject().activeSelf()) out.push_back(static_cast<int>(i));
-    return out;
-}
-
-BaseControl* GameManager::FindNearSnake(const BaseControl* centen, float radius) const {
-    BaseControl* choice = nullptr;
-    float best = std::numeric_limits<float>::infinity();
-    engine::Vec3 from = centen->transform().position();
-    for (BaseControl* c : m_SnackList) {
-        if (&c->gameObject() == &centen->gameObject() || !c->IsShow() || !c->IsSnack() || c->IsInvincible) continue;
-        float d = engine::Vec3::distance(c->transform().position(), from);
-        // "At most" on both: on equal distances the later entry wins.
-        if (d <= radius && d <= best) {
-            best = d;
-            choice = c;
-        }
-    }
-    return choice;
-}
+// --- templates ----------------------------------------------------------------------------
 
 engine::GameObject* GameManager::InstanceFrom(const std::vector<engine::TemplateRef>& list, int index) {
     if (index < 0 || static_cast<size_t>(index) >= list.size()) {
@@ -402,37 +431,31 @@ engine::GameObject* GameManager::InstanceChildRandom() {
 
 void GameManager::OnGameStart() {
     engine::Kits::get().publisher().onInitialized([] {
-        AdsManager::InitAttribution();
-        AdsManager::Instance()->RewardCallBackInit();
+        if (MatchAds* ads = Ads()) ads->OnPublisherReady();
         ABTestInit();
     });
 }
 
 void GameManager::ABTestInit() {
-    abConfig = ABConfig{};
+    abConfig() = ABConfig{};
     int stored = GameData::GetABGroup();
     if (stored != -1) {
-        abConfig.SetGroup(static_cast<ABGroup>(stored), false);
+        abConfig().SetGroup(static_cast<ABGroup>(stored), false);
         return;
     }
     engine::Kits::get().ads().onInitialized([] {
         auto& ads = engine::Kits::get().ads();
-        abConfig.LoadRemote([&ads](std::string_view name) { return ads.remoteVariable(name); });
-        engine::log::warning("ab_experiment_group: " + abConfig.ab_experiment_group);
-        auto group = ABConfig::ParseGroupName(abConfig.ab_experiment_group);
+        ABConfig& config = abConfig();
+        config.LoadRemote([&ads](std::string_view name) { return ads.remoteVariable(name); });
+        engine::log::warning("ab_experiment_group: " + config.ab_experiment_group);
+        auto group = ABConfig::ParseGroupName(config.ab_experiment_group);
         // An unknown group name settles nothing: the next launch asks again.
         if (!group) return;
-        abConfig.SetGroup(*group, true);
+        config.SetGroup(*group, true);
     });
 }
 
-bool GameManager::IsPodiumLevel() { return false; }
-
-void GameManager::ResetStaticsForTests() {
-    CanShake = false;
-    hasInit = false;
-    IsDebug = false;
-    canRunGame = true;
-    sceneType = SceneType::Level;
-    abConfig = ABConfig{};
+bool GameManager::IsPodiumLevel() {
+    MatchPodium* p = Podium();
+    return p && p->IsPodiumLevel();
 }

@@ -2,12 +2,15 @@
 // Runs one match in one scene: opens the scene's first panel, keeps the scene's characters,
 // starts the match on Play, counts the countdown down and declares the win or the failure.
 // Every level scene and the showroom scene hold exactly one. The first one of a run also does
-// the game's one-time start-up (debug mode, ads switch, social kit, haptics switch).
+// the game's one-time start-up (debug mode, ads switch, social kit, haptics switch). It is the
+// characters' MatchContext (the character list, the player, the pace); it reaches the screens,
+// the camera and the ads through this run's MatchPorts.
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "characters/MatchContext.h"
 #include "core/BindableProperty.h"
 #include "core/MyTimer.h"
 #include "core/Singleton.h"
@@ -18,7 +21,7 @@
 
 class BaseControl;
 
-class GameManager : public Singleton<GameManager> {
+class GameManager : public Singleton<GameManager, MatchContext> {
 public:
     static constexpr const char* kSingletonName = "GameManager";
 
@@ -26,59 +29,53 @@ public:
     ~GameManager() override;
 
     // --- scene fields ---
-    engine::TemplateRef SpeedBuff;
+    /// The buff that speed pick-ups start.
+    engine::TemplateRef SpeedBuff{"Buffs/SpeedBuff"};
     std::vector<engine::TemplateRef> SnackPrefabs;
     std::vector<engine::TemplateRef> ChildPrefabs;
     static void describeFields(engine::Fields<GameManager>& f);
 
-    // --- match state ---
-    float GameSpeed() const { return m_gameSpeed; }
-    void SetGameSpeed(float speed) { m_gameSpeed = speed; }
+    // --- match state (the character list, the player and the pace are MatchContext's) ---
     MyTimer& GameTimer() { return *m_gameTimer; }
     BindableProperty<float> NowTime{0.0f};
     bool hasShowAddTimeBtn = false;
     bool hasShowReviveCountdown = false;
-    bool IsGameOver() const { return m_isGameOver; }
     /// Rate factor of the countdown; 0 freezes it.
     float MoveSpeed = 1.0f;
-    BaseControl* childPlayer() const;
-    void setChildPlayer(BaseControl* c);
-    BaseControl* localPlayer() const;
-    void setLocalPlayer(BaseControl* c);
-
-    /// Every child, animal and snake of the scene, in the order of their first frames.
-    std::vector<BaseControl*>& SnackList() { return m_SnackList; }
-    int ChildCount() const;
-    int LiveSnakeCount() const;
-    std::vector<int> LiveSnakeList() const;
-    bool HasSnack() const { return LiveSnakeCount() != 0; }
-    BaseControl* FindNearSnake(const BaseControl* centen, float radius) const;
+    int Level() const override;
+    std::string_view SpeedBuffPath() const override { return SpeedBuff.path; }
+    float OpponentSpeed() const override;
 
     // --- operations ---
     void GameStart();
-    void GameWin(std::string_view _anim);
-    void GameFaild(std::string_view _anim);
+    void GameWin(std::string_view _anim) override;
+    void GameFaild(std::string_view _anim) override;
     void ResetGameTime();
     engine::GameObject* InstanceSnackIndex(int index);
     engine::GameObject* InstanceSnackRandom();
     engine::GameObject* InstanceChildIndex(int index);
     engine::GameObject* InstanceChildRandom();
 
-    // --- static state (one per run) ---
-    static inline bool CanShake = false;
-    static inline bool hasInit = false;
-    static inline bool IsDebug = false;
-    static inline bool canRunGame = true;
-    static inline SceneType sceneType = SceneType::Level;
-    static inline ABConfig abConfig;
+    // --- state of the run, across scenes ---
+    /// Haptic pulses are on.
+    static bool& CanShake();
+    /// The run's one-time start-up is done.
+    static bool& hasInit();
+    static bool& IsDebug();
+    /// False while the consent dialog or a showroom panel holds the game.
+    static bool& canRunGame();
+    /// The consent dialog was opened by the player from the settings panel (whose flag this is,
+    /// SettingPanel::isOpenGPDR): it then holds the game whatever the consents.
+    static bool& isOpenGPDR();
+    /// What the next loaded scene is for.
+    static SceneType& sceneType();
+    static ABConfig& abConfig();
 
     /// The application start-up hook: waits for the publisher kit's start-up, then the A/B set-up.
     static void OnGameStart();
     static void ABTestInit();
-    /// Back to a fresh run's statics (tests).
-    static void ResetStaticsForTests();
 
-    /// A podium level ends on the kill ranking (none exist yet: always false).
+    /// The scene is a duel that ends on the kill ranking and its podium.
     static bool IsPodiumLevel();
 
 protected:
@@ -90,6 +87,8 @@ protected:
 private:
     void SizeCountdown(float seconds);
     void DebugModeConfig();
+    static void OnConsentOpened();
+    static void OnConsentClosed();
     engine::Routine FirstFrame();
     engine::Routine ReadDebugFile();
     void OnChargeObject(engine::GameObject* obj);
@@ -100,12 +99,7 @@ private:
     void RecordResult(const char* outcome);
     engine::GameObject* InstanceFrom(const std::vector<engine::TemplateRef>& list, int index);
 
-    float m_gameSpeed = 0.0f;
     std::unique_ptr<MyTimer> m_gameTimer;
-    bool m_isGameOver = false;
-    engine::Ref<BaseControl> m_childPlayer;
-    engine::Ref<BaseControl> m_localPlayer;
-    std::vector<BaseControl*> m_SnackList;
     bool m_listening = false;
     bool m_listeningEat = false;
 };

@@ -3,36 +3,76 @@
 #include <cstdio>
 
 #include "characters/BaseControl.h"
+#include "core/RunState.h"
+#include "core/Saturating.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/resources/Json.h"
 #include "engine/time/Routine.h"
 #include "match/BundleManager.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
+#include "match/PrefKeys.h"
 
-bool LevelScenes::isLoadLevel = false;
+namespace {
+// The observables are made on first use, from the store as it is then.
+struct LevelScenesRun {
+    std::unique_ptr<BindableProperty<int>> level;
+    std::unique_ptr<BindableProperty<int>> randomLevel;
+    bool isLoadLevel = false;
+    bool loadFailed = false;
+};
+LevelScenesRun& Run() { return RunState::get<LevelScenesRun>(); }
+
+// A saved value the game cannot play (a damaged store, a tester's typo) plays the nearest one
+// that it can; the store keeps what it had until the game writes the next level.
+int PlayableLevel(int saved) {
+    if (saved >= 1 || saved == LevelScenes::ExtraLevel) return saved;
+    engine::log::warning("saved level " + std::to_string(saved) + " is no level the game plays; level 1 plays");
+    return 1;
+}
+
+int PlayableRandomLevel(int saved) {
+    if (saved >= LevelScenes::FirstLoopScene && saved <= LevelScenes::LastLoopScene) return saved;
+    const int nearest = saved < LevelScenes::FirstLoopScene ? LevelScenes::FirstLoopScene : LevelScenes::LastLoopScene;
+    engine::log::warning("saved loop scene " + std::to_string(saved) + " is not one of levels " +
+                         std::to_string(LevelScenes::FirstLoopScene) + " to " +
+                         std::to_string(LevelScenes::LastLoopScene) + "; level " + std::to_string(nearest) + " plays");
+    return nearest;
+}
+}  // namespace
+
+bool& LevelScenes::isLoadLevel() { return Run().isLoadLevel; }
+bool& LevelScenes::loadFailed() { return Run().loadFailed; }
 
 BindableProperty<int>& LevelScenes::level() {
-    if (!_level) {
-        _level = std::make_unique<BindableProperty<int>>(GameData::GetLevel());
-        _level->OnChange += [] { GameData::SetLevel(_level->Value()); };
+    auto& run = Run();
+    if (!run.level) {
+        run.level = std::make_unique<BindableProperty<int>>(PlayableLevel(GameData::GetLevel()));
+        BindableProperty<int>* p = run.level.get();
+        p->OnChange += [p] { GameData::SetLevel(p->Value()); };
     }
-    return *_level;
+    return *run.level;
 }
 
 BindableProperty<int>& LevelScenes::randomLevel() {
-    if (!_randomLevel) {
-        _randomLevel = std::make_unique<BindableProperty<int>>(GameData::GetRandomLevel());
-        _randomLevel->OnChange += [] { GameData::SetRandomLevel(_randomLevel->Value()); };
+    auto& run = Run();
+    if (!run.randomLevel) {
+        // The default (no key yet) is the design's 1; only a stored value is a damaged one.
+        int saved = GameData::GetRandomLevel();
+        if (engine::prefs().hasKey(PrefKeys::RandomLevel)) saved = PlayableRandomLevel(saved);
+        run.randomLevel = std::make_unique<BindableProperty<int>>(saved);
+        BindableProperty<int>* p = run.randomLevel.get();
+        p->OnChange += [p] { GameData::SetRandomLevel(p->Value()); };
     }
-    return *_randomLevel;
+    return *run.randomLevel;
 }
 
 bool LevelScenes::IsLoopLevel() { return level().Value() > 37; }
 
-void LevelScenes::UpdateRandomLv() { randomLevel().SetValue(engine::Random::range(6, 38)); }
+void LevelScenes::UpdateRandomLv() { randomLevel().SetValue(engine::Random::range(FirstLoopScene, LastLoopScene + 1)); }
 
 int LevelScenes::GetLevelIndex(int level) {
     if (level < MaxLevel) return level;
@@ -42,11 +82,11 @@ int LevelScenes::GetLevelIndex(int level) {
 void LevelScenes::AddLevel() {
     int l = level().Value();
     if (l == 10)
-        level().SetValue(-10);
-    else if (l == -10)
+        level().SetValue(ExtraLevel);
+    else if (l == ExtraLevel)
         level().SetValue(11);
     else
-        level().SetValue(l + 1);
+        level().SetValue(SaturatingAdd(l, 1));  // the last level number replays its loop scene
 }
 
 std::string LevelScenes::CurrentSceneName() {
@@ -58,16 +98,20 @@ std::string LevelScenes::CurrentSceneName() {
 namespace {
 engine::Routine ClearWhenLoaded(engine::AsyncOp op) {
     co_await engine::WaitFor{op};
-    LevelScenes::isLoadLevel = false;
-    if (!op.ok()) engine::log::error("scene load failed: " + op.error());
+    LevelScenes::isLoadLevel() = false;
+    if (op.ok()) co_return;
+    engine::log::error("scene load failed: " + op.error());
+    // The scenes come from the bundles read at launch: one that does not load is damaged
+    // content, and the run ends on it (exit 3) rather than sitting on the last screen.
+    LevelScenes::loadFailed() = true;
 }
 }  // namespace
 
 engine::AsyncOp LevelScenes::LoadScene() { return LoadScene(CurrentSceneName()); }
 
 engine::AsyncOp LevelScenes::LoadScene(std::string_view _sceneName) {
-    if (isLoadLevel) return engine::AsyncOp::failed("busy");
-    isLoadLevel = true;
+    if (isLoadLevel()) return engine::AsyncOp::failed("busy");
+    isLoadLevel() = true;
     engine::AsyncOp op = BundleManager::LoadScene(LevelBundle, _sceneName);
     engine::Routines::get().start(nullptr, ClearWhenLoaded(op));
     return op;
@@ -85,7 +129,7 @@ std::string LevelScenes::ProgressionLevelText(int level) {
 
 void LevelScenes::SendLevelEvent(std::string_view kind, std::string_view progressionStatus) {
     int l = level().Value();
-    engine::Json params{{"level", l}, {"ABtest", GameManager::abConfig.ab_experiment_group}};
+    engine::Json params{{"level", l}, {"ABtest", GameManager::abConfig().ab_experiment_group}};
     auto& kits = engine::Kits::get();
     kits.publisher().levelEvent(kind, params);
     if (progressionStatus.empty()) return;
@@ -99,9 +143,3 @@ void LevelScenes::LevelStartedEvent() { SendLevelEvent("level started", "start")
 void LevelScenes::LevelCompleteEvent() { SendLevelEvent("level complete", "complete"); }
 void LevelScenes::LevelFailedEvent() { SendLevelEvent("level failed", "fail"); }
 void LevelScenes::LevelRestartEvent() { SendLevelEvent("level restart", ""); }
-
-void LevelScenes::ResetForTests() {
-    _level.reset();
-    _randomLevel.reset();
-    isLoadLevel = false;
-}

@@ -1,12 +1,22 @@
 #include "match/LevelStart.h"
 
+#include "core/RunState.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "match/BundleManager.h"
 #include "match/GameData.h"
+#include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
-#include "services/AdsManager.h"
+#include "match/MatchPorts.h"
+
+namespace {
+struct LaunchRun {
+    bool failed = false;
+};
+}  // namespace
+
+bool& _LevelStart::launchFailed() { return RunState::get<LaunchRun>().failed; }
 
 void _LevelStart::describeFields(engine::Fields<_LevelStart>& f) {
     f.add("debugConsolePrefab", &_LevelStart::debugConsolePrefab).add("delayPlay", &_LevelStart::delayPlay);
@@ -17,7 +27,7 @@ void _LevelStart::awake() {
     scenes.markPersistent(&gameObject());
     if (GameData::GetShowDebug() == 1 && !debugConsolePrefab.empty()) scenes.instantiate(debugConsolePrefab.path);
     // The ads manager lives from here on, before any screen asks it for an ad.
-    AdsManager::Instance();
+    if (MatchAds* ads = MatchPorts::get().ads) ads->Create();
     auto& kits = engine::Kits::get();
     if (!kits.publisher().isInitialized()) {
         kits.publisher().onInitialized([] { engine::log::info("<color=green>QuillKit Init</color>"); });
@@ -37,8 +47,11 @@ engine::Routine _LevelStart::LoadFirstLevel() {
     co_await engine::WaitFor{init};
     if (!init.ok()) {
         engine::log::error(init.error());
-        launchFailed = true;
+        launchFailed() = true;
         co_return;
     }
-    LevelScenes::LoadScene();
+    // A saved level the game cannot play opens as level 1 already (LevelScenes::level). A scene
+    // that does not load is damaged content: the load says why and the run ends on it (exit 3),
+    // with the saved progress as it was, so that nothing is written over a level that is fine.
+    LevelFlow::OpenCurrentLevel();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "characters/BaseControl.h"
+#include "core/RunState.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -12,25 +13,31 @@
 
 using engine::Vec3;
 
-engine::Camera* FllowObject::cam() { return s_cam.get(); }
+namespace {
+struct CamerasRun {
+    std::map<int, engine::Ref<FllowObject>> byIndex;
+    engine::Ref<engine::Camera> main;
+};
+CamerasRun& Run() { return RunState::get<CamerasRun>(); }
+}  // namespace
+
+std::map<int, engine::Ref<FllowObject>>& FllowObject::fllowObjectDic() { return Run().byIndex; }
+engine::Ref<engine::Camera>& FllowObject::s_cam() { return Run().main; }
+
+engine::Camera* FllowObject::cam() { return s_cam().get(); }
 
 void FllowObject::Add(FllowObject* camera) {
-    auto it = fllowObjectDic.find(camera->InstanceIndex);
-    if (it != fllowObjectDic.end() && it->second.get()) return;  // the first one keeps the index
-    fllowObjectDic[camera->InstanceIndex] = camera;
+    auto it = fllowObjectDic().find(camera->InstanceIndex);
+    if (it != fllowObjectDic().end() && it->second.get()) return;  // the first one keeps the index
+    fllowObjectDic()[camera->InstanceIndex] = camera;
 }
 
 FllowObject* FllowObject::Get(int index) {
-    auto it = fllowObjectDic.find(index);
-    return it == fllowObjectDic.end() ? nullptr : it->second.get();
+    auto it = fllowObjectDic().find(index);
+    return it == fllowObjectDic().end() ? nullptr : it->second.get();
 }
 
-void FllowObject::Remove(FllowObject* camera) { fllowObjectDic.erase(camera->InstanceIndex); }
-
-void FllowObject::ResetForTests() {
-    fllowObjectDic.clear();
-    s_cam = nullptr;
-}
+void FllowObject::Remove(FllowObject* camera) { fllowObjectDic().erase(camera->InstanceIndex); }
 
 void FllowObject::StartView() {
     engine::Camera* c = cam();
@@ -54,7 +61,7 @@ void FllowObject::MoveToTarget() {
 }
 
 void FllowObject::awake() {
-    s_cam = gameObject().getComponent<engine::Camera>();
+    s_cam() = gameObject().getComponent<engine::Camera>();
     if (auto* setting = gameObject().getComponent<CameraSetting>(); setting && setting->HasParm()) {
         childOffset = setting->CurChildOffset();
         snakeOffset = setting->CurSnackOffset();

@@ -31,7 +31,6 @@ public:
 
     void FllowNow();
     void FailEndCamPoint();
-    static void ResetForTests();
 
     static void describeFields(engine::Fields<FllowObject>& f);
 
@@ -42,8 +41,9 @@ protected:
 
 private:
     engine::Vec3 Offset() const;
-    static inline std::map<int, engine::Ref<FllowObject>> fllowObjectDic;
-    static inline engine::Ref<engine::Camera> s_cam;
+    /// The run's cameras by index, and the main camera.
+    static std::map<int, engine::Ref<FllowObject>>& fllowObjectDic();
+    static engine::Ref<engine::Camera>& s_cam();
 };
 
 /// A designer's table of camera parameter sets; the active one is read by the camera at creation.

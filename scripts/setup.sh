@@ -7,9 +7,11 @@ PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev
   libbullet-dev librecast-dev
-  nlohmann-json3-dev libstb-dev libsqlite3-dev libtweeny-dev libglm-dev
+  nlohmann-json3-dev libstb-dev libsqlite3-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei xvfb xauth libgl1-mesa-dri libegl-dev libgles-dev
+  clang-format clang-tidy
+  clang libclang-rt-14-dev glslang-tools
 )
 
 missing=()

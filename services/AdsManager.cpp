@@ -7,6 +7,7 @@
 
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
+#include "core/RunState.h"
 #include "engine/kits/Kits.h"
 #include "engine/kits/ShowAdRequest.h"
 #include "engine/log/Log.h"
@@ -60,10 +61,25 @@ void AttachCommonCallbacks(engine::ShowAdRequest& r) {
 }
 }  // namespace
 
+struct AdsManager::Run {
+    engine::Ref<AdsManager> s_instance;
+    std::unique_ptr<BindableProperty<bool>> s_showAds;
+    std::unique_ptr<engine::ShowAdRequest> s_interstitialRequest;
+    std::unique_ptr<engine::ShowAdRequest> s_rewardedRequest;
+    std::function<void()> rewardAction;
+    float timer = 0.0f;
+    bool rewardForMoreTime = false;
+};
+
+AdsManager::Run& AdsManager::run() { return RunState::get<Run>(); }
+std::function<void()>& AdsManager::RewardAction() { return run().rewardAction; }
+float& AdsManager::timer() { return run().timer; }
+bool& AdsManager::RewardForMoreTime() { return run().rewardForMoreTime; }
+
 // --- the component -------------------------------------------------------------------------
 
 AdsManager* AdsManager::Instance() {
-    if (AdsManager* a = s_instance.get(); a && !a->gameObject().isDestroying()) return a;
+    if (AdsManager* a = run().s_instance.get(); a && !a->gameObject().isDestroying()) return a;
     auto& scenes = engine::SceneManager::get();
     AdsManager* found = scenes.findObjectOfType<AdsManager>();
     if (!found || found->gameObject().isDestroying()) {
@@ -71,7 +87,7 @@ AdsManager* AdsManager::Instance() {
         scenes.markPersistent(o);
         found = o->addComponent<AdsManager>();
     }
-    s_instance = found;
+    run().s_instance = found;
     return found;
 }
 
@@ -94,25 +110,27 @@ void AdsManager::onDestroy() {
 
 void AdsManager::OnReadDebugMode() {
     auto& analytics = engine::Kits::get().analytics();
-    analytics.setSubmitErrors(GameManager::IsDebug);
-    analytics.setSubmitFpsAverage(GameManager::IsDebug);
-    analytics.setSubmitFpsCritical(GameManager::IsDebug);
+    analytics.setSubmitErrors(GameManager::IsDebug());
+    analytics.setSubmitFpsAverage(GameManager::IsDebug());
+    analytics.setSubmitFpsCritical(GameManager::IsDebug());
 }
 
 void AdsManager::update() {
     // The timer stops just past the interval and waits there.
     auto& ads = Ads();
-    if (LevelScenes::level().Value() > ads.interstitialStartLevel() && timer <= ads.interstitialInterval())
-        timer += engine::Time::deltaTime();
+    if (LevelScenes::level().Value() > ads.interstitialStartLevel() && timer() <= ads.interstitialInterval())
+        timer() += engine::Time::deltaTime();
 }
 
 // --- state ---------------------------------------------------------------------------------
 
 BindableProperty<bool>& AdsManager::ShowAds() {
-    if (!s_showAds) {
-        s_showAds = std::make_unique<BindableProperty<bool>>(true);
-        s_showAds->OnChange += [] {
-            if (s_showAds->Value()) return;
+    auto& showAds = run().s_showAds;
+    if (!showAds) {
+        showAds = std::make_unique<BindableProperty<bool>>(true);
+        BindableProperty<bool>* p = showAds.get();
+        p->OnChange += [p] {
+            if (p->Value()) return;
             // Straight to the kit: HideBanner itself does nothing once ads are off.
             try {
                 Ads().hideBanner();
@@ -121,50 +139,37 @@ BindableProperty<bool>& AdsManager::ShowAds() {
             }
         };
     }
-    return *s_showAds;
+    return *showAds;
 }
 
-std::unique_ptr<engine::ShowAdRequest> AdsManager::s_interstitialRequest;
-std::unique_ptr<engine::ShowAdRequest> AdsManager::s_rewardedRequest;
-
 engine::ShowAdRequest& AdsManager::InterstitialRequest() {
-    if (!s_interstitialRequest) {
-        s_interstitialRequest = std::make_unique<engine::ShowAdRequest>();
-        AttachCommonCallbacks(*s_interstitialRequest);
+    if (!run().s_interstitialRequest) {
+        run().s_interstitialRequest = std::make_unique<engine::ShowAdRequest>();
+        AttachCommonCallbacks(*run().s_interstitialRequest);
     }
-    return *s_interstitialRequest;
+    return *run().s_interstitialRequest;
 }
 
 engine::ShowAdRequest& AdsManager::RewardedAdRequest() {
-    if (!s_rewardedRequest) {
-        s_rewardedRequest = std::make_unique<engine::ShowAdRequest>();
-        AttachCommonCallbacks(*s_rewardedRequest);
-        s_rewardedRequest->onRewardReceived = [](std::string_view, const engine::AdReward&) {
+    if (!run().s_rewardedRequest) {
+        run().s_rewardedRequest = std::make_unique<engine::ShowAdRequest>();
+        AttachCommonCallbacks(*run().s_rewardedRequest);
+        run().s_rewardedRequest->onRewardReceived = [](std::string_view, const engine::AdReward&) {
             // The timer restarts even when the reward's own code fails.
             try {
-                if (RewardAction) RewardAction();
+                if (RewardAction()) RewardAction()();
             } catch (const std::exception& e) {
                 engine::log::error(std::string("reward action: ") + e.what());
             }
             ReStart();
         };
     }
-    return *s_rewardedRequest;
+    return *run().s_rewardedRequest;
 }
 
-void AdsManager::ReStart() { timer = 0.0f; }
+void AdsManager::ReStart() { timer() = 0.0f; }
 
-std::string AdsManager::ABGroupName() { return GameManager::abConfig.ab_experiment_group; }
-
-void AdsManager::ResetForTests() {
-    s_instance.reset();
-    s_showAds.reset();
-    s_interstitialRequest.reset();
-    s_rewardedRequest.reset();
-    RewardAction = nullptr;
-    timer = 0.0f;
-    RewardForMoreTime = false;
-}
+std::string AdsManager::ABGroupName() { return GameManager::abConfig().ab_experiment_group; }
 
 // --- interstitials -------------------------------------------------------------------------
 
@@ -179,8 +184,8 @@ void AdsManager::ShowInterstitial() {
     }
     const float interval = ads.interstitialInterval();
     const bool ready = KitSays("IsInterstitialReady", [&ads] { return ads.isInterstitialReady(); });
-    if (!ready || timer < interval) {
-        engine::log::info("Interstitial IsNotReady " + FloatText(timer) + "_" + FloatText(interval));
+    if (!ready || timer() < interval) {
+        engine::log::info("Interstitial IsNotReady " + FloatText(timer()) + "_" + FloatText(interval));
         return;
     }
     try {
@@ -201,11 +206,11 @@ void AdsManager::ShowRewardedAd(std::string_view placement) {
     if (!ShowAds().Value()) {
         // With ads off every reward is free. A caller without an action is a bug of the caller,
         // reported rather than thrown: a window's taps reach here outside the frame loop's guard.
-        if (!RewardAction) {
+        if (!RewardAction()) {
             engine::log::error("ShowRewardedAd(\"" + std::string(placement) + "\") with ads off and no RewardAction");
             return;
         }
-        RewardAction();
+        RewardAction()();
         return;
     }
     auto& ads = Ads();
@@ -219,7 +224,7 @@ void AdsManager::ShowRewardedAd(std::string_view placement) {
         request.placement = std::string(placement);
         request.level = level;
         request.eventParams["experiment_group"] = ABGroupName();
-        RewardForMoreTime = placement == kAddTimePlacement;
+        RewardForMoreTime() = placement == kAddTimePlacement;
     }
     try {
         ads.showRewardedVideo(request, level);
@@ -236,14 +241,14 @@ void AdsManager::RewardCallBackInit() {
 }
 
 void AdsManager::OnRewardedDisplayed(const engine::AdInfo&) {
-    if (!RewardForMoreTime) return;
+    if (!RewardForMoreTime()) return;
     if (GameManager* gm = GameManager::Existing()) gm->SetGameSpeed(0.0f);
 }
 
 void AdsManager::OnRewardedHidden(const engine::AdInfo&) {
     // Paid or not, the match goes on once the extra-time video is closed.
-    if (!RewardForMoreTime) return;
-    RewardForMoreTime = false;
+    if (!RewardForMoreTime()) return;
+    RewardForMoreTime() = false;
     if (GameManager* gm = GameManager::Existing()) gm->SetGameSpeed(1.0f);
 }
 

@@ -5,7 +5,7 @@
 // the component is created) and the attribution kit, and follows the debug mode with the
 // analytics kit's diagnostics.
 //
-// The state is static, one per run; the component lives once, on the persistent object
+// The state is static, the run's (a new run starts it afresh); the component lives once, on the persistent object
 // "AdsManager", for its per-frame step (the interstitial timer) and its bus listener.
 // Main thread only.
 #include <functional>
@@ -40,8 +40,7 @@ public:
     /// Interstitial timer back to 0.
     static void ReStart();
     /// What the next rewarded video pays; set by the caller just before ShowRewardedAd.
-    static inline std::function<void()> RewardAction;
-    static void ResetForTests();
+    static std::function<void()>& RewardAction();
 
     /// The A/B experiment group name the ads report ("experiment_group").
     static std::string ABGroupName();
@@ -59,9 +58,9 @@ public:
 
     /// Seconds since the last ad activity, counted only on levels above the start level and
     /// only up to just past the interval.
-    static inline float timer = 0.0f;
+    static float& timer();
     /// The rewarded video now asked for is the extra-time one.
-    static inline bool RewardForMoreTime = false;
+    static bool& RewardForMoreTime();
 
 protected:
     void awake() override;
@@ -73,10 +72,7 @@ private:
     static void OnRewardedDisplayed(const engine::AdInfo& info);
     static void OnRewardedHidden(const engine::AdInfo& info);
 
-    static inline engine::Ref<AdsManager> s_instance;
-    static inline std::unique_ptr<BindableProperty<bool>> s_showAds;
-    // Defined in AdsManager.cpp, where the request type is complete.
-    static std::unique_ptr<engine::ShowAdRequest> s_interstitialRequest;
-    static std::unique_ptr<engine::ShowAdRequest> s_rewardedRequest;
+    struct Run;
+    static Run& run();
     bool m_listening = false;
 };

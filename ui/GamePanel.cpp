@@ -6,7 +6,10 @@
 #include "characters/BaseControl.h"
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
+#include "core/RunState.h"
+#include "core/Saturating.h"
 #include "engine/log/EventLog.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/resources/Json.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/DelayedCalls.h"
@@ -18,11 +21,14 @@
 #include "engine/ui/Text.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
+#include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
 #include "presentation/FllowObject.h"
 #include "services/AdsManager.h"
 #include "ui/JoystickPanel.h"
 #include "ui/SetLocalPlayer.h"
+#include "ui/SettingCanvas.h"
+#include "ui/SettingPanel.h"
 #include "ui/SkinInfo.h"
 #include "ui/SkinManager.h"
 
@@ -32,6 +38,19 @@ namespace {
 // The side choice is offered from this level on.
 constexpr int kFirstChoiceLevel = 3;
 }  // namespace
+
+namespace {
+struct HudRun {
+    std::vector<engine::Ref<engine::GameObject>> snakeIcons;
+    int maxSnackCount = 0;
+    int snakeCount = 4;
+};
+HudRun& Run() { return RunState::get<HudRun>(); }
+}  // namespace
+
+std::vector<engine::Ref<engine::GameObject>>& GamePanel::m_HGroup_Childs() { return Run().snakeIcons; }
+int& GamePanel::MaxSnackCount() { return Run().maxSnackCount; }
+int& GamePanel::SnakeCount() { return Run().snakeCount; }
 
 void GamePanel::awake() {
     auto* bind = gameObject().getComponent<engine::ComponentAutoBindTool>();
@@ -61,27 +80,27 @@ void GamePanel::awake() {
         m_Btn_Setting = bind->get<engine::Button>(22);
     }
     if (m_Txt_CoinValue) m_Txt_CoinValue->setText(std::to_string(GameData::GetCoin()));
-    s_panel = this;
-    m_HGroup_Childs.clear();
+    m_HGroup_Childs().clear();
     if (m_HGroup_PlayerGroup)
         for (engine::Transform* c : m_HGroup_PlayerGroup->transform().children())
-            m_HGroup_Childs.emplace_back(&c->gameObject());
-    MaxSnackCount = static_cast<int>(m_HGroup_Childs.size());
+            m_HGroup_Childs().emplace_back(&c->gameObject());
+    MaxSnackCount() = static_cast<int>(m_HGroup_Childs().size());
     if (m_Btn_Play) m_Btn_Play->addListener([this] { StartGame(); });
     if (m_Btn_AddTime)
         m_Btn_AddTime->addListener([this] {
-            AdsManager::RewardAction = [this] { AddGameTime(); };
+            AdsManager::RewardAction() = [this] { AddGameTime(); };
             SetShown(m_Btn_AddTime, false);
             AdsManager::ShowRewardedAd("Addtime");
         });
-    if (m_Btn_Skin)
-        m_Btn_Skin->addListener([] {
-            GameManager::sceneType = SceneType::SkinScene;
-            LevelScenes::LoadScene("GetNewSkin");
-        });
+    if (m_Btn_Skin) m_Btn_Skin->addListener([] { LevelFlow::ToSkinShop(); });
     if (m_Btn_child) m_Btn_child->addListener([this] { ChosePlayer(ChildOrSnack::Child); });
     if (m_Btn_snack) m_Btn_snack->addListener([this] { ChosePlayer(ChildOrSnack::Snack); });
-    // The settings panel and the debug canvas arrive with their own screens.
+    if (m_Btn_Setting) m_Btn_Setting->addListener([] { SettingPanel::Open(); });
+    // The testers' canvas, only in debug mode; otherwise the coin does nothing.
+    if (m_Btn_CoinImage)
+        m_Btn_CoinImage->addListener([] {
+            if (GameManager::IsDebug()) SettingCanvas::Open();
+        });
     Pulse(m_Img_RunAway, 1.1f, 1.0f);
     Pulse(m_Img_EatThem, 1.1f, 1.0f);
     Pulse(m_Img_EatMoreSnacks, 1.1f, 1.0f);
@@ -119,22 +138,24 @@ BindableProperty<int>& GamePanel::CoinValue() {
 }
 
 void GamePanel::OnAddCoin(int amount) {
-    CoinValue().SetValue(CoinValue().Value() + amount);
-    // After the save, so that a tester can match the saved coins against what the log paid.
+    CoinValue().SetValue(SaturatingAdd(CoinValue().Value(), amount));
+    // After the save, so that a tester can match the saved coins against what the log paid;
+    // none when the save did not happen (the store has said why, once).
     auto& log = engine::EventLog::get();
-    if (log.enabled()) log.write("coins", engine::Json{{"amount", amount}, {"total", CoinValue().Value()}});
+    if (log.enabled() && !engine::prefs().savesLost())
+        log.write("coins", engine::Json{{"amount", amount}, {"total", CoinValue().Value()}});
 }
 
 void GamePanel::ResetState() {
-    for (int i = 0; i < static_cast<int>(m_HGroup_Childs.size()); ++i) {
-        if (auto* o = m_HGroup_Childs[static_cast<size_t>(i)].get()) o->setActive(true);
+    for (int i = 0; i < static_cast<int>(m_HGroup_Childs().size()); ++i) {
+        if (auto* o = m_HGroup_Childs()[static_cast<size_t>(i)].get()) o->setActive(true);
         SetSnakeState(i, true);
     }
 }
 
 void GamePanel::SetSnakeState(int index, bool isShow) {
-    if (index < 0 || static_cast<size_t>(index) >= m_HGroup_Childs.size()) return;
-    if (auto* o = m_HGroup_Childs[static_cast<size_t>(index)].get())
+    if (index < 0 || static_cast<size_t>(index) >= m_HGroup_Childs().size()) return;
+    if (auto* o = m_HGroup_Childs()[static_cast<size_t>(index)].get())
         if (auto* img = o->getComponent<engine::Image>()) img->setSprite(isShow ? snake_Show : snake_Dead);
 }
 
@@ -143,15 +164,15 @@ void GamePanel::SetSnakeCount() {
     if (!gm) return;
     int n = static_cast<int>(gm->SnackList().size());
     if (n - 1 <= 0) return;
-    for (int i = MaxSnackCount - 1; i >= n - 1; --i)
-        if (i < static_cast<int>(m_HGroup_Childs.size()))
-            if (auto* o = m_HGroup_Childs[static_cast<size_t>(i)].get()) o->setActive(false);
-    SnakeCount = n - 1;
+    for (int i = MaxSnackCount() - 1; i >= n - 1; --i)
+        if (i < static_cast<int>(m_HGroup_Childs().size()))
+            if (auto* o = m_HGroup_Childs()[static_cast<size_t>(i)].get()) o->setActive(false);
+    SnakeCount() = n - 1;
 }
 
 void GamePanel::OnEatSnake(BaseControl*, BaseControl*) {
-    --SnakeCount;
-    SetSnakeState(SnakeCount, false);
+    --SnakeCount();
+    SetSnakeState(SnakeCount(), false);
 }
 
 void GamePanel::HidePlayerGroup() { SetShown(m_HGroup_PlayerGroup, false); }
@@ -169,23 +190,20 @@ void GamePanel::AddGameTime() {
     if (GameManager* gm = GameManager::Existing()) gm->GameTimer().DurationTime += 30.0f;
 }
 
-void GamePanel::ResetForTests() {
-    m_HGroup_Childs.clear();
-    MaxSnackCount = 0;
-    SnakeCount = 4;
-    s_panel = nullptr;
-}
-
 void GamePanel::update() {
     GameManager* gm = GameManager::Existing();
     if (!gm) return;
     BaseControl* player = gm->localPlayer();
-    // Podium levels come later: the hint is always the side's own.
-    SetShown(m_Img_EatMoreSnacks, false);
-    if (player) {
+    // 1. The hint: eat more snakes than the rival in a duel, else the side's own.
+    const bool podium = GameManager::IsPodiumLevel();
+    ShowIfChanged(m_Img_EatMoreSnacks, podium);
+    if (podium) {
+        ShowIfChanged(m_Img_RunAway, false);
+        ShowIfChanged(m_Img_EatThem, false);
+    } else if (player) {
         bool snake = player->IsSnack();
-        if (m_Img_RunAway && m_Img_RunAway->gameObject().activeSelf() != snake) SetShown(m_Img_RunAway, snake);
-        if (m_Img_EatThem && m_Img_EatThem->gameObject().activeSelf() == snake) SetShown(m_Img_EatThem, !snake);
+        ShowIfChanged(m_Img_RunAway, snake);
+        ShowIfChanged(m_Img_EatThem, !snake);
     }
     float now = gm->NowTime.Value();
     if (now >= 10.0f) {
@@ -199,7 +217,21 @@ void GamePanel::update() {
             gm->hasShowAddTimeBtn = true;
         }
     }
-    if (m_Rect_Test && m_Rect_Test->gameObject().activeSelf()) SetShown(m_Rect_Test, false);
+    // 3. The duel's live snake counter.
+    ShowIfChanged(m_Rect_Test, podium);
+    if (podium && m_Txt_TestValue) {
+        const int live = gm->LiveSnakeCount();
+        // Text only when the number changes: this runs every frame.
+        if (live != m_shownLive) {
+            m_shownLive = live;
+            m_Txt_TestValue->setText(std::to_string(live));
+        }
+    }
+    ShowIfChanged(m_Txt_TestValue, podium);
+}
+
+void GamePanel::ShowIfChanged(engine::Component* widget, bool shown) {
+    if (widget && widget->gameObject().activeSelf() != shown) SetShown(widget, shown);
 }
 
 void GamePanel::describeFields(engine::Fields<GamePanel>& f) {
@@ -210,18 +242,18 @@ void GamePanel::OnEnter() {
     GameManager* manager = GameManager::Existing();
     if (manager && manager->hasShowReviveCountdown) {
         // Back from a revive: the player's snake is alive again.
-        SetSnakeState(SnakeCount, true);
-        ++SnakeCount;
+        SetSnakeState(SnakeCount(), true);
+        ++SnakeCount();
     } else {
         ResetState();
         SetShown(m_Btn_Play, true);
         SetShown(m_Rect_DownGroup, true);
-        if (GameData::GetLevel() >= 4) SetShown(m_Btn_Skin, true);
+        if (LevelScenes::level().Value() >= 4) SetShown(m_Btn_Skin, true);
         SetShown(m_Btn_Setting, true);
         // The side choice: from level 3 on, not on podium levels, and not when the command line
         // has already chosen the side.
         if (!GameManager::IsPodiumLevel() && LevelScenes::level().Value() >= kFirstChoiceLevel &&
-            SetLocalPlayer::PreferredSide == ChildOrSnack::None) {
+            SetLocalPlayer::PreferredSide() == ChildOrSnack::None) {
             UpdateChoseImg();
             ShowChosePanel();
         } else {
@@ -233,6 +265,7 @@ void GamePanel::OnEnter() {
     }
     gameObject().setActive(true);
     m_shownSeconds = -1;
+    m_shownLive = -1;
     if (GameManager* gm = GameManager::Existing()) {
         // Replaces any earlier handler: the panel outlives the scene's controller.
         gm->NowTime.OnChange = [this] { ShowCountdown(); };
@@ -271,7 +304,7 @@ void GamePanel::ShowCountdown() {
 }
 
 void GamePanel::StartGame() {
-    if (!GameManager::canRunGame) return;
+    if (!GameManager::canRunGame()) return;
     // Play without a choice keeps the level's preset character; the choice is gone then, so
     // that it cannot rebind the player in the middle of the match.
     HideChosePanel();
@@ -322,7 +355,7 @@ bool GamePanel::IsChoseShown() const {
 
 void GamePanel::ChosePlayer(ChildOrSnack type) {
     // The consent dialog holds the game: the overlay stays for another tap.
-    if (!GameManager::canRunGame) return;
+    if (!GameManager::canRunGame()) return;
     if (SetLocalPlayer* binder = SetLocalPlayer::Existing()) binder->SetPlayer(type);
     HideChosePanel();
     SetShown(m_Rect_DownGroup, true);

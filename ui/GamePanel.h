@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/BindableProperty.h"
+#include "core/ChildOrSnack.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
-#include "match/ChildOrSnack.h"
 #include "ui/PanelComponent.h"
 
 class BaseControl;
@@ -60,9 +60,9 @@ public:
     void SetSnakeState(int index, bool isShow);
     /// Hides the icons beyond the level's snakes (levels of at most 6 characters).
     static void SetSnakeCount();
-    static inline int MaxSnackCount = 0;
-    static inline int SnakeCount = 4;
-    static void ResetForTests();
+    /// The icons the HUD has, and the index past the last green one (the run's).
+    static int& MaxSnackCount();
+    static int& SnakeCount();
 
 protected:
     void awake() override;
@@ -74,10 +74,13 @@ private:
     void Pulse(engine::Component* widget, float to, float seconds, engine::Ease ease = engine::Ease::InOutQuad,
                bool allAxes = false);
     void HideChosePanel();
-    static inline std::vector<engine::Ref<engine::GameObject>> m_HGroup_Childs;
-    static inline engine::Ref<GamePanel> s_panel;
+    /// Shows or hides a widget, touching it only when that changes.
+    static void ShowIfChanged(engine::Component* widget, bool shown);
+    /// The snake icons of the HUD, bound once for the run.
+    static std::vector<engine::Ref<engine::GameObject>>& m_HGroup_Childs();
     std::unique_ptr<BindableProperty<int>> m_CoinValue;
     int m_shownSeconds = -1;  ///< the whole seconds the text shows; redrawn only when they change
+    int m_shownLive = -1;     ///< the live snakes the duel's counter shows
 
     // Bound by position from the template's binding list, in this order.
     engine::Image* m_Img_image = nullptr;

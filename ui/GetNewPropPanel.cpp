@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "characters/Rotater.h"
+#include "characters/TriggerBuff.h"
 #include "engine/log/Log.h"
 #include "engine/math/Vec.h"
 #include "engine/render/Png.h"
@@ -16,9 +18,11 @@
 #include "engine/ui/Text.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
+#include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
 #include "services/AdsManager.h"
 #include "ui/GetNewSkinPanel.h"
+#include "ui/LocalizedText.h"
 #include "ui/SkinManager.h"
 #include "ui/UIPanelManager.h"
 #include "ui/UIPanelType.h"
@@ -56,14 +60,14 @@ bool GetNewPropPanel::IsOpen() const { return m_open && gameObject().activeSelf(
 
 void GetNewPropPanel::OnEnter() {
     m_open = true;
-    GameManager::canRunGame = false;
+    GameManager::canRunGame() = false;
     canvas.Raise(gameObject());
     gameObject().setActive(true);
     engine::DelayedCalls::get().cancel(m_declineCall);
     m_declineCall = engine::DelayedCalls::get().add(this, kDeclineDelay, [this] { SetShown(m_Btn_lose, true); });
 
     // The prop of the level just won.
-    int level = GameData::GetLevel();
+    int level = LevelScenes::level().Value();
     const engine::TemplateRef* prefab = nullptr;
     engine::Vec3 at{};
     if (level == kPepperLevel) {
@@ -87,7 +91,10 @@ void GetNewPropPanel::OnEnter() {
             prop->transform().setPosition(at);
             prop->transform().setLocalEulerAngles(kPropTilt);
             prop->transform().setLocalScale({1, 1, 1});
-            // A shown prop is not a pick-up: its ground marker goes.
+            // A shown prop is not a pick-up lying in a level: it spins here under the panel's
+            // hand, never vanishes by itself, and its ground marker goes.
+            if (auto* spinner = prop->getComponent<Rotater>()) spinner->setEnabled(false);
+            if (auto* pickup = prop->getComponent<TriggerBuff>()) pickup->NoDestroy();
             if (engine::Transform* marker = prop->transform().find("Circle_white"))
                 marker->gameObject().setActive(false);
             m_showProp = engine::Ref<engine::GameObject>(prop);
@@ -102,7 +109,13 @@ void GetNewPropPanel::ShowName(const std::string& sprite, const std::string& cap
     if (!m_Img_PropName) return;
     SetShown(m_Img_PropName, true);
     m_Img_PropName->setSprite(sprite);
-    if (auto* label = m_Img_PropName->gameObject().getComponentInChildren<engine::Text>(true)) label->setText(caption);
+    // The caption is a key of the localization table when the label follows the language.
+    if (auto* label = m_Img_PropName->gameObject().getComponentInChildren<engine::Text>(true)) {
+        if (auto* words = label->gameObject().getComponent<LocalizedText>())
+            words->SetKey(caption);
+        else
+            label->setText(caption);
+    }
     // The picture's own size, when its file can be read; else the template's rectangle stays.
     engine::Image8 picture;
     if (sprite.empty() || !engine::Resources::isSafePath(sprite) ||
@@ -129,7 +142,7 @@ void GetNewPropPanel::update() {
 }
 
 void GetNewPropPanel::OnGet() {
-    AdsManager::RewardAction = [this] { Continue(); };
+    AdsManager::RewardAction() = [this] { Continue(); };
     AdsManager::ShowRewardedAd("Get_item");
 }
 
@@ -142,14 +155,14 @@ void GetNewPropPanel::Continue() {
     // skin owned there is nothing to offer, whatever the saved progress says.
     bool skinDue = GameData::GetSkinProgress() == 0.0f && SkinManager::Instance()->nextSkinType >= 0;
     if (!skinDue) {
-        LevelScenes::LoadScene();
+        LevelFlow::OpenCurrentLevel();
         return;
     }
     if (engine::GameObject* prop = m_showProp.get()) engine::GameObject::destroy(prop);
     if (engine::GameObject* light = m_highLight.get()) engine::GameObject::destroy(light);
     m_showProp.reset();
     m_highLight.reset();
-    GameManager::sceneType = SceneType::GetNewSkin;
+    GameManager::sceneType() = SceneType::GetNewSkin;
     panels.PushPanel(UIPanelType::GetNewSkinPanel);
 }
 
@@ -161,5 +174,5 @@ void GetNewPropPanel::OnExit() {
     gameObject().setActive(false);
     canvas.Restore();
     engine::Time::setTimeScale(1.0f);
-    GameManager::canRunGame = true;
+    GameManager::canRunGame() = true;
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ComponentAutoBindTool.h"
 #include "match/GameManager.h"
+#include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
 #include "services/AdsManager.h"
 #include "ui/SkinInfo.h"
@@ -51,7 +52,7 @@ bool GetNewSkinPanel::IsOpen() const { return m_open && gameObject().activeSelf(
 
 void GetNewSkinPanel::OnEnter() {
     m_open = true;
-    GameManager::canRunGame = false;
+    GameManager::canRunGame() = false;
     canvas.Raise(gameObject());
 
     SkinManager* skins = SkinManager::Instance();
@@ -100,7 +101,7 @@ void GetNewSkinPanel::NewModel() {
 
 void GetNewSkinPanel::Claim() {
     if (m_luckySkin < 0) return;
-    AdsManager::RewardAction = [this] { Grant(); };
+    AdsManager::RewardAction() = [this] { Grant(); };
     AdsManager::ShowRewardedAd("Level_Unlock_Skin");
 }
 
@@ -114,7 +115,7 @@ void GetNewSkinPanel::Grant() {
         Messenger::Broadcast<SkinInfo*>(L::GetNewSkin, (*all)[static_cast<size_t>(m_luckySkin)]);
     skins->UpdateNextSkinType();
     UIPanelManager::Instance().PopPanel();
-    LevelScenes::LoadScene();
+    LevelFlow::OpenCurrentLevel();
 }
 
 void GetNewSkinPanel::Decline() {
@@ -122,7 +123,7 @@ void GetNewSkinPanel::Decline() {
     // Nothing is stored: the next full bar offers this side again.
     Messenger::Broadcast(L::LoseNewSkin);
     UIPanelManager::Instance().PopPanel();
-    LevelScenes::LoadScene();
+    LevelFlow::OpenCurrentLevel();
 }
 
 void GetNewSkinPanel::OnExit() {
@@ -133,5 +134,5 @@ void GetNewSkinPanel::OnExit() {
     gameObject().setActive(false);
     canvas.Restore();
     engine::Time::setTimeScale(1.0f);
-    GameManager::canRunGame = true;
+    GameManager::canRunGame() = true;
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "match/GameManager.h"
+#include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
 #include "services/AdsManager.h"
 #include "ui/UIPanelManager.h"
@@ -105,16 +106,15 @@ void LosePanel::update() {
 }
 
 void LosePanel::Retry() {
-    LevelScenes::LevelRestartEvent();
+    LevelFlow::Replay();
     AdsManager::ShowInterstitial();
-    LevelScenes::LoadScene();
 }
 
 void LosePanel::OnRevive() {
-    AdsManager::RewardAction = [this] {
+    AdsManager::RewardAction() = [this] {
         // A video that pays after the panel was left revives nobody.
         if (!IsOpen()) return;
-        Messenger::Broadcast(L::Revive);
+        LevelFlow::Revive();
         auto& panels = UIPanelManager::Instance();
         panels.PopPanel();
         panels.PushPanel(UIPanelType::GamePanel);

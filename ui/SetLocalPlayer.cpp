@@ -7,7 +7,9 @@
 #include "characters/BaseControl.h"
 #include "characters/BeEatEffect.h"
 #include "characters/ChildControl.h"
+#include "characters/JumpToToilet.h"
 #include "characters/SnackControl.h"
+#include "core/RunState.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
@@ -36,10 +38,15 @@ std::vector<BaseControl*> Collect(const engine::GameObject& group) {
 
 /// What the player's snake gets that a computer snake does not.
 void DressPlayerSnake(BaseControl& snake) {
-    // The toilet-escape behaviour (JumpToToilet) is added to the player's snake here once it exists.
+    if (!snake.gameObject().getComponent<JumpToToilet>()) snake.gameObject().addComponent<JumpToToilet>();
     if (auto* fx = snake.gameObject().getComponent<BeEatEffect>()) fx->setEnabled(true);
 }
+struct SideRun {
+    ChildOrSnack preferred = ChildOrSnack::None;
+};
 }  // namespace
+
+ChildOrSnack& SetLocalPlayer::PreferredSide() { return RunState::get<SideRun>().preferred; }
 
 void SetLocalPlayer::Bind(BaseControl* c) {
     c->IsLocalPlayer.SetValue(true);
@@ -65,8 +72,8 @@ void SetLocalPlayer::start() {
     // 5. Characters hidden behind walls are drawn in this tint.
     engine::Renderer::get().setGlobalColor("_XRayColor", {0, 1, 1, 0.375f});
     // The command line's side does what tapping that side on the start screen does.
-    if (PreferredSide != ChildOrSnack::None && !podium && LevelScenes::level().Value() >= kFirstChoiceLevel) {
-        SetPlayer(PreferredSide);
+    if (PreferredSide() != ChildOrSnack::None && !podium && LevelScenes::level().Value() >= kFirstChoiceLevel) {
+        SetPlayer(PreferredSide());
         if (GameManager* gm = GameManager::Existing()) gm->ResetGameTime();
     }
 }

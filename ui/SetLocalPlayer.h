@@ -2,9 +2,9 @@
 // Binds the player to the level's preset character on the level's first frame, moves the
 // player to a character of a chosen side, and dresses the bound character in the skin chosen
 // for its side. One in each level scene; lives with it.
+#include "core/ChildOrSnack.h"
 #include "core/Singleton.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "match/ChildOrSnack.h"
 
 class BaseControl;
 
@@ -20,8 +20,9 @@ public:
     /// On binding, point the follow camera at the character and move it there at once.
     bool UseFllowNow = true;
 
-    /// The side asked for on the command line; applied where the level offers a choice.
-    static inline ChildOrSnack PreferredSide = ChildOrSnack::None;
+    /// The side asked for on the command line (set for the run); applied where the level
+    /// offers a choice.
+    static ChildOrSnack& PreferredSide();
     /// Moves the player to a character of `side` in the preset character's group (a random
     /// snake, or the first child found) and dresses it. With no character of that side there,
     /// nobody is bound.

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "match/ChildOrSnack.h"
+#include "core/ChildOrSnack.h"
 
 enum class GetWay { WatchAd = 0, CoinBuy = 1 };
 

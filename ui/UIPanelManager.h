@@ -1,7 +1,8 @@
 #pragma once
 // The stack of full-screen panels. A panel type maps to a template path through the panel list
 // "UIPanelTypeJson"; the first time a type is needed its template is instantiated under one root
-// that survives scene loads, and that instance lives for the rest of the run.
+// that survives scene loads, and that instance lives for the rest of the run. The manager itself
+// is the run's: a new run starts with none.
 // Main thread only.
 #include <map>
 #include <memory>
@@ -20,10 +21,8 @@ struct UIPanelInfo {
 
 class UIPanelManager {
 public:
-    /// The one manager, created on first use (reading the panel list then).
+    /// The run's manager, created on first use (reading the panel list then).
     static UIPanelManager& Instance();
-    /// Drops the manager and its bookkeeping (tests; the panel objects go with the scene reset).
-    static void ResetForTests();
 
     /// The root for panel instances: "CanvasTransform", created persistent when missing.
     engine::Transform& CanvasTransform();
@@ -61,6 +60,4 @@ private:
     std::map<std::string, BasePanel*, std::less<>> panelDict;
     std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> panelObjects;
     std::vector<Open> panelStack;
-
-    static inline std::unique_ptr<UIPanelManager> _instance;
 };

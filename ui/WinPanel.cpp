@@ -7,6 +7,7 @@
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
 #include "engine/log/Log.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -16,8 +17,11 @@
 #include "engine/ui/Text.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
+#include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
 #include "services/AdsManager.h"
+#include "ui/LevelGuide.h"
+#include "ui/LocalizedText.h"
 #include "ui/SkinInfo.h"
 #include "ui/SkinManager.h"
 
@@ -98,17 +102,19 @@ void WinPanel::OnEnter() {
     m_open = true;
     engine::DelayedCalls::get().add(this, kBannerDelay, [] { AdsManager::HideBanner(); });
     gameObject().setActive(true);
-    // The tutorial scripts that a shown win panel would switch off come with the guided levels.
+    // A won level teaches nothing more.
+    if (LevelGuide* guide = engine::SceneManager::get().findObjectOfType<LevelGuide>())
+        guide->gameObject().setActive(false);
 
-    if (GameManager::sceneType != SceneType::Level) {
+    if (GameManager::sceneType() != SceneType::Level) {
         // Back from the showroom in the reloaded level: the win is decided and paid for by now.
-        if (GameManager::sceneType == SceneType::GetNewSkin) {
+        if (GameManager::sceneType() == SceneType::GetNewSkin) {
             SetShown(m_Img_NewSkin, m_Img_NewSkin && !m_Img_NewSkin->sprite().empty());
             SetShown(m_Img_Black, false);
             SetShown(m_Img_Jianying, false);
             SetShown(m_Txt_SkinProgress, false);
         }
-        GameManager::sceneType = SceneType::Level;
+        GameManager::sceneType() = SceneType::Level;
         ShowButtons(true);
         return;
     }
@@ -155,12 +161,16 @@ void WinPanel::UpdateSkin() {
     m_progressBefore = p;
     GameData::SetSkinProgress(m_progressReset ? 0.0f : q);
     if (m_Txt_SkinProgress) {
-        char text[32];
-        std::snprintf(text, sizeof text, "NEW SKIN :%.0f%%", static_cast<double>(shown) * 100.0);
-        m_Txt_SkinProgress->setText(text);
+        char share[16];
+        std::snprintf(share, sizeof share, "%.0f", static_cast<double>(shown) * 100.0);
+        // The words are the language's ("NEW SKIN :{0}%"); a label without a key keeps English.
+        if (auto* words = m_Txt_SkinProgress->gameObject().getComponent<LocalizedText>())
+            words->SetArgs({share});
+        else
+            m_Txt_SkinProgress->setText(std::string("NEW SKIN :") + share + "%");
     }
 
-    int level = GameData::GetLevel();
+    int level = LevelScenes::level().Value();
     bool prop = level == kHammerLevel || level == kPepperLevel;
     bool skin = m_progressReset;
     engine::Ref<engine::Image> fill(m_Img_Jianying);
@@ -181,12 +191,8 @@ void WinPanel::UpdateSkin() {
 
 void WinPanel::OpenShowroom(SceneType kind) {
     // Another load already under way means the player has left this win: keep the reward due.
-    if (LevelScenes::isLoadLevel) {
+    if (!LevelFlow::ToShowroom(kind))
         if (m_progressReset) GameData::SetSkinProgress(m_progressBefore);
-        return;
-    }
-    GameManager::sceneType = kind;
-    LevelScenes::LoadScene(ConstDefine::specialScene);
 }
 
 void WinPanel::DropRewardVisit() {
@@ -236,31 +242,26 @@ void WinPanel::Leave() {
 
 void WinPanel::OnReplay() {
     Leave();
-    LevelScenes::LevelRestartEvent();
-    LevelScenes::LoadScene();
+    LevelFlow::Replay();
 }
 
 void WinPanel::OnNext() {
     Leave();
     Messenger::Broadcast<int>(L::AddCoinValue, startMoney);
-    LevelScenes::LevelCompleteEvent();
-    LevelScenes::AddLevel();
-    if (LevelScenes::IsLoopLevel()) LevelScenes::UpdateRandomLv();
-    LevelScenes::LoadScene();
+    LevelFlow::Next();
 }
 
 void WinPanel::OnVideo() {
     // The amount the player tapped for: the frames go on while a video plays, and so does the
     // needle behind it.
     const int offered = m_rewardMoney;
-    AdsManager::RewardAction = [this, offered] {
+    AdsManager::RewardAction() = [this, offered] {
         // A video that pays after the panel was left pays nothing here.
         if (!IsOpen()) return;
         Leave();
         m_canRotate = false;
         Messenger::Broadcast<int>(L::AddCoinValue, offered);
-        LevelScenes::AddLevel();
-        LevelScenes::LoadScene();
+        LevelFlow::NextAfterVideo();
     };
     AdsManager::ShowRewardedAd("More_Coin");
 }

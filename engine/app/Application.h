@@ -13,6 +13,9 @@
 //  10. rendering (no hook headless)
 //  11. routines waiting for the end of the frame
 //  12. objects destroyed during the frame are removed; a queued scene load happens
+//
+// A callback that throws is logged by its unit, which goes on with its next callback; whatever
+// still gets out of a unit is logged by the frame, which goes on with its next unit.
 #include <array>
 #include <cstdint>
 #include <functional>

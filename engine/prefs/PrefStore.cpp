@@ -1,7 +1,9 @@
 #include "engine/prefs/PrefStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -83,6 +85,247 @@ Json floatJson(float f) {
     return Json(d);
 }
 
+// One attempt at opening a store file, in the phases that PrefStore::open lists. A phase that
+// fails returns false with the store's whole error line in `problem()`. Everything up to the
+// loaded rows only reads: a file that is not ours, or is damaged, must come out of here byte
+// for byte as it went in.
+class Opening {
+public:
+    explicit Opening(const std::string& path) : m_path(path) {}
+
+    bool locate();
+    bool connect();
+    bool checkMarks();
+    bool checkTable();
+    bool loadRows(std::map<std::string, PrefStore::Entry, std::less<>>& rows);
+    bool checkWritable();
+    bool switchJournal();
+    bool createSchema();
+    bool prepareStatements(StmtPtr& upsert, StmtPtr& clear);
+
+    const std::string& problem() const { return m_problem; }
+    DbPtr takeConnection() { return std::move(m_db); }
+    /// The phase failed because the file or its folder cannot be written (a read-only disk).
+    bool readOnly() const {
+        if (m_readOnly || (m_rc & 0xff) == SQLITE_READONLY) return true;
+        // A write-ahead-log file on a read-only disk cannot make its shared-memory file: SQLite
+        // then cannot open it at all, though the file itself reads fine.
+        std::error_code ec;
+        return (m_rc & 0xff) == SQLITE_CANTOPEN && fs::is_regular_file(m_file, ec) &&
+               (::access(m_file.c_str(), W_OK) != 0 || ::access(m_file.parent_path().c_str(), W_OK) != 0);
+    }
+    /// Reads the rows of a file that cannot be written, without touching it or its folder.
+    bool readOnlyRows(std::map<std::string, PrefStore::Entry, std::less<>>& rows);
+
+private:
+    bool refuse(std::string line) {
+        m_problem = std::move(line);
+        return false;
+    }
+    bool unreadable(const std::string& reason) {
+        return refuse("preference store " + m_path + " cannot be read: " + reason +
+                      "; running on defaults, the file is left untouched");
+    }
+    bool unusable(const char* step) {
+        return refuse("preference store " + m_path + " cannot be used (" + step + "): " + reasonOf(m_db.get(), m_rc) +
+                      "; running on defaults");
+    }
+
+    const std::string& m_path;
+    fs::path m_file;
+    DbPtr m_db;
+    int m_rc = SQLITE_OK;
+    bool m_fresh = false;
+    bool m_readOnly = false;
+    std::string m_problem;
+};
+
+bool Opening::locate() {
+    std::error_code ec;
+    // Absolute, so that a name like "file:x" is never taken for an SQLite URI.
+    m_file = fs::absolute(fs::path(m_path), ec);
+    if (ec) return unreadable(ec.message());
+    if (fs::is_directory(m_file, ec)) return unreadable("it is a folder");
+    fs::path parent = m_file.parent_path();
+    if (fs::is_directory(parent, ec)) return true;
+    fs::create_directories(parent, ec);
+    if (!ec) return true;
+    return refuse("preference store " + m_path + " cannot be created: folder " + parent.string() + ": " + ec.message() +
+                  "; running on defaults");
+}
+
+bool Opening::connect() {
+    sqlite3* raw = nullptr;
+    m_rc = sqlite3_open_v2(m_file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+    m_db.reset(raw);
+    if (m_rc != SQLITE_OK) return unreadable(reasonOf(m_db.get(), m_rc));
+    sqlite3_busy_timeout(m_db.get(), kBusyTimeoutMs);
+    return true;
+}
+
+bool Opening::checkMarks() {
+    sqlite3* db = m_db.get();
+    int64_t appId = readInt(db, "PRAGMA application_id", m_rc);
+    if (m_rc != SQLITE_OK) return unreadable(reasonOf(db, m_rc));
+    int64_t version = readInt(db, "PRAGMA user_version", m_rc);
+    if (m_rc != SQLITE_OK) return unreadable(reasonOf(db, m_rc));
+    int64_t objects = readInt(db, "SELECT count(*) FROM sqlite_master", m_rc);
+    if (m_rc != SQLITE_OK) return unreadable(reasonOf(db, m_rc));
+    if (appId != 0 && appId != kApplicationId) return unreadable("it belongs to another program");
+    if (version > kSchemaVersion) {
+        return unreadable("it was written by a newer version of the game (schema " + std::to_string(version) + ")");
+    }
+    m_fresh = objects == 0;
+    return true;
+}
+
+bool Opening::checkTable() {
+    if (m_fresh) return true;
+    sqlite3* db = m_db.get();
+    StmtPtr info = prepare(db, "PRAGMA table_info(prefs)", m_rc);
+    if (m_rc != SQLITE_OK) return unreadable(reasonOf(db, m_rc));
+    std::vector<std::string> columns;
+    while ((m_rc = sqlite3_step(info.get())) == SQLITE_ROW) {
+        auto name = reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1));
+        columns.emplace_back(name ? name : "");
+    }
+    if (m_rc != SQLITE_DONE) return unreadable(reasonOf(db, m_rc));
+    if (columns.empty()) return unreadable("wrong schema: it has no preference table");
+    bool same = columns.size() == std::size(kColumns);
+    for (size_t c = 0; same && c < columns.size(); ++c) same = columns[c] == kColumns[c];
+    if (!same) return unreadable("wrong schema: the preference table has other columns");
+
+    StmtPtr check = prepare(db, "PRAGMA quick_check", m_rc);
+    if (m_rc != SQLITE_OK) return unreadable(reasonOf(db, m_rc));
+    m_rc = sqlite3_step(check.get());
+    if (m_rc != SQLITE_ROW) return unreadable(reasonOf(db, m_rc));
+    auto verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    if (!verdict || std::strcmp(verdict, "ok") != 0) {
+        return unreadable(std::string("the file is damaged: ") + (verdict ? verdict : "?"));
+    }
+    return true;
+}
+
+bool Opening::loadRows(std::map<std::string, PrefStore::Entry, std::less<>>& rows) {
+    if (m_fresh) return true;
+    sqlite3* db = m_db.get();
+    StmtPtr select = prepare(db, "SELECT key, type, ival, fval, sval FROM prefs", m_rc);
+    if (m_rc != SQLITE_OK) return unreadable(reasonOf(db, m_rc));
+    while ((m_rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        sqlite3_stmt* s = select.get();
+        PrefStore::Entry e;
+        auto key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        e.key.assign(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+        int64_t type = sqlite3_column_int64(s, 1);
+        if (type == static_cast<int>(PrefType::Int)) {
+            int64_t v = sqlite3_column_int64(s, 2);
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+                log::warning("preference store " + m_path + ": \"" + e.key + "\" holds an int out of range; ignored");
+                continue;
+            }
+            e.type = PrefType::Int;
+            e.i = static_cast<int>(v);
+        } else if (type == static_cast<int>(PrefType::Float)) {
+            e.type = PrefType::Float;
+            // SQLite keeps NaN as NULL.
+            e.f = sqlite3_column_type(s, 3) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                                           : static_cast<float>(sqlite3_column_double(s, 3));
+        } else if (type == static_cast<int>(PrefType::Text)) {
+            e.type = PrefType::Text;
+            auto text = reinterpret_cast<const char*>(sqlite3_column_text(s, 4));
+            e.s.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 4)));
+        } else {
+            log::warning("preference store " + m_path + ": \"" + e.key + "\" has an unknown type; ignored");
+            continue;
+        }
+        std::string k = e.key;
+        rows.emplace(std::move(k), std::move(e));
+    }
+    if (m_rc != SQLITE_DONE) return unreadable(reasonOf(db, m_rc));
+    return true;
+}
+
+bool Opening::readOnlyRows(std::map<std::string, PrefStore::Entry, std::less<>>& rows) {
+    m_db.reset();
+    m_fresh = false;
+    // Immutable: no lock, no shared-memory file beside it, nothing written anywhere.
+    std::string uri = "file:";
+    for (unsigned char c : m_file.string()) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xF];
+        }
+    }
+    uri += "?mode=ro&immutable=1";
+    sqlite3* raw = nullptr;
+    m_rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    m_db.reset(raw);
+    if (m_rc != SQLITE_OK) return false;
+    return checkMarks() && checkTable() && loadRows(rows);
+}
+
+bool Opening::checkWritable() {
+    if (sqlite3_db_readonly(m_db.get(), "main") != 1) return true;
+    m_readOnly = true;
+    return refuse("preference store " + m_path + " cannot be written: it is read-only" +
+                  "; running on defaults, the file is left untouched");
+}
+
+bool Opening::switchJournal() {
+    sqlite3* db = m_db.get();
+    StmtPtr mode = prepare(db, "PRAGMA journal_mode=WAL", m_rc);
+    if (m_rc != SQLITE_OK) return unusable("write-ahead log");
+    m_rc = sqlite3_step(mode.get());
+    if (m_rc != SQLITE_ROW) return unusable("write-ahead log");
+    auto modeName = reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0));
+    if (!modeName || sqlite3_stricmp(modeName, "wal") != 0) {
+        return refuse("preference store " + m_path + " cannot be used: it stays in journal mode " +
+                      (modeName ? modeName : "?") + "; running on defaults");
+    }
+    mode.reset();
+    m_rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (m_rc != SQLITE_OK) return unusable("synchronous");
+    return true;
+}
+
+bool Opening::createSchema() {
+    if (!m_fresh) return true;
+    const std::string create =
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+        " ival INTEGER, fval REAL, sval TEXT) WITHOUT ROWID;"
+        "PRAGMA application_id=" +
+        std::to_string(kApplicationId) +
+        ";"
+        "PRAGMA user_version=" +
+        std::to_string(kSchemaVersion) +
+        ";"
+        "COMMIT;";
+    m_rc = sqlite3_exec(m_db.get(), create.c_str(), nullptr, nullptr, nullptr);
+    if (m_rc != SQLITE_OK) {
+        sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        return unusable("create");
+    }
+    return true;
+}
+
+bool Opening::prepareStatements(StmtPtr& upsert, StmtPtr& clear) {
+    upsert = prepare(m_db.get(),
+                     "INSERT INTO prefs(key, type, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5)"
+                     " ON CONFLICT(key) DO UPDATE SET type = excluded.type, ival = excluded.ival,"
+                     " fval = excluded.fval, sval = excluded.sval",
+                     m_rc);
+    if (m_rc != SQLITE_OK) return unusable("prepare");
+    clear = prepare(m_db.get(), "DELETE FROM prefs", m_rc);
+    if (m_rc != SQLITE_OK) return unusable("prepare");
+    return true;
+}
+
 }  // namespace
 
 // The open file and the statements every write reuses. Members are destroyed in reverse order,
@@ -113,6 +356,13 @@ bool PrefStore::fail(std::string message) {
     return false;
 }
 
+void PrefStore::lose(std::string message) {
+    m_lost = true;
+    fail(std::move(message) + "; the game goes on with what it has in memory and saves nothing more this run");
+    // The file keeps what it had: a later write that got through would leave it half new.
+    m_db.reset();
+}
+
 void PrefStore::close() {
     m_db.reset();
     m_rows.clear();
@@ -122,160 +372,38 @@ bool PrefStore::open(const std::string& path) {
     close();
     m_path = path;
     m_lastError.clear();
+    m_lost = false;
 
-    auto unreadable = [&](const std::string& reason) {
-        return fail("preference store " + path + " cannot be read: " + reason +
-                    "; running on defaults, the file is left untouched");
-    };
-
-    std::error_code ec;
-    // Absolute, so that a name like "file:x" is never taken for an SQLite URI.
-    fs::path file = fs::absolute(fs::path(path), ec);
-    if (ec) return unreadable(ec.message());
-    if (fs::is_directory(file, ec)) return unreadable("it is a folder");
-    fs::path parent = file.parent_path();
-    if (!fs::is_directory(parent, ec)) {
-        fs::create_directories(parent, ec);
-        if (ec) {
-            return fail("preference store " + path + " cannot be created: folder " + parent.string() + ": " +
-                        ec.message() + "; running on defaults");
-        }
-    }
-
-    sqlite3* raw = nullptr;
-    int rc =
-        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    DbPtr db(raw);
-    if (rc != SQLITE_OK) return unreadable(reasonOf(db.get(), rc));
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-
-    // Everything up to the loaded rows only reads: a file that is not ours, or is damaged, must
-    // come out of here byte for byte as it went in.
-    int64_t appId = readInt(db.get(), "PRAGMA application_id", rc);
-    if (rc != SQLITE_OK) return unreadable(reasonOf(db.get(), rc));
-    int64_t version = readInt(db.get(), "PRAGMA user_version", rc);
-    if (rc != SQLITE_OK) return unreadable(reasonOf(db.get(), rc));
-    int64_t objects = readInt(db.get(), "SELECT count(*) FROM sqlite_master", rc);
-    if (rc != SQLITE_OK) return unreadable(reasonOf(db.get(), rc));
-    if (appId != 0 && appId != kApplicationId) return unreadable("it belongs to another program");
-    if (version > kSchemaVersion) {
-        return unreadable("it was written by a newer version of the game (schema " + std::to_string(version) + ")");
-    }
-
-    bool fresh = objects == 0;
-    if (!fresh) {
-        StmtPtr info = prepare(db.get(), "PRAGMA table_info(prefs)", rc);
-        if (rc != SQLITE_OK) return unreadable(reasonOf(db.get(), rc));
-        std::vector<std::string> columns;
-        while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
-            auto name = reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1));
-            columns.emplace_back(name ? name : "");
-        }
-        if (rc != SQLITE_DONE) return unreadable(reasonOf(db.get(), rc));
-        if (columns.empty()) return unreadable("wrong schema: it has no preference table");
-        bool same = columns.size() == std::size(kColumns);
-        for (size_t c = 0; same && c < columns.size(); ++c) same = columns[c] == kColumns[c];
-        if (!same) return unreadable("wrong schema: the preference table has other columns");
-
-        StmtPtr check = prepare(db.get(), "PRAGMA quick_check", rc);
-        if (rc != SQLITE_OK) return unreadable(reasonOf(db.get(), rc));
-        rc = sqlite3_step(check.get());
-        if (rc != SQLITE_ROW) return unreadable(reasonOf(db.get(), rc));
-        auto verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-        if (!verdict || std::strcmp(verdict, "ok") != 0) {
-            return unreadable(std::string("the file is damaged: ") + (verdict ? verdict : "?"));
-        }
-    }
-
+    Opening file(path);
     std::map<std::string, Entry, std::less<>> rows;
-    if (!fresh) {
-        StmtPtr select = prepare(db.get(), "SELECT key, type, ival, fval, sval FROM prefs", rc);
-        if (rc != SQLITE_OK) return unreadable(reasonOf(db.get(), rc));
-        while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-            sqlite3_stmt* s = select.get();
-            Entry e;
-            auto key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-            e.key.assign(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
-            int64_t type = sqlite3_column_int64(s, 1);
-            if (type == static_cast<int>(PrefType::Int)) {
-                int64_t v = sqlite3_column_int64(s, 2);
-                if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-                    log::warning("preference store " + path + ": \"" + e.key + "\" holds an int out of range; ignored");
-                    continue;
-                }
-                e.type = PrefType::Int;
-                e.i = static_cast<int>(v);
-            } else if (type == static_cast<int>(PrefType::Float)) {
-                e.type = PrefType::Float;
-                // SQLite keeps NaN as NULL.
-                e.f = sqlite3_column_type(s, 3) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                                               : static_cast<float>(sqlite3_column_double(s, 3));
-            } else if (type == static_cast<int>(PrefType::Text)) {
-                e.type = PrefType::Text;
-                auto text = reinterpret_cast<const char*>(sqlite3_column_text(s, 4));
-                e.s.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 4)));
-            } else {
-                log::warning("preference store " + path + ": \"" + e.key + "\" has an unknown type; ignored");
-                continue;
-            }
-            std::string k = e.key;
-            rows.emplace(std::move(k), std::move(e));
-        }
-        if (rc != SQLITE_DONE) return unreadable(reasonOf(db.get(), rc));
-    }
-
-    // The file is ours and readable: from here on it may be written.
-    if (sqlite3_db_readonly(db.get(), "main") == 1) {
-        return fail("preference store " + path + " cannot be written: it is read-only" +
-                    "; running on defaults, the file is left untouched");
-    }
-    auto unusable = [&](const char* step) {
-        return fail("preference store " + path + " cannot be used (" + step + "): " + reasonOf(db.get(), rc) +
-                    "; running on defaults");
-    };
-    StmtPtr mode = prepare(db.get(), "PRAGMA journal_mode=WAL", rc);
-    if (rc != SQLITE_OK) return unusable("write-ahead log");
-    rc = sqlite3_step(mode.get());
-    if (rc != SQLITE_ROW) return unusable("write-ahead log");
-    auto modeName = reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0));
-    if (!modeName || sqlite3_stricmp(modeName, "wal") != 0) {
-        rc = SQLITE_ERROR;
-        return fail("preference store " + path + " cannot be used: it stays in journal mode " +
-                    (modeName ? modeName : "?") + "; running on defaults");
-    }
-    mode.reset();
-    rc = sqlite3_exec(db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return unusable("synchronous");
-    if (fresh) {
-        const std::string create =
-            "BEGIN IMMEDIATE;"
-            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
-            " ival INTEGER, fval REAL, sval TEXT) WITHOUT ROWID;"
-            "PRAGMA application_id=" +
-            std::to_string(kApplicationId) +
-            ";"
-            "PRAGMA user_version=" +
-            std::to_string(kSchemaVersion) +
-            ";"
-            "COMMIT;";
-        rc = sqlite3_exec(db.get(), create.c_str(), nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-            return unusable("create");
-        }
-    }
-
+    // Made after `file`, so that on the way out its statements are finalized before the
+    // connection closes.
     auto handle = std::make_unique<Db>();
-    handle->upsert = prepare(db.get(),
-                             "INSERT INTO prefs(key, type, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5)"
-                             " ON CONFLICT(key) DO UPDATE SET type = excluded.type, ival = excluded.ival,"
-                             " fval = excluded.fval, sval = excluded.sval",
-                             rc);
-    if (rc != SQLITE_OK) return unusable("prepare");
-    handle->clear = prepare(db.get(), "DELETE FROM prefs", rc);
-    if (rc != SQLITE_OK) return unusable("prepare");
-    handle->db = std::move(db);
+    // 1. where the file is: an absolute path, not a folder, its folders made
+    if (!file.locate()) return fail(file.problem());
+    // 2.-6. the connection, the marks (ours, and written by no newer version of the game), the
+    // preference table and the whole file's health, every row into memory, and whether it may
+    // be written. A file on a read-only disk is still played from: its rows, read without a
+    // trace, hold in memory, and nothing is written this run.
+    if (!file.connect() || !file.checkMarks() || !file.checkTable() || !file.loadRows(rows) || !file.checkWritable()) {
+        std::map<std::string, Entry, std::less<>> kept;
+        if (file.readOnly() && file.readOnlyRows(kept)) {
+            m_rows = std::move(kept);
+            m_lost = true;
+            return fail("preference store " + m_path +
+                        " cannot be written: it is read-only; the game plays on what it holds and saves nothing "
+                        "this run");
+        }
+        return fail(file.problem());
+    }
+    // 7. the journal switch: a write-ahead log, synced at its checkpoints
+    if (!file.switchJournal()) return fail(file.problem());
+    // 8. the schema of a fresh file
+    if (!file.createSchema()) return fail(file.problem());
+    // 9. the statements every write reuses
+    if (!file.prepareStatements(handle->upsert, handle->clear)) return fail(file.problem());
 
+    handle->db = file.takeConnection();
     m_db = std::move(handle);
     m_rows = std::move(rows);
     return true;
@@ -360,20 +488,20 @@ bool PrefStore::write(std::string_view key, Entry value) {
         }
         int rc = sqlite3_step(s);
         committed = rc == SQLITE_DONE;
-        if (!committed) {
-            fail("preference store " + m_path + ": \"" + stored.key +
-                 "\" could not be saved: " + reasonOf(m_db->db.get(), rc) + "; the value holds for this run only");
-        }
+        std::string reason = committed ? std::string() : reasonOf(m_db->db.get(), rc);
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
+        if (!committed) lose("preference store " + m_path + ": \"" + stored.key + "\" could not be saved: " + reason);
+    } else if (!m_path.empty()) {
+        m_lost = true;  // the file was reported when it could not be opened or when it failed
     }
 
-    recordWrite(stored);
+    recordWrite(stored, committed || m_path.empty());
     if (m_observer) m_observer(stored.key, stored);
     return committed;
 }
 
-void PrefStore::recordWrite(const Entry& entry) const {
+void PrefStore::recordWrite(const Entry& entry, bool saved) const {
     auto& events = EventLog::get();
     if (!events.enabled()) return;
     Json value;
@@ -383,7 +511,9 @@ void PrefStore::recordWrite(const Entry& entry) const {
         case PrefType::Text: value = entry.s; break;
     }
     try {
-        events.write("pref", Json{{"key", entry.key}, {"value", std::move(value)}});
+        Json fields{{"key", entry.key}, {"value", std::move(value)}};
+        if (!saved) fields["saved"] = false;
+        events.write("pref", fields);
     } catch (const Json::exception&) {
         // A key or text that is not UTF-8 cannot be a JSON string; the value itself is kept.
         log::warning("preference \"" + entry.key + "\" written, but its record is not valid UTF-8");
@@ -397,11 +527,11 @@ bool PrefStore::deleteAll() {
         sqlite3_stmt* s = m_db->clear.get();
         int rc = sqlite3_step(s);
         committed = rc == SQLITE_DONE;
-        if (!committed) {
-            fail("preference store " + m_path + " could not be erased: " + reasonOf(m_db->db.get(), rc) +
-                 "; it is empty for this run only");
-        }
+        std::string reason = committed ? std::string() : reasonOf(m_db->db.get(), rc);
         sqlite3_reset(s);
+        if (!committed) lose("preference store " + m_path + " could not be erased: " + reason);
+    } else if (!m_path.empty()) {
+        m_lost = true;
     }
     auto& events = EventLog::get();
     if (events.enabled()) events.write("pref-delete-all");

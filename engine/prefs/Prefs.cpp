@@ -28,15 +28,16 @@ PrefStore& prefs() { return g_installed ? *g_installed : fallback(); }
 
 void installPrefs(PrefStore* store) { g_installed = store; }
 
-std::string DefaultDataDir() {
+std::string DefaultDataDir(std::string_view appFolder) {
+    const std::string app(appFolder);
     std::string xdg = envDir("XDG_DATA_HOME");
-    if (!xdg.empty()) return xdg + "/snakehide";
+    if (!xdg.empty()) return xdg + "/" + app;
     std::string home = envDir("HOME");
     if (home.empty()) {
         if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') home = pw->pw_dir;
     }
-    if (home.empty()) return "snakehide-data";
-    return home + "/.local/share/snakehide";
+    if (home.empty()) return app + "-data";
+    return home + "/.local/share/" + app;
 }
 
 std::string prefStorePath(std::string_view dataDir) {

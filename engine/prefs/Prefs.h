@@ -14,9 +14,9 @@ PrefStore& prefs();
 /// Installs `store` (not owned; it must outlive its installation); nullptr uninstalls.
 void installPrefs(PrefStore* store);
 
-/// Where saved progress lives by default: $XDG_DATA_HOME/snakehide, else
-/// $HOME/.local/share/snakehide.
-std::string DefaultDataDir();
+/// Where saved progress lives by default: $XDG_DATA_HOME/<appFolder>, else
+/// $HOME/.local/share/<appFolder> (else "<appFolder>-data" in the working folder).
+std::string DefaultDataDir(std::string_view appFolder);
 /// The store file inside a data folder.
 std::string prefStorePath(std::string_view dataDir);
 

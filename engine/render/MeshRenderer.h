@@ -20,8 +20,8 @@ public:
     bool skinned = false;
     Color color{1, 1, 1, 1};  ///< scene field: the material's "_DiffuseColor" at creation
     std::string texture;      ///< scene field: the material's "_DiffuseTex" at creation
-    /// Also drawn in the global "_XRayColor" where other geometry hides it. Renderers on layer 9
-    /// (snakes) or under an object with a ChildControl or SnackControl get it without the flag.
+    /// Also drawn in the global "_XRayColor" where other geometry hides it. Renderers on an x-ray
+    /// layer or under an object with its x-ray flag get it without this flag.
     bool xray = false;
 
     Material& material() { return *m_material; }

@@ -1,5 +1,5 @@
 #pragma once
-// The full-screen material of a camera (the "PostProcessing" effect): the 3D picture is drawn to
+// The full-screen material of a camera (a post-processing effect): the 3D picture is drawn to
 // the screen through it before the 2D layer goes on top. Put it on the camera's object.
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"

@@ -1,8 +1,13 @@
 #include "engine/scene/ComponentRegistry.h"
 
+#include <cmath>
+
 #include "engine/resources/Json.h"
+#include "engine/resources/JsonNumbers.h"
 
 namespace engine {
+
+static_assert(kMaxSceneNumber == kMaxContentNumber, "scenes and other content files share one bound");
 
 namespace fieldjson {
 bool readBool(const Json& j, bool& out, std::string& why) {
@@ -11,28 +16,21 @@ bool readBool(const Json& j, bool& out, std::string& why) {
     return true;
 }
 
-bool readNumberAsWhole(const Json& j, int64_t& out, std::string& why) {
-    if (!j.is_number()) return why = "expects a number", false;
-    out = j.get<int64_t>();
-    return true;
-}
-
-bool readWhole(const Json& j, int64_t& out, std::string& why) {
+bool readWhole(const Json& j, int64_t lo, uint64_t hi, int64_t& out, std::string& why) {
     if (!j.is_number()) return why = "expects a number", false;
     if (!j.is_number_integer()) return why = "expects a whole number", false;
+    const bool fits =
+        j.is_number_unsigned() ? j.get<uint64_t>() <= hi : j.get<int64_t>() >= lo && j.get<int64_t>() <= int64_t(hi);
+    if (!fits) return why = "expects a whole number from " + std::to_string(lo) + " to " + std::to_string(hi), false;
     out = j.get<int64_t>();
     return true;
 }
 
-bool readFloat(const Json& j, float& out, std::string& why) {
+bool readNumber(const Json& j, double& out, std::string& why) {
     if (!j.is_number()) return why = "expects a number", false;
-    out = j.get<float>();
-    return true;
-}
-
-bool readDouble(const Json& j, double& out, std::string& why) {
-    if (!j.is_number()) return why = "expects a number", false;
-    out = j.get<double>();
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= kMaxSceneNumber)) return why = kSceneNumberRange, false;
+    out = d;
     return true;
 }
 
@@ -71,7 +69,9 @@ bool readFloats(const Json& j, float* out, size_t n, std::string& why) {
     if (!j.is_array() || j.size() != n) return why = "expects a list of " + std::to_string(n) + " numbers", false;
     for (size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) return why = "expects a list of " + std::to_string(n) + " numbers", false;
-        out[i] = j[i].get<float>();
+        const double d = j[i].get<double>();
+        if (!(std::fabs(d) <= kMaxSceneNumber)) return why = kSceneNumberRange, false;
+        out[i] = static_cast<float>(d);
     }
     return true;
 }

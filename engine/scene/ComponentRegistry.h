@@ -9,8 +9,10 @@
 //
 // A field value in JSON is a plain value, {"ref": id} for an object of the same file (a
 // Ref<GameObject> or a Ref<SomeComponent> found on that object), or {"template": "path"}.
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,17 +38,21 @@ struct FieldContext {
     std::function<GameObject*(int64_t id)> resolveRef;
 };
 
+/// The largest size a scene's number may have: far beyond any room, well inside what physics and
+/// the walkable mesh can compute with (the same bound as every content file's, kMaxContentNumber).
+inline constexpr double kMaxSceneNumber = 1e6;
+inline constexpr const char* kSceneNumberRange = "expects numbers from -1000000 to 1000000";
+
 /// The JSON steps the field codecs are made of, defined in ComponentRegistry.cpp: every
 /// component header declares its fields through this header, and none of those units should
 /// compile the JSON library for it. Each read returns false with `why` when the value does not fit.
 namespace fieldjson {
 bool readBool(const Json& j, bool& out, std::string& why);
-/// Any number, cut to a whole one (enumerations).
-bool readNumberAsWhole(const Json& j, int64_t& out, std::string& why);
-/// A whole number only.
-bool readWhole(const Json& j, int64_t& out, std::string& why);
-bool readFloat(const Json& j, float& out, std::string& why);
-bool readDouble(const Json& j, double& out, std::string& why);
+/// A whole number from `lo` to `hi`: scene numbers come from a file, and one that does not fit
+/// is refused, never wrapped.
+bool readWhole(const Json& j, int64_t lo, uint64_t hi, int64_t& out, std::string& why);
+/// A number within plus or minus kMaxSceneNumber.
+bool readNumber(const Json& j, double& out, std::string& why);
 bool readText(const Json& j, std::string& out, std::string& why);
 bool isNull(const Json& j);
 /// A list: its length in `size`.
@@ -77,19 +83,17 @@ struct FieldCodec<M, std::enable_if_t<std::is_arithmetic_v<M> || std::is_enum_v<
     static bool read(const Json& j, M& out, const FieldContext&, std::string& why) {
         if constexpr (std::is_same_v<M, bool>) {
             return fieldjson::readBool(j, out, why);
-        } else if constexpr (std::is_enum_v<M>) {
+        } else if constexpr (std::is_enum_v<M> || std::is_integral_v<M>) {
+            using Int = std::conditional_t<std::is_enum_v<M>, int, M>;
             int64_t v = 0;
-            if (!fieldjson::readNumberAsWhole(j, v, why)) return false;
+            if (!fieldjson::readWhole(j, static_cast<int64_t>(std::numeric_limits<Int>::min()),
+                                      static_cast<uint64_t>(std::numeric_limits<Int>::max()), v, why))
+                return false;
             out = static_cast<M>(v);
-        } else if constexpr (std::is_integral_v<M>) {
-            int64_t v = 0;
-            if (!fieldjson::readWhole(j, v, why)) return false;
-            out = static_cast<M>(v);
-        } else if constexpr (std::is_same_v<M, float>) {
-            return fieldjson::readFloat(j, out, why);
         } else {
-            static_assert(std::is_same_v<M, double>, "fields of this number type have no codec");
-            return fieldjson::readDouble(j, out, why);
+            double d = 0;
+            if (!fieldjson::readNumber(j, d, why)) return false;
+            out = static_cast<M>(d);
         }
         return true;
     }

@@ -34,6 +34,10 @@ public:
     /// 0..31; physics masks select by it.
     int layer() const { return m_layer; }
     void setLayer(int layer) { m_layer = layer < 0 || layer > 31 ? 0 : layer; }
+    /// Where hidden behind other geometry, this object and everything under it are drawn again
+    /// in the renderer's x-ray tint (characters seen through furniture and walls).
+    bool xray() const { return m_xray; }
+    void setXRay(bool on) { m_xray = on; }
 
     template <class T, class... A>
     T* addComponent(A&&... args) {
@@ -80,6 +84,7 @@ private:
     bool m_activeInHierarchy = false;
     bool m_destroying = false;
     bool m_building = false;
+    bool m_xray = false;
     int m_layer = 0;  ///< being instantiated: activation waits until the whole set exists
 };
 

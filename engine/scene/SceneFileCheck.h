@@ -5,12 +5,12 @@
 //   { "name": "level1",
 //     "objects": [
 //       { "id": 1,                        positive integer, unique in the file
-//         "name": "GameManager",          optional text
+//         "name": "Door",                 optional text
 //         "parent": 0,                    optional; 0 or absent = root, else another object's id
 //         "active": true,                 optional
-//         "template": "Characters/Child", optional built-in template to instantiate here
+//         "template": "Props/Door",       optional built-in template to instantiate here
 //         "position": [0,0,0], "rotation": [0,0,0], "scale": [1,1,1],   optional, 3 numbers
-//         "components": [ { "type": "GameManager", "enabled": true,
+//         "components": [ { "type": "Hinge", "enabled": true,
 //                           "fields": { "target": {"ref": 2}, "list": [{"ref": 3}] } } ] } ] }
 //
 // Any {"ref": N} at any depth of "fields" must name an object of the same file, and parents

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <exception>
-#include <string>
+#include <string_view>
 
-#include "engine/log/Log.h"
+#include "engine/time/CallbackError.h"
 
 namespace engine {
 
@@ -45,6 +45,7 @@ void DelayedCalls::tick(float scaledDelta, float unscaledDelta) {
             continue;
         }
         c.elapsed += c.options.useRealTime ? unscaledDelta : scaledDelta;
+        std::string_view step = "update";
         try {
             if (c.options.onUpdate) c.options.onUpdate(c.elapsed);
             if (c.elapsed + 1e-6f >= c.duration) {
@@ -52,11 +53,12 @@ void DelayedCalls::tick(float scaledDelta, float unscaledDelta) {
                     c.elapsed = 0;
                 else
                     c.cancelled = true;
+                step = {};
                 // Safe to call in place: calls added meanwhile wait in m_added.
                 if (c.onComplete) c.onComplete();
             }
-        } catch (const std::exception& e) {
-            log::error(std::string("delayed call threw: ") + e.what());
+        } catch (...) {
+            logCallbackError("delayed call", std::current_exception(), c.owner, step);
         }
     }
     m_ticking = false;

@@ -1,8 +1,10 @@
 #include "engine/time/Routine.h"
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
-#include "engine/log/Log.h"
+#include "engine/time/CallbackError.h"
 
 namespace engine {
 using Wait = Routine::promise_type::Wait;
@@ -17,15 +19,10 @@ void Routines::resume(Item& item) {
     p.wait = Wait::None;
     item.handle.resume();
     if (p.error) {
-        try {
-            std::rethrow_exception(p.error);
-        } catch (const std::exception& e) {
-            log::error(std::string("routine threw: ") + e.what());
-        } catch (...) {
-            log::error("routine threw");
-        }
-        p.error = nullptr;
+        // Done either way: a routine that threw cannot be resumed, and the log line may throw.
         item.done = true;
+        std::exception_ptr error = std::exchange(p.error, nullptr);
+        logCallbackError("routine", error, item.owner);
     }
     if (item.handle.done()) item.done = true;
 }

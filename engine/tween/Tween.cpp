@@ -3,8 +3,24 @@
 #include <tweeny/easing.h>
 #include <algorithm>
 #include <cstdint>  // tweeny needs it before its own headers with g++ 12
+#include <exception>
+#include <string_view>
+
+#include "engine/time/CallbackError.h"
 
 namespace engine {
+namespace {
+// Runs one of a tween's callbacks: what it throws is logged and stops there, so the other
+// tweens of the frame still step and this one still finishes on time.
+template <class F>
+void guarded(ObjectId owner, std::string_view step, F&& call) {
+    try {
+        call();
+    } catch (...) {
+        logCallbackError("tween", std::current_exception(), owner, step);
+    }
+}
+}  // namespace
 
 float applyEase(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -35,7 +51,7 @@ Tweens::Handle Tweens::start(const Object* owner, const Spec& spec, std::functio
               std::move(apply),
               std::move(onComplete)};
     // The start value shows at once, as a tween's first frame would.
-    if (item.apply) item.apply(spec.from);
+    if (item.apply) guarded(item.owner, {}, [&] { item.apply(spec.from); });
     Handle h = item.handle;
     (m_ticking ? m_added : m_items).push_back(std::move(item));
     return h;
@@ -74,11 +90,11 @@ void Tweens::tick(float dt) {
         bool done = i.elapsed >= len;
         float t = std::min(i.elapsed / len, 1.0f);
         float k = applyEase(i.spec.ease, i.forward ? t : 1.0f - t);
-        if (i.apply) i.apply(i.spec.from + (i.spec.to - i.spec.from) * k);
+        if (i.apply) guarded(i.owner, {}, [&] { i.apply(i.spec.from + (i.spec.to - i.spec.from) * k); });
         if (!done || i.dead) continue;
         if (i.spec.loop == Loop::None) {
             i.dead = true;
-            if (i.onComplete) i.onComplete();
+            if (i.onComplete) guarded(i.owner, "completion", [&] { i.onComplete(); });
         } else {
             i.elapsed -= len;
             if (i.spec.loop == Loop::Yoyo) i.forward = !i.forward;

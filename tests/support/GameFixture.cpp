@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "app/GameRegistry.h"
 #include "app/GameRun.h"
 #include "engine/log/Log.h"
 #include "engine/nav/NavWorld.h"
@@ -10,13 +11,12 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
-#include "match/GameRegistry.h"
+#include "support/TempDir.h"
 
 void GameFixture::SetUp() {
     ResetGameState();
     engine::log::setQuiet(true);
-    m_dir = std::filesystem::temp_directory_path() / ("sh-test-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    m_dir = testsupport::TestTempDir("sh-test");
     std::filesystem::remove_all(m_dir);
     std::filesystem::create_directories(m_dir);
     m_store = std::make_unique<engine::PrefStore>();
@@ -25,6 +25,7 @@ void GameFixture::SetUp() {
     engine::Resources::setRoot(SH_SOURCE_DIR "/content/resources");
     auto& registry = engine::ComponentRegistry::get();
     RegisterGameComponents(registry);
+    WireGame();
     engine::NavWorld::get().setSynchronous(true);
     if (!registry.has("TestChild")) {
         registry.add<TestChild>("TestChild");

@@ -11,7 +11,7 @@ void PanelFlowFixture::SetUp() {
     entries.push_back({"level-10", {'{', '}'}});
     entries.push_back({"GetNewSkin", {'{', '}'}});
     auto bundle = std::make_shared<AssetBundle>(AssetBundle{"level.scene", engine::Bundle(std::move(entries))});
-    BundleManager::bundleDict.Add("level.scene", std::make_shared<AssetBundleInfos>(bundle));
+    BundleManager::bundleDict().Add("level.scene", std::make_shared<AssetBundleInfos>(bundle));
     engine::SceneManager::get().setSceneSource(
         [this](std::string_view name, std::string&) -> std::optional<engine::Json> { return SceneFor(name); });
     // The launch scene starts the advertising kit: rewarded videos play 2 s and pay.

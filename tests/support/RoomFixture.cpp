@@ -3,7 +3,7 @@
 #include "engine/log/EventLog.h"
 #include "engine/resources/Json.h"
 
-void RoomFixture::LoadRoom(const std::vector<Placed>& placed, float size) {
+void RoomFixture::LoadRoom(const std::vector<Placed>& placed, float size, const std::vector<Wall>& walls) {
     using engine::Json;
     engine::EventLog::get().keepInMemory(true);
     Json objects = Json::array();
@@ -17,6 +17,16 @@ void RoomFixture::LoadRoom(const std::vector<Placed>& placed, float size) {
                         {{{"type", "FurnitureTag"}},
                          {{"type", "BoxCollider"}, {"fields", {{"size", {size, 0.2, size}}}}},
                          {{"type", "MeshFilter"}, {"fields", {{"kind", "box"}, {"size", {size, 0.2, size}}}}}}}});
+    for (auto& w : walls)
+        objects.push_back(
+            {{"id", id++},
+             {"name", "Wall" + std::to_string(id)},
+             {"position", {w.at.x, w.at.y, w.at.z}},
+             {"layer", 8},
+             {"components",
+              {{{"type", "FurnitureTag"}},
+               {{"type", "BoxCollider"}, {"fields", {{"size", {w.size.x, w.size.y, w.size.z}}}}},
+               {{"type", "MeshFilter"}, {"fields", {{"kind", "box"}, {"size", {w.size.x, w.size.y, w.size.z}}}}}}}});
     for (auto& p : placed)
         objects.push_back({{"id", id++},
                            {"name", p.name},

@@ -17,8 +17,12 @@ protected:
         engine::Vec3 pos;
         float yaw = 0;
     };
+    /// A wall (layer 8, a walkable-mesh source) standing on the floor.
+    struct Wall {
+        engine::Vec3 at, size;
+    };
     /// Loads the room with `placed` (in order) and runs one frame so that first frames ran.
-    void LoadRoom(const std::vector<Placed>& placed, float size = 10);
+    void LoadRoom(const std::vector<Placed>& placed, float size = 10, const std::vector<Wall>& walls = {});
     engine::GameObject* Obj(const std::string& name) { return engine::SceneManager::get().findByName(name); }
     template <class T>
     T* Get(const std::string& name) {

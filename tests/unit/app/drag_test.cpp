@@ -18,7 +18,7 @@ TEST(ScriptedDrag, UpOnScreenRunsTowardsNegativeZAtTheJoystickSpeed) {
     fs::create_directories(dir);
     std::ofstream(dir / "script.json")
         << R"([{"frame": 30, "tap": "GamePanel/m_Btn_Play"}, {"frame": 60, "drag": [[0.5, 0.8], [0.5, 0.7]], "for": 2}])";
-    engine::CommandLine cl;
+    CommandLine cl;
     cl.headless = true;
     cl.dataDir = (dir / "data").string();
     cl.script = (dir / "script.json").string();

@@ -6,10 +6,12 @@
 #include "characters/BeEatEffect.h"
 #include "characters/ChildAI.h"
 #include "characters/ChildControl.h"
+#include "characters/MatchContext.h"
 #include "characters/SmallSnake.h"
 #include "characters/SnackControl.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/SceneManager.h"
 #include "match/GameManager.h"
 #include "support/RoomFixture.h"
@@ -109,4 +111,20 @@ TEST_F(CharacterTest, AChasedSnakeThatHidesIsDroppedAboutSixTimesInTen) {
         ai->ChaseTarget.SetValue(nullptr);
     }
     EXPECT_NEAR(static_cast<double>(dropped) / trials, 0.6, 0.08);
+}
+
+TEST_F(CharacterTest, CharactersJoinTheScenesMatchAndShowThroughWhatHidesThem) {
+    LoadRoom({{"Characters/Child", "Kid", {1, 0, 0}, 0}, {"Characters/Snake", "S", {-1, 0, 0}, 0}});
+    MatchContext* match = MatchContext::Current();
+    EXPECT_EQ(match, static_cast<MatchContext*>(GameManager::Existing())) << "the scene's controller is the match";
+    ASSERT_EQ(match->SnackList().size(), 2u);
+    for (BaseControl* c : match->SnackList()) EXPECT_TRUE(c->gameObject().xray()) << c->gameObject().name();
+    EXPECT_EQ(match->childPlayer(), Get<ChildControl>("Kid"));
+}
+
+TEST_F(CharacterTest, ASceneWithoutAMatchControllerGetsOneMadeForItsCharacters) {
+    LoadScene("bare", engine::Json::array({{{"id", 1}, {"name", "Kid"}, {"template", "Characters/Child"}}}));
+    RunFrames(1);
+    ASSERT_NE(GameManager::Existing(), nullptr);
+    EXPECT_EQ(MatchContext::Current()->SnackList().size(), 1u);
 }

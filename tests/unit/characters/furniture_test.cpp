@@ -81,7 +81,7 @@ TEST_F(FurnitureTest, FlipUncoversAtOnceThenTheColliderGoesAfterTwoAndThePieceAf
     EXPECT_FALSE(engine::NavWorld::get().isWalkable({0.64f, 0, 0.39f}));
     tag->AddForce({0, 225, 225});
     EXPECT_EQ(FurnitureTag::IsInVolumeRange({0, 0, 0}), nullptr);
-    EXPECT_TRUE(FurnitureTag::collList.empty());
+    EXPECT_TRUE(FurnitureTag::collList().empty());
     RunFrames(3);
     EXPECT_TRUE(engine::NavWorld::get().isWalkable({0.64f, 0, 0.39f}));  // the legs left the mesh
     auto* coll = table->getComponent<engine::Collider>();

@@ -70,7 +70,7 @@ class CountdownEnd : public GameManagerTest, public ::testing::WithParamInterfac
 
 TEST_P(CountdownEnd, DecidesBySideGroupAndLiveSnakes) {
     const auto& c = GetParam();
-    GameManager::abConfig.SetGroup(c.group, false);
+    GameManager::abConfig().SetGroup(c.group, false);
     engine::EventLog::get().keepInMemory(true);
     StartMatch(
         3, {c.playerIsChild ? "player-child" : "child", c.playerIsChild ? "snake" : "player-snake", "snake", "snake"});
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OutcomeCase{ABGroup::b, false, 1, "win"}));
 
 TEST_F(GameManagerTest, PlayerChildCreatedBeforeAnotherChildStillNeedsTheSnakesEaten) {
-    GameManager::abConfig.SetGroup(ABGroup::a, false);
+    GameManager::abConfig().SetGroup(ABGroup::a, false);
     engine::EventLog::get().keepInMemory(true);
     StartMatch(3, {"player-child", "child", "snake"});
     ASSERT_NE(gm().childPlayer(), gm().localPlayer());
@@ -194,7 +194,7 @@ TEST_F(GameManagerTest, CrowdedSceneGets30SecondsTwoFramesIn) {
 }
 
 TEST_F(GameManagerTest, ResetGameTimeBySide) {
-    GameManager::abConfig.SetGroup(ABGroup::b, false);
+    GameManager::abConfig().SetGroup(ABGroup::b, false);
     StartMatch(3, {"child", "player-snake"});
     gm().ResetGameTime();
     EXPECT_FLOAT_EQ(gm().GameTimer().DurationTime, 20.0f);
@@ -208,12 +208,12 @@ TEST_F(GameManagerTest, ResetGameTimeBySide) {
 }
 
 TEST_F(GameManagerTest, BackFromTheShowroomOpensTheWinPanelDecided) {
-    GameManager::sceneType = SceneType::GetNewSkin;
+    GameManager::sceneType() = SceneType::GetNewSkin;
     LoadMatch("level5", {"player-child", "snake"});
     EXPECT_TRUE(gm().IsGameOver());
     EXPECT_EQ(Top(), "WinPanel");
 
-    GameManager::sceneType = SceneType::GetNewProp;
+    GameManager::sceneType() = SceneType::GetNewProp;
     LoadMatch("GetNewSkin", {});
     EXPECT_FALSE(gm().IsGameOver());
     EXPECT_EQ(Top(), "GetNewPropPanel");

@@ -59,7 +59,7 @@ protected:
         Kits::get().ads().setTestModes(m);
     }
     void Pay() {
-        AdsManager::RewardAction = [this] { ++paid; };
+        AdsManager::RewardAction() = [this] { ++paid; };
     }
     void Level(int level) { LevelScenes::level().SetValue(level); }
     GameManager* Match(int level) {
@@ -108,7 +108,7 @@ TEST_F(AdsManagerTest, WithAdsOffEveryRewardIsPaidAtOnceWithoutAVideo) {
     EXPECT_EQ(paid, 2) << "one tap per video";
     EXPECT_EQ(Count("kit", "call", "show"), 0);
 
-    AdsManager::RewardAction = nullptr;  // a caller that set no action: reported, nothing breaks
+    AdsManager::RewardAction() = nullptr;  // a caller that set no action: reported, nothing breaks
     EXPECT_NO_THROW(AdsManager::ShowRewardedAd("Revive"));
     EXPECT_TRUE(Logged("error", "ShowRewardedAd(\"Revive\") with ads off and no RewardAction"));
 }
@@ -188,7 +188,7 @@ TEST_P(ExtraTimePause, OnlyTheAddTimeVideoFreezesTheMatchAndItResumesPaidOrNot) 
     RunSeconds(1.5f);
     EXPECT_FLOAT_EQ(gm->GameSpeed(), c.speedAfter);
     EXPECT_EQ(paid, c.pays ? 1 : 0);
-    EXPECT_FALSE(AdsManager::RewardForMoreTime);
+    EXPECT_FALSE(AdsManager::RewardForMoreTime());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ExtraTimePause,
@@ -215,11 +215,11 @@ TEST_F(AdsManagerTest, AnAddTimeVideoInAWindowHoldsTheMatchUntilThePlayerClosesI
 
 TEST_F(AdsManagerTest, ARewardActionThatThrowsStillResumesTheMatchAndRestartsTheTimer) {
     GameManager* gm = Match(3);
-    AdsManager::RewardAction = [] { throw std::runtime_error("no panel"); };
+    AdsManager::RewardAction() = [] { throw std::runtime_error("no panel"); };
     AdsManager::ShowRewardedAd("Addtime");
     RunSeconds(2.5f);
     EXPECT_FLOAT_EQ(gm->GameSpeed(), 1.0f);
-    EXPECT_LT(AdsManager::timer, 1.0f);
+    EXPECT_LT(AdsManager::timer(), 1.0f);
     EXPECT_TRUE(Logged("error", "reward action: no panel"));
 }
 
@@ -240,16 +240,16 @@ TEST_P(InterstitialLevelGate, CountsAndShowsOnlyAboveTheStartLevel) {
     Kits::get().setSettings(s);
     Level(c.level);
     RunSeconds(2);
-    EXPECT_EQ(AdsManager::timer > 1.9f, c.counts) << "timer " << AdsManager::timer;
+    EXPECT_EQ(AdsManager::timer() > 1.9f, c.counts) << "timer " << AdsManager::timer();
 
-    AdsManager::timer = 40;  // long enough
+    AdsManager::timer() = 40;  // long enough
     InfoLines info;
     AdsManager::ShowInterstitial();
     std::string lines = info.Take();
     EXPECT_EQ(InterstitialsShown(), c.passes ? 1 : 0);
     std::string refusal = "Level Is " + std::to_string(c.level) + " , Play Level is " + std::to_string(c.startLevel);
     EXPECT_EQ(lines.find(refusal) != std::string::npos, !c.passes) << lines;
-    EXPECT_FLOAT_EQ(AdsManager::timer, c.passes ? 0.0f : 40.0f);
+    EXPECT_FLOAT_EQ(AdsManager::timer(), c.passes ? 0.0f : 40.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, InterstitialLevelGate,
@@ -278,8 +278,8 @@ TEST_F(AdsManagerTest, TheFirstInterstitialWaitsForTheFullIntervalOfPlay) {
 
     // Left alone, the timer stops just past the interval and waits there.
     RunSeconds(60);
-    EXPECT_GT(AdsManager::timer, 30.0f);
-    EXPECT_LE(AdsManager::timer, 30.0f + 1.0f / 60.0f + 1e-3f);
+    EXPECT_GT(AdsManager::timer(), 30.0f);
+    EXPECT_LE(AdsManager::timer(), 30.0f + 1.0f / 60.0f + 1e-3f);
 }
 
 TEST_F(AdsManagerTest, AnyAdActivityRestartsTheWait) {
@@ -321,20 +321,20 @@ TEST_F(AdsManagerTest, EveryRequestCallbackButAFailureResetsTheTimer) {
         {"interstitial failed", [] { AdsManager::InterstitialRequest().onFailedToDisplay("no fill", 7); }, false},
     };
     for (auto& c : cases) {
-        AdsManager::timer = 12;
+        AdsManager::timer() = 12;
         c.fire();
-        EXPECT_FLOAT_EQ(AdsManager::timer, c.resets ? 0.0f : 12.0f) << c.what;
+        EXPECT_FLOAT_EQ(AdsManager::timer(), c.resets ? 0.0f : 12.0f) << c.what;
     }
     EXPECT_TRUE(Logged("error", "Ads Error:no fill,code:7"));
 }
 
 TEST_F(AdsManagerTest, ARefusalSaysWhyWithTheTimerAndTheInterval) {
     Level(3);
-    AdsManager::timer = 12.5f;
+    AdsManager::timer() = 12.5f;
     InfoLines info;
     AdsManager::ShowInterstitial();
     Modes(RewardedVideoMode::Ready, engine::InterstitialMode::NotReady);
-    AdsManager::timer = 31;
+    AdsManager::timer() = 31;
     AdsManager::ShowInterstitial();
     AdsManager::ShowAds().SetValue(false);
     AdsManager::ShowInterstitial();  // ads off: not even a line
@@ -389,10 +389,10 @@ TEST_F(AdsManagerTest, AKitThatThrowsIsLoggedAndStillResetsTheTimer) {
     ThrowingAdsKit* kit = owned.get();
     Kits::get().setAds(std::move(owned));
     Level(3);
-    AdsManager::timer = 31;
+    AdsManager::timer() = 31;
     AdsManager::ShowInterstitial();
     EXPECT_TRUE(Logged("error", "ShowInterstitial: kit fell over"));
-    EXPECT_FLOAT_EQ(AdsManager::timer, 0.0f);
+    EXPECT_FLOAT_EQ(AdsManager::timer(), 0.0f);
     EXPECT_EQ(LastAdEvent(), nullptr) << "nothing was shown, nothing reported";
 
     Pay();
@@ -408,7 +408,7 @@ TEST_F(AdsManagerTest, AKitThatThrowsIsLoggedAndStillResetsTheTimer) {
     // A ready check that throws counts as not ready; the caller's flow goes on.
     AdsManager::ShowAds().SetValue(true);
     kit->throwOnReady = true;
-    AdsManager::timer = 31;
+    AdsManager::timer() = 31;
     EXPECT_NO_THROW(AdsManager::ShowInterstitial());
     EXPECT_NO_THROW(AdsManager::ShowRewardedAd("Revive"));
     EXPECT_TRUE(Logged("error", "IsInterstitialReady: kit cannot tell"));
@@ -464,7 +464,7 @@ TEST_F(AdsManagerTest, TheDiagnosticSwitchesFollowTheDebugMode) {
     ASSERT_NE(analytics, nullptr);
     EXPECT_TRUE(analytics->isInitialized()) << "started with the component";
     for (bool debug : {true, false}) {
-        GameManager::IsDebug = debug;
+        GameManager::IsDebug() = debug;
         Messenger::Broadcast(ConstDefine::Listener::ReadDebugMode);
         EXPECT_EQ(analytics->submitErrors(), debug);
         EXPECT_EQ(analytics->submitFpsAverage(), debug);
@@ -500,7 +500,7 @@ TEST(AdsManagerRun, TheAppTokenStartsAttributionAndNeverReachesAnyLog) {
     for (const Case& c : cases) {
         std::ofstream(dir / "KitSettings.json") << R"({"attribution_app_token": ")" << c.token << R"("})";
         std::string error;
-        auto cl = engine::CommandLine::parse(
+        auto cl = CommandLine::parse(
             {"--headless", "--frames", "5", "--verbose", "--events", "-", "--data-dir", (dir / "data").string(),
              "--kit-settings", (dir / "KitSettings.json").string(), "--ad-video", "no-reward"},
             error);

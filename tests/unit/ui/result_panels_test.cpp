@@ -156,7 +156,7 @@ TEST_P(SkinProgressTest, EachWinAddsAThirdAndAFullBarOrLevelSixOrSevenVisitsTheS
         return;
     }
     EXPECT_EQ(Scene(), "GetNewSkin");
-    EXPECT_EQ(GameManager::sceneType, c.visit);
+    EXPECT_EQ(GameManager::sceneType(), c.visit);
     EXPECT_EQ(Top(), c.visit == SceneType::GetNewProp ? "GetNewPropPanel" : "GetNewSkinPanel");
 }
 
@@ -189,7 +189,7 @@ TEST_F(ResultPanelsTest, AVideoTakenBeforeAFullBarIsShownKeepsTheSkinDue) {
     ASSERT_TRUE(TapControl("WinPanel/m_Btn_Ads"));
     RunSeconds(1.0f);
     EXPECT_EQ(Scene(), "level4") << "the paid level goes on, no showroom";
-    EXPECT_EQ(GameManager::sceneType, SceneType::Level);
+    EXPECT_EQ(GameManager::sceneType(), SceneType::Level);
     EXPECT_EQ(Top(), "GamePanel");
     EXPECT_FLOAT_EQ(GameData::GetSkinProgress(), 0.66f) << "the next win fills the bar again";
 }

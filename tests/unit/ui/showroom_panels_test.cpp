@@ -1,6 +1,9 @@
 // The showroom rewards: the skin offer and the prop offer, and the way back to the level won.
 #include <gtest/gtest.h>
 
+#include "characters/Rotater.h"
+#include "characters/TriggerBuff.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,7 +27,7 @@ protected:
     /// The showroom opened for `kind` after a win on level `level`, as the win panel leaves it.
     void OpenShowroom(SceneType kind, int level) {
         LevelScenes::level().SetValue(level);
-        GameManager::sceneType = kind;
+        GameManager::sceneType() = kind;
         LevelScenes::LoadScene(ConstDefine::specialScene);
         RunFrames(2);
         ASSERT_EQ(Scene(), "GetNewSkin");
@@ -44,7 +47,7 @@ TEST_F(ShowroomTest, AClaimedSkinIsOwnedChosenAndShownOnTheWinPanelOfTheLevelWon
     ASSERT_EQ(Skins().nextSkinType, 0);
     OpenShowroom(SceneType::GetNewSkin, 5);
     ASSERT_EQ(Top(), "GetNewSkinPanel");
-    EXPECT_FALSE(GameManager::canRunGame);
+    EXPECT_FALSE(GameManager::canRunGame());
     int id = SkinOffer()->luckySkin();
     ASSERT_GE(id, 1) << "one of the child skins not owned";
     ASSERT_FALSE(Owned(ChildOrSnack::Child, id));
@@ -60,7 +63,7 @@ TEST_F(ShowroomTest, AClaimedSkinIsOwnedChosenAndShownOnTheWinPanelOfTheLevelWon
     EXPECT_EQ(Skins().nextSkinType, 1) << "the next offer comes from the snakes";
     RunFrames(2);
     EXPECT_EQ(Scene(), "level5");
-    EXPECT_TRUE(GameManager::canRunGame);
+    EXPECT_TRUE(GameManager::canRunGame());
     ASSERT_EQ(Top(), "WinPanel");
     EXPECT_TRUE(CanTap("WinPanel/m_Btn_Next")) << "back decided: the buttons at once";
     EXPECT_TRUE(Shown("WinPanel", "m_Img_NewSkin"));
@@ -69,7 +72,7 @@ TEST_F(ShowroomTest, AClaimedSkinIsOwnedChosenAndShownOnTheWinPanelOfTheLevelWon
     EXPECT_EQ(rect->sizeDelta().x, 256.0f);
     EXPECT_FALSE(Shown("WinPanel", "m_Txt_SkinProgress"));
     EXPECT_FALSE(Shown("WinPanel", "m_Img_Jianying"));
-    EXPECT_EQ(GameManager::sceneType, SceneType::Level);
+    EXPECT_EQ(GameManager::sceneType(), SceneType::Level);
 }
 
 TEST_F(ShowroomTest, ADeclinedSkinStoresNothingAndLeavesNoIcon) {
@@ -130,7 +133,8 @@ TEST_F(ShowroomTest, WithNothingToDrawTheOfferCannotBeClaimedOnlyDeclined) {
 
 struct PropCase {
     int level;
-    const char* prop;
+    const char* pickup;  // the template's root: the level's own pick-up
+    const char* prop;    // its name under it
     GetNewPropPanel::Space space;
 };
 class PropOfferTest : public ShowroomTest, public ::testing::WithParamInterface<PropCase> {};
@@ -140,11 +144,16 @@ TEST_P(PropOfferTest, TheLevelsPropSpinsAboutItsAxisUnderItsName) {
     GameData::SetSkinProgress(0.33f);
     OpenShowroom(SceneType::GetNewProp, c.level);
     ASSERT_EQ(Top(), "GetNewPropPanel");
-    EXPECT_FALSE(GameManager::canRunGame);
+    EXPECT_FALSE(GameManager::canRunGame());
     engine::GameObject* prop = PropOffer()->showProp();
     ASSERT_NE(prop, nullptr);
-    EXPECT_EQ(prop->name(), c.prop);
+    EXPECT_EQ(prop->name(), c.pickup);
     EXPECT_EQ(PropOffer()->space(), c.space);
+    // A real pick-up, held still by the panel: its own spinner off, no lifetime.
+    ASSERT_NE(prop->getComponent<TriggerBuff>(), nullptr);
+    EXPECT_FLOAT_EQ(prop->getComponent<TriggerBuff>()->LifeTime, -1.0f);
+    ASSERT_NE(prop->getComponent<Rotater>(), nullptr);
+    EXPECT_FALSE(prop->getComponent<Rotater>()->enabled());
     EXPECT_EQ(TextOf("GetNewPropPanel", "m_Img_PropName/m_Img_PropNameLabel"), c.prop);
     EXPECT_FALSE(prop->transform().find("Circle_white")->gameObject().activeSelf()) << "no pick-up marker";
 
@@ -166,8 +175,8 @@ TEST_P(PropOfferTest, TheLevelsPropSpinsAboutItsAxisUnderItsName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PropOfferTest,
-                         ::testing::Values(PropCase{6, "Hammer", GetNewPropPanel::Space::Self},
-                                           PropCase{7, "Pepper", GetNewPropPanel::Space::World}));
+                         ::testing::Values(PropCase{6, "HammerPickup", "Hammer", GetNewPropPanel::Space::Self},
+                                           PropCase{7, "PepperPickup", "Pepper", GetNewPropPanel::Space::World}));
 
 struct OnCase {
     float progress;  // saved after the win
@@ -189,14 +198,14 @@ TEST_P(PropLeadsOnTest, BothButtonsLeadToTheSkinRewardAfterAFullBarElseBackToThe
     if (c.skinNext) {
         EXPECT_EQ(Scene(), "GetNewSkin");
         EXPECT_EQ(Top(), "GetNewSkinPanel");
-        EXPECT_EQ(GameManager::sceneType, SceneType::GetNewSkin);
+        EXPECT_EQ(GameManager::sceneType(), SceneType::GetNewSkin);
         EXPECT_EQ(PropOffer()->showProp(), nullptr) << "the prop makes way for the skin";
-        EXPECT_FALSE(GameManager::canRunGame);
+        EXPECT_FALSE(GameManager::canRunGame());
     } else {
         EXPECT_EQ(Scene(), "level6");
         EXPECT_EQ(Top(), "WinPanel");
         EXPECT_TRUE(CanTap("WinPanel/m_Btn_Next"));
-        EXPECT_TRUE(GameManager::canRunGame);
+        EXPECT_TRUE(GameManager::canRunGame());
     }
 }
 
@@ -211,7 +220,7 @@ TEST_F(ShowroomTest, AWinOnLevelSevenThatFillsTheBarGoesThroughPropAndSkinAndBac
     WinLevel(7);
     RunSeconds(0.6f);
     ASSERT_EQ(Top(), "GetNewPropPanel");
-    EXPECT_EQ(PropOffer()->showProp()->name(), "Pepper");
+    EXPECT_EQ(PropOffer()->showProp()->name(), "PepperPickup");
     ASSERT_TRUE(TapControl("GetNewPropPanel/m_Btn_get"));
     RunSeconds(kVideoSeconds);
     ASSERT_EQ(Top(), "GetNewSkinPanel");

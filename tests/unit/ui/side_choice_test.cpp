@@ -51,7 +51,7 @@ class SideChoiceOffer : public SideChoiceTest, public ::testing::WithParamInterf
 
 TEST_P(SideChoiceOffer, FromLevelThreeOnUnlessTheCommandLineChose) {
     const OfferCase c = GetParam();
-    if (c.sideOnCommandLine) SetLocalPlayer::PreferredSide = ChildOrSnack::Snack;
+    if (c.sideOnCommandLine) SetLocalPlayer::PreferredSide() = ChildOrSnack::Snack;
     OpenLevel(c.level);
     ASSERT_EQ(Top(), "GamePanel");
     EXPECT_EQ(Offered(), c.offered) << "level " << c.level;
@@ -104,11 +104,11 @@ INSTANTIATE_TEST_SUITE_P(Sides, SideChoiceBinds,
 
 TEST_F(SideChoiceTest, ATapWhileTheGameIsHeldIsIgnoredAndTheChoiceStays) {
     OpenRoomLevel(3);
-    GameManager::canRunGame = false;  // the consent dialog is open
+    GameManager::canRunGame() = false;  // the consent dialog is open
     TapControl("GamePanel/m_Btn_snack");
     EXPECT_TRUE(Offered());
     EXPECT_FALSE(Player()->IsSnack());
-    GameManager::canRunGame = true;
+    GameManager::canRunGame() = true;
     ASSERT_TRUE(TapControl("GamePanel/m_Btn_snack"));
     EXPECT_TRUE(Player()->IsSnack());
 }

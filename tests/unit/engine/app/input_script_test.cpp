@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/CommandLine.h"
 #include "engine/app/InputScript.h"
 
 namespace {
@@ -46,23 +45,6 @@ TEST(InputScript, MalformedScriptsAreRefused) {
         EXPECT_FALSE(engine::InputScript::parse(text, error)) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
-}
-
-TEST(CommandLine, ParsesTheRunOptionsAndRefusesBadOnes) {
-    std::string error;
-    auto cl = engine::CommandLine::parse({"--headless", "--seed", "9", "--until-result", "--remote", "a=b=c",
-                                          "--remote", "childTime=25", "--side", "snake", "--events", "-"},
-                                         error);
-    ASSERT_TRUE(cl) << error;
-    EXPECT_TRUE(cl->headless && cl->untilResult);
-    EXPECT_EQ(cl->seed, 9u);
-    ASSERT_EQ(cl->remote.size(), 2u);
-    EXPECT_EQ(cl->remote[0].first, "a");
-    EXPECT_EQ(cl->remote[0].second, "b=c");
-    EXPECT_EQ(*cl->side, "snake");
-    const std::vector<std::vector<std::string>> bad = {
-        {"--seed"}, {"--seed", "x"}, {"--remote", "=v"}, {"--screenshot", "a.png"}, {"--levels", "2", "--frames", "3"}};
-    for (const auto& args : bad) EXPECT_FALSE(engine::CommandLine::parse(args, error)) << args[0];
 }
 
 }  // namespace

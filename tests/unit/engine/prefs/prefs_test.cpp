@@ -66,7 +66,7 @@ TEST(Prefs, DefaultDataDirFollowsXdgThenHome) {
     for (const auto& c : cases) {
         EnvVar xdg("XDG_DATA_HOME", c.xdg);
         EnvVar home("HOME", c.home);
-        EXPECT_EQ(engine::DefaultDataDir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+        EXPECT_EQ(engine::DefaultDataDir("snakehide"), c.expected) << (c.xdg ? c.xdg : "(unset)");
     }
 }
 

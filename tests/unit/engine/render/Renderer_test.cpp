@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameRegistry.h"
 #include "engine/app/Application.h"
 #include "engine/app/EngineComponents.h"
 #include "engine/log/Log.h"
@@ -24,7 +25,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "match/GameRegistry.h"
 
 namespace {
 using engine::Camera;
@@ -298,6 +298,7 @@ TEST_F(RendererTest, XRayTintsOnlyTheHiddenParts) {
     MeshRenderer* snake = MakePart("Snake", PrimitiveKind::Box, {0, 0, 1}, {2.5f, 1, 1}, {1, 0, 0, 1});
     Frame();
     const Pixel wallPlain = At(kW / 2 - 30, kH / 2), seenPlain = At(kW / 2 + 30, kH / 2);
+    Renderer::get().setXRayLayers(1u << 9);
     snake->gameObject().setLayer(9);
     Frame();
     const Pixel wallTinted = At(kW / 2 - 30, kH / 2), seen = At(kW / 2 + 30, kH / 2);
@@ -325,6 +326,15 @@ TEST_F(RendererTest, XRayFollowsTheFlagTheGlobalColourAndTheCharacterScripts) {
     EXPECT_LT(tinted.g, plain.g - 40);
     EXPECT_GT(tinted.b, plain.b + 40);
     EXPECT_EQ(Renderer::get().globalColor("_XRayColor"), (Color{1, 0, 1, 0.5f}));
+    // The flag on an object above the part (a character's root) does the same.
+    hidden->xray = false;
+    GameObject* root = SceneManager::get().createObject("Character");
+    hidden->transform().setParent(&root->transform());
+    Frame();
+    EXPECT_TRUE(Near(At(kW / 2, kH / 2), {plain.r / 255.f, plain.g / 255.f, plain.b / 255.f}, 2));
+    root->setXRay(true);
+    Frame();
+    EXPECT_GT(At(kW / 2, kH / 2).r, plain.r + 40);
 }
 
 TEST_F(RendererTest, HighlighterDrawsAnOutlineAroundTheObjectAndItsChildren) {

@@ -1,0 +1,58 @@
+#pragma once
+// The command line of the game (see README):
+//   snakehide [--headless] [--data-dir DIR] [--content DIR] [--seed N]
+//             [--frames N | --until-result | --levels N] [--autoplay] [--side child|snake]
+//             [--script FILE] [--events FILE|-] [--remote KEY=VALUE]... [--screenshot FILE --at-frame N]
+//             [--fixed-step] [--verbose] [--kit-settings FILE]
+//             [--ad-video MODE] [--ad-video-seconds S] [--ad-interstitial MODE] [--ad-banner MODE]
+//             [--consent-rules none|apply]
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/kits/AdTypes.h"
+
+/// The game's folder name in the user's data folders.
+inline constexpr std::string_view kDataFolderName = "snakehide";
+
+struct CommandLine {
+    bool headless = false;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> contentDir;
+    uint64_t seed = 1;
+    std::optional<int64_t> frames;
+    bool untilResult = false;
+    std::optional<int> levels;
+    bool autoplay = false;
+    std::optional<std::string> side;  ///< "child" or "snake"
+    std::optional<std::string> script;
+    std::optional<std::string> events;
+    std::vector<std::pair<std::string, std::string>> remote;
+    std::optional<std::string> screenshot;
+    std::optional<int64_t> atFrame;
+    /// A window runs fixed 1/60 s frames too (screenshots and recordings that repeat).
+    bool fixedStep = false;
+    bool verbose = false;
+    /// The kits' settings file (default: KitSettings.json in the content folder).
+    std::optional<std::string> kitSettings;
+    /// The local advertising kit's testers' modes.
+    engine::AdTestModes adModes;
+    /// Consent rules apply to this user: the local consent kit asks at the first launch.
+    bool consentRulesApply = false;
+
+    /// --help or -h: print the help and stop.
+    bool help = false;
+    /// Options given that do nothing in the chosen mode, one line each.
+    std::vector<std::string> warnings;
+
+    /// Parses argv[1..]; on a bad command line returns nothing with the reason in `error`.
+    static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
+    static const char* usage();
+    /// The usage and a line for each option.
+    static const char* help_text();
+    /// The known option closest to a mistyped one ("--level" gives "--levels"), or empty.
+    static std::string suggest(std::string_view option);
+};

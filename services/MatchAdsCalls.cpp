@@ -1,0 +1,14 @@
+#include "services/MatchAdsCalls.h"
+
+#include "services/AdsManager.h"
+
+void MatchAdsCalls::Create() { AdsManager::Instance(); }
+
+void MatchAdsCalls::OnPublisherReady() {
+    AdsManager::InitAttribution();
+    AdsManager::Instance()->RewardCallBackInit();
+}
+
+void MatchAdsCalls::SetAdsOn(bool on) { AdsManager::ShowAds().SetValue(on); }
+
+void MatchAdsCalls::ShowBanner() { AdsManager::ShowBanner(); }
