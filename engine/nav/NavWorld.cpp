@@ -319,22 +319,25 @@ void NavWorld::Impl::removeFromCrowd(NavMeshAgent& a) {
     a.m_crowdIndex = -1;
 }
 
-void NavWorld::Impl::applyRequest(NavMeshAgent& a) {
+void NavWorld::Impl::applyRequest(NavMeshAgent& a, dtPolyRef ref, const float* pt) {
     if (!crowdAgent(a)) return;
     a.m_requestDirty = false;
     const int idx = a.m_crowdIndex;
     switch (a.m_mode) {
         case NavMeshAgent::Mode::None: crowd->resetMoveTarget(idx); break;
         case NavMeshAgent::Mode::Destination: {
-            dtPolyRef ref;
-            float pt[3];
-            if (a.m_arrived || !nearest(a.m_destination, navdetail::kDestinationExtents, ref, pt)) {
+            float found[3];
+            if (!a.m_arrived && !ref && nearest(a.m_destination, navdetail::kDestinationExtents, ref, found))
+                pt = found;
+            if (a.m_arrived || !ref) {
                 crowd->resetMoveTarget(idx);
                 break;
             }
             a.m_target = {pt[0], pt[1], pt[2]};
             a.m_targetKnown = true;
+            a.m_plannedTarget = a.m_target;
             crowd->requestMoveTarget(idx, ref, pt);
+            ++planCount;
             break;
         }
         case NavMeshAgent::Mode::Velocity: {
@@ -344,6 +347,31 @@ void NavWorld::Impl::applyRequest(NavMeshAgent& a) {
             break;
         }
     }
+}
+
+bool NavWorld::Impl::followTarget(NavMeshAgent& a, dtPolyRef ref, const float* pt) {
+    if (a.m_mode != NavMeshAgent::Mode::Destination || a.m_requestDirty || !a.m_targetKnown) return false;
+    dtCrowdAgent* ag = editableAgent(a);
+    if (!ag) return false;
+    const Vec3 to{pt[0], pt[1], pt[2]};
+    // Arrived: only the same target keeps it so (one that creeps away is followed once it is
+    // a hair off, measured from the arrival).
+    if (a.m_arrived) return Vec3::distance(to, a.m_target) <= navdetail::kArriveDistance * 0.5f;
+    if (Vec3::distance(to, a.m_plannedTarget) > nav::kReplanDistance) return false;
+    if (navdetail::pendingState(ag->targetState)) return true;  // the plan on its way still holds
+    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return false;
+    // A path that stops short (the target cannot be reached) still leads as near as it can.
+    if (ag->partial) return true;
+    if (dtVequal(ag->corridor.getTarget(), pt) && ag->corridor.getLastPoly() == ref) return true;
+    // The end of the path walks along the mesh to the new target; where it cannot get there
+    // (a wall between), the path is planned again.
+    if (!ag->corridor.moveTargetPosition(pt, query, &filter)) return false;
+    const float* end = ag->corridor.getTarget();
+    if (ag->corridor.getLastPoly() != ref || dtVdistSqr(end, pt) > 1e-6f) return false;
+    ag->targetRef = ref;
+    dtVcopy(ag->targetPos, end);
+    a.m_target = {end[0], end[1], end[2]};
+    return true;
 }
 
 bool NavWorld::Impl::place(NavMeshAgent& a, const Vec3& p) {
@@ -643,6 +671,7 @@ double NavWorld::lastBuildMs() const { return m->lastBuildMs; }
 double NavWorld::lastSwapMs() const { return m->lastSwapMs; }
 int NavWorld::lastBuildTiles() const { return m->lastBuildTiles; }
 uint64_t NavWorld::buildCount() const { return m->buildCount; }
+uint64_t NavWorld::planCount() const { return m->planCount; }
 int NavWorld::tileCount() const { return m->tiles; }
 int NavWorld::agentCount() const { return static_cast<int>(m->agents.size()); }
 
