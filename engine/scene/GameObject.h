@@ -42,7 +42,7 @@ public:
     template <class T, class... A>
     T* addComponent(A&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
-        return static_cast<T*>(addComponent(std::make_unique<T>(std::forward<A>(args)...)));
+        return static_cast<T*>(addComponent(makeComponent<T>(std::forward<A>(args)...)));
     }
     Component* addComponent(std::unique_ptr<Component> component);
 
@@ -103,6 +103,10 @@ void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeInact
     for (auto& c : m_components)
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroying) out.push_back(t);
     for (Transform* c : m_transform.children()) c->gameObject().getComponentsInChildren<T>(out, includeInactive);
+}
+
+inline bool Component::isActiveAndEnabled() const {
+    return m_enabled && !m_destroying && m_object && m_object->activeInHierarchy();
 }
 
 template <class T>
