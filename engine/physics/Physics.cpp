@@ -665,6 +665,9 @@ void Physics::Impl::collectTouching(std::vector<TriggerPair>& out) {
         auto* ghost = static_cast<btPairCachingGhostObject*>(b.obj.get());
         btBroadphasePairArray& overlaps = ghost->getOverlappingPairCache()->getOverlappingPairArray();
         for (int i = 0; i < overlaps.size(); ++i) {
+            const auto* o0 = static_cast<const btCollisionObject*>(overlaps[i].m_pProxy0->m_clientObject);
+            const auto* o1 = static_cast<const btCollisionObject*>(overlaps[i].m_pProxy1->m_clientObject);
+            if (!Dispatcher::listened(PhysicsBody::of(o0), PhysicsBody::of(o1))) continue;  // no contacts kept
             btBroadphasePair* p = cache->findPair(overlaps[i].m_pProxy0, overlaps[i].m_pProxy1);
             if (!p || !p->m_algorithm) continue;
             manifolds.resize(0);

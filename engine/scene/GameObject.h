@@ -60,6 +60,10 @@ public:
     template <class T>
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    /// Components here (enabled or not, not destroyed) whose type has a trigger call: physics
+    /// works out the trigger contacts of this object's colliders only while there are some, or
+    /// some on the other object.
+    int triggerListeners() const { return m_triggerListeners; }
 
     /// Queues destruction at the end of the frame (children too). onDisable and onDestroy run then.
     static void destroy(GameObject* object);
@@ -86,6 +90,7 @@ private:
     bool m_building = false;
     bool m_xray = false;
     int m_layer = 0;  ///< being instantiated: activation waits until the whole set exists
+    int m_triggerListeners = 0;
 };
 
 template <class T>

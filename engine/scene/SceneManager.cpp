@@ -158,6 +158,7 @@ void SceneManager::destroyComponentNow(Component& c) {
     if (c.m_destroying) return;
     deactivate(c);
     c.m_destroying = true;
+    if (c.m_calls & calls::kTriggers) --c.m_object->m_triggerListeners;
     if (c.m_awoken) invoke(c, &Component::onDestroy, "onDestroy");
     if (c.m_updateIndex != SIZE_MAX) {
         m_updates.list[c.m_updateIndex] = nullptr;

@@ -552,6 +552,27 @@ TEST_F(TriggerTest, WalkingThroughATriggerEntersOnceThenExitsOnceOnBothObjects) 
     }
 }
 
+// Trigger contacts are worked out only where a component on either object has a trigger call:
+// a trigger no one listens to costs nothing, and one listener on either side is enough.
+TEST_F(PhysicsTest, TriggerContactsReachAListenerOnEitherSideOnly) {
+    BoxCollider* zone = Box("Zone", {0, 1, 0}, {2, 2, 2});
+    zone->isTrigger = true;
+    GameObject* walker = Object("Walker", {-4, 0.9f, 0});
+    walker->addComponent<CapsuleCollider>()->radius = 0.3f;
+    GameObject* bystander = Object("Bystander", {0, 0.9f, 0});  // inside the zone, no listener
+    bystander->addComponent<SphereCollider>()->radius = 0.3f;
+    auto* counter = walker->addComponent<TriggerCounter>();  // the zone itself does not listen
+    for (float x = -4; x <= 4; x += 0.05f) {
+        walker->transform().setPosition({x, 0.9f, 0});
+        Frames(1);
+    }
+    EXPECT_EQ(counter->calls, (std::vector<std::string>{"enter Zone", "exit Zone"}));
+    // A listener that comes while the two overlap hears of it at the next step.
+    auto* late = bystander->addComponent<TriggerCounter>();
+    Frames(1);
+    EXPECT_EQ(late->calls, (std::vector<std::string>{"enter Zone"}));
+}
+
 TEST_F(TriggerTest, SwitchingEitherSideOffOrDestroyingItExits) {
     GameObject* w = Walker(false);
     w->transform().setPosition({0, 0.9f, 0});
