@@ -20,31 +20,11 @@ constexpr float kAngularDamping = 0.05f;
 constexpr float kBareBodyRadius = 0.1f;  // a rigid body with no collider
 constexpr float kMaxRayLength = 1e5f;
 
-/// World position, rotation and scale of a transform, computed the way Transform does, in one
-/// walk up the tree.
+/// World position, rotation and scale of a transform.
 void worldPose(const Transform& t, Vec3& pos, Quat& rot, Vec3& scale) {
-    constexpr int kMaxDepth = 32;
-    const Transform* chain[kMaxDepth];
-    int n = 0;
-    for (const Transform* p = &t; p; p = p->parent()) {
-        if (n == kMaxDepth) {
-            pos = t.position();
-            rot = t.rotation();
-            scale = t.lossyScale();
-            return;
-        }
-        chain[n++] = p;
-    }
-    const Transform* root = chain[n - 1];
-    pos = root->localPosition();
-    rot = root->localRotation();
-    scale = root->localScale();
-    for (int i = n - 2; i >= 0; --i) {
-        const Transform* c = chain[i];
-        pos = pos + rot.rotate(Vec3::scale(scale, c->localPosition()));
-        rot = rot * c->localRotation();
-        scale = Vec3::scale(scale, c->localScale());
-    }
+    pos = t.position();
+    rot = t.rotation();
+    scale = t.lossyScale();
 }
 
 /// Bitwise, so that a NaN field does not rebuild the shape at every step.
