@@ -223,8 +223,10 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
     handlers.key = [](const std::string& key) { engine::Keyboard::get().press(key); };
     handlers.drag = [&drag](engine::Vec2 from, engine::Vec2 to, float seconds) { drag.begin(from, to, seconds); };
     handlers.input = [](const std::string& target, const std::string& text) { TypeInto(target, text); };
-    // Headless: a walkable-mesh rebuild is finished before the next frame, so runs repeat.
-    engine::NavWorld::get().setSynchronous(true);
+    // Headless (and a window's fixed-step runs, for screenshots that repeat) a walkable-mesh
+    // rebuild is finished before the next frame, so runs repeat; a person's window rebuilds on
+    // the worker, and the frame goes on meanwhile.
+    engine::NavWorld::get().setSynchronous(cl.headless || cl.fixedStep);
     BaseAI::DrivePlayer() = cl.autoplay;
     if (cl.side) SetLocalPlayer::PreferredSide() = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;
     app.addPhaseStep(engine::Application::Phase::Input, [&] {
