@@ -47,6 +47,31 @@ int MatchesFor(int fallback) {
     return n > 0 ? n : fallback;
 }
 
+/// The walkable-mesh rebuilds put in place while measured, and the most main-thread time one
+/// took: the build itself where it runs inline, and the swap (rebuilds, rebuild_main_ms_max).
+class RebuildsSeen {
+public:
+    /// After a measured frame.
+    void count() {
+        auto& nav = engine::NavWorld::get();
+        if (nav.buildCount() == m_builds) return;
+        const double main = nav.lastSwapMs() + (nav.synchronous() ? nav.lastBuildMs() : 0.0);
+        m_mainMax = std::max(m_mainMax, main);
+        m_rebuilds += static_cast<double>(nav.buildCount() - m_builds);
+        m_builds = nav.buildCount();
+    }
+    /// After a frame not measured.
+    void keep() { m_builds = engine::NavWorld::get().buildCount(); }
+    void report(benchmark::State& state) const {
+        state.counters["rebuilds"] = m_rebuilds;
+        state.counters["rebuild_main_ms_max"] = m_mainMax;
+    }
+
+private:
+    uint64_t m_builds = 0;
+    double m_rebuilds = 0, m_mainMax = 0;
+};
+
 // --- the busy level ----------------------------------------------------------------------------
 
 struct Spot {
@@ -133,14 +158,14 @@ engine::Json BusyLevel(int characters, int room) {
 
 /// Loads the busy level and presses Play: the next frame is the match's first. False (the reason
 /// given to `state`) when the level does not load.
-bool StartBusyMatch(benchmark::State& state, engine::Application& app, int characters, int room) {
+bool StartBusyMatch(benchmark::State& state, engine::Application& app, int characters, int room, bool window) {
     ResetGameState();
     engine::log::setQuiet(true);
     engine::Random::seed(1);  // one match every time the level is loaded
     engine::Resources::setRoot(std::string(SH_BIN_DIR) + "/Resources");
     RegisterGameComponents(engine::ComponentRegistry::get());
     WireGame();
-    engine::NavWorld::get().setSynchronous(true);
+    engine::NavWorld::get().setSynchronous(!window);
     BaseAI::DrivePlayer() = true;  // the player's character plays too, as with --autoplay
     if (static_cast<int>(CharacterSpots(characters, room, 0, room / 4, (room - 1) / 5).size()) < characters) {
         state.SkipWithError("the room has no room for so many characters");
@@ -157,10 +182,13 @@ bool StartBusyMatch(benchmark::State& state, engine::Application& app, int chara
     return true;
 }
 
-void BM_BusyLevelFrame(benchmark::State& state) {
+/// `window`: the walkable mesh rebuilt on the worker, as in a person's window (the frames then
+/// depend on when the worker is done: no two runs alike).
+void BM_BusyLevelFrame(benchmark::State& state, bool window) {
     const int characters = static_cast<int>(state.range(0)), room = static_cast<int>(state.range(1));
     const int64_t frames = state.range(2) * 60;
     bench::FrameMeter meter(static_cast<size_t>(state.max_iterations));
+    RebuildsSeen rebuilds;
     engine::Application app;
     int64_t left = 0;
     bool ok = true;
@@ -168,8 +196,9 @@ void BM_BusyLevelFrame(benchmark::State& state) {
         if (left == 0) {
             state.PauseTiming();
             if (meter.frames() > 0) meter.endStretch();
-            ok = StartBusyMatch(state, app, characters, room);
+            ok = StartBusyMatch(state, app, characters, room, window);
             left = frames;
+            rebuilds.keep();
             meter.beginStretch();
             state.ResumeTiming();
             if (!ok) break;
@@ -177,10 +206,12 @@ void BM_BusyLevelFrame(benchmark::State& state) {
         meter.beginFrame();
         app.runFrame(kFrame);
         meter.endFrame();
+        rebuilds.count();
         --left;
     }
     if (ok) meter.endStretch();
     meter.report(state);
+    rebuilds.report(state);
     ResetGameState();
 }
 
@@ -196,6 +227,7 @@ constexpr LevelKind kLevelKinds[] = {{"plain", 12}, {"guard", 15}, {"podium", 13
 
 /// A level from a fresh save at `level`: launched as the binary does, Play and the child's side
 /// tapped by autoplay; the frames from Play on are measured. The Time column is the mean frame.
+/// rebuilds and rebuild_main_ms_max: as for the busy level.
 void BM_LevelFrame(benchmark::State& state, int level) {
     const uint64_t frames = 10 * 60;
     const auto data = std::filesystem::temp_directory_path() / ("sh-bench-level-" + std::to_string(level));
@@ -206,6 +238,7 @@ void BM_LevelFrame(benchmark::State& state, int level) {
     cl.frames = 60 * 60;  // ends the run should the level never start
     cl.dataDir = data.string();
     bench::FrameMeter meter(static_cast<size_t>(state.max_iterations) * frames);
+    RebuildsSeen rebuildsSeen;
     std::ostringstream out, err;
     for (auto _ : state) {
         std::filesystem::remove_all(data);
@@ -221,6 +254,8 @@ void BM_LevelFrame(benchmark::State& state, int level) {
         bool started = false;
         RunHooks hooks;
         hooks.afterFrame = [&](uint64_t) {
+            if (started) rebuildsSeen.count();
+            rebuildsSeen.keep();
             if (started) {
                 meter.endFrame();
                 if (meter.frames() - before >= frames) {
@@ -249,6 +284,7 @@ void BM_LevelFrame(benchmark::State& state, int level) {
         state.SetIterationTime(meter.meanMicros() * 1e-6);
     }
     meter.report(state);
+    rebuildsSeen.report(state);
     std::filesystem::remove_all(data);
 }
 
@@ -258,11 +294,18 @@ const bool kRegistered = [] {
     // characters, room, seconds, matches
     const int busy[][4] = {{10, 16, 10, 10}, {30, 16, 10, 4}, {100, 16, 10, 2}, {10, 32, 10, 4}, {10, 48, 10, 3}};
     for (const auto& c : busy)
-        benchmark::RegisterBenchmark("BM_BusyLevelFrame", BM_BusyLevelFrame)
+        benchmark::RegisterBenchmark("BM_BusyLevelFrame", BM_BusyLevelFrame, false)
             ->ArgNames({"characters", "room_m", "seconds"})
             ->Args({c[0], c[1], c[2]})
             ->Iterations(static_cast<int64_t>(c[2]) * 60 * MatchesFor(c[3]))
             ->Unit(benchmark::kMicrosecond);
+    // A worker works: the wall clock.
+    benchmark::RegisterBenchmark("BM_BusyLevelFrame/window", BM_BusyLevelFrame, true)
+        ->ArgNames({"characters", "room_m", "seconds"})
+        ->Args({10, 16, 10})
+        ->Iterations(10 * 60 * MatchesFor(10))
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
     for (const LevelKind& k : kLevelKinds)
         benchmark::RegisterBenchmark((std::string("BM_LevelFrame/") + k.name).c_str(), BM_LevelFrame, k.level)
             ->UseManualTime()
