@@ -43,7 +43,16 @@ struct CommandLine {
     /// Consent rules apply to this user: the local consent kit asks at the first launch.
     bool consentRulesApply = false;
 
+    /// --help or -h: print the help and stop.
+    bool help = false;
+    /// Options given that do nothing in the chosen mode, one line each.
+    std::vector<std::string> warnings;
+
     /// Parses argv[1..]; on a bad command line returns nothing with the reason in `error`.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
     static const char* usage();
+    /// The usage and a line for each option.
+    static const char* help_text();
+    /// The known option closest to a mistyped one ("--level" gives "--levels"), or empty.
+    static std::string suggest(std::string_view option);
 };

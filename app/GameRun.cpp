@@ -1,5 +1,7 @@
 #include "app/GameRun.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -79,10 +81,24 @@ bool OpenEventLog(const CommandLine& cl, std::ostream& out, std::ostream& err, R
         events.openStream(&out);
         return true;
     }
+    errno = 0;
     if (events.openFile(*cl.events)) return true;
-    err << "cannot write the event log " << *cl.events << "\n";
+    const int e = errno;
+    err << "cannot write the event log " << *cl.events << (e ? std::string(" (") + std::strerror(e) + ")" : "") << "\n";
     summary.exitCode = 2;
     return false;
+}
+
+/// An event log that lost a record is an error of the run (exit 2), said once.
+bool EventLogFailed(const CommandLine& cl, std::ostream& err, RunSummary& summary) {
+    const std::string& why = engine::EventLog::get().failure();
+    if (why.empty()) return false;
+    if (summary.exitCode != 2)
+        err << "cannot write the event log "
+            << (!cl.events || *cl.events == "-" ? std::string("to standard output") : *cl.events) << " (" << why
+            << ")\n";
+    summary.exitCode = 2;
+    return true;
 }
 
 /// The run's input script, if one was asked for; false (with the exit code set) when it cannot
@@ -218,7 +234,12 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
     if (!hooks.screenSize) engine::UiRenderer::get().setScreenSize(1080, 1920);
     ScriptedDrag drag([&hooks] { return hooks.screenSize ? hooks.screenSize() : engine::Vec2{1080, 1920}; });
     engine::InputScript::Handlers handlers;
-    handlers.tap = [](const std::string& target) { TapControl(target); };
+    handlers.tap = [&err](const std::string& target) {
+        std::string nowhere;
+        if (!TapControl(target, &nowhere) && !nowhere.empty())
+            err << "input script: tap on " << target << " at frame " << engine::Time::frameCount() << " found nothing ("
+                << nowhere << ")\n";
+    };
     handlers.joystick = [](engine::Vec2 d, float seconds) { engine::Joystick::get().hold(d, seconds); };
     handlers.key = [](const std::string& key) { engine::Keyboard::get().press(key); };
     handlers.drag = [&drag](engine::Vec2 from, engine::Vec2 to, float seconds) { drag.begin(from, to, seconds); };
@@ -251,10 +272,11 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
         }
         app.runFrame(hooks.frameSeconds ? hooks.frameSeconds() : kFrame);
         ++summary.frames;
-        if (_LevelStart::launchFailed()) {
+        if (_LevelStart::launchFailed() || LevelScenes::loadFailed()) {
             summary.exitCode = 3;
             break;
         }
+        if (EventLogFailed(cl, err, summary)) break;
         results.afterFrame(summary);
         summary.advances = advances;
         if (hooks.afterFrame && !hooks.afterFrame(summary.frames)) {
@@ -269,8 +291,10 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
     JudgeTheEnd(cl, hooks, length, stopped, summary);
     summary.level = LevelScenes::level().Value();
     store.save();
+    summary.storeOpened = true;
+    summary.saved = store.persistent() && !store.savesLost();
     engine::installPrefs(nullptr);
     engine::Audio::get().close();
-    engine::EventLog::get().close();
+    if (!engine::EventLog::get().close()) EventLogFailed(cl, err, summary);
     return summary;
 }

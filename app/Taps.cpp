@@ -12,17 +12,24 @@
 #include "ui/UIPanelManager.h"
 
 namespace {
-engine::Selectable* FindControl(std::string_view target) {
+engine::Selectable* FindControl(std::string_view target, std::string* nowhere = nullptr) {
+    auto say = [nowhere](std::string why) -> engine::Selectable* {
+        if (nowhere) *nowhere = std::move(why);
+        return nullptr;
+    };
     size_t slash = target.find('/');
-    if (slash == std::string_view::npos) return nullptr;
+    if (slash == std::string_view::npos) return say("a tap names \"Panel/control\"");
     std::string_view owner = target.substr(0, slash);
     engine::GameObject* root = nullptr;
     if (BasePanel* panel = UIPanelManager::Instance().FindCreatedPanel(owner))
         root = &panel->trans().gameObject();
     else
         root = engine::SceneManager::get().findByName(owner);
-    if (!root || !root->activeInHierarchy()) return nullptr;
-    return engine::findSelectable(*root, target.substr(slash + 1));
+    if (!root) return say("no panel or overlay " + std::string(owner) + " has been opened");
+    if (!root->activeInHierarchy()) return nullptr;  // there, but closed: a tap that does nothing
+    engine::Selectable* w = engine::findSelectable(*root, target.substr(slash + 1));
+    if (!w) return say(std::string(owner) + " has no control " + std::string(target.substr(slash + 1)));
+    return w;
 }
 
 bool Tap(engine::Selectable* w) {
@@ -39,8 +46,8 @@ bool CanTap(std::string_view target) {
     return w && engine::isShown(w->gameObject()) && w->acceptsInput();
 }
 
-bool TapControl(std::string_view target) {
-    bool ok = Tap(FindControl(target));
+bool TapControl(std::string_view target, std::string* nowhere) {
+    bool ok = Tap(FindControl(target, nowhere));
     auto& log = engine::EventLog::get();
     if (log.enabled()) log.write("input", engine::Json{{"op", "tap"}, {"target", std::string(target)}, {"ok", ok}});
     return ok;

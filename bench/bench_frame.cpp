@@ -5,6 +5,10 @@
 // BM_BusyLevelFrame/characters:N/room_m:M/seconds:S: a square room of M metres with furniture
 // every 4 m by 5 m (12 pieces in 16 m, 108 in 48 m), N characters (three in ten children, the
 // rest snakes) all with their brains, the crowd, physics and the walkable-mesh builder.
+// BM_BusyLevelFrame/guard_cat_pickups: the ten-character level with a guard walking a route (its
+// eyes and its drawn cone), a computer cat and two pick-ups lying. BM_GuardLook and
+// BM_GuardConeDraw: the guard's look and its cone alone; BM_RebuildAfterBreak: the walkable-mesh
+// rebuild on the worker when a glass table breaks.
 // BM_LevelFrame/KIND: a level of the game of that kind, launched and tapped through as
 // `snakehide --headless --autoplay` does, measured from its Play.
 //
@@ -25,6 +29,9 @@
 #include "app/GameRun.h"
 #include "bench/support/FrameMeter.h"
 #include "characters/BaseAI.h"
+#include "characters/CanBreakObject.h"
+#include "characters/FieldOfView.h"
+#include "characters/ParentControl.h"
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
@@ -74,6 +81,15 @@ private:
 
 // --- the busy level ----------------------------------------------------------------------------
 
+/// What the guard level adds to the busy level.
+struct Extras {
+    bool guard = false;    ///< a parent guard walking a route of three points, its cone drawn
+    bool animal = false;   ///< a computer cat
+    bool pickups = false;  ///< two pick-up points, each holding a pick-up from the start
+    bool glassTable = false;
+    bool any() const { return guard || animal || pickups; }
+};
+
 struct Spot {
     double x, z;
 };
@@ -115,7 +131,7 @@ std::vector<Spot> CharacterSpots(int characters, int room, int children, int col
     return spots;
 }
 
-engine::Json BusyLevel(int characters, int room) {
+engine::Json BusyLevel(int characters, int room, const Extras& x) {
     using engine::Json;
     Json o = Json::array();
     int id = 1;
@@ -133,7 +149,7 @@ engine::Json BusyLevel(int characters, int room) {
     for (int i = 0; i < cols * rows; ++i)
         o.push_back({{"id", id++},
                      {"name", "F" + std::to_string(i)},
-                     {"template", pieces[i % 4]},
+                     {"template", x.glassTable && i == 4 ? "Furniture/TableBreakable" : pieces[i % 4]},
                      {"position", {-(cols - 1) * 2.0 + (i % cols) * 4.0, 0, -(rows - 1) * 2.5 + (i / cols) * 5.0}}});
     const int children = characters * 3 / 10;
     int preset = 0;
@@ -146,6 +162,29 @@ engine::Json BusyLevel(int characters, int room) {
                      {"template", child ? "Characters/Child" : "Characters/Snake"},
                      {"position", {spots[i].x, 0, spots[i].z}}});
     }
+    if (x.guard) {
+        const int route = id++;
+        o.push_back({{"id", route}, {"name", "Route"}});
+        for (auto [px, pz] : {std::pair{-6.5, 2.5}, std::pair{6.5, 2.5}, std::pair{0.0, -2.5}})
+            o.push_back({{"id", id++}, {"name", "P"}, {"parent", route}, {"position", {px, 0, pz}}});
+        o.push_back({{"id", id++},
+                     {"name", "Parent"},
+                     {"template", "Characters/Parent"},
+                     {"position", {-6.5, 0, 2.5}},
+                     // Its area is nowhere: it walks and watches but never ends the match measured.
+                     {"components",
+                      {{{"type", "AIPatrol"}, {"fields", {{"PathObj", {{"ref", route}}}}}},
+                       {{"type", "ParentControl"}, {"fields", {{"actionArea", 0}}}}}}});
+    }
+    if (x.animal)
+        o.push_back({{"id", id++}, {"name", "Cat"}, {"template", "Characters/Cat"}, {"position", {6.5, 0, 7.0}}});
+    if (x.pickups)
+        for (double px : {-2.0, 2.0})
+            o.push_back({{"id", id++},
+                         {"name", "Point"},
+                         {"template", "Buffs/BuffPoint"},
+                         {"position", {px, 0, 2.5}},
+                         {"components", {{{"type", "CreateBuffPoint"}, {"fields", {{"refreshTime", 0}}}}}}});
     o.push_back({{"id", id++},
                  {"name", "SetLocalPlayer"},
                  {"components", {{{"type", "SetLocalPlayer"}, {"fields", {{"control", {{"ref", preset}}}}}}}}});
@@ -158,7 +197,8 @@ engine::Json BusyLevel(int characters, int room) {
 
 /// Loads the busy level and presses Play: the next frame is the match's first. False (the reason
 /// given to `state`) when the level does not load.
-bool StartBusyMatch(benchmark::State& state, engine::Application& app, int characters, int room, bool window) {
+bool StartBusyMatch(benchmark::State& state, engine::Application& app, int characters, int room, bool window,
+                    const Extras& x = {}) {
     ResetGameState();
     engine::log::setQuiet(true);
     engine::Random::seed(1);  // one match every time the level is loaded
@@ -171,7 +211,8 @@ bool StartBusyMatch(benchmark::State& state, engine::Application& app, int chara
         state.SkipWithError("the room has no room for so many characters");
         return false;
     }
-    if (std::string bad = engine::SceneManager::get().loadSceneNow("busy", BusyLevel(characters, room)); !bad.empty()) {
+    if (std::string bad = engine::SceneManager::get().loadSceneNow("busy", BusyLevel(characters, room, x));
+        !bad.empty()) {
         state.SkipWithError(bad.c_str());
         return false;
     }
@@ -182,9 +223,14 @@ bool StartBusyMatch(benchmark::State& state, engine::Application& app, int chara
     return true;
 }
 
-/// `window`: the walkable mesh rebuilt on the worker, as in a person's window (the frames then
-/// depend on when the worker is done: no two runs alike).
-void BM_BusyLevelFrame(benchmark::State& state, bool window) {
+struct BusyCase {
+    /// The walkable mesh rebuilt on the worker, as in a person's window (the frames then depend
+    /// on when the worker is done: no two runs alike).
+    bool window = false;
+    Extras extras;
+};
+
+void BM_BusyLevelFrame(benchmark::State& state, BusyCase c) {
     const int characters = static_cast<int>(state.range(0)), room = static_cast<int>(state.range(1));
     const int64_t frames = state.range(2) * 60;
     bench::FrameMeter meter(static_cast<size_t>(state.max_iterations));
@@ -195,8 +241,12 @@ void BM_BusyLevelFrame(benchmark::State& state, bool window) {
     for (auto _ : state) {
         if (left == 0) {
             state.PauseTiming();
-            if (meter.frames() > 0) meter.endStretch();
-            ok = StartBusyMatch(state, app, characters, room, window);
+            if (meter.frames() > 0) {
+                meter.endStretch();
+                if (c.extras.any() && GameManager::Instance()->IsGameOver())
+                    state.SkipWithError("the match ended while measured");  // a frame after its end does less
+            }
+            ok = StartBusyMatch(state, app, characters, room, c.window, c.extras);
             left = frames;
             rebuilds.keep();
             meter.beginStretch();
@@ -210,9 +260,80 @@ void BM_BusyLevelFrame(benchmark::State& state, bool window) {
         --left;
     }
     if (ok) meter.endStretch();
+    if (ok && c.extras.any() && GameManager::Instance()->IsGameOver())
+        state.SkipWithError("the match ended while measured");
     meter.report(state);
     rebuilds.report(state);
     ResetGameState();
+}
+
+/// The busy level with `x`, two seconds into its match; null (the reason given to `state`) when
+/// it has no guard.
+FieldOfView* GuardEyes(benchmark::State& state, engine::Application& app, const Extras& x) {
+    if (!StartBusyMatch(state, app, 10, 16, false, x)) return nullptr;
+    for (int i = 0; i < 120; ++i) app.runFrame(kFrame);
+    auto* guard = engine::SceneManager::get().findObjectOfType<ParentControl>();
+    FieldOfView* eyes = guard ? guard->seeView() : nullptr;
+    if (!eyes) state.SkipWithError("no guard");
+    return eyes;
+}
+
+/// The guard's look alone: up to ten colliders in reach, a ray to each seen one.
+void BM_GuardLook(benchmark::State& state) {
+    engine::Application app;
+    FieldOfView* eyes = GuardEyes(state, app, {.guard = true});
+    if (!eyes) return;
+    for (auto _ : state) eyes->FindVisibleTargets();
+    state.counters["seen"] = static_cast<double>(eyes->lookTargetList.size());
+    ResetGameState();
+}
+
+/// The guard's cone drawn once: the fan of rays against the walls and furniture.
+void BM_GuardConeDraw(benchmark::State& state) {
+    engine::Application app;
+    FieldOfView* eyes = GuardEyes(state, app, {.guard = true});
+    if (!eyes) return;
+    for (auto _ : state) eyes->DrawFieldOfView();
+    state.counters["points"] = static_cast<double>(eyes->ViewPoints().size());
+    ResetGameState();
+}
+
+/// The walkable mesh rebuilt on the worker when a glass table breaks: build_ms is the worker's
+/// build (the iteration's time), swap_ms putting it in place on the main thread.
+void BM_RebuildAfterBreak(benchmark::State& state) {
+    double build = 0, swap = 0, worst = 0;
+    for (auto _ : state) {
+        engine::Application app;
+        if (!StartBusyMatch(state, app, 10, 16, true, {.glassTable = true})) return;
+        for (int i = 0; i < 120; ++i) app.runFrame(kFrame);
+        auto& nav = engine::NavWorld::get();
+        nav.waitForWorker();
+        auto* table = engine::SceneManager::get().findObjectOfType<CanBreakObject>();
+        if (!table) {
+            state.SkipWithError("no glass table");
+            return;
+        }
+        const uint64_t builds = nav.buildCount();
+        table->Break(0);
+        for (int i = 0; i < 30 && nav.buildCount() == builds; ++i) {
+            app.runFrame(kFrame);
+            nav.waitForWorker();
+        }
+        app.runFrame(kFrame);
+        if (nav.buildCount() == builds) {
+            state.SkipWithError("the break rebuilt nothing");
+            return;
+        }
+        state.SetIterationTime(nav.lastBuildMs() / 1000.0);
+        build += nav.lastBuildMs();
+        swap += nav.lastSwapMs();
+        worst = std::max(worst, nav.lastSwapMs());
+        ResetGameState();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["build_ms"] = build / n;
+    state.counters["swap_ms"] = swap / n;
+    state.counters["swap_worst_ms"] = worst;
 }
 
 // --- the game's levels -------------------------------------------------------------------------
@@ -294,18 +415,30 @@ const bool kRegistered = [] {
     // characters, room, seconds, matches
     const int busy[][4] = {{10, 16, 10, 10}, {30, 16, 10, 4}, {100, 16, 10, 2}, {10, 32, 10, 4}, {10, 48, 10, 3}};
     for (const auto& c : busy)
-        benchmark::RegisterBenchmark("BM_BusyLevelFrame", BM_BusyLevelFrame, false)
+        benchmark::RegisterBenchmark("BM_BusyLevelFrame", BM_BusyLevelFrame, BusyCase{})
             ->ArgNames({"characters", "room_m", "seconds"})
             ->Args({c[0], c[1], c[2]})
             ->Iterations(static_cast<int64_t>(c[2]) * 60 * MatchesFor(c[3]))
             ->Unit(benchmark::kMicrosecond);
     // A worker works: the wall clock.
-    benchmark::RegisterBenchmark("BM_BusyLevelFrame/window", BM_BusyLevelFrame, true)
+    benchmark::RegisterBenchmark("BM_BusyLevelFrame/guard_cat_pickups", BM_BusyLevelFrame,
+                                 BusyCase{.extras = {.guard = true, .animal = true, .pickups = true}})
+        ->ArgNames({"characters", "room_m", "seconds"})
+        ->Args({10, 16, 10})
+        ->Iterations(10 * 60 * MatchesFor(4))
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_BusyLevelFrame/window", BM_BusyLevelFrame, BusyCase{.window = true, .extras = {}})
         ->ArgNames({"characters", "room_m", "seconds"})
         ->Args({10, 16, 10})
         ->Iterations(10 * 60 * MatchesFor(10))
         ->UseRealTime()
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_GuardLook", BM_GuardLook)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_GuardConeDraw", BM_GuardConeDraw)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_RebuildAfterBreak", BM_RebuildAfterBreak)
+        ->UseManualTime()
+        ->Iterations(20)
+        ->Unit(benchmark::kMillisecond);
     for (const LevelKind& k : kLevelKinds)
         benchmark::RegisterBenchmark((std::string("BM_LevelFrame/") + k.name).c_str(), BM_LevelFrame, k.level)
             ->UseManualTime()

@@ -50,6 +50,15 @@ GameManagerRun& Run() { return RunState::get<GameManagerRun>(); }
 MatchScreens* Screens() { return MatchPorts::get().screens; }
 MatchCamera* Camera() { return MatchPorts::get().camera; }
 MatchAds* Ads() { return MatchPorts::get().ads; }
+MatchPodium* Podium() { return MatchPorts::get().podium; }
+
+// A duel is lost only by eating fewer snakes than the rival; a tie is a win.
+bool BehindOnPodium() {
+    MatchPodium* p = Podium();
+    return p && p->Kills(0) < p->Kills(1);
+}
+// How long the podium waits after the duel is decided before it takes over.
+constexpr float kPodiumAfter = 1.5f;
 
 }  // namespace
 
@@ -158,10 +167,15 @@ void GameManager::DebugModeConfig() {
 }
 
 engine::Routine GameManager::ReadDebugFile() {
-    engine::FileRequest request = engine::FileRequest::get(BundleManager::StreamingAssetPath(false) + "/DebugMode.txt");
+    engine::FileRequest request = engine::FileRequest::get(BundleManager::StreamingAssetPath(false) + "/DebugMode.txt",
+                                                           engine::filekind::DebugFlag);
     co_await engine::WaitFor{request.op()};
-    // A missing or unreadable file settles nothing: it is read again next launch.
-    if (request.isError()) co_return;
+    // A missing or unreadable file settles nothing: it is read again next launch. One that is
+    // there but refused (a device, a folder, too large) is worth a line.
+    if (request.isError()) {
+        if (!request.missing()) engine::log::error(request.error() + "; debug mode stays off");
+        co_return;
+    }
     std::string_view text = request.text();
     auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
     while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
@@ -247,6 +261,13 @@ void GameManager::update() {
 }
 
 void GameManager::DecideAtCountdownEnd() {
+    if (IsPodiumLevel()) {
+        if (BehindOnPodium())
+            GameFaild("");
+        else
+            GameWin("Win");
+        return;
+    }
     BaseControl* player = localPlayer();
     // Without a player character nobody can have lost: the match is won. The child side is the
     // player's side, not "the last child created": a level with two children would otherwise
@@ -273,6 +294,10 @@ void GameManager::EatSnackListener(BaseControl* eater, BaseControl* eaten) {
         return;
     }
     if (player->IsSnack() || LiveSnakeCount() != 0) return;
+    if (IsPodiumLevel() && BehindOnPodium()) {
+        GameFaild("");
+        return;
+    }
     GameWin("Win");
 }
 
@@ -288,6 +313,12 @@ void GameManager::GameWin(std::string_view _anim) {
     if (m_isGameOver) return;
     m_isGameOver = true;
     RecordResult("win");
+    if (IsPodiumLevel()) {
+        TimerExtensions::AttachTimer(this, kPodiumAfter, [] {
+            if (MatchPodium* p = Podium()) p->DelaySetGameEnd(true);
+        });
+        return;
+    }
     SetJoystickShown(false);
     if (MatchScreens* screens = Screens()) screens->CloseMatch();
     BaseControl* player = localPlayer();
@@ -314,6 +345,12 @@ void GameManager::GameFaild(std::string_view _anim) {
     if (m_isGameOver) return;
     m_isGameOver = true;
     RecordResult("fail");
+    if (IsPodiumLevel()) {
+        TimerExtensions::AttachTimer(this, kPodiumAfter, [] {
+            if (MatchPodium* p = Podium()) p->DelaySetGameEnd(false);
+        });
+        return;
+    }
     SetJoystickShown(false);
     if (MatchScreens* screens = Screens()) screens->CloseMatch();
     if (!_anim.empty())
@@ -417,4 +454,7 @@ void GameManager::ABTestInit() {
     });
 }
 
-bool GameManager::IsPodiumLevel() { return false; }
+bool GameManager::IsPodiumLevel() {
+    MatchPodium* p = Podium();
+    return p && p->IsPodiumLevel();
+}

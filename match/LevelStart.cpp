@@ -50,13 +50,8 @@ engine::Routine _LevelStart::LoadFirstLevel() {
         launchFailed() = true;
         co_return;
     }
-    engine::AsyncOp first = LevelScenes::LoadScene();
-    co_await engine::WaitFor{first};
-    if (first.ok()) co_return;
-    // A saved level without a scene (a tester's level 0, a damaged store) would leave the game
-    // on the empty launch scene: level 1 is played instead.
-    engine::log::error("level " + std::to_string(LevelScenes::level().Value()) +
-                       " has no scene to open; level 1 is opened instead");
-    LevelScenes::level().SetValue(1);
+    // A saved level the game cannot play opens as level 1 already (LevelScenes::level). A scene
+    // that does not load is damaged content: the load says why and the run ends on it (exit 3),
+    // with the saved progress as it was, so that nothing is written over a level that is fine.
     LevelFlow::OpenCurrentLevel();
 }

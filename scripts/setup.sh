@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei xvfb xauth libgl1-mesa-dri libegl-dev libgles-dev
   clang-format clang-tidy
+  clang libclang-rt-14-dev glslang-tools
 )
 
 missing=()

@@ -7,7 +7,9 @@
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
 #include "core/RunState.h"
+#include "core/Saturating.h"
 #include "engine/log/EventLog.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/DelayedCalls.h"
 #include "engine/tween/Tween.h"
@@ -135,10 +137,12 @@ BindableProperty<int>& GamePanel::CoinValue() {
 }
 
 void GamePanel::OnAddCoin(int amount) {
-    CoinValue().SetValue(CoinValue().Value() + amount);
-    // After the save, so that a tester can match the saved coins against what the log paid.
+    CoinValue().SetValue(SaturatingAdd(CoinValue().Value(), amount));
+    // After the save, so that a tester can match the saved coins against what the log paid;
+    // none when the save did not happen (the store has said why, once).
     auto& log = engine::EventLog::get();
-    if (log.enabled()) log.write("coins", engine::Json{{"amount", amount}, {"total", CoinValue().Value()}});
+    if (log.enabled() && !engine::prefs().savesLost())
+        log.write("coins", engine::Json{{"amount", amount}, {"total", CoinValue().Value()}});
 }
 
 void GamePanel::ResetState() {
@@ -189,12 +193,16 @@ void GamePanel::update() {
     GameManager* gm = GameManager::Existing();
     if (!gm) return;
     BaseControl* player = gm->localPlayer();
-    // Podium levels come later: the hint is always the side's own.
-    SetShown(m_Img_EatMoreSnacks, false);
-    if (player) {
+    // 1. The hint: eat more snakes than the rival in a duel, else the side's own.
+    const bool podium = GameManager::IsPodiumLevel();
+    ShowIfChanged(m_Img_EatMoreSnacks, podium);
+    if (podium) {
+        ShowIfChanged(m_Img_RunAway, false);
+        ShowIfChanged(m_Img_EatThem, false);
+    } else if (player) {
         bool snake = player->IsSnack();
-        if (m_Img_RunAway && m_Img_RunAway->gameObject().activeSelf() != snake) SetShown(m_Img_RunAway, snake);
-        if (m_Img_EatThem && m_Img_EatThem->gameObject().activeSelf() == snake) SetShown(m_Img_EatThem, !snake);
+        ShowIfChanged(m_Img_RunAway, snake);
+        ShowIfChanged(m_Img_EatThem, !snake);
     }
     float now = gm->NowTime.Value();
     if (now >= 10.0f) {
@@ -208,7 +216,21 @@ void GamePanel::update() {
             gm->hasShowAddTimeBtn = true;
         }
     }
-    if (m_Rect_Test && m_Rect_Test->gameObject().activeSelf()) SetShown(m_Rect_Test, false);
+    // 3. The duel's live snake counter.
+    ShowIfChanged(m_Rect_Test, podium);
+    if (podium && m_Txt_TestValue) {
+        const int live = gm->LiveSnakeCount();
+        // Text only when the number changes: this runs every frame.
+        if (live != m_shownLive) {
+            m_shownLive = live;
+            m_Txt_TestValue->setText(std::to_string(live));
+        }
+    }
+    ShowIfChanged(m_Txt_TestValue, podium);
+}
+
+void GamePanel::ShowIfChanged(engine::Component* widget, bool shown) {
+    if (widget && widget->gameObject().activeSelf() != shown) SetShown(widget, shown);
 }
 
 void GamePanel::describeFields(engine::Fields<GamePanel>& f) {
@@ -242,6 +264,7 @@ void GamePanel::OnEnter() {
     }
     gameObject().setActive(true);
     m_shownSeconds = -1;
+    m_shownLive = -1;
     if (GameManager* gm = GameManager::Existing()) {
         // Replaces any earlier handler: the panel outlives the scene's controller.
         gm->NowTime.OnChange = [this] { ShowCountdown(); };

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "characters/Rotater.h"
+#include "characters/TriggerBuff.h"
 #include "engine/log/Log.h"
 #include "engine/math/Vec.h"
 #include "engine/render/Png.h"
@@ -89,7 +91,10 @@ void GetNewPropPanel::OnEnter() {
             prop->transform().setPosition(at);
             prop->transform().setLocalEulerAngles(kPropTilt);
             prop->transform().setLocalScale({1, 1, 1});
-            // A shown prop is not a pick-up: its ground marker goes.
+            // A shown prop is not a pick-up lying in a level: it spins here under the panel's
+            // hand, never vanishes by itself, and its ground marker goes.
+            if (auto* spinner = prop->getComponent<Rotater>()) spinner->setEnabled(false);
+            if (auto* pickup = prop->getComponent<TriggerBuff>()) pickup->NoDestroy();
             if (engine::Transform* marker = prop->transform().find("Circle_white"))
                 marker->gameObject().setActive(false);
             m_showProp = engine::Ref<engine::GameObject>(prop);

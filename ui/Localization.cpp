@@ -8,11 +8,12 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "match/PrefKeys.h"
+#include "ui/LocalizationTable.h"
 #include "ui/LocalizedText.h"
 
 namespace {
 
-using Phrases = std::map<std::string, std::string, std::less<>>;
+using Phrases = TablePhrases;
 
 struct LocalizationRun {
     bool loaded = false;
@@ -36,115 +37,21 @@ std::string Lower(std::string_view s) {
 
 std::string_view BeforeDash(std::string_view code) { return code.substr(0, code.find('-')); }
 
-std::vector<std::string_view> Lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        std::string_view line =
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    return lines;
-}
-
-std::string RowName(size_t row, std::string_view key) {
-    return "row " + std::to_string(row + 1) + (key.empty() ? "" : " (\"" + std::string(key) + "\")");
-}
-
 }  // namespace
 
-std::vector<std::string_view> Localization::SplitLine(std::string_view line) {
-    // A comma splits when the quotes after it, to the end of the line, are even in number:
-    // counted from the end, so each comma is judged in one pass.
-    std::vector<size_t> cuts;
-    size_t quotesAfter = 0;
-    for (size_t i = line.size(); i-- > 0;) {
-        if (line[i] == '"')
-            ++quotesAfter;
-        else if (line[i] == ',' && quotesAfter % 2 == 0)
-            cuts.push_back(i);
-    }
-    std::vector<std::string_view> cells;
-    size_t start = 0;
-    for (size_t k = cuts.size(); k-- > 0;) {
-        cells.push_back(line.substr(start, cuts[k] - start));
-        start = cuts[k] + 1;
-    }
-    cells.push_back(line.substr(start));
-    return cells;
-}
+std::vector<std::string_view> Localization::SplitLine(std::string_view line) { return SplitTableLine(line); }
 
-std::string Localization::CellValue(std::string_view cell) {
-    if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') cell = cell.substr(1, cell.size() - 2);
-    std::string out;
-    out.reserve(cell.size());
-    for (size_t i = 0; i < cell.size(); ++i) {
-        out += cell[i];
-        if (cell[i] == '"' && i + 1 < cell.size() && cell[i + 1] == '"') ++i;
-    }
-    return out;
-}
+std::string Localization::CellValue(std::string_view cell) { return TableCellValue(cell); }
 
 void Localization::LoadTable(std::string_view text, std::string_view name) {
     auto& run = Run();
     run.loaded = true;
-    run.usable = false;
-    run.languages.clear();
-    run.phrases.clear();
-    const std::string where = "localization table " + std::string(name) + ": ";
-    std::vector<std::string_view> lines = Lines(text);
-    // The header: the first cell names the key column; the rest are languages.
-    std::vector<std::string_view> header = lines.empty() ? std::vector<std::string_view>{} : SplitLine(lines[0]);
-    std::vector<int> column;  // header cell -> language index, -1 for a column left out
-    for (size_t i = 1; i < header.size(); ++i) {
-        std::string code = Lower(CellValue(header[i]));
-        if (code.empty() || std::find(run.languages.begin(), run.languages.end(), code) != run.languages.end()) {
-            engine::log::error(where + "header cell " + std::to_string(i + 1) +
-                               (code.empty() ? " names no language" : " repeats the language " + code) +
-                               "; its column is left out");
-            column.push_back(-1);
-            continue;
-        }
-        column.push_back(static_cast<int>(run.languages.size()));
-        run.languages.push_back(code);
-        run.phrases[code];
-    }
-    if (run.languages.empty()) {
-        engine::log::error(where + "the header names no language; every label shows its key");
-        return;
-    }
-    run.usable = true;
-    std::map<std::string, size_t, std::less<>> seen;  // key -> row
-    for (size_t r = 1; r < lines.size(); ++r) {
-        if (lines[r].empty()) continue;
-        std::vector<std::string_view> cells = SplitLine(lines[r]);
-        std::string key = CellValue(cells[0]);
-        if (key.empty()) {
-            engine::log::error(where + RowName(r, "") + " has no key; it is left out");
-            continue;
-        }
-        if (auto it = seen.find(key); it != seen.end()) {
-            engine::log::error(where + RowName(r, key) + " repeats the key of row " + std::to_string(it->second + 1) +
-                               "; the first is kept");
-            continue;
-        }
-        seen.emplace(key, r);
-        if (cells.size() != header.size())
-            engine::log::error(where + RowName(r, key) + " has " + std::to_string(cells.size()) +
-                               " cells, the header " + std::to_string(header.size()) +
-                               (cells.size() < header.size() ? "; the languages it lacks show the key"
-                                                             : "; the cells past the header are left out"));
-        for (size_t i = 1; i < header.size(); ++i) {
-            if (column[i - 1] < 0) continue;
-            Phrases& p = run.phrases[run.languages[static_cast<size_t>(column[i - 1])]];
-            p.emplace(key, i < cells.size() ? CellValue(cells[i]) : key);
-        }
-    }
+    std::vector<std::string> problems;
+    LocalizationTable table = ParseLocalizationTable(text, name, problems);
+    for (const std::string& p : problems) engine::log::error(p);
+    run.usable = table.usable;
+    run.languages = std::move(table.languages);
+    run.phrases = std::move(table.phrases);
 }
 
 void Localization::Unload() {

@@ -7,6 +7,7 @@
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
 #include "engine/log/Log.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -19,6 +20,7 @@
 #include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
 #include "services/AdsManager.h"
+#include "ui/LevelGuide.h"
 #include "ui/LocalizedText.h"
 #include "ui/SkinInfo.h"
 #include "ui/SkinManager.h"
@@ -100,7 +102,9 @@ void WinPanel::OnEnter() {
     m_open = true;
     engine::DelayedCalls::get().add(this, kBannerDelay, [] { AdsManager::HideBanner(); });
     gameObject().setActive(true);
-    // The tutorial scripts that a shown win panel would switch off come with the guided levels.
+    // A won level teaches nothing more.
+    if (LevelGuide* guide = engine::SceneManager::get().findObjectOfType<LevelGuide>())
+        guide->gameObject().setActive(false);
 
     if (GameManager::sceneType() != SceneType::Level) {
         // Back from the showroom in the reloaded level: the win is decided and paid for by now.

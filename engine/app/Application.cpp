@@ -11,6 +11,7 @@
 #include "engine/log/LogHistory.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/ObjectPool.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/CallbackError.h"
 #include "engine/time/DelayedCalls.h"
@@ -94,6 +95,7 @@ void Application::resetEngineState() {
     Routines::get().clear();
     DelayedCalls::get().clear();
     SceneManager::get().reset();
+    ObjectPool::get().clear();
     Animators::get().reset();
     Tweens::get().clear();
     UiRenderer::get().cancelPointer();

@@ -4,6 +4,7 @@
 #include "engine/log/LogConsole.h"
 #include "engine/nav/RegisterNav.h"
 #include "engine/physics/RegisterPhysics.h"
+#include "engine/render/DynamicMesh.h"
 #include "engine/render/Highlighter.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -17,6 +18,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
     registry.addOnce<MeshRenderer>("MeshRenderer");
     registry.addOnce<Highlighter>("Highlighter");
     registry.addOnce<ParticleEmitter>("ParticleEmitter");
+    registry.addOnce<DynamicMesh>("DynamicMesh");
     registry.addOnce<LogConsole>("LogConsole");
     registerRenderComponents(registry);
     registerPhysicsComponents(registry);

@@ -19,7 +19,8 @@
 // default from above) plus ambient. Skinned parts widen with blend shape 0 (100 = 35% wider
 // across). Opaque parts first, batched by primitive (one instanced draw per primitive and
 // texture); then outlines of objects under an active Highlighter; then the "_XRayColor" tint
-// where x-ray renderers are hidden; then transparent parts (alpha < 1) back to front.
+// where x-ray renderers are hidden; then transparent parts (alpha < 1) back to front; then the
+// code-filled meshes (DynamicMesh), unlit and blended.
 // Parts outside the view are skipped (bounding sphere against the frustum), and round ones
 // small on screen use coarser meshes (Look::lodPixels).
 //
@@ -142,6 +143,8 @@ private:
     /// opaque list becomes its own pass.
     void addDraws(Pass pass, const std::vector<Item>& items, bool splitXRay);
     void runDraw(const Draw& d, const Color* override, bool unlit);
+    /// The code-filled meshes (DynamicMesh), each one draw.
+    void drawDynamicMeshes();
     void screenPass();
     void softwareFlush();
     void clear(const Color& c);
@@ -158,8 +161,9 @@ private:
     bool m_softwareRaster = false;  ///< a CPU rasteriser (llvmpipe): flush between batches
 
     GpuMesh m_meshes[kPrimitiveKindCount][kPrimitiveLodCount];
-    Program m_lit[3];  ///< [0] untextured, [1] textured, [2] untextured with flat colour
-    Program m_fill;    ///< full-screen multiply
+    GpuMesh m_dynamic;  ///< the buffers the code-filled meshes are streamed through
+    Program m_lit[3];   ///< [0] untextured, [1] textured, [2] untextured with flat colour
+    Program m_fill;     ///< full-screen multiply
     unsigned m_frameUbo = 0, m_instanceVbo = 0, m_emptyVao = 0;
     size_t m_instanceCapacity = 0;
     TextureCache m_textures;
@@ -170,6 +174,7 @@ private:
     std::vector<Instance> m_instances;
     std::vector<Draw> m_draws;
     std::vector<unsigned char> m_readback;
+    std::vector<MeshVertex> m_dynamicVertices;
 
     std::vector<std::pair<std::string, Color>> m_globals;
     Ref<GameObject> m_light;

@@ -1,9 +1,9 @@
 #include "engine/resources/Resources.h"
 
+#include "engine/resources/BoundedFile.h"
+
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -32,12 +32,8 @@ bool Resources::isSafePath(std::string_view path) {
 }
 
 std::optional<std::string> readFileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+    FileRead read = readBoundedFile(path, filekind::Resource);
+    return std::move(read.bytes);
 }
 
 std::optional<std::string> Resources::loadText(std::string_view path) {

@@ -29,7 +29,7 @@ public:
     static std::vector<std::string> list(std::string_view folder, std::string_view suffix = ".json");
 };
 
-/// Reads a whole file; nothing when it cannot be read.
+/// Reads a whole regular file of at most 16 MiB; nothing when it cannot be read.
 std::optional<std::string> readFileText(const std::string& path);
 
 }  // namespace engine

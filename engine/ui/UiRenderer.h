@@ -11,6 +11,10 @@
 // One pointer at a time. A press goes to the topmost widget under it whose fading groups all
 // take input; a Button or Toggle under the pointer wins over the floating joystick even when
 // the joystick's area lies above it.
+//
+// A ScrollRect clips what lies below it to its own rectangle (what falls outside is not drawn
+// and takes no taps), and a press inside it that moves more than a few pixels drags its
+// content along the axes it allows, kept within the content's extent, instead of pressing.
 #include <string_view>
 #include <vector>
 
@@ -26,6 +30,7 @@ class Canvas;
 class GameObject;
 class InputField;
 class OnScreenJoystick;
+class ScrollRect;
 class Selectable;
 
 class UiRenderer {
@@ -83,6 +88,11 @@ public:
     bool typeKey(std::string_view key);
     /// Forgets the pointer without clicking (scene change, tests).
     void cancelPointer();
+    /// The pointer is pressed, wherever it went down (the interface, the joystick or the 3D view).
+    bool isPointerDown() const { return m_touching; }
+    /// The screen size the pointer calls and the last draw used, pixels.
+    int screenWidth() const { return m_screenW; }
+    int screenHeight() const { return m_screenH; }
 
     /// The widget held down now (tinted while the pointer is over it), or null.
     Selectable* pressed() const;
@@ -113,7 +123,12 @@ private:
     Ref<OnScreenJoystick> m_joystick;
     Ref<Canvas> m_joystickCanvas;
     bool m_pointerHeld = false;
+    bool m_touching = false;
     bool m_pressedInside = false;
+    // A press inside a scroll view: past a few pixels it drags the content instead of pressing.
+    Ref<ScrollRect> m_scroll;
+    Vec2 m_scrollFrom{}, m_scrollLast{};
+    bool m_scrolling = false;
 };
 
 }  // namespace engine

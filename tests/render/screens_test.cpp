@@ -148,6 +148,65 @@ TEST_F(ScreensTest, TheWinScreenOffersTheVideoAndThenNextAndReplay) {
     EXPECT_GT(replay, 0.3) << replay;
 }
 
+TEST_F(ScreensTest, TheShopShowsTheChildTilesUnderTheChosenSkinsModel) {
+    const std::string data = " --data-dir " + scenario::Quote((m_dir / "data").string());
+    ASSERT_EQ(scenario::Exec("prefs set Level 4" + data).code, 0);
+    fs::path script = m_dir / "shop.json";
+    std::ofstream(script) << R"([{"frame": 20, "tap": "GamePanel/m_Btn_Skin"}])";
+    engine::Image8 img = Shot("shop", "--at-frame 80 --script " + scenario::Quote(script.string()));
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    ASSERT_GT(img.width, 0);
+    // The selected tab is orange, the chosen first tile golden with its green check mark, the
+    // locked ones slate grey, and the orange shirt of the child starter stands above the shelf.
+    double tab = Share(img, 0.1, 0.5, 0.42, 0.59, {250, 150, 40}, 50);
+    double chosen = Share(img, 0.07, 0.63, 0.25, 0.75, {255, 225, 140}, 40);
+    double locked = Share(img, 0.52, 0.63, 0.7, 0.75, {130, 150, 160}, 40);
+    double shirt = Share(img, 0.35, 0.25, 0.65, 0.45, {240, 140, 50}, 50);
+    EXPECT_GT(tab, 0.4) << tab;
+    EXPECT_GT(chosen, 0.2) << chosen;
+    EXPECT_GT(locked, 0.2) << locked;
+    EXPECT_GT(shirt, 0.3) << shirt;
+    EXPECT_TRUE(Has(img, 0.18, 0.6, 0.28, 0.66, {60, 170, 60}, 50)) << "the check mark";
+}
+
+// A duel: the counters float over the two children, the HUD shows the duel's hint and the live
+// snakes; at the end the podium stands in the sky with the winner on the golden first place.
+TEST_F(ScreensTest, ADuelShowsItsCountersAndEndsOnThePodium) {
+    const std::string data = " --data-dir " + scenario::Quote((m_dir / "data").string());
+    ASSERT_EQ(scenario::Exec("prefs set Level 13" + data).code, 0);
+    engine::Image8 play = Shot("duel-play", "--autoplay --at-frame 200");
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    ASSERT_GT(play.width, 0);
+    // The live-snake counter top right (its green snake), the hint's bubble in the middle.
+    EXPECT_TRUE(Has(play, 0.74, 0.03, 0.86, 0.1, {90, 180, 90}, 40)) << "the counter's snake";
+    EXPECT_GT(Share(play, 0.25, 0.33, 0.75, 0.39, {255, 255, 255}, 40), 0.2) << "the duel's hint";
+    // The counters' dark boxes over the children.
+    EXPECT_GT(Share(play, 0.1, 0.2, 0.9, 0.35, {40, 30, 25}, 40), 0.01) << "a counter";
+    ASSERT_EQ(scenario::Exec("prefs set Level 13" + data).code, 0);
+    engine::Image8 end = Shot("duel-podium", "--autoplay --at-frame 1480");
+    ASSERT_GT(end.width, 0);
+    EXPECT_GT(Share(end, 0.4, 0.58, 0.6, 0.66, {203, 160, 50}, 40), 0.5) << "the first place";
+    EXPECT_GT(Share(end, 0.2, 0.05, 0.8, 0.2, {158, 204, 242}, 30), 0.8) << "the sky around the podium";
+    EXPECT_TRUE(Has(end, 0.42, 0.23, 0.58, 0.3, {255, 230, 77}, 40)) << "the winner's score";
+}
+
+// The escape level: its hint over the frozen countdown at Play, then, the exit reached, the
+// closing shot of the snake out in the garden.
+TEST_F(ScreensTest, TheEscapeLevelShowsItsHintThenTheGardenAtTheExit) {
+    const std::string data = " --data-dir " + scenario::Quote((m_dir / "data").string());
+    ASSERT_EQ(scenario::Exec("prefs set Level -10" + data).code, 0);
+    engine::Image8 hint = Shot("escape-hint", "--autoplay --at-frame 150");
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    ASSERT_GT(hint.width, 0);
+    EXPECT_GT(Share(hint, 0.3, 0.22, 0.7, 0.27, {217, 77, 26}, 40), 0.05) << "the hint's orange words";
+    EXPECT_LT(Share(hint, 0.35, 0.04, 0.65, 0.09, {255, 255, 255}, 20), 0.02) << "no countdown digits";
+    engine::Image8 garden = Shot("escape-garden", "--autoplay --at-frame 370");
+    ASSERT_GT(garden.width, 0);
+    EXPECT_GT(Share(garden, 0, 0.7, 1, 1, {106, 174, 81}, 30), 0.7) << "the grass";
+    EXPECT_GT(Share(garden, 0, 0, 1, 0.25, {158, 204, 242}, 30), 0.8) << "the sky";
+    EXPECT_TRUE(Has(garden, 0.2, 0.5, 0.8, 0.7, {94, 211, 78}, 30)) << "the snake";
+}
+
 TEST_F(ScreensTest, TheStartScreenInChineseShowsItsWordsInChinese) {
     engine::Image8 english = Shot("level3-start-en", "--at-frame 10");
     if (!m_skip.empty()) GTEST_SKIP() << m_skip;
