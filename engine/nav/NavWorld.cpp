@@ -223,6 +223,23 @@ bool NavWorld::Impl::nearest(const Vec3& p, const float* ext, dtPolyRef& ref, fl
     ref = 0;
     if (!query) return false;
     const float c[3] = {p.x, p.y, p.z};
+    // Most points asked about lie on the mesh or just above it, and the search costs what the
+    // box holds. A small box first: a polygon it finds nearer than anything outside it can be
+    // (a polygon outside is farther than the box's half width across, or farther than its half
+    // height less the climb that Detour forgives a point above a polygon) is the one the whole
+    // box finds, the polygons being visited in the same order.
+    const float small[3] = {std::min(ext[0], 0.5f), std::min(ext[1], 1.0f), std::min(ext[2], 0.5f)};
+    if (small[0] < ext[0] || small[1] < ext[1] || small[2] < ext[2]) {
+        dtVcopy(out, c);
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        if (dtStatusSucceed(query->findNearestPoly(c, small, &filter, &ref, out)) && ref != 0 &&
+            dtStatusSucceed(mesh->getTileAndPolyByRef(ref, &tile, &poly))) {
+            const float reach = std::min({small[0], small[2], small[1] - tile->header->walkableClimb});
+            if (reach > 0 && dtVdistSqr(c, out) < reach * reach) return true;
+        }
+        ref = 0;
+    }
     dtVcopy(out, c);
     return dtStatusSucceed(query->findNearestPoly(c, ext, &filter, &ref, out)) && ref != 0;
 }
