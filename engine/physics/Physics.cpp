@@ -267,6 +267,7 @@ void Physics::Impl::build(PhysicsBody& b) {
     b.obj.reset();
     b.shapes.clear();
     worldPose(b.object->transform(), b.pos, b.rot, b.scale);
+    b.poseVersion = b.object->transform().worldVersion();
     b.layer = b.object->layer();
     b.dirty = false;
 
@@ -572,17 +573,22 @@ void Physics::Impl::syncBody(PhysicsBody& b) {
         build(b);
         return;
     }
-    Vec3 pos, scale;
-    Quat rot;
-    worldPose(b.object->transform(), pos, rot, scale);
-    if (scale != b.scale) {
-        build(b);
-        return;
-    }
     if (int layer = b.object->layer(); layer != b.layer) {
         b.layer = layer;
         b.obj->getBroadphaseHandle()->m_collisionFilterGroup = groupOf(layer);
     }
+    // Queries sync every body each time; most have not moved since the last one.
+    const Transform& t = b.object->transform();
+    const uint64_t version = t.worldVersion();
+    if (version == b.poseVersion) return;
+    Vec3 pos, scale;
+    Quat rot;
+    worldPose(t, pos, rot, scale);
+    if (scale != b.scale) {
+        build(b);
+        return;
+    }
+    b.poseVersion = version;
     if (pos != b.pos || rot != b.rot) {
         b.pos = pos;
         b.rot = rot;
@@ -685,6 +691,8 @@ void Physics::Impl::writeBack() {
         t.setRotation(rot);
         Vec3 scale;
         worldPose(t, b.pos, b.rot, scale);  // as the Transform has it, for the next comparison
+        // A scale changed meanwhile still rebuilds the body at the next sync.
+        b.poseVersion = scale == b.scale ? t.worldVersion() : ~uint64_t{0};
     }
 }
 

@@ -37,6 +37,7 @@ struct PhysicsBody {
     // What the Bullet object was built from / last placed at.
     Vec3 pos{}, scale{1, 1, 1};
     Quat rot{};
+    uint64_t poseVersion = ~uint64_t{0};  ///< the transform's world version pos, rot, scale were read at
     int layer = 0;
     Vec3 offset{};  ///< Bullet origin in the object's rotated, scaled frame (centre of mass)
     btTransform bodyXf = btTransform::getIdentity();  ///< Bullet pose last placed or written back
