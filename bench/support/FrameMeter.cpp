@@ -31,16 +31,33 @@ uint64_t nowNanos() {
 // (GCC takes the replacement's free for a mismatch with the malloc inside operator new.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
+// Every plain form is replaced, the nothrow and array ones included: a form left to the
+// library (or to a sanitizer's runtime) would free with a delete of another kind.
+namespace {
+void* counted(std::size_t n) noexcept {
     g_allocs.fetch_add(1, std::memory_order_relaxed);
     if (g_inFrame.load(std::memory_order_relaxed) && g_trapAt.load(std::memory_order_relaxed) &&
         g_trapAt.fetch_sub(1) == 1)
         __builtin_trap();
-    if (void* p = std::malloc(n ? n : 1)) return p;
+    return std::malloc(n ? n : 1);
+}
+}  // namespace
+void* operator new(std::size_t n) {
+    if (void* p = counted(n)) return p;
     throw std::bad_alloc();
 }
+void* operator new[](std::size_t n) {
+    if (void* p = counted(n)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return counted(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return counted(n); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
 
 extern "C" {
