@@ -395,6 +395,27 @@ TEST_F(PhysicsTest, ADynamicBoxFallsOntoTheFloorAndItsTransformFollows) {
     EXPECT_EQ(Overlap({0, 2, 0}, 0.3f, Physics::kAllLayers), 0);
 }
 
+// A body the step moved has its pose read back; the queries after it still see what code does
+// to its transform next (scaled, then moved), and a body no one moved stays where it was.
+TEST_F(PhysicsTest, QueriesAfterAStepSeeABodyScaledOrMovedByCode) {
+    Floor();
+    BoxCollider* box = Box("Crate", {0, 3, 0}, {0.5f, 0.5f, 0.5f});
+    box->gameObject().addComponent<Rigidbody>();
+    BoxCollider* still = Box("Still", {6, 2, 0}, {1, 1, 1});
+    Frames(5);
+    const Vec3 at = box->transform().position();
+    ASSERT_LT(at.y, 3.0f);
+    EXPECT_EQ(Overlap(at + Vec3{0.9f, 0, 0}, 0.05f, Physics::kAllLayers), 0);
+    box->transform().setLocalScale({4, 4, 4});
+    EXPECT_EQ(Overlap(at + Vec3{0.9f, 0, 0}, 0.05f, Physics::kAllLayers), 1) << "half size 0.25 * 4";
+    box->transform().setPosition(at + Vec3{0, 0, 3});
+    EXPECT_EQ(Overlap(at + Vec3{0.9f, 0, 3}, 0.05f, Physics::kAllLayers), 1);
+    EXPECT_EQ(Overlap(at + Vec3{0.9f, 0, 0}, 0.05f, Physics::kAllLayers), 0);
+    EXPECT_EQ(Overlap({6, 2, 0}, 0.2f, Physics::kAllLayers), 1);
+    still->transform().setPosition({6, 2, 4});
+    EXPECT_EQ(Overlap({6, 2, 0}, 0.2f, Physics::kAllLayers), 0);
+}
+
 TEST_F(PhysicsTest, AddForcePushesABoxForOneStepAndItTipsOver) {
     Floor();
     // A tall box standing on the floor; a push at its centre slides it, friction tips it.
