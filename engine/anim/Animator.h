@@ -63,7 +63,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/resources/Json.h"
+#include "engine/resources/JsonFwd.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
