@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -421,19 +422,22 @@ const bool kRegistered = [] {
             ->Args({c[0], c[1], c[2]})
             ->Iterations(static_cast<int64_t>(c[2]) * 60 * MatchesFor(c[3]))
             ->Unit(benchmark::kMicrosecond);
-    // A worker works: the wall clock.
+    // The guard, the cat and the pick-ups on the ten-character level.
     benchmark::RegisterBenchmark("BM_BusyLevelFrame/guard_cat_pickups", BM_BusyLevelFrame,
                                  BusyCase{.extras = {.guard = true, .animal = true, .pickups = true}})
         ->ArgNames({"characters", "room_m", "seconds"})
         ->Args({10, 16, 10})
         ->Iterations(10 * 60 * MatchesFor(4))
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_BusyLevelFrame/window", BM_BusyLevelFrame, BusyCase{.window = true, .extras = {}})
-        ->ArgNames({"characters", "room_m", "seconds"})
-        ->Args({10, 16, 10})
-        ->Iterations(10 * 60 * MatchesFor(10))
-        ->UseRealTime()
-        ->Unit(benchmark::kMicrosecond);
+    // The rebuilds on the worker, as in a person's window; a worker works: the wall clock.
+    for (const auto& c : {std::array{10, 10}, std::array{100, 2}})
+        benchmark::RegisterBenchmark("BM_BusyLevelFrame/window", BM_BusyLevelFrame,
+                                     BusyCase{.window = true, .extras = {}})
+            ->ArgNames({"characters", "room_m", "seconds"})
+            ->Args({c[0], 16, 10})
+            ->Iterations(10 * 60 * MatchesFor(c[1]))
+            ->UseRealTime()
+            ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_GuardLook", BM_GuardLook)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_GuardConeDraw", BM_GuardConeDraw)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_RebuildAfterBreak", BM_RebuildAfterBreak)
