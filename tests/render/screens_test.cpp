@@ -183,7 +183,7 @@ TEST_F(ScreensTest, ADuelShowsItsCountersAndEndsOnThePodium) {
     // The counters' dark boxes over the children.
     EXPECT_GT(Share(play, 0.1, 0.2, 0.9, 0.35, {40, 30, 25}, 40), 0.01) << "a counter";
     ASSERT_EQ(scenario::Exec("prefs set Level 13" + data).code, 0);
-    engine::Image8 end = Shot("duel-podium", "--autoplay --at-frame 1350");
+    engine::Image8 end = Shot("duel-podium", "--autoplay --at-frame 1480");
     ASSERT_GT(end.width, 0);
     EXPECT_GT(Share(end, 0.4, 0.58, 0.6, 0.66, {203, 160, 50}, 40), 0.5) << "the first place";
     EXPECT_GT(Share(end, 0.2, 0.05, 0.8, 0.2, {158, 204, 242}, 30), 0.8) << "the sky around the podium";
