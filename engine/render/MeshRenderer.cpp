@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/ModelAsset.h"
+
 namespace engine {
 
 namespace {
@@ -41,8 +43,19 @@ void MeshRenderer::unlist() {
     m_listed = false;
 }
 
+const std::shared_ptr<const ModelAsset>& MeshRenderer::modelAsset() {
+    if (!m_modelTried || m_loadedModel != model) {
+        m_modelTried = true;
+        m_loadedModel = model;
+        m_model = model.empty() ? nullptr : ModelLibrary::get().load(model);
+        m_skinMap = {};
+    }
+    return m_model;
+}
+
 void MeshRenderer::describeFields(Fields<MeshRenderer>& f) {
     f.add("skinned", &MeshRenderer::skinned)
+        .add("model", &MeshRenderer::model)
         .add("color", &MeshRenderer::color)
         .add("texture", &MeshRenderer::texture)
         .add("xray", &MeshRenderer::xray);

@@ -14,8 +14,11 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/GlShader.h"
+#include "engine/render/GltfIo.h"
 #include "engine/render/Highlighter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelAsset.h"
+#include "engine/render/PoseSource.h"
 #include "engine/render/ScreenMaterial.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -31,16 +34,27 @@ struct FrameBlock {
     float viewProj[16];
     float lightDir[4];  ///< the direction the light travels, world space
     float lightColor[4];
-    float ambient[4];
+    float sky[4];
+    float ground[4];
 };
 
-const char* kSceneVertex = R"(
+// The frame's constants and the light, shared by the scene programs.
+const char* kFrameBlock = R"(
 layout(std140) uniform Frame {
     mat4 uViewProj;
     vec4 uLightDir;
     vec4 uLightColor;
-    vec4 uAmbient;
+    vec4 uSky;
+    vec4 uGround;
 };
+// Light on a surface of world normal wn: the sun, and the hemisphere brighter from above.
+vec3 shade(vec3 wn) {
+    float d = max(dot(wn, -uLightDir.xyz), 0.0);
+    return mix(uGround.rgb, uSky.rgb, 0.5 + 0.5 * wn.y) + uLightColor.rgb * d;
+}
+)";
+
+const char* kSceneVertex = R"(
 layout(location = 0) in vec4 aPos;     // xyz unit-cube position, w capsule half (+1, -1, 0)
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -72,8 +86,64 @@ void main() {
         vec3 n = vec3(aNormal.x, aNormal.y / (2.0 * q), aNormal.z);
         n /= max(vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2)), vec3(1e-12));
         vec3 wn = normalize(c0 * n.x + c1 * n.y + c2 * n.z);
-        float d = max(dot(wn, -uLightDir.xyz), 0.0);
-        c.rgb *= uAmbient.rgb + uLightColor.rgb * d;
+        c.rgb *= shade(wn);
+    }
+    vColor = c;
+#ifdef TEXTURED
+    vUV = aUV;
+#endif
+})";
+
+// Models: vertex colours, an optional skin of up to 32 joints and blend shape 0.
+const char* kModelVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+#ifdef SKINNED
+layout(location = 4) in uvec4 aJoints;
+layout(location = 5) in vec4 aWeights;
+layout(location = 6) in vec3 aMorphPos;
+layout(location = 7) in vec3 aMorphNormal;
+uniform vec4 uJoints[96];              // three matrix rows a joint
+#endif
+layout(location = 8) in vec4 iRow0;
+layout(location = 9) in vec4 iRow1;
+layout(location = 10) in vec4 iRow2;
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec4 iParams;  // x: push along the normal, y: blend shape 0
+uniform vec4 uMode;                     // x: 1 unlit; y: 1 draw uColor instead of the colours
+uniform vec4 uColor;
+out vec4 vColor;
+#ifdef TEXTURED
+out vec2 vUV;
+#endif
+void main() {
+    vec3 p = aPos;
+    vec3 n = aNormal;
+#ifdef SKINNED
+    p += aMorphPos * iParams.y;
+    n += aMorphNormal * iParams.y;
+    ivec4 j = ivec4(aJoints) * 3;
+    vec4 w = aWeights;
+    vec4 r0 = uJoints[j.x] * w.x + uJoints[j.y] * w.y + uJoints[j.z] * w.z + uJoints[j.w] * w.w;
+    vec4 r1 = uJoints[j.x + 1] * w.x + uJoints[j.y + 1] * w.y + uJoints[j.z + 1] * w.z + uJoints[j.w + 1] * w.w;
+    vec4 r2 = uJoints[j.x + 2] * w.x + uJoints[j.y + 2] * w.y + uJoints[j.z + 2] * w.z + uJoints[j.w + 2] * w.w;
+    vec4 ps = vec4(p, 1.0);
+    p = vec3(dot(r0, ps), dot(r1, ps), dot(r2, ps));
+    n = vec3(dot(r0.xyz, n), dot(r1.xyz, n), dot(r2.xyz, n));
+#endif
+    n *= inversesqrt(max(dot(n, n), 1e-12));  // a collapsed joint leaves no normal
+    p += n * iParams.x;
+    vec4 pm = vec4(p, 1.0);
+    gl_Position = uViewProj * vec4(dot(iRow0, pm), dot(iRow1, pm), dot(iRow2, pm), 1.0);
+    vec4 c = uMode.y > 0.5 ? uColor : iColor * aColor;
+    if (uMode.x < 0.5) {
+        vec3 c0 = vec3(iRow0.x, iRow1.x, iRow2.x);
+        vec3 c1 = vec3(iRow0.y, iRow1.y, iRow2.y);
+        vec3 c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
+        vec3 m = n / max(vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2)), vec3(1e-12));
+        c.rgb *= shade(normalize(c0 * m.x + c1 * m.y + c2 * m.z));
     }
     vColor = c;
 #ifdef TEXTURED
@@ -132,9 +202,11 @@ void copyColor(float out[4], const Color& c) {
 struct Ancestry {
     const Highlighter* glow = nullptr;
     bool xray = false;
+    const PoseSource* pose = nullptr;  ///< with its component, when `wantPose`
+    const Component* poseOwner = nullptr;
 };
 
-Ancestry walkUp(const MeshRenderer& r, bool wantXRay) {
+Ancestry walkUp(const MeshRenderer& r, bool wantXRay, bool wantPose) {
     Ancestry a;
     for (const Transform* t = &r.transform(); t; t = t->parent()) {
         for (const auto& c : t->gameObject().components()) {
@@ -143,12 +215,23 @@ Ancestry walkUp(const MeshRenderer& r, bool wantXRay) {
                 if (auto* h = dynamic_cast<const Highlighter*>(comp);
                     h && h->isActiveAndEnabled() && (h->constant || h->tween))
                     a.glow = h;
+            if (wantPose && !a.poseOwner)
+                if (auto* p = dynamic_cast<const PoseSource*>(comp)) a.pose = p, a.poseOwner = comp;
         }
         if (wantXRay && !a.xray) a.xray = t->gameObject().xray();
-        if (a.glow && (a.xray || !wantXRay)) break;
+        if (a.glow && (a.xray || !wantXRay) && (a.poseOwner || !wantPose)) break;
     }
     return a;
 }
+
+/// The top three rows of the placement of `t` (position, rotation, lossy scale).
+void placementRows(const Transform& t, float row[3][4]) {
+    const Mat4 m = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) row[r][c] = m.m[c * 4 + r];
+}
+
+constexpr uint64_t kModelKind = 5, kSkinKind = 6;
 }  // namespace
 
 Renderer& Renderer::get() {
@@ -158,6 +241,7 @@ Renderer& Renderer::get() {
 
 Renderer::Renderer() {
     m_globals.emplace_back("_XRayColor", Color{0, 1, 1, 0.375f});
+    m_palettes.reserve(static_cast<size_t>(12 * kMaxSkinJoints * 32));
     m_opaque.reserve(1024);
     m_outline.reserve(256);
     m_transparent.reserve(256);
@@ -190,20 +274,32 @@ bool Renderer::init(std::string& why) {
         return false;
     }
     // Programs.
-    const char* defines[3] = {"", "#define TEXTURED 1", "#define FLAT 1"};
-    for (int i = 0; i < 3; ++i) {
-        Program& p = m_lit[i];
-        p.id = linkProgram(kSceneVertex, kSceneFragment, defines[i], why);
-        if (!p.id) {
-            shutdown();
-            return false;
-        }
+    const std::string sceneVertex = std::string(kFrameBlock) + kSceneVertex;
+    const std::string modelVertex = std::string(kFrameBlock) + kModelVertex;
+    auto link = [&](Program& p, const std::string& vertex, const char* defines) {
+        p.id = linkProgram(vertex, kSceneFragment, defines, why);
+        if (!p.id) return false;
         p.uMode = glGetUniformLocation(p.id, "uMode");
         p.uColor = glGetUniformLocation(p.id, "uColor");
+        p.uJoints = glGetUniformLocation(p.id, "uJoints");
         glUniformBlockBinding(p.id, glGetUniformBlockIndex(p.id, "Frame"), kFrameBinding);
         glUseProgram(p.id);
         if (GLint tex = glGetUniformLocation(p.id, "uTex"); tex >= 0) glUniform1i(tex, 0);
-    }
+        return true;
+    };
+    const char* defines[3] = {"", "#define TEXTURED 1", "#define FLAT 1"};
+    const char* modelDefines[4] = {"", "#define TEXTURED 1", "#define SKINNED 1",
+                                   "#define SKINNED 1\n#define TEXTURED 1"};
+    for (int i = 0; i < 3; ++i)
+        if (!link(m_lit[i], sceneVertex, defines[i])) {
+            shutdown();
+            return false;
+        }
+    for (int i = 0; i < 4; ++i)
+        if (!link(m_model[i], modelVertex, modelDefines[i])) {
+            shutdown();
+            return false;
+        }
     m_fill.id = linkProgram(kFillVertex, kFillFragment, "", why);
     if (!m_fill.id) {
         shutdown();
@@ -269,6 +365,7 @@ bool Renderer::init(std::string& why) {
 void Renderer::shutdown() {
     m_ui.shutdownGl();
     m_textures.clear();
+    m_modelGpu.clear();
     for (auto& lods : m_meshes)
         for (GpuMesh& m : lods) {
             if (m.vao) glDeleteVertexArrays(1, &m.vao);
@@ -276,7 +373,7 @@ void Renderer::shutdown() {
             if (m.ibo) glDeleteBuffers(1, &m.ibo);
             m = {};
         }
-    for (Program* p : {&m_lit[0], &m_lit[1], &m_lit[2], &m_fill}) {
+    for (Program* p : {&m_lit[0], &m_lit[1], &m_lit[2], &m_model[0], &m_model[1], &m_model[2], &m_model[3], &m_fill}) {
         if (p->id) glDeleteProgram(p->id);
         *p = {};
     }
@@ -360,14 +457,26 @@ Renderer::Instance Renderer::makeInstance(const MeshRenderer& r, const MeshFilte
     return in;
 }
 
+bool Renderer::visible(const View& v, const Vec3& centre, float radius, float& z) const {
+    const Vec3 rel = centre - v.eye;
+    const float x = Vec3::dot(rel, v.right), y = Vec3::dot(rel, v.up);
+    z = Vec3::dot(rel, v.forward);
+    if (z + radius < v.nearClip || z - radius > v.farClip) return false;
+    for (int p = 0; p < 4; ++p)
+        if ((p < 2 ? x : y) * v.planes[p][0] + z * v.planes[p][1] > radius) return false;
+    return true;
+}
+
 void Renderer::gather(const View& v) {
     m_opaque.clear();
     m_outline.clear();
     m_transparent.clear();
+    m_palettes.clear();
     const float flash = 0.5f + 0.5f * std::sin(2 * kPi * m_look.flashHz * static_cast<float>(Time::unscaledTime()));
 
     for (MeshRenderer* r : MeshRenderer::activeRenderers()) {
         if (!r->isActiveAndEnabled()) continue;
+        if (!r->model.empty() && gatherModel(*r, v, flash)) continue;
         const MeshFilter* f = r->gameObject().getComponent<MeshFilter>();
         if (!f) continue;
         const Material& m = r->material();
@@ -379,6 +488,7 @@ void Renderer::gather(const View& v) {
 
         Item it{};
         it.kind = f->kind;
+        it.palette = -1;
         it.instance = makeInstance(*r, *f, 1.0f, c, pos, rot, scale);
         // Culling by the bounding sphere (the hull of a glow is at most outlineScale larger).
         const float(&row)[3][4] = it.instance.row;
@@ -387,13 +497,8 @@ void Renderer::gather(const View& v) {
         for (int j = 0; j < 3; ++j)
             halfExtent = std::max(halfExtent, 0.5f * Vec3{row[0][j], row[1][j], row[2][j]}.length());
         const float radius = halfExtent * std::sqrt(3.0f) * std::max(1.0f, m_look.outlineScale);
-        const Vec3 rel = centre - v.eye;
-        const float x = Vec3::dot(rel, v.right), y = Vec3::dot(rel, v.up), z = Vec3::dot(rel, v.forward);
-        if (z + radius < v.nearClip || z - radius > v.farClip) continue;
-        bool outside = false;
-        for (int p = 0; p < 4 && !outside; ++p)
-            outside = (p < 2 ? x : y) * v.planes[p][0] + z * v.planes[p][1] > radius;
-        if (outside) continue;
+        float z = 0;
+        if (!visible(v, centre, radius, z)) continue;
         // Level of detail by the on-screen radius.
         if (f->kind != PrimitiveKind::Box) {
             const float px = halfExtent / std::max(z, v.nearClip) * v.pixelsPerUnit;
@@ -404,7 +509,7 @@ void Renderer::gather(const View& v) {
             if (!t.missing) it.texture = t.id;
         }
         const bool ownXRay = r->xray || (m_xrayLayers >> r->gameObject().layer() & 1u) != 0;
-        const Ancestry up = walkUp(*r, !ownXRay);
+        const Ancestry up = walkUp(*r, !ownXRay, false);
         const bool xray = ownXRay || up.xray;
 
         // Transparent: back to front by the centre. Opaque: by the far side of the bounding
@@ -438,6 +543,104 @@ void Renderer::gather(const View& v) {
               [](const Item& a, const Item& b) { return a.depth != b.depth ? a.depth > b.depth : a.key < b.key; });
 }
 
+bool Renderer::gatherModel(MeshRenderer& r, const View& v, float flash) {
+    const std::shared_ptr<const ModelAsset>& asset = r.modelAsset();
+    if (!asset) return false;
+    const std::vector<GpuModelMesh>& gpu = m_modelGpu.get(asset, m_instanceVbo);
+    const Material& m = r.material();
+    const Color tint = m.hasColor("_DiffuseColor") ? m.getColor("_DiffuseColor") : m.getColor("_MainColor");
+    if (tint.a <= 0.0f) return true;
+    const bool ownXRay = r.xray || (m_xrayLayers >> r.gameObject().layer() & 1u) != 0;
+    const bool skinnedModel = r.skinned && !asset->skin.joints.empty();
+    const Ancestry up = walkUp(r, !ownXRay, skinnedModel);
+    const bool xray = ownXRay || up.xray;
+
+    // Where the model stands: a posed skin by its animator's object, else by its own.
+    const Transform& placedBy = skinnedModel && up.poseOwner ? up.poseOwner->transform() : r.transform();
+    Instance base{};
+    placementRows(placedBy, base.row);
+    base.params[1] = r.skinned ? std::clamp(r.blendShapeWeight(0), 0.0f, 100.0f) / 100.0f : 0.0f;
+
+    // The pose: one palette for every skinned mesh of the model.
+    int palette = -1;
+    if (skinnedModel) {
+        const ModelAsset* poseModel = up.pose ? up.pose->poseModel() : nullptr;
+        const Mat4* pose = up.pose ? up.pose->poseMatrices() : nullptr;
+        MeshRenderer::SkinMap& map = r.skinMap();
+        if (map.pose != poseModel || map.skin != asset.get()) {
+            map.pose = poseModel;
+            map.skin = asset.get();
+            map.nodes.assign(asset->skin.joints.size(), -1);
+            for (size_t j = 0; j < asset->skin.joints.size() && poseModel; ++j)
+                map.nodes[j] = poseModel->findNode(asset->nodes[static_cast<size_t>(asset->skin.joints[j])].name);
+        }
+        palette = static_cast<int>(m_palettes.size() / (12 * kMaxSkinJoints));
+        m_palettes.resize(m_palettes.size() + 12 * kMaxSkinJoints, 0.0f);
+        float* out = &m_palettes[static_cast<size_t>(palette) * 12 * kMaxSkinJoints];
+        for (size_t j = 0; j < asset->skin.joints.size(); ++j) {
+            // Without a pose the vertices stand as bound (the rest pose): the identity.
+            Mat4 k;
+            if (pose && map.nodes[j] >= 0 && j < asset->skin.inverseBind.size())
+                k = pose[map.nodes[j]] * asset->skin.inverseBind[j];
+            for (int row = 0; row < 3; ++row)
+                for (int c = 0; c < 4; ++c) out[j * 12 + static_cast<size_t>(row * 4 + c)] = k.m[c * 4 + row];
+        }
+    }
+
+    Vec3 lo, hi;
+    asset->bounds(lo, hi);
+    const Vec3 scale = placedBy.lossyScale();
+    const float maxScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    for (size_t i = 0; i < asset->meshes.size() && i < gpu.size(); ++i) {
+        const ModelMesh& mesh = asset->meshes[i];
+        const GpuModelMesh& g = gpu[i];
+        if (!g.indexCount) continue;
+        const bool posed = g.skinned && palette >= 0;
+        // Culling: a posed skin may reach beyond its rest bounds (arms up): the model's, wider.
+        const Vec3 mlo = posed ? lo : mesh.boundsMin, mhi = posed ? hi : mesh.boundsMax;
+        const Vec3 mid = (mlo + mhi) * 0.5f;
+        const float radius = (mhi - mlo).length() * 0.5f * maxScale * (posed ? 1.5f : 1.0f) + m_look.outlineWidth;
+        const Vec3 centre{base.row[0][0] * mid.x + base.row[0][1] * mid.y + base.row[0][2] * mid.z + base.row[0][3],
+                          base.row[1][0] * mid.x + base.row[1][1] * mid.y + base.row[1][2] * mid.z + base.row[1][3],
+                          base.row[2][0] * mid.x + base.row[2][1] * mid.y + base.row[2][2] * mid.z + base.row[2][3]};
+        float z = 0;
+        if (!visible(v, centre, radius, z)) continue;
+        Color c{tint.r * mesh.baseColor.r, tint.g * mesh.baseColor.g, tint.b * mesh.baseColor.b,
+                tint.a * mesh.baseColor.a};
+        Item it{};
+        it.mesh = &g;
+        it.palette = posed ? palette : -1;
+        it.texture = g.texture;
+        if (std::string_view path = m.getTexture("_DiffuseTex"); !path.empty()) {
+            const auto& t = m_textures.get(path);
+            if (!t.missing) it.texture = t.id;
+        }
+        it.instance = base;
+        copyColor(it.instance.color, c);
+        const uint64_t batch = posed
+                                   ? (kSkinKind << 40) | static_cast<uint64_t>(palette)
+                                   : (kModelKind << 40) | (static_cast<uint64_t>(g.id) << 20) | (it.texture & 0xFFFFF);
+        it.depth = c.a < 1.0f ? z : z + radius;
+        if (c.a < 1.0f) {
+            it.key = m_transparent.size();
+            m_transparent.push_back(it);
+        } else {
+            it.key = (static_cast<uint64_t>(xray) << 48) | batch;
+            m_opaque.push_back(it);
+        }
+        if (up.glow) {
+            const Color glow = up.glow->constant ? up.glow->constantColor : Color{1, 1, 1, flash};
+            Item o = it;
+            o.texture = 0;
+            o.key = batch;
+            copyColor(o.instance.color, glow);
+            o.instance.params[0] = maxScale > 1e-6f ? m_look.outlineWidth / maxScale : 0.0f;
+            m_outline.push_back(o);
+        }
+    }
+    return true;
+}
+
 void Renderer::addDraws(Pass pass, const std::vector<Item>& items, bool splitXRay) {
     for (const Item& it : items) {
         Pass p = pass;
@@ -447,16 +650,46 @@ void Renderer::addDraws(Pass pass, const std::vector<Item>& items, bool splitXRa
         if (!m_draws.empty()) {
             Draw& last = m_draws.back();
             if (last.pass == p && last.kind == it.kind && last.lod == it.lod && last.texture == it.texture &&
-                last.first + last.count == index) {
+                last.mesh == it.mesh && last.palette < 0 && it.palette < 0 && last.first + last.count == index) {
                 ++last.count;
                 continue;
             }
         }
-        m_draws.push_back({p, it.kind, it.lod, it.texture, index, 1});
+        m_draws.push_back({p, it.kind, it.lod, it.texture, index, 1, it.mesh, it.palette});
     }
 }
 
 void Renderer::runDraw(const Draw& d, const Color* override, bool unlit) {
+    if (d.mesh) {
+        const GpuModelMesh& g = *d.mesh;
+        const bool textured = d.texture != 0 && !override && !unlit;
+        const bool skinned = g.skinned && d.palette >= 0;
+        const Program& p = m_model[(skinned ? 2 : 0) + (textured ? 1 : 0)];
+        glUseProgram(p.id);
+        glUniform4f(p.uMode, unlit ? 1.0f : 0.0f, override ? 1.0f : 0.0f, 0, 0);
+        if (override) glUniform4f(p.uColor, override->r, override->g, override->b, override->a);
+        if (skinned)
+            glUniform4fv(p.uJoints, 3 * kMaxSkinJoints,
+                         &m_palettes[static_cast<size_t>(d.palette) * 12 * kMaxSkinJoints]);
+        if (textured) glBindTexture(GL_TEXTURE_2D, d.texture);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+        const size_t base = static_cast<size_t>(d.first) * sizeof(Instance);
+        constexpr GLsizei stride = sizeof(Instance);
+        for (GLuint a = 0; a < 3; ++a)
+            glVertexAttribPointer(
+                kAttrInstance + a, 4, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<void*>(base + offsetof(Instance, row) + size_t{a} * 4 * sizeof(float)));
+        glVertexAttribPointer(kAttrInstance + 3, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, color)));
+        glVertexAttribPointer(kAttrInstance + 4, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, params)));
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, g.wideIndices ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                                nullptr, d.count);
+        ++m_stats.drawCalls;
+        m_stats.triangles += g.triangles * d.count;
+        return;
+    }
     const GpuMesh& mesh = m_meshes[static_cast<int>(d.kind)][d.lod];
     const bool textured = d.texture != 0 && !override && !unlit;
     // Untextured boxes are flat-shaded anyway (one normal a face): without interpolated
@@ -518,7 +751,8 @@ void Renderer::drawScene() {
     frame.lightDir[1] = ld.y;
     frame.lightDir[2] = ld.z;
     copyColor(frame.lightColor, m_look.light);
-    copyColor(frame.ambient, m_look.ambient);
+    copyColor(frame.sky, m_look.sky);
+    copyColor(frame.ground, m_look.ground);
 
     // 2. What to draw (culled by the view), sorted into batches, and one upload of every instance.
     View v{eye, r, u, f, n, fa, {}, 0};
@@ -587,7 +821,8 @@ void Renderer::drawScene() {
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
         glDepthFunc(GL_GREATER);
         for (const Draw& d : m_draws)
-            if (d.pass == Pass::OpaqueXRay) runDraw({Pass::XRay, d.kind, d.lod, 0, d.first, d.count}, &xc, true);
+            if (d.pass == Pass::OpaqueXRay)
+                runDraw({Pass::XRay, d.kind, d.lod, 0, d.first, d.count, d.mesh, d.palette}, &xc, true);
         glDepthFunc(GL_LESS);
         glDisable(GL_STENCIL_TEST);
     }

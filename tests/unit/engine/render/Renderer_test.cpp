@@ -18,6 +18,7 @@
 #include "engine/render/Highlighter.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelAsset.h"
 #include "engine/render/Png.h"
 #include "engine/render/RegisterRender.h"
 #include "engine/render/ScreenMaterial.h"
@@ -252,7 +253,9 @@ TEST_F(RendererTest, TheDirectionalLightComesFromDLight) {
     Frame();
     const int lit = At(kW / 2, kH / 2).r;
     EXPECT_GT(lit, dark + 100);
-    EXPECT_NEAR(dark, Renderer::get().look().ambient.r * 255, 3);  // ambient only
+    // Ambient only: a wall faces the horizon, halfway between the sky's light and the ground's.
+    const auto& look = Renderer::get().look();
+    EXPECT_NEAR(dark, (look.sky.r + look.ground.r) * 0.5f * 255, 3);
 }
 
 TEST_F(RendererTest, SkinnedPartsWidenWithBlendShapeZero) {
@@ -491,20 +494,24 @@ TEST_F(RendererTest, ScreenshotWritesAPngOfTheFrameSize) {
 }
 
 TEST_F(RendererTest, RealFurnitureDrawsInOneBatchAndHidesAnXRayPart) {
-    engine::Resources::setRoot(std::string(SH_SOURCE_DIR) + "/content/resources");
+    // The built resources: the templates with the models the build generated.
+    engine::Resources::setRoot(std::string(SH_BIN_DIR) + "/Resources");
     RegisterGameComponents(engine::ComponentRegistry::get());
     Camera* cam = MakeCamera({0, 3, -4}, {0, 0.5f, 0});
     // (Characters are left out: their scripts need a running match.)
     GameObject* table = SceneManager::get().instantiate("Furniture/Table");
     ASSERT_NE(table, nullptr);
+    const auto model = engine::ModelLibrary::get().load("Models/Table");
+    ASSERT_NE(model, nullptr) << "the build writes Models/Table.glb";
     MeshRenderer* under = MakePart("Under", PrimitiveKind::Capsule, {0, 0.3f, 0}, {0.3f, 0.6f, 0.3f}, {1, 0.5f, 0, 1});
     under->xray = true;
     Frame();
     const auto& st = Renderer::get().stats();
-    EXPECT_GE(st.triangles,
-              5 * 12 + 2 * engine::primitiveTriangleCount(PrimitiveKind::Capsule, engine::kPrimitiveLodCount - 1));
-    EXPECT_LE(st.triangles, 5 * 12 + 2 * engine::primitiveTriangleCount(PrimitiveKind::Capsule, 0));
-    // The table's five boxes, the capsule, and the capsule's x-ray pass.
+    EXPECT_GE(st.triangles, model->triangleCount() + 2 * engine::primitiveTriangleCount(
+                                                             PrimitiveKind::Capsule, engine::kPrimitiveLodCount - 1));
+    EXPECT_LE(st.triangles, model->triangleCount() + 2 * engine::primitiveTriangleCount(PrimitiveKind::Capsule, 0));
+    // The table's model (its boxes are the walkable mesh's, not drawn), the capsule, and the
+    // capsule's x-ray pass.
     EXPECT_EQ(st.drawCalls, 3);
     int cyan = 0;
     for (int y = 0; y < kH; ++y)
