@@ -114,7 +114,8 @@ void BM_FullBuild(benchmark::State& state) {
 BENCHMARK(BM_FullBuild)->Unit(benchmark::kMillisecond);
 
 /// One piece flips away and comes back, alternately: each iteration is a real rebuild.
-/// build_ms: the worker's build; swap_ms: putting it in place on the main thread.
+/// build_ms: the worker's build; swap_ms: putting it in place on the main thread. Timed by the
+/// clock, not the main thread's CPU time: the main thread mostly waits for the worker.
 void BM_RebuildAfterFlip(benchmark::State& state) {
     auto& nav = NavWorld::get();
     nav.reset();
@@ -143,7 +144,7 @@ void BM_RebuildAfterFlip(benchmark::State& state) {
     nav.reset();
 }
 // Pieces 3 (a table across tile edges), 4 (a bed) and 8 (a sofa).
-BENCHMARK(BM_RebuildAfterFlip)->Arg(3)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildAfterFlip)->Arg(3)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 /// One 1/60 s NavWorld::update (crowd step and transform write-back) with N walking agents.
 void BM_CrowdUpdate(benchmark::State& state) {

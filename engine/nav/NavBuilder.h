@@ -1,9 +1,13 @@
 #pragma once
-// Internal to the navigation unit: turns a NavBuildInput into Detour tile data. Knows nothing
-// of the mesh in use; it remembers, per tile, a signature of the boxes the tile was last built
-// from, so a rebuild only builds the tiles whose boxes changed. Used by one thread at a time
+// Internal to the navigation unit: turns a NavBuildInput into Detour tile data, through a
+// DetourTileCache. Knows nothing of the mesh in use. It remembers, per tile, the boxes the tile
+// was last built from, and builds again only the tiles whose boxes changed: Recast rasterises
+// such a tile into layers (NavTileLayers), they replace the tile's layers in the tile cache, and
+// the tile cache builds the tile's polygons. It builds them into a mesh of the builder's own,
+// from which each finished tile is copied out for the mesh in use. Used by one thread at a time
 // (the worker, or the main thread while the worker is idle).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,7 +16,8 @@
 
 namespace engine::navdetail {
 
-/// The fixed tile grid a mesh lives on (from the input bounds).
+/// The fixed tile grid a mesh lives on (from the input bounds); each tile holds up to
+/// kMaxLayers floors above one another, each a mesh tile of its own.
 struct Grid {
     float orig[3] = {0, 0, 0};
     float maxY = 0;
@@ -22,11 +27,13 @@ struct Grid {
     friend bool operator==(const Grid&, const Grid&) = default;
 };
 
-/// Detour tile data (dtAlloc'd); freed unless released to a dtNavMesh.
+/// Detour tile data, or tile-cache layer data (dtAlloc'd); freed unless released.
 class TileData {
 public:
-    TileData(int tx, int tz, unsigned char* data, int size) : m_tx(tx), m_tz(tz), m_data(data), m_size(size) {}
-    TileData(TileData&& o) noexcept : m_tx(o.m_tx), m_tz(o.m_tz), m_data(o.m_data), m_size(o.m_size) {
+    TileData(int tx, int tz, int layer, unsigned char* data, int size)
+        : m_tx(tx), m_tz(tz), m_layer(layer), m_data(data), m_size(size) {}
+    TileData(TileData&& o) noexcept
+        : m_tx(o.m_tx), m_tz(o.m_tz), m_layer(o.m_layer), m_data(o.m_data), m_size(o.m_size) {
         o.m_data = nullptr;
     }
     TileData& operator=(TileData&& o) noexcept;
@@ -36,6 +43,7 @@ public:
 
     int tx() const { return m_tx; }
     int tz() const { return m_tz; }
+    int layer() const { return m_layer; }
     /// Null: the tile is to be removed.
     unsigned char* data() const { return m_data; }
     int size() const { return m_size; }
@@ -46,7 +54,7 @@ public:
     }
 
 private:
-    int m_tx, m_tz;
+    int m_tx, m_tz, m_layer;
     unsigned char* m_data;
     int m_size;
 };
@@ -65,20 +73,28 @@ struct BuildResult {
 
 class NavBuilder {
 public:
+    NavBuilder();
+    ~NavBuilder();
+    NavBuilder(const NavBuilder&) = delete;
+    NavBuilder& operator=(const NavBuilder&) = delete;
+
     /// Builds what changed since the last successful build (everything when `full`, or when the
-    /// grid changed). On failure nothing is remembered.
+    /// grid changed). After a failure the next build starts afresh.
     BuildResult build(const NavBuildInput& input, bool full);
     /// Forgets the tiles built (the next build is fresh).
     void clear();
 
 private:
+    struct Cache;
     struct TileState {
-        uint64_t signature = 0;
-        bool hasData = false;
+        std::vector<NavSourceBox> sources;
+        std::vector<NavAreaBox> areas;
+        unsigned layers = 0;  ///< bit i: the mesh has layer i of this tile
     };
     bool m_hasGrid = false;
     Grid m_grid;
     std::unordered_map<int64_t, TileState> m_tiles;
+    std::unique_ptr<Cache> m_cache;
 };
 
 }  // namespace engine::navdetail

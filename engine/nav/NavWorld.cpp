@@ -171,7 +171,7 @@ bool NavWorld::Impl::apply(navdetail::BuildResult& r) {
         ok = createMesh(r);
     } else {
         for (auto& t : r.tiles) {
-            if (dtTileRef ref = mesh->getTileRefAt(t.tx(), t.tz(), 0)) {
+            if (dtTileRef ref = mesh->getTileRefAt(t.tx(), t.tz(), t.layer())) {
                 mesh->removeTile(ref, nullptr, nullptr);
                 --tiles;
             }

@@ -1,12 +1,14 @@
 #pragma once
-// The walkable mesh and the crowd that walks on it (Recast + Detour + DetourCrowd underneath).
+// The walkable mesh and the crowd that walks on it (Recast, DetourTileCache, Detour and DetourCrowd
+// underneath).
 //
 // The game hands in what can be walked on as world-space boxes (furniture, floors) and area
-// boxes ("modifier volumes"); the mesh is built from them in square tiles on a fixed grid, and
-// a rebuild only rebuilds the tiles whose boxes changed. One agent type for everyone: radius
-// 0.25 m, height 0.5 m (snakes and children pass under 0.7 m table tops), climb 0.2 m, slope
-// 45 degrees, cells of 0.1 m x 0.05 m. The mesh keeps 0.3 m (three cells) from walls and
-// obstacles, one cell more from a floor's open edge (a drop).
+// boxes ("modifier volumes"); the mesh is built from them in square tiles on a fixed grid
+// (Recast rasterises a tile into DetourTileCache layers, one per floor above another, and the
+// tile cache builds their polygons), and a rebuild only rebuilds the tiles whose boxes changed.
+// One agent type for everyone: radius 0.25 m, height 0.5 m (snakes and children pass under
+// 0.7 m table tops), climb 0.2 m, slope 45 degrees, cells of 0.1 m x 0.05 m. The mesh keeps
+// 0.3 m (three cells) from walls and obstacles, one cell more from a floor's open edge (a drop).
 //
 // Areas: 0 the default walkable area; a modifier box with area 1 removes the walkable cells
 // inside it (kept an agent radius away, like a wall); 3 "chargeable"; any other id in 2..62
@@ -126,7 +128,7 @@ public:
     int lastBuildTiles() const;
     /// Builds run since start (requests with unchanged input do not count).
     uint64_t buildCount() const;
-    /// Tiles in the current mesh.
+    /// Mesh tiles in the current mesh (a floor above another in the same tile is a tile too).
     int tileCount() const;
     /// Agents enabled (in the crowd or waiting for a mesh).
     int agentCount() const;

@@ -334,6 +334,64 @@ TEST_F(NavAgentTest, AgentsKeepMovingAcrossAnAsyncRebuild) {
     EXPECT_LT(Flat(walker->transform().position(), {4, 0, 0}), 0.05f);
 }
 
+// A bed in the middle: its top is a floor of its own, over the floor agents walk under it on.
+NavBuildInput Bedroom(bool withBed) {
+    NavBuildInput in = Floor();
+    if (!withBed) return in;
+    in.meshes.push_back(Box({-0.8f, 0.55f, -1}, {0.8f, 0.8f, 1}));
+    for (float x : {-0.76f, 0.76f})
+        for (float z : {-0.96f, 0.96f})
+            in.meshes.push_back(Box({x - 0.04f, 0, z - 0.04f}, {x + 0.04f, 0.55f, z + 0.04f}));
+    return in;
+}
+
+TEST_F(NavAgentTest, WalkersUnderABedStayOnTheFloorWhileItFlipsAwayAndBack) {
+    nav().setSynchronous(false);
+    ASSERT_TRUE(nav().buildNow(Bedroom(true)));
+    // Two walkers to and fro under the bed, in opposite directions (they meet under it).
+    std::vector<NavMeshAgent*> walkers;
+    std::vector<int> crossings(2, 0);
+    for (int i = 0; i < 2; ++i) {
+        const float x = i == 0 ? -4.0f : 4.0f, z = i == 0 ? -0.35f : 0.35f;
+        walkers.push_back(Spawn("walker" + std::to_string(i), {x, 0, z}));
+        walkers.back()->stoppingDistance = 0.2f;
+        walkers.back()->setDestination({-x, 0, z});
+    }
+    // Out of the walkers' way (more than the 3 m they look round for others).
+    NavMeshAgent* player = Spawn("player", {-3, 0, 4.5f});
+    player->setVelocity({1.5f, 0, 0});
+    int frames = 0;
+    auto stepAndCheck = [&] {
+        Step();
+        ++frames;
+        for (size_t i = 0; i < walkers.size(); ++i) {
+            NavMeshAgent* w = walkers[i];
+            ASSERT_TRUE(w->isOnNavMesh()) << "walker " << i << " at frame " << frames;
+            EXPECT_LT(w->transform().position().y, 0.1f) << "walker " << i << " got onto the bed at frame " << frames;
+            if (!w->pathPending() && !w->hasPath()) {
+                ++crossings[i];
+                const Vec3 p = w->transform().position();
+                w->setDestination({p.x < 0 ? 4.0f : -4.0f, 0, p.z});
+            }
+        }
+        ASSERT_TRUE(player->isOnNavMesh());
+        const float px = player->transform().position().x;
+        if (std::fabs(px) > 3.5f) player->setVelocity({px > 0 ? -1.5f : 1.5f, 0, 0});
+        EXPECT_NEAR(player->velocity().length(), 1.5f, 0.01f) << "player stalled at frame " << frames;
+    };
+    for (int flip = 0; flip < 8; ++flip) {
+        engine::AsyncOp op = nav().requestRebuild(Bedroom(flip % 2 == 1));
+        for (int wait = 0; !op.isDone() && wait < 300; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            stepAndCheck();
+        }
+        ASSERT_TRUE(op.ok());
+        for (int i = 0; i < 40; ++i) stepAndCheck();
+    }
+    for (int i = 0; i < 240; ++i) stepAndCheck();
+    for (size_t i = 0; i < walkers.size(); ++i) EXPECT_GE(crossings[i], 2) << "walker " << i << " got stuck";
+}
+
 TEST_F(NavAgentTest, WalkerTakesTheShortcutARebuildOpens) {
     // A wall with a door far to the side; the rebuild removes the wall.
     NavBuildInput walled = Floor();

@@ -121,6 +121,37 @@ TEST_F(NavMeshTest, TableOnThinLegsLeavesTheFloorUnderItWalkable) {
     EXPECT_GT(nav().pathLength({0, 0, -3}, {0, 0, 3}), 6.3f);
 }
 
+/// A bed: a top 0.25 m thick on four 8 cm legs, its underside `underside` metres up.
+struct Clearance {
+    float underside;
+    bool passable;
+};
+class NavClearanceTest : public NavMeshTest, public ::testing::WithParamInterface<Clearance> {};
+
+// Agents are 0.5 m tall: they pass under a top only with more room than that. Heights on a cell
+// boundary (0.55 m is 11 cells) must not lose a cell to rounding.
+TEST_P(NavClearanceTest, FloorUnderATopIsWalkableOnlyWithRoomForAnAgent) {
+    const Clearance c = GetParam();
+    NavBuildInput in = Floor();
+    const float u = c.underside;
+    in.meshes.push_back(Box({0.7f, u, 0.5f}, {2.3f, u + 0.25f, 2.5f}));
+    for (float x : {0.74f, 2.26f})
+        for (float z : {0.54f, 2.46f}) in.meshes.push_back(Box({x - 0.04f, 0, z - 0.04f}, {x + 0.04f, u, z + 0.04f}));
+    ASSERT_TRUE(nav().buildNow(in));
+    // The floor under the middle (the top, eroded, stays as an island out of reach).
+    Vec3 p;
+    EXPECT_EQ(nav().samplePosition({1.5f, 0, 1.5f}, 0.3f, p), c.passable);
+    const float straight = nav().pathLength({1.5f, 0, -1}, {1.5f, 0, 4});
+    if (c.passable)
+        EXPECT_NEAR(straight, 5, 0.05);
+    else
+        EXPECT_GT(straight, 5.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Undersides, NavClearanceTest,
+                         ::testing::Values(Clearance{0.40f, false}, Clearance{0.45f, false}, Clearance{0.55f, true},
+                                           Clearance{0.60f, true}, Clearance{0.70f, true}));
+
 TEST_F(NavMeshTest, AreaBoxesRemoveOrMarkCells) {
     NavBuildInput in = Floor();
     in.modifiers.push_back(Area({1.5f, -0.1f, 1.5f}, {2.5f, 1, 2.5f}, 1));
