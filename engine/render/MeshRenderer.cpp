@@ -58,6 +58,7 @@ void MeshRenderer::describeFields(Fields<MeshRenderer>& f) {
         .add("model", &MeshRenderer::model)
         .add("color", &MeshRenderer::color)
         .add("texture", &MeshRenderer::texture)
+        .add("uvScale", &MeshRenderer::uvScale)
         .add("xray", &MeshRenderer::xray);
 }
 

@@ -30,6 +30,9 @@ public:
     std::string model;
     Color color{1, 1, 1, 1};  ///< scene field: the material's "_DiffuseColor" at creation
     std::string texture;      ///< scene field: the material's "_DiffuseTex" at creation
+    /// Scene field: above 0, a primitive's texture is laid by the world, once every `uvScale`
+    /// metres (floors and walls); 0 keeps the primitive's own texture coordinates.
+    float uvScale = 0;
     /// Also drawn in the global "_XRayColor" where other geometry hides it. Renderers on an x-ray
     /// layer or under an object with its x-ray flag get it without this flag.
     bool xray = false;

@@ -13,6 +13,7 @@
 #include <numbers>
 
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/GlShader.h"
 #include "engine/render/GltfIo.h"
 #include "engine/render/Highlighter.h"
@@ -62,7 +63,7 @@ layout(location = 3) in vec4 iRow0;    // per instance: world matrix rows
 layout(location = 4) in vec4 iRow1;
 layout(location = 5) in vec4 iRow2;
 layout(location = 6) in vec4 iColor;
-layout(location = 7) in vec4 iParams;  // x: capsule proportion q
+layout(location = 7) in vec4 iParams;  // x: capsule proportion q; y: metres a texture repeat over (world-mapped)
 uniform vec4 uMode;                    // x: 1 unlit; y: 1 draw uColor instead of the instance colour
 uniform vec4 uColor;
 #ifdef FLAT
@@ -76,21 +77,27 @@ out vec2 vUV;
 void main() {
     float q = iParams.x;
     vec4 p = vec4(aPos.x, aPos.w * (0.5 - q) + aPos.y * 2.0 * q, aPos.z, 1.0);
-    gl_Position = uViewProj * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
+    vec3 wp = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
+    gl_Position = uViewProj * vec4(wp, 1.0);
     vec4 c = uMode.y > 0.5 ? uColor : iColor;
-    if (uMode.x < 0.5) {
-        // The matrix is rotation times a diagonal scale: the normal goes through M * S^-2.
-        vec3 c0 = vec3(iRow0.x, iRow1.x, iRow2.x);
-        vec3 c1 = vec3(iRow0.y, iRow1.y, iRow2.y);
-        vec3 c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
-        vec3 n = vec3(aNormal.x, aNormal.y / (2.0 * q), aNormal.z);
-        n /= max(vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2)), vec3(1e-12));
-        vec3 wn = normalize(c0 * n.x + c1 * n.y + c2 * n.z);
-        c.rgb *= shade(wn);
-    }
+    // The matrix is rotation times a diagonal scale: the normal goes through M * S^-2.
+    vec3 c0 = vec3(iRow0.x, iRow1.x, iRow2.x);
+    vec3 c1 = vec3(iRow0.y, iRow1.y, iRow2.y);
+    vec3 c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
+    vec3 n = vec3(aNormal.x, aNormal.y / (2.0 * q), aNormal.z);
+    n /= max(vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2)), vec3(1e-12));
+    vec3 wn = normalize(c0 * n.x + c1 * n.y + c2 * n.z);
+    if (uMode.x < 0.5) c.rgb *= shade(wn);
     vColor = c;
 #ifdef TEXTURED
-    vUV = aUV;
+    if (iParams.y > 0.0) {
+        // Mapped by the world: floors and walls tile on without seams, whatever their size.
+        vec3 an = abs(wn);
+        vec2 w = an.y >= max(an.x, an.z) ? wp.xz : (an.x > an.z ? vec2(wp.z, -wp.y) : vec2(wp.x, -wp.y));
+        vUV = w / iParams.y;
+    } else {
+        vUV = aUV;
+    }
 #endif
 })";
 
@@ -170,6 +177,45 @@ void main() {
 #endif
 })";
 
+// Contact shadows: a quad on the floor a shadow, its corners from gl_VertexID (a strip of four).
+const char* kShadowVertex = R"(
+layout(location = 0) in vec4 iA;  // centre; forward x
+layout(location = 1) in vec4 iB;  // half sizes; softness; forward z
+layout(location = 2) in vec4 iC;  // opacity; round
+out vec2 vP;
+flat out vec4 vShape;             // half sizes, softness, round
+flat out float vOpacity;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1) * 2.0 - 1.0, float((gl_VertexID >> 1) & 1) * 2.0 - 1.0);
+    vec2 l = corner * iB.xy;
+    // The object's right (fz, -fx) and forward (fx, fz) on the floor.
+    vec2 w = vec2(iB.w * l.x + iA.w * l.y, -iA.w * l.x + iB.w * l.y);
+    gl_Position = uViewProj * vec4(iA.x + w.x, iA.y, iA.z + w.y, 1.0);
+    vP = corner;
+    vShape = vec4(iB.xy, iB.z, iC.y);
+    vOpacity = iC.x;
+})";
+const char* kShadowFragment = R"(
+in vec2 vP;
+flat in vec4 vShape;
+flat in float vOpacity;
+uniform vec4 uColor;
+out vec4 oColor;
+void main() {
+    float k;
+    if (vShape.w > 0.5) {
+        k = 1.0 - smoothstep(1.0 - vShape.z, 1.0, length(vP));
+    } else {
+        // A rounded rectangle whose corners and edges fade over the softness.
+        vec2 h = vShape.xy;
+        float soft = max(vShape.z * min(h.x, h.y), 1e-4);
+        vec2 q = abs(vP * h) - (h - soft);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
+        k = 1.0 - smoothstep(0.0, soft, d);
+    }
+    oColor = vec4(uColor.rgb, vOpacity * k);
+})";
+
 // One triangle over the whole screen, from gl_VertexID alone.
 const char* kFillVertex = R"(
 void main() {
@@ -242,6 +288,7 @@ Renderer& Renderer::get() {
 Renderer::Renderer() {
     m_globals.emplace_back("_XRayColor", Color{0, 1, 1, 0.375f});
     m_palettes.reserve(static_cast<size_t>(12 * kMaxSkinJoints * 32));
+    m_shadows.reserve(128);
     m_opaque.reserve(1024);
     m_outline.reserve(256);
     m_transparent.reserve(256);
@@ -306,6 +353,25 @@ bool Renderer::init(std::string& why) {
         return false;
     }
     m_fill.uColor = glGetUniformLocation(m_fill.id, "uColor");
+    m_shadow.id = linkProgram(std::string(kFrameBlock) + kShadowVertex, kShadowFragment, "", why);
+    if (!m_shadow.id) {
+        shutdown();
+        return false;
+    }
+    m_shadow.uColor = glGetUniformLocation(m_shadow.id, "uColor");
+    glUniformBlockBinding(m_shadow.id, glGetUniformBlockIndex(m_shadow.id, "Frame"), kFrameBinding);
+    glGenVertexArrays(1, &m_shadowVao);
+    glGenBuffers(1, &m_shadowVbo);
+    glBindVertexArray(m_shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_shadowVbo);
+    for (GLuint a = 0; a < 3; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance),
+                              reinterpret_cast<void*>(size_t{a} * 4 * sizeof(float)));
+    }
+    glBindVertexArray(0);
+    m_shadowCapacity = 0;
 
     // Buffers.
     glGenBuffers(1, &m_frameUbo);
@@ -373,14 +439,18 @@ void Renderer::shutdown() {
             if (m.ibo) glDeleteBuffers(1, &m.ibo);
             m = {};
         }
-    for (Program* p : {&m_lit[0], &m_lit[1], &m_lit[2], &m_model[0], &m_model[1], &m_model[2], &m_model[3], &m_fill}) {
+    for (Program* p :
+         {&m_lit[0], &m_lit[1], &m_lit[2], &m_model[0], &m_model[1], &m_model[2], &m_model[3], &m_fill, &m_shadow}) {
         if (p->id) glDeleteProgram(p->id);
         *p = {};
     }
     if (m_frameUbo) glDeleteBuffers(1, &m_frameUbo);
     if (m_instanceVbo) glDeleteBuffers(1, &m_instanceVbo);
     if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
-    m_frameUbo = m_instanceVbo = m_emptyVao = 0;
+    if (m_shadowVao) glDeleteVertexArrays(1, &m_shadowVao);
+    if (m_shadowVbo) glDeleteBuffers(1, &m_shadowVbo);
+    m_frameUbo = m_instanceVbo = m_emptyVao = m_shadowVao = m_shadowVbo = 0;
+    m_shadowCapacity = 0;
     m_instanceCapacity = 0;
     m_ready = false;
 }
@@ -454,6 +524,7 @@ Renderer::Instance Renderer::makeInstance(const MeshRenderer& r, const MeshFilte
         q = std::max(q, 1e-3f);
     }
     in.params[0] = q;
+    in.params[1] = r.uvScale > 0 ? r.uvScale : 0.0f;
     return in;
 }
 
@@ -762,6 +833,7 @@ void Renderer::drawScene() {
     std::memcpy(v.planes, planes, sizeof planes);
     v.pixelsPerUnit = static_cast<float>(m_height) * 0.5f / tanY;
     gather(v);
+    gatherShadows(v, ld);
     m_instances.clear();
     m_draws.clear();
     addDraws(Pass::Opaque, m_opaque, true);
@@ -802,8 +874,11 @@ void Renderer::drawScene() {
         softwareFlush();
     }
 
-    // 4. Glow outlines: the back faces of a slightly larger hull, unlit, blended.
+    // 4. Contact shadows on the floor, under what stands on it (the depth test keeps them off it).
     glDisable(GL_STENCIL_TEST);
+    drawShadows();
+
+    // 5. Glow outlines: the back faces of a slightly larger hull, unlit, blended.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -812,7 +887,7 @@ void Renderer::drawScene() {
         if (d.pass == Pass::Outline) runDraw(d, nullptr, true);
     glCullFace(GL_BACK);
 
-    // 5. X-ray: where an x-ray part is hidden behind other geometry (depth greater) and no
+    // 6. X-ray: where an x-ray part is hidden behind other geometry (depth greater) and no
     // x-ray part is seen (stencil), once per pixel (the stencil is marked as it goes).
     if (stencil) {
         const Color xc = globalColor("_XRayColor");
@@ -827,7 +902,7 @@ void Renderer::drawScene() {
         glDisable(GL_STENCIL_TEST);
     }
 
-    // 6. Transparent parts, back to front, without depth writes.
+    // 7. Transparent parts, back to front, without depth writes.
     for (const Draw& d : m_draws)
         if (d.pass == Pass::Transparent) runDraw(d, nullptr, false);
 
@@ -836,6 +911,61 @@ void Renderer::drawScene() {
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
+    softwareFlush();
+}
+
+void Renderer::gatherShadows(const View& v, const Vec3& lightDir) {
+    m_shadows.clear();
+    // Shadows fall a little away from the light, along the floor.
+    Vec3 shift{lightDir.x, 0, lightDir.z};
+    shift = shift.sqrLength() > 1e-8f ? shift.normalized() * m_look.shadowShift : Vec3{};
+    for (ContactShadow* s : ContactShadow::active()) {
+        if (!s->isActiveAndEnabled()) continue;
+        const Transform& t = s->transform();
+        const Vec3 scale = t.lossyScale();
+        const Quat rot = t.rotation();
+        const Vec3 at = t.position() + rot.rotate(Vec3::scale(scale, s->offset));
+        // Higher above the floor: fainter and a little wider.
+        const float rise = std::max(at.y - s->ground, 0.0f);
+        const float fade = std::clamp(1.0f - rise / 1.5f, 0.25f, 1.0f), grow = 1.0f + 0.3f * std::min(rise, 2.0f);
+        const float hx = std::fabs(0.5f * s->size.x * scale.x) * grow,
+                    hz = std::fabs(0.5f * s->size.y * scale.z) * grow;
+        if (hx <= 0 || hz <= 0) continue;
+        Vec3 f = rot.rotate({0, 0, 1});
+        f.y = 0;
+        f = f.sqrLength() > 1e-8f ? f.normalized() : Vec3{0, 0, 1};
+        const Vec3 centre{at.x + shift.x, s->ground + 0.006f, at.z + shift.z};
+        float z = 0;
+        if (!visible(v, centre, std::max(hx, hz) * 1.5f, z)) continue;
+        ShadowInstance in{};
+        in.a[0] = centre.x, in.a[1] = centre.y, in.a[2] = centre.z, in.a[3] = f.x;
+        in.b[0] = hx, in.b[1] = hz, in.b[2] = std::clamp(s->softness, 0.05f, 1.0f), in.b[3] = f.z;
+        in.c[0] = std::clamp(s->opacity, 0.0f, 1.0f) * fade, in.c[1] = s->round ? 1.0f : 0.0f;
+        m_shadows.push_back(in);
+    }
+}
+
+void Renderer::drawShadows() {
+    if (m_shadows.empty()) return;
+    const size_t bytes = m_shadows.size() * sizeof(ShadowInstance);
+    glBindBuffer(GL_ARRAY_BUFFER, m_shadowVbo);
+    m_shadowCapacity = std::max(bytes, m_shadowCapacity);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_shadowCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_shadows.data());
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(m_shadow.id);
+    glUniform4f(m_shadow.uColor, m_look.shadow.r, m_look.shadow.g, m_look.shadow.b, 1);
+    glBindVertexArray(m_shadowVao);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(m_shadows.size()));
+    glBindVertexArray(0);
+    ++m_stats.drawCalls;
+    m_stats.triangles += 2 * static_cast<int>(m_shadows.size());
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     softwareFlush();
 }
 

@@ -18,7 +18,8 @@
 // resource (else by the model's texture). Skinned models are posed by their animator (see
 // MeshRenderer). Lit by a directional light (the forward axis of the first active object
 // named "DLight", else a default from above) and a hemisphere of ambient light, brighter from
-// above. Skinned parts widen with blend shape 0 (primitives 35% wider across at 100; models
+// above, and soft contact shadows on the floor under what carries a ContactShadow. Skinned parts
+// widen with blend shape 0 (primitives 35% wider across at 100; models
 // by their first morph target). Opaque parts first, batched by mesh (one instanced draw per
 // mesh and texture; one draw per posed skin); then outlines of objects under an active
 // Highlighter; then the "_XRayColor" tint where x-ray renderers are hidden; then transparent
@@ -67,6 +68,8 @@ public:
         float outlineScale = 1.06f;           ///< the glow hull's size over a primitive's
         float outlineWidth = 0.03f;           ///< metres a model's glow hull stands out
         float flashHz = 2.0f;                 ///< the flashing glow's rate
+        Color shadow{0.12f, 0.1f, 0.18f, 1};  ///< the colour contact shadows darken towards
+        float shadowShift = 0.08f;            ///< metres a contact shadow falls away from the light
         float inflateAtFull = 0.35f;          ///< skinned widening at blend weight 100
         /// Round parts whose on-screen radius is below these many pixels use the coarser
         /// meshes (levels 1 and 2); llvmpipe's cost follows the triangle count.
@@ -160,6 +163,9 @@ private:
     /// opaque list becomes its own pass.
     void addDraws(Pass pass, const std::vector<Item>& items, bool splitXRay);
     void runDraw(const Draw& d, const Color* override, bool unlit);
+    /// Contact shadows of this frame into m_shadows (culled by the view).
+    void gatherShadows(const View& v, const Vec3& lightDir);
+    void drawShadows();
     void screenPass();
     void softwareFlush();
     void clear(const Color& c);
@@ -179,7 +185,10 @@ private:
     Program m_lit[3];    ///< [0] untextured, [1] textured, [2] untextured with flat colour
     Program m_model[4];  ///< models: [skinned * 2 + textured]
     ModelGpu m_modelGpu;
-    Program m_fill;  ///< full-screen multiply
+    Program m_fill;    ///< full-screen multiply
+    Program m_shadow;  ///< contact shadows
+    unsigned m_shadowVao = 0, m_shadowVbo = 0;
+    size_t m_shadowCapacity = 0;
     unsigned m_frameUbo = 0, m_instanceVbo = 0, m_emptyVao = 0;
     size_t m_instanceCapacity = 0;
     TextureCache m_textures;
@@ -189,6 +198,12 @@ private:
     std::vector<Item> m_opaque, m_outline, m_transparent;
     std::vector<Instance> m_instances;
     std::vector<Draw> m_draws;
+    struct ShadowInstance {
+        float a[4];  ///< centre x, y, z; forward x
+        float b[4];  ///< half sizes x, z; softness; forward z
+        float c[4];  ///< opacity; 1 for an ellipse
+    };
+    std::vector<ShadowInstance> m_shadows;
     std::vector<float> m_palettes;  ///< 12 floats a joint (three matrix rows), kMaxSkinJoints a skin
     std::vector<unsigned char> m_readback;
 

@@ -136,7 +136,7 @@ Placement placement(const Json& obj, const std::string& where, bool needAt) {
 Room room(const Json& v) {
     const std::string where = "room";
     object(v, where);
-    onlyKeys(v, where, {"size", "walls", "wallHeight", "floor", "yard"});
+    onlyKeys(v, where, {"size", "walls", "wallHeight", "floor", "floorStyle", "yard"});
     Room r;
     const Json* size = find(v, "size");
     if (!size) fail(where, "needs 'size'");
@@ -155,6 +155,14 @@ Room room(const Json& v) {
     }
     r.wallColor = style->color;
     r.wallHeight = style->height;
+    r.wallTexture = style->texture;
+    const std::string floorStyle = find(v, "floorStyle") ? text(v["floorStyle"], "room.floorStyle") : style->floor;
+    const FloorStyle* floor = nullptr;
+    for (const FloorStyle& f : floorStyles())
+        if (floorStyle == f.name) floor = &f;
+    if (!floor) fail("room.floorStyle", "names no floor style (wood, tiles)");
+    r.floorTexture = floor->texture;
+    r.floorRepeat = floor->repeat;
     if (const Json* h = find(v, "wallHeight")) {
         r.wallHeight = positive(*h, "room.wallHeight");
         // Below a child's height the walls stop nothing a player can see.
@@ -445,14 +453,23 @@ std::optional<int> levelNumberOf(std::string_view name) {
 
 namespace {
 constexpr WallStyle kWallStyles[] = {
-    {"cream", {0.95f, 0.93f, 0.88f, 1}, 2.0f}, {"mint", {0.78f, 0.92f, 0.84f, 1}, 2.0f},
-    {"sky", {0.75f, 0.86f, 0.96f, 1}, 2.0f},   {"peach", {0.98f, 0.82f, 0.7f, 1}, 2.0f},
-    {"lilac", {0.86f, 0.8f, 0.95f, 1}, 2.0f},  {"stone", {0.72f, 0.72f, 0.74f, 1}, 2.2f},
-    {"brick", {0.72f, 0.42f, 0.34f, 1}, 2.2f}, {"low", {0.95f, 0.93f, 0.88f, 1}, 1.2f},
+    {"cream", {0.95f, 0.93f, 0.88f, 1}, 2.0f, "Texture/Wallpaper", "wood"},
+    {"mint", {0.78f, 0.92f, 0.84f, 1}, 2.0f, "Texture/Wallpaper", "wood"},
+    {"sky", {0.75f, 0.86f, 0.96f, 1}, 2.0f, "Texture/Wallpaper", "tiles"},
+    {"peach", {0.98f, 0.82f, 0.7f, 1}, 2.0f, "Texture/Wallpaper", "wood"},
+    {"lilac", {0.86f, 0.8f, 0.95f, 1}, 2.0f, "Texture/Wallpaper", "wood"},
+    {"stone", {0.72f, 0.72f, 0.74f, 1}, 2.2f, "Texture/Plaster", "tiles"},
+    {"brick", {0.72f, 0.42f, 0.34f, 1}, 2.2f, "Texture/Brick", "wood"},
+    {"low", {0.95f, 0.93f, 0.88f, 1}, 1.2f, "Texture/Plaster", "wood"},
+};
+constexpr FloorStyle kFloorStyles[] = {
+    {"wood", "Texture/FloorWood", 2.4f},
+    {"tiles", "Texture/FloorTiles", 1.2f},
 };
 }  // namespace
 
 std::span<const WallStyle> wallStyles() { return kWallStyles; }
+std::span<const FloorStyle> floorStyles() { return kFloorStyles; }
 
 ParseResult parseLevelSource(std::string_view name, const engine::Json& doc) {
     ParseResult r;

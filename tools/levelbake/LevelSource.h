@@ -61,6 +61,9 @@ struct Room {
     float wallHeight = 2.0f;
     engine::Color floorColor;
     engine::Color yardColor;
+    std::string wallTexture;   ///< resource path, tinted by wallColor
+    std::string floorTexture;  ///< resource path, tinted by floorColor
+    float floorRepeat = 2.0f;  ///< metres the floor texture repeats over
 };
 
 /// One point reserved for a piece that a later feature places (a guard's patrol point...).
@@ -106,7 +109,7 @@ struct LevelSource {
     std::string player;  ///< the preset character's name; empty: none (the showroom)
     bool playerKeepsModel = false;
     engine::Json gameManager = engine::Json::object();  ///< GameManager fields
-    engine::Vec3 lightRot{50, -30, 0};
+    engine::Vec3 lightRot{50, 160, 0};                  ///< from above the camera's side, so faces turned to it are lit
     CameraSpec camera;
     /// Level scripts, each on its own object: {"type", "fields"}.
     std::vector<engine::Json> scripts;
@@ -130,7 +133,16 @@ struct WallStyle {
     const char* name;
     engine::Color color;
     float height;
+    const char* texture;  ///< the walls' texture resource, tinted by the colour
+    const char* floor;    ///< the floor style a room of these walls takes unless it says
 };
+/// Floor styles: a texture resource and the metres it repeats over.
+struct FloorStyle {
+    const char* name;
+    const char* texture;
+    float repeat;
+};
+std::span<const FloorStyle> floorStyles();
 std::span<const WallStyle> wallStyles();
 
 }  // namespace levelbake

@@ -54,15 +54,18 @@ Json comp(const std::string& type, Json fields = Json::object()) {
     return c;
 }
 
-// A box the characters walk on or bump into: a walkable-mesh source, a collider and a model.
+// A box the characters walk on or bump into: a walkable-mesh source, a collider and a model,
+// its texture (when given) laid by the world every `repeat` metres.
 Json solidBox(const std::string& name, int parent, const engine::Vec3& at, const engine::Vec3& size,
-              const engine::Color& color, const Json& layer) {
+              const engine::Color& color, const Json& layer, const std::string& texture = {}, float repeat = 0) {
     Json o = named(name, parent);
     o["position"] = vec(at);
     o["layer"] = layer;
+    Json look{{"color", rgba(color)}};
+    if (!texture.empty()) look["texture"] = texture, look["uvScale"] = tidy(repeat);
     o["components"] = Json::array({comp("FurnitureTag"), comp("BoxCollider", {{"size", vec(size)}}),
                                    comp("MeshFilter", {{"kind", "box"}, {"size", vec(size)}}),
-                                   comp("MeshRenderer", {{"color", rgba(color)}})});
+                                   comp("MeshRenderer", std::move(look))});
     return o;
 }
 
@@ -95,7 +98,8 @@ int addGameManager(Builder& b, const LevelSource& s) {
 void addRoom(Builder& b, const Room& r, const LevelSource& s) {
     const float yard = std::max(r.width, r.depth) + 40;
     b.add(shape("Yard", 0, {0, -0.3f, 0}, "box", {yard, 0.2f, yard}, r.yardColor));
-    b.add(solidBox("Floor", 0, {0, -0.1f, 0}, {r.width, 0.2f, r.depth}, r.floorColor, "Ground"));
+    b.add(solidBox("Floor", 0, {0, -0.1f, 0}, {r.width, 0.2f, r.depth}, r.floorColor, "Ground", r.floorTexture,
+                   r.floorRepeat));
 
     if (!s.rugs.empty()) {
         const int rugs = b.add(named("Rugs"));
@@ -109,10 +113,13 @@ void addRoom(Builder& b, const Room& r, const LevelSource& s) {
     const float h = r.wallHeight, hw = r.width / 2, hd = r.depth / 2;
     constexpr float t = 0.2f;
     // North and south run past the corners, so that the corners are closed.
-    b.add(solidBox("WallN", walls, {0, h / 2, -(hd + t / 2)}, {r.width + 2 * t, h, t}, r.wallColor, 8));
-    b.add(solidBox("WallS", walls, {0, h / 2, hd + t / 2}, {r.width + 2 * t, h, t}, r.wallColor, 8));
-    b.add(solidBox("WallW", walls, {-(hw + t / 2), h / 2, 0}, {t, h, r.depth}, r.wallColor, 8));
-    b.add(solidBox("WallE", walls, {hw + t / 2, h / 2, 0}, {t, h, r.depth}, r.wallColor, 8));
+    const std::string& tex = r.wallTexture;
+    constexpr float kWallRepeat = 1.0f;
+    b.add(
+        solidBox("WallN", walls, {0, h / 2, -(hd + t / 2)}, {r.width + 2 * t, h, t}, r.wallColor, 8, tex, kWallRepeat));
+    b.add(solidBox("WallS", walls, {0, h / 2, hd + t / 2}, {r.width + 2 * t, h, t}, r.wallColor, 8, tex, kWallRepeat));
+    b.add(solidBox("WallW", walls, {-(hw + t / 2), h / 2, 0}, {t, h, r.depth}, r.wallColor, 8, tex, kWallRepeat));
+    b.add(solidBox("WallE", walls, {hw + t / 2, h / 2, 0}, {t, h, r.depth}, r.wallColor, 8, tex, kWallRepeat));
     int n = 0;
     for (const InnerWall& w : s.innerWalls) {
         const bool alongX = w.from.y == w.to.y;
@@ -120,7 +127,8 @@ void addRoom(Builder& b, const Room& r, const LevelSource& s) {
         const float length = (alongX ? std::abs(w.to.x - w.from.x) : std::abs(w.to.y - w.from.y)) + w.thickness;
         const engine::Vec3 at{(w.from.x + w.to.x) / 2, h / 2, (w.from.y + w.to.y) / 2};
         const engine::Vec3 size = alongX ? engine::Vec3{length, h, w.thickness} : engine::Vec3{w.thickness, h, length};
-        b.add(solidBox("InnerWall" + std::to_string(n++), walls, at, size, w.color.value_or(r.wallColor), 8));
+        b.add(solidBox("InnerWall" + std::to_string(n++), walls, at, size, w.color.value_or(r.wallColor), 8, tex,
+                       kWallRepeat));
     }
 }
 

@@ -69,11 +69,9 @@ bool writeTextures(const std::filesystem::path& out) {
         const int shift = (row * 97) % kSize;
         const int along = (x + shift) % kSize;
         const int piece = along / 128;
-        float v = 0.9f + 0.06f * hash(row, piece, 3);
-        v += 0.04f * (noise(static_cast<float>(x) / 24.0f, static_cast<float>(y) / 3.0f, kSize / 24 + 1, 5) - 0.5f);
-        v += 0.03f * std::sin(static_cast<float>(y % kPlank) * 0.6f +
-                              noise(static_cast<float>(x) / 16.0f, static_cast<float>(row), 16, 7) * 6.0f);
-        if (y % kPlank < 2 || along % 128 < 2) v *= 0.78f;  // the gaps
+        float v = 0.93f + 0.05f * hash(row, piece, 3);
+        v += 0.025f * (noise(static_cast<float>(along) / 32.0f, static_cast<float>(y) / 4.0f, 8, 5) - 0.5f);
+        if (y % kPlank < 2 || along % 128 < 2) v *= 0.86f;  // the gaps
         return v;
     };
     // Tiles: four a texture, with pale grout and a little mottling.
@@ -97,8 +95,18 @@ bool writeTextures(const std::filesystem::path& out) {
     const Shade plaster = [](int x, int y) {
         return 0.96f + 0.04f * noise(static_cast<float>(x) / 8.0f, static_cast<float>(y) / 8.0f, 16, 17);
     };
+    // Bricks: courses of four a texture, every other one shifted by half a brick, pale mortar.
+    const Shade bricks = [](int x, int y) {
+        constexpr int kHigh = 32, kLong = 64;
+        const int course = y / kHigh;
+        const int bx = (x + (course % 2) * kLong / 2) % 128;
+        if (y % kHigh < 3 || bx % kLong < 3) return 1.0f;
+        return 0.84f + 0.08f * hash(bx / kLong, course, 19) +
+               0.04f * (noise(static_cast<float>(x) / 6.0f, static_cast<float>(y) / 6.0f, 21, 23) - 0.5f);
+    };
     return write(out, "FloorWood", 256, wood) && write(out, "FloorTiles", 128, tiles) &&
-           write(out, "Wallpaper", 64, stripes) && write(out, "Plaster", 128, plaster);
+           write(out, "Wallpaper", 64, stripes) && write(out, "Plaster", 128, plaster) &&
+           write(out, "Brick", 128, bricks);
 }
 
 }  // namespace modelgen
