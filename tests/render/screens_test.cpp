@@ -87,8 +87,8 @@ TEST_F(ScreensTest, InPlayTheCharactersAndFurnitureShowInTheirColours) {
     engine::Image8 img = Shot("level3-play", "--autoplay --at-frame 120");
     if (!m_skip.empty()) GTEST_SKIP() << m_skip;
     ASSERT_GT(img.width, 0);
-    // Play (its white triangle) is gone once the match runs.
-    EXPECT_LT(Share(img, 0.45, 0.83, 0.55, 0.89, {255, 255, 255}, 12), 0.02);
+    // Play (its green button) is gone once the match runs.
+    EXPECT_LT(Share(img, 0.25, 0.8, 0.75, 0.9, {80, 190, 80}, 30), 0.05);
     // The player's child in orange, a table in wood brown, a snake in green, somewhere in view.
     EXPECT_TRUE(Has(img, 0, 0.1, 1, 0.9, {240, 140, 50}, 40)) << "the child's orange shirt";
     EXPECT_TRUE(Has(img, 0, 0.1, 1, 0.9, {180, 125, 75}, 35)) << "a wooden table";

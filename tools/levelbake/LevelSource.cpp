@@ -336,6 +336,18 @@ CameraSpec camera(const Json* v, const std::optional<Room>& r) {
     const float depth = r ? r->depth : 0;
     c.place.at = {0, 7, depth / 2 + 2};
     c.place.rot = {55, 180, 0};
+    if (r) {
+        // The follow camera's framing: a little steeper than its own default, so that the far
+        // side shows less beyond the walls, kept to the room and its walls (0.2 m), and a
+        // start screen's view wide enough to see the room without bending what stands at its
+        // edges.
+        constexpr float kWall = 0.2f;
+        c.follow = Json{{"childOffset", Json::array({0, 6.2, 3.3})},
+                        {"cameraRot", Json::array({62, 180, 0})},
+                        {"confineMin", Json::array({-r->width / 2 - kWall, 0, -r->depth / 2 - kWall})},
+                        {"confineMax", Json::array({r->width / 2 + kWall, r->wallHeight, r->depth / 2 + kWall})},
+                        {"startFieldOfView", 72}};
+    }
     if (!v) return c;
     object(*v, "camera");
     onlyKeys(*v, "camera", {"at", "rot", "fov", "follow"});
@@ -347,11 +359,14 @@ CameraSpec camera(const Json* v, const std::optional<Room>& r) {
     }
     if (const Json* f = find(*v, "follow")) {
         object(*f, "camera.follow");
-        onlyKeys(*f, "camera.follow", {"childOffset", "snakeOffset", "cameraRot", "speed"});
+        onlyKeys(*f, "camera.follow",
+                 {"childOffset", "snakeOffset", "cameraRot", "speed", "confineSlack", "startFieldOfView"});
         for (const char* k : {"childOffset", "snakeOffset", "cameraRot"})
             if (const Json* p = find(*f, k)) vec3(*p, child("camera.follow", k));
-        if (const Json* s = find(*f, "speed")) positive(*s, "camera.follow.speed");
-        c.follow = *f;
+        for (const char* k : {"speed", "startFieldOfView"})
+            if (const Json* s = find(*f, k)) positive(*s, child("camera.follow", k));
+        if (const Json* s = find(*f, "confineSlack")) number(*s, "camera.follow.confineSlack");
+        for (auto it = f->begin(); it != f->end(); ++it) c.follow[it.key()] = it.value();
     }
     return c;
 }

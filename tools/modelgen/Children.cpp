@@ -98,9 +98,9 @@ Mesh head(const Look& look) {
         Mesh hair = ellipsoid({0.254f, 0.237f, 0.237f}, 20, 14).moved({0, 1.125f, -0.008f});
         hair.keep([](const Vec3& p) {
             const float y = p.y - 1.125f;
-            if (p.z < -0.04f) return y > -0.15f;                 // the back, down to the neck
-            if (std::fabs(p.x) > 0.2f) return y > -0.0f;         // over the ears
-            return y > 0.175f - 0.025f * std::cos(p.x * 22.0f);  // a wavy fringe
+            if (p.z < -0.04f) return y > -0.15f;               // the back, down to the neck
+            if (std::fabs(p.x) > 0.2f) return y > -0.0f;       // over the ears
+            return y > 0.13f - 0.02f * std::cos(p.x * 22.0f);  // a wavy fringe
         });
         m.append(hair.paint(look.hair));
     }
