@@ -29,6 +29,7 @@
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
 #include "match/LevelStart.h"
+#include "ui/BackKey.h"
 #include "ui/SetLocalPlayer.h"
 #include "ui/UIPanelManager.h"
 #include "ui/UIPanelType.h"
@@ -216,10 +217,15 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
     engine::NavWorld::get().setSynchronous(true);
     BaseAI::DrivePlayer() = cl.autoplay;
     if (cl.side) SetLocalPlayer::PreferredSide() = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;
+    bool backQuits = false;
     app.addPhaseStep(engine::Application::Phase::Input, [&] {
         if (script) script->run(engine::Time::frameCount(), engine::Time::time(), handlers);
         drag.step();
         if (cl.autoplay) autoplay.step();
+        // The back key: closes the panel on top, or quits from the start screen.
+        const engine::Keyboard& keys = engine::Keyboard::get();
+        if ((keys.getKeyDown("escape") || keys.getKeyDown("ac back")) && PressBack() == BackResult::Quit)
+            backQuits = true;
     });
     if (hooks.render) app.addPhaseStep(engine::Application::Phase::Render, hooks.render);
 
@@ -243,12 +249,14 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
         results.afterFrame(summary);
         summary.advances = advances;
         if (hooks.afterFrame && !hooks.afterFrame(summary.frames)) break;
+        if (backQuits) break;
         if (length.untilResult && summary.results >= 1) break;
         if (length.byLevels && advances >= *cl.levels) break;
     }
 
     // 6. The verdict, and what is kept.
-    JudgeTheEnd(cl, hooks, length, summary);
+    // A player who quits with the back key has ended the run the way a player may.
+    if (!backQuits) JudgeTheEnd(cl, hooks, length, summary);
     summary.level = LevelScenes::level().Value();
     store.save();
     engine::installPrefs(nullptr);

@@ -1,6 +1,9 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 
@@ -23,6 +26,17 @@ Camera* Camera::main() {
 void Camera::setFieldOfView(float degrees) {
     if (!(degrees >= 1.0f)) degrees = 1.0f;  // also NaN
     fieldOfView = std::min(degrees, 179.0f);
+}
+
+bool Camera::worldToViewport(const Vec3& world, Vec2& out) const {
+    const Transform& t = transform();
+    const Vec3 rel = world - t.position();
+    const float z = Vec3::dot(rel, t.forward());
+    if (z <= 1e-4f) return false;
+    const float tanY = std::tan(std::clamp(fieldOfView, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f);
+    const float tanX = tanY * aspect;
+    out = {0.5f + 0.5f * Vec3::dot(rel, t.right()) / (z * tanX), 0.5f + 0.5f * Vec3::dot(rel, t.up()) / (z * tanY)};
+    return true;
 }
 
 void Camera::onEnable() {

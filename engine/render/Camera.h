@@ -26,6 +26,9 @@ public:
     static Camera* main();
     /// Clamps to [1, 179] degrees.
     void setFieldOfView(float degrees);
+    /// Where a world point lands on the picture: (0, 0) its lower-left corner, (1, 1) its
+    /// upper-right (at `aspect`). False for a point behind the camera.
+    bool worldToViewport(const Vec3& world, Vec2& out) const;
 
     static void describeFields(Fields<Camera>& f);
 

@@ -10,6 +10,7 @@
 #include "app/PrefsCommand.h"
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiRenderer.h"
 #include "match/GameManager.h"
@@ -109,6 +110,8 @@ Taken Studio::run(const Shot& shot, const std::string& programDir, const std::st
     hooks.afterFrame = [&](uint64_t) {
         const auto frame = static_cast<int64_t>(engine::Time::frameCount());
         if (!shot.afterPanel.empty() && panelSince < 0 && UIPanelManager::Instance().TopPanelType() == shot.afterPanel)
+            panelSince = frame;
+        if (!shot.afterObject.empty() && panelSince < 0 && engine::GameObject::find(shot.afterObject))
             panelSince = frame;
         GameManager* gm = GameManager::Existing();
         const bool playing = gm && gm->GameSpeed() > 0 && !gm->IsGameOver();

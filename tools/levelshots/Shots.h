@@ -22,6 +22,8 @@ struct Shot {
     int64_t atFrame = 30;
     /// When set: the picture is taken `atFrame` frames after this panel comes on top.
     std::string afterPanel;
+    /// When set: the picture is taken `atFrame` frames after an object of this name shows.
+    std::string afterObject;
     /// Measure the framing from this frame on (every 30 frames while the match runs).
     int64_t measureFrom = -1;
 };

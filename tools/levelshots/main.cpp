@@ -58,6 +58,10 @@ std::vector<Shot> screens() {
         Shot& s = add("Play as a snake", 3);
         s.autoplay = true, s.side = "snake", s.atFrame = 260;
     }
+    {
+        Shot& s = add("Flip hint", 3);
+        s.autoplay = true, s.side = "child", s.afterObject = "m_Img_FlipHint", s.atFrame = 10;
+    }
     add("Level 1: first hint", 1).atFrame = 90;
     add("Level 2: hiding", 2).atFrame = 60;
     {
@@ -70,9 +74,10 @@ std::vector<Shot> screens() {
         s.afterPanel = "LosePanel", s.atFrame = 30;
     }
     {
-        Shot& s = add("Lose (snake: revive)", 2);
-        // The player's snake runs up the room into the child.
-        s.script = R"([{"frame": 20, "tap": "GamePanel/m_Btn_Play"}, {"frame": 40, "joystick": [0, 1], "for": 4}])";
+        // A snake that stays where it is is found within seconds on level 5, whose failures end
+        // on the close-up.
+        Shot& s = add("Lose (snake: revive)", 5);
+        s.script = R"([{"frame": 20, "tap": "GamePanel/m_Btn_snack"}, {"frame": 30, "tap": "GamePanel/m_Btn_Play"}])";
         s.afterPanel = "LosePanel", s.atFrame = 30;
     }
     {
