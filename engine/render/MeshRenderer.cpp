@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/ModelAsset.h"
+#include "engine/ui/UiFieldCodecs.h"
 
 namespace engine {
 
@@ -56,6 +57,9 @@ const std::shared_ptr<const ModelAsset>& MeshRenderer::modelAsset() {
 void MeshRenderer::describeFields(Fields<MeshRenderer>& f) {
     f.add("skinned", &MeshRenderer::skinned)
         .add("model", &MeshRenderer::model)
+        .add("tiles", &MeshRenderer::tiles)
+        .add("flat", &MeshRenderer::flat)
+        .add("background", &MeshRenderer::background)
         .add("color", &MeshRenderer::color)
         .add("texture", &MeshRenderer::texture)
         .add("uvScale", &MeshRenderer::uvScale)

@@ -28,6 +28,16 @@ public:
     /// Scene field: a model's resource path without ".glb" ("Models/Table"); loaded when first
     /// drawn. Empty: the MeshFilter's primitive.
     std::string model;
+    /// Scene field: the model laid out as tiles, this many along the object's x and z, one unit
+    /// apart about its place (the object's scale sizes them): a floor of boards, a papered wall.
+    /// A tile costs what a copy of the model costs; (1, 1) is the model once.
+    Vec2 tiles{1, 1};
+    /// Scene field: each face takes one colour (a model's flat tiles: the floor, the walls),
+    /// which a software rasteriser draws for less than colours blended across a face.
+    bool flat = false;
+    /// Scene field: drawn after the other opaque parts (floors, walls), so that what stands in
+    /// front of it has already filled its pixels and they are not drawn twice.
+    bool background = false;
     Color color{1, 1, 1, 1};  ///< scene field: the material's "_DiffuseColor" at creation
     std::string texture;      ///< scene field: the material's "_DiffuseTex" at creation
     /// Scene field: above 0, a primitive's texture is laid by the world, once every `uvScale`

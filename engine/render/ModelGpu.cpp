@@ -73,35 +73,6 @@ const std::vector<GpuModelMesh>& ModelGpu::get(const std::shared_ptr<const Model
         glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(ModelVertex, uv)));
         glEnableVertexAttribArray(kAttrColor);
         glVertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(ModelVertex, color)));
-        if (g.skinned) {
-            glEnableVertexAttribArray(kAttrJoints);
-            glVertexAttribIPointer(kAttrJoints, 4, GL_UNSIGNED_BYTE, stride, at(offsetof(ModelVertex, joints)));
-            glEnableVertexAttribArray(kAttrWeights);
-            glVertexAttribPointer(kAttrWeights, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                                  at(offsetof(ModelVertex, weights)));
-        }
-        if (g.skinned) {
-            // Blend shape 0 (zeros without one), so that one skinned program fits every mesh.
-            std::vector<float> morph(mesh.vertices.size() * 6, 0.0f);
-            if (g.morph) {
-                const MorphTarget& t = mesh.targets[0];
-                for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-                    morph[i * 6] = t.positions[i].x, morph[i * 6 + 1] = t.positions[i].y;
-                    morph[i * 6 + 2] = t.positions[i].z;
-                    if (t.normals.size() == mesh.vertices.size())
-                        morph[i * 6 + 3] = t.normals[i].x, morph[i * 6 + 4] = t.normals[i].y,
-                                      morph[i * 6 + 5] = t.normals[i].z;
-                }
-            }
-            glGenBuffers(1, &g.morphVbo);
-            glBindBuffer(GL_ARRAY_BUFFER, g.morphVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(morph.size() * sizeof(float)), morph.data(),
-                         GL_STATIC_DRAW);
-            glEnableVertexAttribArray(kAttrMorphPos);
-            glVertexAttribPointer(kAttrMorphPos, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), at(0));
-            glEnableVertexAttribArray(kAttrMorphNormal);
-            glVertexAttribPointer(kAttrMorphNormal, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), at(3 * sizeof(float)));
-        }
         glGenBuffers(1, &g.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         if (g.wideIndices) {
@@ -126,7 +97,7 @@ const std::vector<GpuModelMesh>& ModelGpu::get(const std::shared_ptr<const Model
 void ModelGpu::release(Entry& e) {
     for (GpuModelMesh& g : e.meshes) {
         if (g.vao) glDeleteVertexArrays(1, &g.vao);
-        for (unsigned* b : {&g.vbo, &g.morphVbo, &g.ibo})
+        for (unsigned* b : {&g.vbo, &g.ibo})
             if (*b) glDeleteBuffers(1, b);
     }
     for (unsigned t : e.textures)

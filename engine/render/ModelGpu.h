@@ -1,7 +1,7 @@
 #pragma once
-// The GL side of models: each ModelAsset's meshes uploaded once (vertices, blend shape 0,
-// indices) with the textures their materials embed, kept while the asset lives or until
-// clear(). Internal to engine/render; main thread, with the renderer's context current.
+// The GL side of models: each ModelAsset's meshes uploaded once (vertices and indices; a
+// posed skin's vertices come from the renderer each frame) with the textures their materials embed, kept while the
+// asset lives or until clear(). Internal to engine/render; main thread, with the renderer's context current.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -12,7 +12,7 @@ namespace engine {
 struct ModelAsset;
 
 struct GpuModelMesh {
-    unsigned vao = 0, vbo = 0, morphVbo = 0, ibo = 0;
+    unsigned vao = 0, vbo = 0, ibo = 0;
     int indexCount = 0, triangles = 0;
     bool wideIndices = false;  ///< 32-bit indices
     bool skinned = false, morph = false;
@@ -45,10 +45,6 @@ enum ModelAttrib : unsigned {
     kAttrNormal = 1,
     kAttrUv = 2,
     kAttrColor = 3,
-    kAttrJoints = 4,
-    kAttrWeights = 5,
-    kAttrMorphPos = 6,
-    kAttrMorphNormal = 7,
     kAttrInstance = 8,  ///< 8..12: the instance's three matrix rows, colour and parameters
 };
 

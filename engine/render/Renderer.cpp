@@ -101,48 +101,32 @@ void main() {
 #endif
 })";
 
-// Models: vertex colours, an optional skin of up to 32 joints and blend shape 0.
+// Models: vertex colours (a posed skin comes skinned on the CPU, its vertices in their own
+// buffer: a software rasteriser shades vertices on one thread, and a skinning shader's
+// gathers of joint matrices cost it far more than the same sums in C++).
 const char* kModelVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
-#ifdef SKINNED
-layout(location = 4) in uvec4 aJoints;
-layout(location = 5) in vec4 aWeights;
-layout(location = 6) in vec3 aMorphPos;
-layout(location = 7) in vec3 aMorphNormal;
-uniform vec4 uJoints[96];              // three matrix rows a joint
-#endif
 layout(location = 8) in vec4 iRow0;
 layout(location = 9) in vec4 iRow1;
 layout(location = 10) in vec4 iRow2;
 layout(location = 11) in vec4 iColor;
-layout(location = 12) in vec4 iParams;  // x: push along the normal, y: blend shape 0
+layout(location = 12) in vec4 iParams;  // x: push along the normal (the glow hull)
 uniform vec4 uMode;                     // x: 1 unlit; y: 1 draw uColor instead of the colours
 uniform vec4 uColor;
+#ifdef FLAT
+flat out vec4 vColor;
+#else
 out vec4 vColor;
+#endif
 #ifdef TEXTURED
 out vec2 vUV;
 #endif
 void main() {
-    vec3 p = aPos;
-    vec3 n = aNormal;
-#ifdef SKINNED
-    p += aMorphPos * iParams.y;
-    n += aMorphNormal * iParams.y;
-    ivec4 j = ivec4(aJoints) * 3;
-    vec4 w = aWeights;
-    vec4 r0 = uJoints[j.x] * w.x + uJoints[j.y] * w.y + uJoints[j.z] * w.z + uJoints[j.w] * w.w;
-    vec4 r1 = uJoints[j.x + 1] * w.x + uJoints[j.y + 1] * w.y + uJoints[j.z + 1] * w.z + uJoints[j.w + 1] * w.w;
-    vec4 r2 = uJoints[j.x + 2] * w.x + uJoints[j.y + 2] * w.y + uJoints[j.z + 2] * w.z + uJoints[j.w + 2] * w.w;
-    vec4 ps = vec4(p, 1.0);
-    p = vec3(dot(r0, ps), dot(r1, ps), dot(r2, ps));
-    n = vec3(dot(r0.xyz, n), dot(r1.xyz, n), dot(r2.xyz, n));
-#endif
-    n *= inversesqrt(max(dot(n, n), 1e-12));  // a collapsed joint leaves no normal
-    p += n * iParams.x;
-    vec4 pm = vec4(p, 1.0);
+    vec3 n = aNormal * inversesqrt(max(dot(aNormal, aNormal), 1e-12));  // a collapsed joint leaves no normal
+    vec4 pm = vec4(aPos + n * iParams.x, 1.0);
     gl_Position = uViewProj * vec4(dot(iRow0, pm), dot(iRow1, pm), dot(iRow2, pm), 1.0);
     vec4 c = uMode.y > 0.5 ? uColor : iColor * aColor;
     if (uMode.x < 0.5) {
@@ -278,6 +262,14 @@ void placementRows(const Transform& t, float row[3][4]) {
 }
 
 constexpr uint64_t kModelKind = 5, kSkinKind = 6;
+
+/// The background's order: first of all, near before far in steps of 16 m, batched by mesh
+/// inside a step. First, because a software rasteriser fills the floor while this thread poses
+/// and bins the characters (drawn last, the floor's pixels are the frame's tail, waited for).
+uint64_t backgroundKey(float depth, uint64_t batch) {
+    const auto step = static_cast<uint64_t>(std::clamp(depth / 16.0f, 0.0f, 7.0f));
+    return (step << 44) | (batch & ((1ull << 44) - 1));
+}
 }  // namespace
 
 Renderer& Renderer::get() {
@@ -328,22 +320,19 @@ bool Renderer::init(std::string& why) {
         if (!p.id) return false;
         p.uMode = glGetUniformLocation(p.id, "uMode");
         p.uColor = glGetUniformLocation(p.id, "uColor");
-        p.uJoints = glGetUniformLocation(p.id, "uJoints");
         glUniformBlockBinding(p.id, glGetUniformBlockIndex(p.id, "Frame"), kFrameBinding);
         glUseProgram(p.id);
         if (GLint tex = glGetUniformLocation(p.id, "uTex"); tex >= 0) glUniform1i(tex, 0);
         return true;
     };
     const char* defines[3] = {"", "#define TEXTURED 1", "#define FLAT 1"};
-    const char* modelDefines[4] = {"", "#define TEXTURED 1", "#define SKINNED 1",
-                                   "#define SKINNED 1\n#define TEXTURED 1"};
     for (int i = 0; i < 3; ++i)
         if (!link(m_lit[i], sceneVertex, defines[i])) {
             shutdown();
             return false;
         }
-    for (int i = 0; i < 4; ++i)
-        if (!link(m_model[i], modelVertex, modelDefines[i])) {
+    for (int i = 0; i < 3; ++i)
+        if (!link(m_model[i], modelVertex, defines[i])) {
             shutdown();
             return false;
         }
@@ -439,8 +428,7 @@ void Renderer::shutdown() {
             if (m.ibo) glDeleteBuffers(1, &m.ibo);
             m = {};
         }
-    for (Program* p :
-         {&m_lit[0], &m_lit[1], &m_lit[2], &m_model[0], &m_model[1], &m_model[2], &m_model[3], &m_fill, &m_shadow}) {
+    for (Program* p : {&m_lit[0], &m_lit[1], &m_lit[2], &m_model[0], &m_model[1], &m_model[2], &m_fill, &m_shadow}) {
         if (p->id) glDeleteProgram(p->id);
         *p = {};
     }
@@ -449,6 +437,9 @@ void Renderer::shutdown() {
     if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
     if (m_shadowVao) glDeleteVertexArrays(1, &m_shadowVao);
     if (m_shadowVbo) glDeleteBuffers(1, &m_shadowVbo);
+    for (SkinSlot& slot : m_skinSlots)
+        if (slot.vbo) glDeleteBuffers(1, &slot.vbo);
+    m_skinSlots.clear();
     m_frameUbo = m_instanceVbo = m_emptyVao = m_shadowVao = m_shadowVbo = 0;
     m_shadowCapacity = 0;
     m_instanceCapacity = 0;
@@ -543,6 +534,7 @@ void Renderer::gather(const View& v) {
     m_outline.clear();
     m_transparent.clear();
     m_palettes.clear();
+    m_skinUsed = 0;
     const float flash = 0.5f + 0.5f * std::sin(2 * kPi * m_look.flashHz * static_cast<float>(Time::unscaledTime()));
 
     for (MeshRenderer* r : MeshRenderer::activeRenderers()) {
@@ -559,7 +551,7 @@ void Renderer::gather(const View& v) {
 
         Item it{};
         it.kind = f->kind;
-        it.palette = -1;
+        it.skinSlot = -1;
         it.instance = makeInstance(*r, *f, 1.0f, c, pos, rot, scale);
         // Culling by the bounding sphere (the hull of a glow is at most outlineScale larger).
         const float(&row)[3][4] = it.instance.row;
@@ -584,8 +576,8 @@ void Renderer::gather(const View& v) {
         const bool xray = ownXRay || up.xray;
 
         // Transparent: back to front by the centre. Opaque: by the far side of the bounding
-        // sphere, so small parts standing on large ones (the floor, the yard) go first and the
-        // depth test spares the large ones' hidden pixels.
+        // sphere, so small parts standing on large ones go first and the depth test spares the
+        // large ones' hidden pixels.
         it.depth = c.a < 1.0f ? z : z + radius;
         const auto batch = (static_cast<uint64_t>(f->kind) << 40) | (static_cast<uint64_t>(it.lod) << 32) | it.texture;
         if (c.a < 1.0f) {
@@ -594,7 +586,7 @@ void Renderer::gather(const View& v) {
             it.key = m_transparent.size();
             m_transparent.push_back(it);
         } else {
-            it.key = (static_cast<uint64_t>(xray) << 48) | batch;
+            it.key = xray ? kGroupXRay | batch : r->background ? backgroundKey(it.depth, batch) : kGroupPlain | batch;
             m_opaque.push_back(it);
         }
         if (up.glow) {
@@ -662,8 +654,28 @@ bool Renderer::gatherModel(MeshRenderer& r, const View& v, float flash) {
     asset->bounds(lo, hi);
     const Vec3 scale = placedBy.lossyScale();
     const float maxScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-    for (size_t i = 0; i < asset->meshes.size() && i < gpu.size(); ++i) {
-        const ModelMesh& mesh = asset->meshes[i];
+    // Tiles: copies one unit apart along the object's x and z, about its place.
+    const int nx = skinnedModel ? 1 : std::clamp(static_cast<int>(std::lround(r.tiles.x)), 1, 256);
+    const int nz = skinnedModel ? 1 : std::clamp(static_cast<int>(std::lround(r.tiles.y)), 1, 256);
+    for (int tz = 0; tz < nz; ++tz)
+        for (int tx = 0; tx < nx; ++tx) {
+            Instance placed = base;
+            if (nx > 1 || nz > 1) {
+                const float ox = static_cast<float>(tx) - static_cast<float>(nx - 1) * 0.5f;
+                const float oz = static_cast<float>(tz) - static_cast<float>(nz - 1) * 0.5f;
+                for (int row = 0; row < 3; ++row) placed.row[row][3] += base.row[row][0] * ox + base.row[row][2] * oz;
+            }
+            addModelItems(r, *asset, gpu, placed, palette, lo, hi, maxScale, tint, xray, up.glow, flash, v);
+        }
+    return true;
+}
+
+void Renderer::addModelItems(MeshRenderer& r, const ModelAsset& asset, const std::vector<GpuModelMesh>& gpu,
+                             const Instance& base, int palette, const Vec3& lo, const Vec3& hi, float maxScale,
+                             const Color& tint, bool xray, const Highlighter* glow, float flash, const View& v) {
+    const Material& m = r.material();
+    for (size_t i = 0; i < asset.meshes.size() && i < gpu.size(); ++i) {
+        const ModelMesh& mesh = asset.meshes[i];
         const GpuModelMesh& g = gpu[i];
         if (!g.indexCount) continue;
         const bool posed = g.skinned && palette >= 0;
@@ -680,7 +692,8 @@ bool Renderer::gatherModel(MeshRenderer& r, const View& v, float flash) {
                 tint.a * mesh.baseColor.a};
         Item it{};
         it.mesh = &g;
-        it.palette = posed ? palette : -1;
+        it.skinSlot = posed ? skinInto(mesh, palette, base.params[1]) : -1;
+        it.flat = r.flat && !posed;
         it.texture = g.texture;
         if (std::string_view path = m.getTexture("_DiffuseTex"); !path.empty()) {
             const auto& t = m_textures.get(path);
@@ -689,44 +702,105 @@ bool Renderer::gatherModel(MeshRenderer& r, const View& v, float flash) {
         it.instance = base;
         copyColor(it.instance.color, c);
         const uint64_t batch = posed
-                                   ? (kSkinKind << 40) | static_cast<uint64_t>(palette)
+                                   ? (kSkinKind << 40) | static_cast<uint64_t>(it.skinSlot)
                                    : (kModelKind << 40) | (static_cast<uint64_t>(g.id) << 20) | (it.texture & 0xFFFFF);
         it.depth = c.a < 1.0f ? z : z + radius;
         if (c.a < 1.0f) {
             it.key = m_transparent.size();
             m_transparent.push_back(it);
         } else {
-            it.key = (static_cast<uint64_t>(xray) << 48) | batch;
+            it.key = xray ? kGroupXRay | batch : r.background ? backgroundKey(it.depth, batch) : kGroupPlain | batch;
             m_opaque.push_back(it);
         }
-        if (up.glow) {
-            const Color glow = up.glow->constant ? up.glow->constantColor : Color{1, 1, 1, flash};
+        if (glow) {
+            const Color gc = glow->constant ? glow->constantColor : Color{1, 1, 1, flash};
             Item o = it;
             o.texture = 0;
             o.key = batch;
-            copyColor(o.instance.color, glow);
+            copyColor(o.instance.color, gc);
             o.instance.params[0] = maxScale > 1e-6f ? m_look.outlineWidth / maxScale : 0.0f;
             m_outline.push_back(o);
         }
     }
-    return true;
+}
+
+int Renderer::skinInto(const ModelMesh& mesh, int palette, float morph) {
+    // Posed when first drawn (poseSkin), so that this thread skins while the rasteriser fills
+    // what was drawn before.
+    if (m_skinUsed == m_skinSlots.size()) m_skinSlots.push_back({});
+    SkinSlot& slot = m_skinSlots[m_skinUsed];
+    slot.mesh = &mesh;
+    slot.palette = palette;
+    slot.morph = morph;
+    slot.pending = true;
+    return static_cast<int>(m_skinUsed++);
+}
+
+void Renderer::poseSkin(SkinSlot& slot) {
+    slot.pending = false;
+    const ModelMesh& mesh = *slot.mesh;
+    const float morph = slot.morph;
+    // 1. The vertices posed: each by the weighted sum of its joints' matrices (three rows each),
+    // after blend shape 0.
+    const size_t n = mesh.vertices.size();
+    m_skinScratch.resize(n * 6);
+    const float* joints = &m_palettes[static_cast<size_t>(slot.palette) * 12 * kMaxSkinJoints];
+    const MorphTarget* target =
+        morph > 0 && !mesh.targets.empty() && mesh.targets[0].positions.size() == n ? &mesh.targets[0] : nullptr;
+    const bool targetNormals = target && target->normals.size() == n;
+    for (size_t i = 0; i < n; ++i) {
+        const ModelVertex& v = mesh.vertices[i];
+        float px = v.pos[0], py = v.pos[1], pz = v.pos[2], nx = v.normal[0], ny = v.normal[1], nz = v.normal[2];
+        if (target) {
+            px += target->positions[i].x * morph, py += target->positions[i].y * morph,
+                pz += target->positions[i].z * morph;
+            if (targetNormals)
+                nx += target->normals[i].x * morph, ny += target->normals[i].y * morph,
+                    nz += target->normals[i].z * morph;
+        }
+        float m[12] = {};
+        for (int k = 0; k < 4; ++k) {
+            if (!v.weights[k]) continue;
+            const float w = static_cast<float>(v.weights[k]) * (1.0f / 255.0f);
+            const float* j = joints + static_cast<size_t>(std::min<int>(v.joints[k], kMaxSkinJoints - 1)) * 12;
+            for (int e = 0; e < 12; ++e) m[e] += j[e] * w;
+        }
+        float* out = &m_skinScratch[i * 6];
+        out[0] = m[0] * px + m[1] * py + m[2] * pz + m[3];
+        out[1] = m[4] * px + m[5] * py + m[6] * pz + m[7];
+        out[2] = m[8] * px + m[9] * py + m[10] * pz + m[11];
+        out[3] = m[0] * nx + m[1] * ny + m[2] * nz;
+        out[4] = m[4] * nx + m[5] * ny + m[6] * nz;
+        out[5] = m[8] * nx + m[9] * ny + m[10] * nz;
+    }
+    // 2. Into the slot's buffer, which only grows.
+    if (!slot.vbo) glGenBuffers(1, &slot.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, slot.vbo);
+    const size_t bytes = n * 6 * sizeof(float);
+    if (bytes > slot.bytes) {
+        slot.bytes = bytes;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), m_skinScratch.data(), GL_STREAM_DRAW);
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_skinScratch.data());
+    }
 }
 
 void Renderer::addDraws(Pass pass, const std::vector<Item>& items, bool splitXRay) {
     for (const Item& it : items) {
         Pass p = pass;
-        if (splitXRay && (it.key >> 48)) p = Pass::OpaqueXRay;
+        if (splitXRay && (it.key & kGroupXRay)) p = Pass::OpaqueXRay;
         const int index = static_cast<int>(m_instances.size());
         m_instances.push_back(it.instance);
         if (!m_draws.empty()) {
             Draw& last = m_draws.back();
             if (last.pass == p && last.kind == it.kind && last.lod == it.lod && last.texture == it.texture &&
-                last.mesh == it.mesh && last.palette < 0 && it.palette < 0 && last.first + last.count == index) {
+                last.mesh == it.mesh && last.flat == it.flat && last.skinSlot < 0 && it.skinSlot < 0 &&
+                last.first + last.count == index) {
                 ++last.count;
                 continue;
             }
         }
-        m_draws.push_back({p, it.kind, it.lod, it.texture, index, 1, it.mesh, it.palette});
+        m_draws.push_back({p, it.kind, it.lod, it.texture, index, 1, it.mesh, it.skinSlot, it.flat});
     }
 }
 
@@ -734,16 +808,22 @@ void Renderer::runDraw(const Draw& d, const Color* override, bool unlit) {
     if (d.mesh) {
         const GpuModelMesh& g = *d.mesh;
         const bool textured = d.texture != 0 && !override && !unlit;
-        const bool skinned = g.skinned && d.palette >= 0;
-        const Program& p = m_model[(skinned ? 2 : 0) + (textured ? 1 : 0)];
+        const Program& p = m_model[textured ? 1 : d.flat ? 2 : 0];
         glUseProgram(p.id);
         glUniform4f(p.uMode, unlit ? 1.0f : 0.0f, override ? 1.0f : 0.0f, 0, 0);
         if (override) glUniform4f(p.uColor, override->r, override->g, override->b, override->a);
-        if (skinned)
-            glUniform4fv(p.uJoints, 3 * kMaxSkinJoints,
-                         &m_palettes[static_cast<size_t>(d.palette) * 12 * kMaxSkinJoints]);
         if (textured) glBindTexture(GL_TEXTURE_2D, d.texture);
         glBindVertexArray(g.vao);
+        const bool posed = d.skinSlot >= 0;
+        if (posed) {
+            // The posed positions and normals from this frame's skinning, the rest from the mesh.
+            SkinSlot& slot = m_skinSlots[static_cast<size_t>(d.skinSlot)];
+            if (slot.pending) poseSkin(slot);
+            glBindBuffer(GL_ARRAY_BUFFER, slot.vbo);
+            glVertexAttribPointer(kAttrPos, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+            glVertexAttribPointer(kAttrNormal, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                                  reinterpret_cast<void*>(3 * sizeof(float)));
+        }
         glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
         const size_t base = static_cast<size_t>(d.first) * sizeof(Instance);
         constexpr GLsizei stride = sizeof(Instance);
@@ -757,6 +837,14 @@ void Renderer::runDraw(const Draw& d, const Color* override, bool unlit) {
                               reinterpret_cast<void*>(base + offsetof(Instance, params)));
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, g.wideIndices ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                                 nullptr, d.count);
+        if (posed) {
+            // The mesh's VAO keeps its own buffer for the next draw of the rest pose.
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            glVertexAttribPointer(kAttrPos, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex),
+                                  reinterpret_cast<void*>(offsetof(ModelVertex, pos)));
+            glVertexAttribPointer(kAttrNormal, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex),
+                                  reinterpret_cast<void*>(offsetof(ModelVertex, normal)));
+        }
         ++m_stats.drawCalls;
         m_stats.triangles += g.triangles * d.count;
         return;
@@ -853,7 +941,8 @@ void Renderer::drawScene() {
     glActiveTexture(GL_TEXTURE0);
 
     softwareFlush();
-    // 3. Opaque parts; x-ray ones last, marking the stencil where they are seen.
+    // 3. Opaque parts: the background (floors, walls) first, then the others, then x-ray ones,
+    // marking the stencil where they are seen.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -862,14 +951,20 @@ void Renderer::drawScene() {
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
     glDisable(GL_STENCIL_TEST);
-    bool stencil = false;
+    bool stencil = false, marking = false;
     for (const Draw& d : m_draws) {
         if (d.pass != Pass::Opaque && d.pass != Pass::OpaqueXRay) continue;
-        if (d.pass == Pass::OpaqueXRay && !stencil) {
-            stencil = true;
-            glEnable(GL_STENCIL_TEST);
-            glStencilFunc(GL_ALWAYS, 1, 0xFF);
-            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        const bool xrayDraw = d.pass == Pass::OpaqueXRay;
+        if (xrayDraw != marking) {
+            marking = xrayDraw;
+            stencil = stencil || xrayDraw;
+            if (marking) {
+                glEnable(GL_STENCIL_TEST);
+                glStencilFunc(GL_ALWAYS, 1, 0xFF);
+                glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            } else {
+                glDisable(GL_STENCIL_TEST);
+            }
         }
         runDraw(d, nullptr, false);
         softwareFlush();
@@ -898,7 +993,7 @@ void Renderer::drawScene() {
         glDepthFunc(GL_GREATER);
         for (const Draw& d : m_draws)
             if (d.pass == Pass::OpaqueXRay)
-                runDraw({Pass::XRay, d.kind, d.lod, 0, d.first, d.count, d.mesh, d.palette}, &xc, true);
+                runDraw({Pass::XRay, d.kind, d.lod, 0, d.first, d.count, d.mesh, d.skinSlot, false}, &xc, true);
         glDepthFunc(GL_LESS);
         glDisable(GL_STENCIL_TEST);
     }
@@ -935,7 +1030,8 @@ void Renderer::gatherShadows(const View& v, const Vec3& lightDir) {
         Vec3 f = rot.rotate({0, 0, 1});
         f.y = 0;
         f = f.sqrLength() > 1e-8f ? f.normalized() : Vec3{0, 0, 1};
-        const Vec3 centre{at.x + shift.x, s->ground + 0.006f, at.z + shift.z};
+        // Just above the floor and its rugs (1 cm high).
+        const Vec3 centre{at.x + shift.x, s->ground + 0.013f, at.z + shift.z};
         float z = 0;
         if (!visible(v, centre, std::max(hx, hz) * 1.5f, z)) continue;
         ShadowInstance in{};

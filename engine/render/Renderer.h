@@ -20,11 +20,12 @@
 // named "DLight", else a default from above) and a hemisphere of ambient light, brighter from
 // above, and soft contact shadows on the floor under what carries a ContactShadow. Skinned parts
 // widen with blend shape 0 (primitives 35% wider across at 100; models
-// by their first morph target). Opaque parts first, batched by mesh (one instanced draw per
-// mesh and texture; one draw per posed skin); then outlines of objects under an active
-// Highlighter; then the "_XRayColor" tint where x-ray renderers are hidden; then transparent
-// parts (alpha < 1) back to front. Parts outside the view are skipped (bounding sphere
-// against the frustum), and round primitives small on screen use coarser meshes
+// by their first morph target; a posed skin is skinned on the CPU, one draw each). Opaque parts
+// first, batched by mesh (one instanced draw per mesh and texture); then outlines of objects
+// under an active Highlighter; then the "_XRayColor" tint where x-ray renderers are hidden;
+// then the background renderers (MeshRenderer::background: floors, walls, the yard), near to
+// far, only where nothing was drawn; then transparent parts (alpha < 1) back to front. Parts outside the view are
+// skipped (bounding sphere against the frustum), and round primitives small on screen use coarser meshes
 // (Look::lodPixels).
 //
 // X-ray renderers: the MeshRenderer's `xray` flag, a renderer on one of the x-ray layers
@@ -50,7 +51,10 @@ namespace engine {
 
 class Camera;
 class GameObject;
+class Highlighter;
 class MeshRenderer;
+struct ModelAsset;
+struct ModelMesh;
 
 class Renderer {
 public:
@@ -118,6 +122,9 @@ private:
         /// surface is pushed out along its normals (the glow hull), y blend shape 0's weight.
         float params[4];
     };
+    /// Opaque groups, in the order they are drawn (bits 47 and up of an item's key).
+    /// The background comes first (keys below kGroupPlain, see backgroundKey).
+    static constexpr uint64_t kGroupPlain = 1ull << 47, kGroupXRay = 1ull << 48;
     struct Item {
         uint64_t key;  ///< group, kind, level of detail or mesh, texture (see-through parts: scene order)
         float depth;   ///< distance along the camera's view
@@ -125,7 +132,8 @@ private:
         int lod;
         unsigned texture;
         const GpuModelMesh* mesh;  ///< a model's mesh, or null for the primitive `kind`
-        int palette;               ///< a posed skin's joint matrices in m_palettes, or -1
+        int skinSlot;              ///< a posed skin's vertices this frame (m_skinSlots), or -1
+        bool flat;                 ///< one colour a face
         Instance instance;
     };
     /// The camera's view of this frame, for culling and the level of detail.
@@ -143,7 +151,8 @@ private:
         unsigned texture;  ///< 0 = untextured
         int first, count;  ///< instance range
         const GpuModelMesh* mesh = nullptr;
-        int palette = -1;
+        int skinSlot = -1;
+        bool flat = false;
     };
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
@@ -151,12 +160,21 @@ private:
     };
     struct Program {
         unsigned id = 0;
-        int uMode = -1, uColor = -1, uJoints = -1;
+        int uMode = -1, uColor = -1;
     };
 
     void gather(const View& view);
     /// Adds the items of a renderer with a model; false when the model is missing.
     bool gatherModel(MeshRenderer& r, const View& v, float flash);
+    /// This frame's next skin slot for a skinned mesh posed by a palette; its index.
+    int skinInto(const ModelMesh& mesh, int palette, float morph);
+    struct SkinSlot;
+    /// Poses a slot on the CPU into its buffer (at the slot's first draw).
+    void poseSkin(SkinSlot& slot);
+    /// The items of one placement of a model (one tile of it).
+    void addModelItems(MeshRenderer& r, const ModelAsset& asset, const std::vector<GpuModelMesh>& gpu,
+                       const Instance& base, int palette, const Vec3& lo, const Vec3& hi, float maxScale,
+                       const Color& tint, bool xray, const Highlighter* glow, float flash, const View& v);
     /// Culls by a bounding sphere; fills the view depth and the sphere's radius.
     bool visible(const View& v, const Vec3& centre, float radius, float& z) const;
     /// Appends the items' instances and their draws; with `splitXRay` the x-ray group of the
@@ -183,7 +201,7 @@ private:
 
     GpuMesh m_meshes[kPrimitiveKindCount][kPrimitiveLodCount];
     Program m_lit[3];    ///< [0] untextured, [1] textured, [2] untextured with flat colour
-    Program m_model[4];  ///< models: [skinned * 2 + textured]
+    Program m_model[3];  ///< models: [0] plain, [1] textured, [2] one colour a face
     ModelGpu m_modelGpu;
     Program m_fill;    ///< full-screen multiply
     Program m_shadow;  ///< contact shadows
@@ -205,6 +223,19 @@ private:
     };
     std::vector<ShadowInstance> m_shadows;
     std::vector<float> m_palettes;  ///< 12 floats a joint (three matrix rows), kMaxSkinJoints a skin
+    /// Posed skins' vertices (position and normal, 6 floats a vertex), one buffer a skin drawn
+    /// this frame; kept and reused from frame to frame.
+    struct SkinSlot {
+        unsigned vbo = 0;
+        size_t bytes = 0;
+        const ModelMesh* mesh = nullptr;  ///< what to pose (this frame)
+        int palette = 0;
+        float morph = 0;
+        bool pending = false;  ///< not posed yet: at its first draw
+    };
+    std::vector<SkinSlot> m_skinSlots;
+    size_t m_skinUsed = 0;
+    std::vector<float> m_skinScratch;
     std::vector<unsigned char> m_readback;
 
     std::vector<std::pair<std::string, Color>> m_globals;

@@ -155,14 +155,14 @@ Room room(const Json& v) {
     }
     r.wallColor = style->color;
     r.wallHeight = style->height;
-    r.wallTexture = style->texture;
+    r.wallModel = style->model;
     const std::string floorStyle = find(v, "floorStyle") ? text(v["floorStyle"], "room.floorStyle") : style->floor;
     const FloorStyle* floor = nullptr;
     for (const FloorStyle& f : floorStyles())
         if (floorStyle == f.name) floor = &f;
     if (!floor) fail("room.floorStyle", "names no floor style (wood, tiles)");
-    r.floorTexture = floor->texture;
-    r.floorRepeat = floor->repeat;
+    r.floorModel = floor->model;
+    r.floorTile = floor->tile;
     if (const Json* h = find(v, "wallHeight")) {
         r.wallHeight = positive(*h, "room.wallHeight");
         // Below a child's height the walls stop nothing a player can see.
@@ -343,6 +343,7 @@ CameraSpec camera(const Json* v, const std::optional<Room>& r) {
         // edges.
         constexpr float kWall = 0.2f;
         c.follow = Json{{"childOffset", Json::array({0, 6.2, 3.3})},
+                        {"snakeOffset", Json::array({0, 5.0, 2.65})},
                         {"cameraRot", Json::array({62, 180, 0})},
                         {"confineMin", Json::array({-r->width / 2 - kWall, 0, -r->depth / 2 - kWall})},
                         {"confineMax", Json::array({r->width / 2 + kWall, r->wallHeight, r->depth / 2 + kWall})},
@@ -468,18 +469,18 @@ std::optional<int> levelNumberOf(std::string_view name) {
 
 namespace {
 constexpr WallStyle kWallStyles[] = {
-    {"cream", {0.95f, 0.93f, 0.88f, 1}, 2.0f, "Texture/Wallpaper", "wood"},
-    {"mint", {0.78f, 0.92f, 0.84f, 1}, 2.0f, "Texture/Wallpaper", "wood"},
-    {"sky", {0.75f, 0.86f, 0.96f, 1}, 2.0f, "Texture/Wallpaper", "tiles"},
-    {"peach", {0.98f, 0.82f, 0.7f, 1}, 2.0f, "Texture/Wallpaper", "wood"},
-    {"lilac", {0.86f, 0.8f, 0.95f, 1}, 2.0f, "Texture/Wallpaper", "wood"},
-    {"stone", {0.72f, 0.72f, 0.74f, 1}, 2.2f, "Texture/Plaster", "tiles"},
-    {"brick", {0.72f, 0.42f, 0.34f, 1}, 2.2f, "Texture/Brick", "wood"},
-    {"low", {0.95f, 0.93f, 0.88f, 1}, 1.2f, "Texture/Plaster", "wood"},
+    {"cream", {0.95f, 0.93f, 0.88f, 1}, 2.0f, "Models/Room/Paper", "wood"},
+    {"mint", {0.78f, 0.92f, 0.84f, 1}, 2.0f, "Models/Room/Paper", "wood"},
+    {"sky", {0.75f, 0.86f, 0.96f, 1}, 2.0f, "Models/Room/Paper", "tiles"},
+    {"peach", {0.98f, 0.82f, 0.7f, 1}, 2.0f, "Models/Room/Paper", "wood"},
+    {"lilac", {0.86f, 0.8f, 0.95f, 1}, 2.0f, "Models/Room/Paper", "wood"},
+    {"stone", {0.72f, 0.72f, 0.74f, 1}, 2.2f, "Models/Room/Plaster", "tiles"},
+    {"brick", {0.72f, 0.42f, 0.34f, 1}, 2.2f, "Models/Room/Brick", "wood"},
+    {"low", {0.95f, 0.93f, 0.88f, 1}, 1.2f, "Models/Room/Plaster", "wood"},
 };
 constexpr FloorStyle kFloorStyles[] = {
-    {"wood", "Texture/FloorWood", 2.4f},
-    {"tiles", "Texture/FloorTiles", 1.2f},
+    {"wood", "Models/Room/Boards", 1.2f},
+    {"tiles", "Models/Room/Tiles", 1.2f},
 };
 }  // namespace
 

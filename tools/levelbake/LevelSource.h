@@ -61,9 +61,9 @@ struct Room {
     float wallHeight = 2.0f;
     engine::Color floorColor;
     engine::Color yardColor;
-    std::string wallTexture;   ///< resource path, tinted by wallColor
-    std::string floorTexture;  ///< resource path, tinted by floorColor
-    float floorRepeat = 2.0f;  ///< metres the floor texture repeats over
+    std::string wallModel;   ///< the walls' tile model (one metre wide), tinted by wallColor
+    std::string floorModel;  ///< the floor's tile model, tinted by floorColor
+    float floorTile = 1.0f;  ///< metres one floor tile covers
 };
 
 /// One point reserved for a piece that a later feature places (a guard's patrol point...).
@@ -133,14 +133,14 @@ struct WallStyle {
     const char* name;
     engine::Color color;
     float height;
-    const char* texture;  ///< the walls' texture resource, tinted by the colour
-    const char* floor;    ///< the floor style a room of these walls takes unless it says
+    const char* model;  ///< the walls' tile model, tinted by the colour
+    const char* floor;  ///< the floor style a room of these walls takes unless it says
 };
-/// Floor styles: a texture resource and the metres it repeats over.
+/// Floor styles: the floor's tile model and the metres one tile covers.
 struct FloorStyle {
     const char* name;
-    const char* texture;
-    float repeat;
+    const char* model;
+    float tile;
 };
 std::span<const FloorStyle> floorStyles();
 std::span<const WallStyle> wallStyles();

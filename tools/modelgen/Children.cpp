@@ -67,14 +67,14 @@ Vec3 onHead(float elevation, float side, float lift = 0) {
 
 /// A small ellipsoid lying on the head's surface at a place, its flat side along the surface.
 Mesh onHeadPatch(const Vec3& radii, float elevation, float side, float lift, const Color& c) {
-    Mesh m = ellipsoid(radii, 10, 8);
+    Mesh m = ellipsoid(radii, 8, 5);
     const Quat turn = Quat::axisAngle({0, 1, 0}, side) * Quat::axisAngle({1, 0, 0}, -elevation);
     m.transform(Mat4::trs(onHead(elevation, side, lift), turn, {1, 1, 1}));
     return m.paint(c);
 }
 
 Mesh head(const Look& look) {
-    Mesh m = ellipsoid({0.24f, 0.22f, 0.22f}, 20, 14).moved({0, 1.12f, 0}).paint(kSkin);
+    Mesh m = ellipsoid({0.24f, 0.22f, 0.22f}, 16, 10).moved({0, 1.12f, 0}).paint(kSkin);
     // The face sits high on the front, where the camera above and behind the player sees it:
     // two dark eyes with a shine, a smile, cheeks, a button nose.
     for (int side = -1; side <= 1; side += 2) {
@@ -90,12 +90,12 @@ Mesh head(const Look& look) {
         smile.push_back(onHead(2 - 5 * std::sin(kPi * t), -14 + 28 * t, 0.01f));
         widths.push_back(0.011f);
     }
-    m.append(sweep(smile, widths, 6, 2).paint(kMouth));
+    m.append(sweep(smile, widths, 4, 1).paint(kMouth));
     m.append(onHeadPatch({0.022f, 0.018f, 0.016f}, 12, 0, 0.0f, mix(kSkin, kCheek, 0.35f)));
 
     // Hair: a shell over the crown and the back, its fringe kept above the eyes.
     {
-        Mesh hair = ellipsoid({0.254f, 0.237f, 0.237f}, 20, 14).moved({0, 1.125f, -0.008f});
+        Mesh hair = ellipsoid({0.254f, 0.237f, 0.237f}, 16, 10).moved({0, 1.125f, -0.008f});
         hair.keep([](const Vec3& p) {
             const float y = p.y - 1.125f;
             if (p.z < -0.04f) return y > -0.15f;               // the back, down to the neck
@@ -109,37 +109,37 @@ Mesh head(const Look& look) {
     switch (look.hat) {
         case Look::Hat::None: break;
         case Look::Hat::Cap: {
-            Mesh dome = ellipsoid({0.262f, 0.19f, 0.252f}, 20, 12).moved({0, 1.205f, -0.012f});
+            Mesh dome = ellipsoid({0.262f, 0.19f, 0.252f}, 14, 8).moved({0, 1.205f, -0.012f});
             dome.keep([](const Vec3& p) { return p.y > 1.225f; });
             hat.append(dome.paint(look.hatColor));
-            hat.append(ellipsoid({0.16f, 0.018f, 0.14f}, 16, 6).moved({0, 1.235f, 0.2f}).paint(look.hatColor));
-            hat.append(ellipsoid({0.03f, 0.018f, 0.03f}, 8, 6).moved({0, 1.39f, -0.012f}).paint(look.hatTrim));
+            hat.append(ellipsoid({0.16f, 0.018f, 0.14f}, 12, 4).moved({0, 1.235f, 0.2f}).paint(look.hatColor));
+            hat.append(ellipsoid({0.03f, 0.018f, 0.03f}, 6, 4).moved({0, 1.39f, -0.012f}).paint(look.hatTrim));
             break;
         }
         case Look::Hat::Safari: {
-            hat.append(disc(0.37f, 0.0f, 24).moved({0, 1.265f, 0}).paint(look.hatColor));
-            Mesh under = disc(0.37f, 0.0f, 24);
+            hat.append(disc(0.37f, 0.0f, 16).moved({0, 1.265f, 0}).paint(look.hatColor));
+            Mesh under = disc(0.37f, 0.0f, 16);
             under.transform(Mat4::trs({0, 1.26f, 0}, Quat::axisAngle({1, 0, 0}, 180), {1, 1, 1}));
             hat.append(under.paint(mix(look.hatColor, rgb(0, 0, 0), 0.15f)));
             hat.append(
                 lathe({{0.2f, 1.25f}, {0.2f, 1.305f}, {0.2f, 1.305f}, {0.19f, 1.37f}, {0.15f, 1.42f}, {0.0f, 1.435f}},
-                      20)
+                      14)
                     .paint([&](const Vert& v) { return v.u < 0.3f ? look.hatTrim : look.hatColor; }));
             break;
         }
         case Look::Hat::Crown: {
             hat.append(
-                lathe({{0.17f, 1.25f}, {0.175f, 1.31f}, {0.16f, 1.31f}, {0.155f, 1.25f}}, 24).paint(look.hatColor));
+                lathe({{0.17f, 1.25f}, {0.175f, 1.31f}, {0.16f, 1.31f}, {0.155f, 1.25f}}, 16).paint(look.hatColor));
             for (int k = 0; k < 5; ++k) {
                 const float a = 2 * kPi * static_cast<float>(k) / 5.0f + kPi / 2;
-                Mesh point = lathe({{0.035f, 0}, {0.0f, 0.11f}}, 8);
+                Mesh point = lathe({{0.035f, 0}, {0.0f, 0.11f}}, 6);
                 point.moved({0.165f * std::cos(a), 1.30f, 0.165f * std::sin(a)});
                 hat.append(point.paint(look.hatColor));
-                hat.append(ellipsoid({0.018f, 0.018f, 0.018f}, 8, 6)
+                hat.append(ellipsoid({0.018f, 0.018f, 0.018f}, 6, 4)
                                .moved({0.165f * std::cos(a), 1.415f, 0.165f * std::sin(a)})
                                .paint(look.hatColor));
             }
-            hat.append(ellipsoid({0.03f, 0.03f, 0.016f}, 10, 8).moved({0, 1.28f, 0.178f}).paint(look.hatTrim));
+            hat.append(ellipsoid({0.03f, 0.03f, 0.016f}, 8, 5).moved({0, 1.28f, 0.178f}).paint(look.hatTrim));
             break;
         }
     }
@@ -160,10 +160,10 @@ Mesh body(const Look& look) {
                         {0.14f, 0.86f},
                         {0.08f, 0.92f},
                         {0.0f, 0.94f}},
-                       18)
+                       12)
                      .paint(look.shirt);
     Mesh pants =
-        lathe({{0.0f, 0.41f}, {0.15f, 0.415f}, {0.2f, 0.46f}, {0.212f, 0.52f}, {0.21f, 0.57f}, {0.0f, 0.57f}}, 18)
+        lathe({{0.0f, 0.41f}, {0.15f, 0.415f}, {0.2f, 0.46f}, {0.212f, 0.52f}, {0.21f, 0.57f}, {0.0f, 0.57f}}, 12)
             .paint(look.pants);
     Mesh torso = shirt;
     torso.append(pants);
@@ -171,7 +171,7 @@ Mesh body(const Look& look) {
     torso.bind(blendByHeight(Hips, Spine, 0.55f, 0.74f));
     torso.morph([](const Vert& v) { return Vec3{v.p.x * 0.5f, 0.0f, v.p.z * 0.55f} * belly(v.p.y); });
     // A collar of the shirt's colour, a little darker, at the neck.
-    Mesh collar = lathe({{0.09f, 0.9f}, {0.1f, 0.93f}, {0.07f, 0.95f}}, 16).paint(mix(look.shirt, rgb(0, 0, 0), 0.2f));
+    Mesh collar = lathe({{0.09f, 0.9f}, {0.1f, 0.93f}, {0.07f, 0.95f}}, 10).paint(mix(look.shirt, rgb(0, 0, 0), 0.2f));
     torso.append(collar.bind(Spine));
     return torso;
 }
@@ -180,7 +180,7 @@ Mesh body(const Look& look) {
 Mesh cuff(const Vec3& a, const Vec3& b, float ra, float rb, const Color& c) {
     const Vec3 d = b - a;
     const float len = d.length();
-    Mesh m = lathe({{rb, 0.0f}, {rb * 1.05f, 0.012f}, {ra, len}, {ra * 0.6f, len + 0.01f}}, 12);
+    Mesh m = lathe({{rb, 0.0f}, {rb * 1.05f, 0.012f}, {ra, len}, {ra * 0.6f, len + 0.01f}}, 8);
     // The lathe stands along +Y from the open end: +Y onto the way from b back to a.
     m.transform(Mat4::trs(b, Quat::lookRotation(d / -len, {0, 0, 1}) * Quat::axisAngle({1, 0, 0}, 90), {1, 1, 1}));
     return m.paint(c);
@@ -195,22 +195,22 @@ Mesh limbs(const Look& look) {
         const auto out = [s](float k) { return [s, k](const Vert&) { return Vec3{k * s, 0, 0}; }; };
         // Arms: skin, under a short sleeve, to a round hand.
         const Vec3 shoulder{0.19f * s, 0.84f, 0}, wrist{0.228f * s, 0.61f, 0.018f};
-        Mesh a = capsule(shoulder, wrist, 0.05f, 0.045f, 10).paint(kSkin);
+        Mesh a = capsule(shoulder, wrist, 0.05f, 0.045f, 7).paint(kSkin);
         a.append(cuff(shoulder, Vec3::lerp(shoulder, wrist, 0.45f), 0.066f, 0.062f, look.shirt));
         a.bind(arm).morph(out(0.085f));
         m.append(a);
-        Mesh h = ellipsoid({0.058f, 0.062f, 0.058f}, 12, 8).moved({0.235f * s, 0.575f, 0.02f}).paint(kSkin);
+        Mesh h = ellipsoid({0.058f, 0.062f, 0.058f}, 8, 6).moved({0.235f * s, 0.575f, 0.02f}).paint(kSkin);
         h.bind(hand).morph(out(0.09f));
         m.append(h);
         // Legs: skin under shorts (or trousers to the ankle), to a shoe.
         const Vec3 hip{0.09f * s, 0.47f, 0}, ankle{0.09f * s, 0.12f, 0};
-        Mesh l = capsule(hip, ankle, 0.062f, 0.054f, 10).paint(look.shorts ? kSkin : look.pants);
+        Mesh l = capsule(hip, ankle, 0.062f, 0.054f, 7).paint(look.shorts ? kSkin : look.pants);
         l.append(cuff(hip + Vec3{0, 0.02f, 0}, look.shorts ? Vec3{0.092f * s, 0.31f, 0} : Vec3{0.09f * s, 0.14f, 0},
                       0.082f, look.shorts ? 0.08f : 0.068f, look.pants));
         l.bind(leg).morph(out(0.035f));
         m.append(l);
-        Mesh f = ellipsoid({0.072f, 0.052f, 0.112f}, 12, 8).moved({0.09f * s, 0.05f, 0.03f});
-        f.append(ellipsoid({0.075f, 0.018f, 0.115f}, 12, 6)
+        Mesh f = ellipsoid({0.072f, 0.052f, 0.112f}, 8, 6).moved({0.09f * s, 0.05f, 0.03f});
+        f.append(ellipsoid({0.075f, 0.018f, 0.115f}, 8, 3)
                      .moved({0.09f * s, 0.012f, 0.03f})
                      .paint(rgb(0.95f, 0.95f, 0.95f)));
         f.paint([&](const Vert& v) { return v.p.y < 0.03f ? rgb(0.95f, 0.95f, 0.95f) : look.shoes; });

@@ -157,7 +157,7 @@ Mesh capsule(const Vec3& a, const Vec3& b, float ra, float rb, int segments) {
     const Vec3 d = b - a;
     const float len = d.length();
     std::vector<Vec2> profile;
-    constexpr int kCap = 4;
+    constexpr int kCap = 3;
     for (int i = 0; i <= kCap; ++i) {
         const float t = -kPi / 2 + kPi / 2 * static_cast<float>(i) / kCap;
         profile.push_back({ra * std::cos(t), ra * std::sin(t)});

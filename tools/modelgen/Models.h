@@ -21,5 +21,7 @@ void buildSnakes(std::vector<NamedModel>& out);
 void buildFurniture(std::vector<NamedModel>& out);
 /// The hammer, the pepper, the player's circle and the start arrow.
 void buildProps(std::vector<NamedModel>& out);
+/// The rooms' floor and wall tiles.
+void buildRooms(std::vector<NamedModel>& out);
 
 }  // namespace modelgen

@@ -52,7 +52,7 @@ Mesh body(const Look& look) {
     // The path from the snout back to the tail's tip, lying on the floor.
     std::vector<Vec3> path;
     std::vector<float> radius;
-    constexpr int kRings = 22;
+    constexpr int kRings = 15;
     for (int i = 0; i <= kRings; ++i) {
         const float t = static_cast<float>(i) / kRings;  // 0 at the neck, 1 at the tip
         const float z = 0.13f - 0.70f * t;
@@ -62,7 +62,7 @@ Mesh body(const Look& look) {
         path.push_back({0, std::max(r - 0.002f, 0.02f) + 0.004f, z});
         radius.push_back(r);
     }
-    Mesh m = sweep(path, radius, 14, 3);
+    Mesh m = sweep(path, radius, 10, 2);
     const float length = 0.70f;
     m.paint([&](const Vert& v) {
         // v = 0 on top, 0.5 underneath: the belly is the lower third.
@@ -97,13 +97,13 @@ Mesh body(const Look& look) {
         return c;
     });
     // The head: wider than high, a little raised, its chin pale.
-    Mesh head = ellipsoid({0.092f, 0.068f, 0.115f}, 16, 10).moved({0, 0.082f, 0.2f});
+    Mesh head = ellipsoid({0.092f, 0.068f, 0.115f}, 12, 8).moved({0, 0.082f, 0.2f});
     head.paint([&](const Vert& v) { return v.p.y < 0.06f && v.p.z < 0.3f ? look.belly : look.body; });
     m.append(head);
     m.bind(bindAlong);
     // Nostrils.
     for (int side = -1; side <= 1; side += 2)
-        m.append(ellipsoid({0.008f, 0.006f, 0.006f}, 6, 4)
+        m.append(ellipsoid({0.008f, 0.006f, 0.006f}, 4, 3)
                      .moved({0.02f * static_cast<float>(side), 0.11f, 0.31f})
                      .paint(mix(look.body, rgb(0, 0, 0), 0.6f))
                      .bind(0));
@@ -115,42 +115,42 @@ Mesh face(const Look& look) {
     // Big eyes on top of the head, where the camera above sees them, each with a pupil and a shine.
     for (int side = -1; side <= 1; side += 2) {
         const float s = static_cast<float>(side);
-        m.append(ellipsoid({0.036f, 0.04f, 0.036f}, 12, 8).moved({0.045f * s, 0.135f, 0.225f}).paint(rgb(1, 1, 1)));
-        m.append(ellipsoid({0.02f, 0.024f, 0.014f}, 10, 6)
+        m.append(ellipsoid({0.036f, 0.04f, 0.036f}, 8, 6).moved({0.045f * s, 0.135f, 0.225f}).paint(rgb(1, 1, 1)));
+        m.append(ellipsoid({0.02f, 0.024f, 0.014f}, 6, 4)
                      .moved({0.048f * s, 0.142f, 0.256f})
                      .paint(rgb(0.05f, 0.05f, 0.05f)));
-        m.append(ellipsoid({0.007f, 0.007f, 0.005f}, 6, 4).moved({0.042f * s, 0.155f, 0.268f}).paint(rgb(1, 1, 1)));
+        m.append(ellipsoid({0.007f, 0.007f, 0.005f}, 4, 3).moved({0.042f * s, 0.155f, 0.268f}).paint(rgb(1, 1, 1)));
     }
     // A smile along the snout.
     std::vector<Vec3> smile;
     std::vector<float> widths;
-    for (int i = 0; i <= 8; ++i) {
-        const float a = -0.9f + 1.8f * static_cast<float>(i) / 8.0f;
+    for (int i = 0; i <= 6; ++i) {
+        const float a = -0.9f + 1.8f * static_cast<float>(i) / 6.0f;
         smile.push_back({0.07f * std::sin(a), 0.066f, 0.2f + 0.108f * std::cos(a)});
         widths.push_back(0.004f);
     }
-    m.append(sweep(smile, widths, 5, 2).paint(mix(look.body, rgb(0, 0, 0), 0.55f)));
+    m.append(sweep(smile, widths, 4, 1).paint(mix(look.body, rgb(0, 0, 0), 0.55f)));
     if (look.crown) {
         const Color gold = rgb(1.0f, 0.8f, 0.15f);
-        m.append(lathe({{0.05f, 0.14f}, {0.052f, 0.17f}, {0.045f, 0.17f}, {0.043f, 0.14f}}, 16)
+        m.append(lathe({{0.05f, 0.14f}, {0.052f, 0.17f}, {0.045f, 0.17f}, {0.043f, 0.14f}}, 10)
                      .moved({0, 0, 0.17f})
                      .paint(gold));
         for (int k = 0; k < 3; ++k) {
             const float a = 2 * kPi * static_cast<float>(k) / 3.0f + kPi / 2;
-            m.append(lathe({{0.016f, 0}, {0.0f, 0.045f}}, 6)
+            m.append(lathe({{0.016f, 0}, {0.0f, 0.045f}}, 5)
                          .moved({0.048f * std::cos(a), 0.165f, 0.17f + 0.048f * std::sin(a)})
                          .paint(gold));
         }
-        m.append(ellipsoid({0.012f, 0.012f, 0.008f}, 8, 6).moved({0, 0.155f, 0.222f}).paint(rgb(0.85f, 0.1f, 0.2f)));
+        m.append(ellipsoid({0.012f, 0.012f, 0.008f}, 6, 4).moved({0, 0.155f, 0.222f}).paint(rgb(0.85f, 0.1f, 0.2f)));
     }
     return m.bind(0);
 }
 
 Mesh tongue() {
     const Color red = rgb(0.9f, 0.12f, 0.25f);
-    Mesh m = capsule({0, 0.07f, 0.29f}, {0, 0.07f, 0.345f}, 0.007f, 0.006f, 6);
+    Mesh m = capsule({0, 0.07f, 0.29f}, {0, 0.07f, 0.345f}, 0.007f, 0.006f, 4);
     for (int side = -1; side <= 1; side += 2)
-        m.append(capsule({0, 0.07f, 0.345f}, {0.014f * static_cast<float>(side), 0.07f, 0.375f}, 0.006f, 0.004f, 6));
+        m.append(capsule({0, 0.07f, 0.345f}, {0.014f * static_cast<float>(side), 0.07f, 0.375f}, 0.006f, 0.004f, 4));
     return m.paint(red).bind(5);
 }
 

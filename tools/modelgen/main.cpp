@@ -1,6 +1,6 @@
 // modelgen: builds the game's models and writes them as glTF 2.0 binary files (.glb) into a
 // resource folder, the way spritegen draws the sprites: `modelgen OUT_DIR` writes
-// OUT_DIR/Models/NAME.glb for every model, and the room textures as OUT_DIR/Texture/NAME.png.
+// OUT_DIR/Models/NAME.glb for every model (the rooms' floor and wall tiles among them).
 // Exit 1 with a line on standard error when something cannot be written.
 #include <cstdio>
 #include <filesystem>
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "Models.h"
-#include "Textures.h"
 #include "engine/render/GltfIo.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +22,7 @@ int main(int argc, char** argv) {
     modelgen::buildSnakes(models);
     modelgen::buildFurniture(models);
     modelgen::buildProps(models);
+    modelgen::buildRooms(models);
     for (const modelgen::NamedModel& m : models) {
         std::vector<uint8_t> bytes;
         std::string why;
@@ -40,6 +40,5 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (!modelgen::writeTextures(out)) return 1;
     return 0;
 }

@@ -222,7 +222,11 @@ TEST_F(LocalPlayerTest, KeepingThePresetsModelKeepsThePresetWhateverTheSide) {
 
     // A snake kept this way still gets the player's eaten effect.
     SetUp();
-    LoadLevel3(3, {{"isUseThisModel", true}, {"control", {{"ref", 20}}}});
+    int64_t snakeId = 0;
+    for (const Json& o : m_level3["objects"])
+        if (o["name"] == "Snake") snakeId = o["id"].get<int64_t>();
+    ASSERT_GT(snakeId, 0);
+    LoadLevel3(3, {{"isUseThisModel", true}, {"control", {{"ref", snakeId}}}});
     BaseControl* snake = Player();
     ASSERT_NE(dynamic_cast<SnackControl*>(snake), nullptr);
     auto* fx = snake->gameObject().getComponent<BeEatEffect>();
