@@ -1,12 +1,19 @@
 #include "app/Autoplay.h"
 
 #include "app/Taps.h"
+#include "characters/BaseAI.h"
+#include "characters/BaseControl.h"
 #include "engine/kits/AdOverlay.h"
 #include "engine/kits/Kits.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiQuery.h"
+#include "match/GameData.h"
+#include "match/GameManager.h"
+#include "match/LevelScenes.h"
+#include "ui/SkinManager.h"
+#include "ui/SkinPanel.h"
 #include "ui/UIPanelManager.h"
 #include "ui/UIPanelType.h"
 
@@ -31,6 +38,26 @@ constexpr std::string_view kSkinGet = "GetNewSkinPanel/m_Btn_get";
 constexpr std::string_view kSkinLose = "GetNewSkinPanel/m_Btn_lose";
 constexpr std::string_view kPropGet = "GetNewPropPanel/m_Btn_get";
 constexpr std::string_view kPropLose = "GetNewPropPanel/m_Btn_lose";
+constexpr std::string_view kConsentAgree = "ConsentDialog/Agree";
+constexpr std::string_view kSkin = "GamePanel/m_Btn_Skin";
+constexpr std::string_view kShopKid = "SkinPanel/m_Btn_kid";
+constexpr std::string_view kShopSnake = "SkinPanel/m_Btn_snack";
+constexpr std::string_view kShopReturn = "SkinPanel/m_Btn_Return";
+
+/// The cheapest coin skin not owned yet that the coins pay for (the child side first among
+/// equal prices), or null.
+const SkinInfo* AffordableSkin() {
+    SkinManager* skins = SkinManager::Instance();
+    const int coins = GameData::GetCoin();
+    const SkinInfo* best = nullptr;
+    for (const auto* list : {&skins->allChildSkinInfo, &skins->allSnackSkinInfo})
+        for (const SkinInfo* s : *list) {
+            if (s->getWay != GetWay::CoinBuy || s->CoinCost > coins) continue;
+            if (GameData::GetHasSkinId(s->PlayerType, s->ID) != 0) continue;
+            if (!best || s->CoinCost < best->CoinCost) best = s;
+        }
+    return best;
+}
 }  // namespace
 
 bool Autoplay::TapAfterLook(std::string_view target) {
@@ -84,7 +111,17 @@ void Autoplay::step() {
         --m_videoWait;
         return;
     }
+    // The consent dialog covers the screen too: a player agrees, after a look.
+    if (CanTap(kConsentAgree)) {
+        TapAfterLook(kConsentAgree);
+        return;
+    }
+    SteerToExit();
     if (top == UIPanelType::GamePanel) {
+        if (WantsToShop()) {
+            if (TapAfterLook(kSkin)) m_shopLevel = LevelScenes::level().Value();
+            return;
+        }
         if (CanTap(kChild) || CanTap(kSnake)) {
             ChildOrSnack side = m_options.side;
             if (side == ChildOrSnack::None) side = m_sideChoices % 2 == 0 ? ChildOrSnack::Child : ChildOrSnack::Snack;
@@ -94,7 +131,52 @@ void Autoplay::step() {
         TapAfterLook(kPlay);
         return;
     }
+    if (top == UIPanelType::SkinPanel) {
+        StepShop();
+        return;
+    }
     if (m_options.throughResults) StepResults(top);
+}
+
+void Autoplay::SteerToExit() {
+    auto& scenes = engine::SceneManager::get();
+    if (m_exitScene != &scenes.activeScene()) {
+        m_exitScene = &scenes.activeScene();
+        m_exit = scenes.findObjectOfType<ArrowWinCheck>();
+    }
+    ArrowWinCheck* exit = m_exit.get();
+    GameManager* gm = exit ? GameManager::Existing() : nullptr;
+    if (!gm || gm->IsGameOver() || gm->GameSpeed() < 0.5f) return;
+    BaseControl* player = gm->localPlayer();
+    if (!player || !player->IsSnack()) return;
+    // The exit is the way out: the hiding brain would keep the snake in the room.
+    if (auto* brain = player->gameObject().getComponent<BaseAI>(); brain && brain->enabled()) brain->setEnabled(false);
+    // Now and then, as a player steering round what is in the way would.
+    if (m_steerFrames-- > 0) return;
+    m_steerFrames = 15;
+    player->Move(exit->transform().position());
+}
+
+bool Autoplay::WantsToShop() const {
+    return m_options.throughResults && m_shopLevel != LevelScenes::level().Value() && CanTap(kSkin) && AffordableSkin();
+}
+
+void Autoplay::StepShop() {
+    auto* shop = dynamic_cast<SkinPanel*>(UIPanelManager::Instance().FindCreatedPanel(UIPanelType::SkinPanel));
+    if (!shop || !shop->tilesBuilt()) return;
+    const SkinInfo* skin = AffordableSkin();
+    if (!skin) {
+        TapAfterLook(kShopReturn);
+        return;
+    }
+    const bool snake = skin->PlayerType == ChildOrSnack::Snack;
+    if (snake == shop->isShowingKid()) {
+        TapAfterLook(snake ? kShopSnake : kShopKid);
+        return;
+    }
+    const std::string target = std::string("SkinPanel/") + (snake ? "Snack" : "Child") + std::to_string(skin->ID);
+    if (m_tileTarget != target) m_tileTarget = target;
+    TapAfterLook(m_tileTarget);
 }
 
 void Autoplay::StepResults(std::string_view top) {

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -8,7 +9,75 @@ bool parseNumber(const std::string& text, N& out) {
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && p == text.data() + text.size() && !text.empty();
 }
+constexpr std::string_view kOptions[] = {
+    "--headless",         "--data-dir",        "--content",    "--seed",          "--frames",       "--until-result",
+    "--levels",           "--autoplay",        "--side",       "--script",        "--events",       "--remote",
+    "--screenshot",       "--at-frame",        "--fixed-step", "--verbose",       "--kit-settings", "--ad-video",
+    "--ad-video-seconds", "--ad-interstitial", "--ad-banner",  "--consent-rules", "--help"};
+
+// Edits (insert, delete, replace, swap of neighbours) from a to b.
+size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (size_t i = 1; i <= a.size(); ++i)
+        for (size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
 }  // namespace
+
+std::string CommandLine::suggest(std::string_view option) {
+    if (option.size() > 64) return {};
+    std::string bare(option);
+    if (bare.starts_with("-") && !bare.starts_with("--")) bare = "-" + bare;  // -levels
+    std::string best;
+    size_t bestDistance = 3;  // two edits at most, or the option is something else
+    for (std::string_view known : kOptions) {
+        size_t d = editDistance(bare, known);
+        // "--lev" is short for one option only when no other starts the same way.
+        if (bare.size() >= 4 && known.starts_with(bare)) d = std::min<size_t>(d, 1);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = known;
+        } else if (d == bestDistance && d > 0) {
+            best.clear();  // two as close: no guess
+        }
+    }
+    return best;
+}
+
+const char* CommandLine::help_text() {
+    return "Snake Hide, a hide-and-seek game of children and snakes.\n\n"
+           "  --headless              no window; fixed 1/60 s frames\n"
+           "  --data-dir DIR          where saved progress lives (DIR/prefs.db)\n"
+           "  --content DIR           the read-only data folder (ABundles/, DebugMode.txt, KitSettings.json)\n"
+           "  --seed N                the run's random seed\n"
+           "  --frames N              run N frames\n"
+           "  --until-result          run until the first result\n"
+           "  --levels N              run until the level number has moved on N times (N >= 1)\n"
+           "  --autoplay              tap the screens through and play the player's side\n"
+           "  --side child|snake      the side to pick where a choice is offered\n"
+           "  --script FILE           timed inputs (a JSON list of steps; see README)\n"
+           "  --events FILE|-         the event log as JSON Lines (- for standard output)\n"
+           "  --remote KEY=VALUE      an advertising kit remote variable for this run\n"
+           "  --screenshot FILE       in a window: save frame --at-frame N as a PNG\n"
+           "  --at-frame N            the frame of --screenshot\n"
+           "  --fixed-step            a window runs fixed 1/60 s frames as well\n"
+           "  --verbose               info log lines on standard error\n"
+           "  --kit-settings FILE     another kit settings file\n"
+           "  --ad-video MODE         ready, not-ready, fail or no-reward\n"
+           "  --ad-video-seconds S    how long a rewarded video plays (0 to 3600)\n"
+           "  --ad-interstitial MODE  ready, not-ready or fail\n"
+           "  --ad-banner MODE        loaded or not-loaded\n"
+           "  --consent-rules MODE    none or apply: whether the consent rules apply where the game runs\n"
+           "  --help, -h              this help\n\n"
+           "Exit codes: 0 done, 2 bad command line, input script or event log, 3 the content could not be\n"
+           "read, 4 the run ended without the result it waited for, 5 no display to open a window on.\n\n";
+}
 
 const char* CommandLine::usage() {
     return "usage: snakehide [--headless] [--data-dir DIR] [--content DIR] [--seed N]\n"
@@ -17,7 +86,7 @@ const char* CommandLine::usage() {
            "                 [--screenshot FILE --at-frame N] [--fixed-step] [--verbose]\n"
            "                 [--kit-settings FILE] [--ad-video ready|not-ready|fail|no-reward]\n"
            "                 [--ad-video-seconds S] [--ad-interstitial ready|not-ready|fail]\n"
-           "                 [--ad-banner loaded|not-loaded]\n"
+           "                 [--ad-banner loaded|not-loaded] [--consent-rules none|apply]\n"
            "       snakehide prefs list|get KEY|set KEY VALUE|delete-all [--data-dir DIR]\n";
 }
 
@@ -41,7 +110,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             }
             return true;
         };
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            cl.help = true;
+            return cl;
+        } else if (a == "--headless") {
             cl.headless = true;
         } else if (a == "--fixed-step") {
             cl.fixedStep = true;
@@ -74,6 +146,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         } else if (a == "--levels") {
             int n = 0;
             if (!number(n, "a number of levels")) return std::nullopt;
+            if (n < 1) {
+                error = "--levels expects a number of levels of at least 1, got '" + args[i] + "'";
+                return std::nullopt;
+            }
             cl.levels = n;
         } else if (a == "--until-result") {
             cl.untilResult = true;
@@ -107,6 +183,14 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 error = a + " expects " + choices + ", got '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--consent-rules") {
+            const std::string* v = value("none or apply");
+            if (!v) return std::nullopt;
+            if (*v != "none" && *v != "apply") {
+                error = "--consent-rules expects none or apply, got '" + *v + "'";
+                return std::nullopt;
+            }
+            cl.consentRulesApply = *v == "apply";
         } else if (a == "--ad-video-seconds") {
             const std::string* v = value("seconds");
             if (!v) return std::nullopt;
@@ -128,6 +212,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             cl.remote.emplace_back(v->substr(0, eq), v->substr(eq + 1));
         } else {
             error = "unknown option '" + a + "'";
+            if (std::string near = suggest(a); !near.empty()) error += " (did you mean " + near + "?)";
             return std::nullopt;
         }
     }
@@ -140,5 +225,9 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         error = "--screenshot and --at-frame go together";
         return std::nullopt;
     }
+    if (cl.headless && cl.screenshot)
+        cl.warnings.push_back("--screenshot does nothing with --headless: screenshots are taken in a window");
+    if (cl.headless && cl.fixedStep)
+        cl.warnings.push_back("--fixed-step does nothing with --headless: headless frames are always fixed");
     return cl;
 }

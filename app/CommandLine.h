@@ -5,6 +5,7 @@
 //             [--script FILE] [--events FILE|-] [--remote KEY=VALUE]... [--screenshot FILE --at-frame N]
 //             [--fixed-step] [--verbose] [--kit-settings FILE]
 //             [--ad-video MODE] [--ad-video-seconds S] [--ad-interstitial MODE] [--ad-banner MODE]
+//             [--consent-rules none|apply]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,8 +40,19 @@ struct CommandLine {
     std::optional<std::string> kitSettings;
     /// The local advertising kit's testers' modes.
     engine::AdTestModes adModes;
+    /// Consent rules apply to this user: the local consent kit asks at the first launch.
+    bool consentRulesApply = false;
+
+    /// --help or -h: print the help and stop.
+    bool help = false;
+    /// Options given that do nothing in the chosen mode, one line each.
+    std::vector<std::string> warnings;
 
     /// Parses argv[1..]; on a bad command line returns nothing with the reason in `error`.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
     static const char* usage();
+    /// The usage and a line for each option.
+    static const char* help_text();
+    /// The known option closest to a mistyped one ("--level" gives "--levels"), or empty.
+    static std::string suggest(std::string_view option);
 };

@@ -1,16 +1,29 @@
 #include "app/GameRegistry.h"
 
+#include "characters/AIPatrol.h"
+#include "characters/AnimalControl.h"
 #include "characters/BeEatEffect.h"
+#include "characters/BreakObjects.h"
+#include "characters/BuffableEntity.h"
+#include "characters/CanBreakObject.h"
+#include "characters/CharacterPorts.h"
 #include "characters/ChildAI.h"
 #include "characters/ChildControl.h"
+#include "characters/CreateBuffPoint.h"
+#include "characters/FieldOfView.h"
 #include "characters/FurnitureTag.h"
+#include "characters/JumpToToilet.h"
 #include "characters/LocalNavMeshBuilder.h"
 #include "characters/MatchContext.h"
 #include "characters/MovementComponent.h"
+#include "characters/ParentControl.h"
+#include "characters/QiuQianListener.h"
+#include "characters/Rotater.h"
 #include "characters/SmallSnake.h"
 #include "characters/SnackAI.h"
 #include "characters/SnackControl.h"
 #include "characters/TestAISpeed.h"
+#include "characters/TriggerBuff.h"
 #include "core/RunState.h"
 #include "engine/app/EngineComponents.h"
 #include "engine/render/Renderer.h"
@@ -20,36 +33,58 @@
 #include "match/GameManager.h"
 #include "match/LevelStart.h"
 #include "match/MatchPorts.h"
+#include "presentation/ArrorAnimator.h"
+#include "presentation/ArrowWinCheck.h"
+#include "presentation/AudioManager.h"
+#include "presentation/CharacterAudio.h"
+#include "presentation/CoinCheck.h"
 #include "presentation/FllowObject.h"
 #include "presentation/MatchCameraMoves.h"
 #include "presentation/PostProcessing.h"
+#include "presentation/VibrationController.h"
 #include "presentation/WallTransparent.h"
 #include "services/AdsManager.h"
 #include "services/MatchAdsCalls.h"
 #include "ui/ChargeUIManager.h"
+#include "ui/CountryUI.h"
+#include "ui/GameEndPodium.h"
+#include "ui/GameOverAnimation.h"
 #include "ui/GamePanel.h"
 #include "ui/GetNewPropPanel.h"
 #include "ui/GetNewSkinPanel.h"
+#include "ui/GuidePanel.h"
 #include "ui/JoystickPanel.h"
+#include "ui/KillSnackUI.h"
+#include "ui/LevelGuide.h"
 #include "ui/LocalPlayerSetting.h"
+#include "ui/LocalizedText.h"
 #include "ui/LosePanel.h"
 #include "ui/LvRule.h"
 #include "ui/MatchPanels.h"
+#include "ui/MatchPodiumEnd.h"
 #include "ui/PanelComponent.h"
 #include "ui/SetLocalPlayer.h"
+#include "ui/SettingCanvas.h"
+#include "ui/SettingPanel.h"
+#include "ui/SkinItem.h"
 #include "ui/SkinManager.h"
 #include "ui/SkinPanel.h"
+#include "ui/SnackHeadUI.h"
 #include "ui/WinPanel.h"
+#include "ui/WorldLabel.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     if (registry.has("GameManager")) return;  // once per process
     engine::registerUiComponents(registry);
     engine::registerEngineComponents(registry);
-    // The game's layers: furniture 1, walls 8, snakes 9, and the floor that throws land on.
+    // The game's layers: furniture 1, walls 8, snakes 9, the floor that throws land on, children
+    // and animals (characters/CharacterLayers.h).
     engine::Layers::setName(1, "Furniture");
     engine::Layers::setName(8, "Wall");
     engine::Layers::setName(9, "Snake");
     engine::Layers::setName(10, "Ground");
+    engine::Layers::setName(11, "Child");
+    engine::Layers::setName(12, "Animal");
     // Snakes are seen through what hides them (characters also by their x-ray flag).
     engine::Renderer::get().setXRayLayers(engine::Layers::mask("Snake"));
     registry.add<GameManager>("GameManager");
@@ -65,8 +100,39 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<LocalPlayerSetting>("LocalPlayerSetting");
     registry.add<SkinManager>("SkinManager");
     registry.add<SkinPanel>("SkinPanel");
+    registry.add<SkinItem>("SkinItem");
+    registry.add<WorldLabel>("WorldLabel");
+    registry.add<KillSnackUI>("KillSnackUI");
+    registry.add<CountryUI>("CountryUI");
+    registry.add<SnackHeadUI>("SnackHeadUI");
+    registry.add<GameEndPodium>("GameEndPodium");
+    registry.add<GuidePanel>("GuidePanel");
+    registry.add<LevelGuide>("LevelGuide");
+    registry.add<GameOverAnimation>("GameOverAnimation");
+    registry.add<CoinCheck>("CoinCheck");
+    registry.add<ArrowWinCheck>("ArrowWinCheck");
+    registry.add<ArrorAnimator>("ArrorAnimator");
+    registry.add<SettingPanel>("SettingPanel");
+    registry.add<SettingCanvas>("SettingCanvas");
+    registry.add<LocalizedText>("LocalizedText");
     registry.add<ChildControl>("ChildControl");
     registry.add<SnackControl>("SnackControl");
+    registry.add<ParentControl>("ParentControl");
+    registry.add<AIPatrol>("AIPatrol");
+    registry.add<FieldOfView>("FieldOfView");
+    registry.add<Rotater>("Rotater");
+    registry.add<BuffableEntity>("BuffableEntity");
+    registry.add<CreateBuffPoint>("CreateBuffPoint");
+    registry.add<HammerTriggerBuff>("HammerTriggerBuff");
+    registry.add<PepperTriggerBuff>("PepperTriggerBuff");
+    registry.add<SpeedTriggerBuff>("SpeedTriggerBuff");
+    registry.add<JumpToToilet>("JumpToToilet");
+    registry.add<Toilet>("Toilet");
+    registry.add<CanBreakObject>("CanBreakObject");
+    registry.add<BreakObjects>("BreakObjects");
+    registry.add<AddForce>("AddForce");
+    registry.add<QiuQianListener>("QiuQianListener");
+    registry.add<AnimalControl>("AnimalControl");
     registry.add<MovementComponent>("MovementComponent");
     registry.add<SmallSnake>("SmallSnake");
     registry.add<BeEatEffect>("BeEatEffect");
@@ -82,6 +148,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<ChargeUIManager>("ChargeUIManager");
     registry.add<LvRule>("LvRule");
     registry.add<AdsManager>("AdsManager");
+    registry.add<AudioManager>("AudioManager");
+    registry.add<VibrationController>("VibrationController");
 }
 
 namespace {
@@ -90,11 +158,15 @@ struct GameWiring {
     MatchPanels screens;
     MatchCameraMoves camera;
     MatchAdsCalls ads;
+    MatchPodiumEnd podium;
+    CharacterAudio sounds;
 };
 }  // namespace
 
 void WireGame() {
     auto& w = RunState::get<GameWiring>();
-    MatchPorts::get() = MatchPorts{&w.screens, &w.camera, &w.ads};
+    MatchPorts::get() = MatchPorts{&w.screens, &w.camera, &w.ads, &w.podium};
+    CharacterPorts::get() = CharacterPorts{&w.camera, &w.screens};
+    CharacterSounds::Installed() = &w.sounds;
     MatchContext::SetMaker([]() -> MatchContext* { return GameManager::Instance(); });
 }

@@ -1,5 +1,7 @@
 #include "app/GameRun.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -12,6 +14,8 @@
 #include "core/RunState.h"
 #include "engine/app/Application.h"
 #include "engine/app/InputScript.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/input/Joystick.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/EventLog.h"
@@ -58,7 +62,10 @@ void ResetGameState() {
     engine::Application::resetEngineState();
     RunState::NewRun();
     engine::Kits::get().clearRemoteVariables();
+    engine::Kits::get().setConsentRulesApply(false);
     engine::Kits::get().reset();
+    engine::AudioClips::get().clear();
+    engine::Audio::get().close();
     engine::installPrefs(nullptr);
     engine::EventLog::get().close();
     engine::EventLog::get().clearRecords();
@@ -75,10 +82,24 @@ bool OpenEventLog(const CommandLine& cl, std::ostream& out, std::ostream& err, R
         events.openStream(&out);
         return true;
     }
+    errno = 0;
     if (events.openFile(*cl.events)) return true;
-    err << "cannot write the event log " << *cl.events << "\n";
+    const int e = errno;
+    err << "cannot write the event log " << *cl.events << (e ? std::string(" (") + std::strerror(e) + ")" : "") << "\n";
     summary.exitCode = 2;
     return false;
+}
+
+/// An event log that lost a record is an error of the run (exit 2), said once.
+bool EventLogFailed(const CommandLine& cl, std::ostream& err, RunSummary& summary) {
+    const std::string& why = engine::EventLog::get().failure();
+    if (why.empty()) return false;
+    if (summary.exitCode != 2)
+        err << "cannot write the event log "
+            << (!cl.events || *cl.events == "-" ? std::string("to standard output") : *cl.events) << " (" << why
+            << ")\n";
+    summary.exitCode = 2;
+    return true;
 }
 
 /// The run's input script, if one was asked for; false (with the exit code set) when it cannot
@@ -101,8 +122,11 @@ bool LoadScript(const CommandLine& cl, std::ostream& err, RunSummary& summary,
 /// command line sets them; then the start-up hook, as the engine runs it at application start.
 void SetUpGame(const CommandLine& cl, const std::string& programDir, engine::PrefStore& store) {
     engine::Random::seed(cl.seed);
+    // The sound output: the dummy driver headless; a machine without sound plays silently.
+    engine::Audio::get().open(cl.headless);
     auto& kits = engine::Kits::get();
     for (auto& [k, v] : cl.remote) kits.setRemoteVariable(k, v);
+    kits.setConsentRulesApply(cl.consentRulesApply);
     // The kits' settings of the read-only data folder (or --kit-settings), then the testers' ad modes.
     kits.loadSettings(
         cl.kitSettings.value_or(cl.contentDir.value_or(programDir) + "/" + engine::KitSettings::kFileName));
@@ -209,17 +233,24 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
     if (!hooks.screenSize) engine::UiRenderer::get().setScreenSize(1080, 1920);
     ScriptedDrag drag([&hooks] { return hooks.screenSize ? hooks.screenSize() : engine::Vec2{1080, 1920}; });
     engine::InputScript::Handlers handlers;
-    handlers.tap = [](const std::string& target) { TapControl(target); };
+    handlers.tap = [&err](const std::string& target) {
+        std::string nowhere;
+        if (!TapControl(target, &nowhere) && !nowhere.empty())
+            err << "input script: tap on " << target << " at frame " << engine::Time::frameCount() << " found nothing ("
+                << nowhere << ")\n";
+    };
     handlers.joystick = [](engine::Vec2 d, float seconds) { engine::Joystick::get().hold(d, seconds); };
     handlers.key = [](const std::string& key) { engine::Keyboard::get().press(key); };
     handlers.drag = [&drag](engine::Vec2 from, engine::Vec2 to, float seconds) { drag.begin(from, to, seconds); };
+    handlers.input = [](const std::string& target, const std::string& text) { TypeInto(target, text); };
     // Headless: a walkable-mesh rebuild is finished before the next frame, so runs repeat.
     engine::NavWorld::get().setSynchronous(true);
     BaseAI::DrivePlayer() = cl.autoplay;
     if (cl.side) SetLocalPlayer::PreferredSide() = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;
     bool backQuits = false;
     app.addPhaseStep(engine::Application::Phase::Input, [&] {
-        if (script) script->run(engine::Time::frameCount(), engine::Time::time(), handlers);
+        // Unscaled: a tester's steps go on while the game is paused.
+        if (script) script->run(engine::Time::frameCount(), engine::Time::unscaledTime(), handlers);
         drag.step();
         if (cl.autoplay) autoplay.step();
         // The back key: closes the panel on top, or quits from the start screen.
@@ -242,10 +273,11 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
         }
         app.runFrame(hooks.frameSeconds ? hooks.frameSeconds() : kFrame);
         ++summary.frames;
-        if (_LevelStart::launchFailed()) {
+        if (_LevelStart::launchFailed() || LevelScenes::loadFailed()) {
             summary.exitCode = 3;
             break;
         }
+        if (EventLogFailed(cl, err, summary)) break;
         results.afterFrame(summary);
         summary.advances = advances;
         if (hooks.afterFrame && !hooks.afterFrame(summary.frames)) break;
@@ -259,7 +291,10 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
     if (!backQuits) JudgeTheEnd(cl, hooks, length, summary);
     summary.level = LevelScenes::level().Value();
     store.save();
+    summary.storeOpened = true;
+    summary.saved = store.persistent() && !store.savesLost();
     engine::installPrefs(nullptr);
-    engine::EventLog::get().close();
+    engine::Audio::get().close();
+    if (!engine::EventLog::get().close()) EventLogFailed(cl, err, summary);
     return summary;
 }

@@ -14,8 +14,12 @@ struct RunSummary {
     uint64_t frames = 0;
     int results = 0;
     std::string lastOutcome;  ///< "win", "fail" or ""
-    int level = 0;            ///< the saved level at the end of the run
-    int advances = 0;         ///< how often the level number moved on during the run
+    int level = 0;            ///< the level at the end of the run
+    /// What the summary may claim: the store was opened for this run, and whether every write
+    /// of the run reached it.
+    bool storeOpened = false;
+    bool saved = false;
+    int advances = 0;  ///< how often the level number moved on during the run
 };
 
 struct RunHooks {

@@ -148,5 +148,8 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
         err << "prefs: " << store.lastError() << "\n";
         return kStoreError;
     }
+    // Stored as asked (a tester may want exactly that), but said: the game plays level 1 for it.
+    if (key == PrefKeys::Level && *intValue < 1 && *intValue != -10)
+        err << "prefs: warning: level " << *intValue << " is no level the game plays; it will play level 1\n";
     return kOk;
 }

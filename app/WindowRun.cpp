@@ -43,6 +43,8 @@ RunSummary RunWindowed(const CommandLine& cl, const std::string& programDir, std
     input.pointerMove = [&](engine::Vec2 p) { ui.pointerMove(p); };
     input.pointerUp = [&](engine::Vec2 p) { ui.pointerUp(p); };
     input.key = [&](std::string_view key, bool down) {
+        // A tester typing into a value box: the keys are the box's, not the joystick's.
+        if (down && ui.typeKey(key)) return;
         if (engine::KeyboardStick::get().onKey(key, down)) return;
         if (down) engine::Keyboard::get().press(key);
     };

@@ -24,6 +24,11 @@ int main(int argc, char** argv) {
         std::cerr << "snakehide: " << error << "\n" << CommandLine::usage();
         return 2;
     }
+    if (cl->help) {
+        std::cout << CommandLine::help_text() << CommandLine::usage();
+        return 0;
+    }
+    for (const std::string& w : cl->warnings) std::cerr << "snakehide: warning: " << w << "\n";
     if (!cl->headless) {
         RunSummary w = RunWindowed(*cl, ProgramDir(), std::cout, std::cerr);
         // Scenes go while every registry their objects leave is still there.
@@ -37,7 +42,9 @@ int main(int argc, char** argv) {
         << s.results << " result(s)";
     if (!s.lastOutcome.empty()) out << ", last: " << s.lastOutcome;
     if (cl->levels) out << "; level moved on " << s.advances << " time(s)";
-    out << "; saved level " << s.level << "\n";
+    // Only what the store really holds is called saved.
+    if (s.storeOpened) out << (s.saved ? "; saved level " : "; level ") << s.level << (s.saved ? "" : ", not saved");
+    out << "\n";
     ResetGameState();
     return s.exitCode;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "characters/CharacterSounds.h"
 #include "characters/MatchContext.h"
 #include "characters/MovementComponent.h"
 #include "core/ConstDefine.h"
@@ -12,7 +13,9 @@
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/DelayedCalls.h"
 #include "engine/time/Time.h"
@@ -124,6 +127,30 @@ void BaseControl::TurnTowards(const Vec3& dir, float factor) {
     transform().setRotation(engine::Quat::nlerp(transform().rotation(), target, std::clamp(factor, 0.0f, 1.0f)));
 }
 
+engine::CapsuleCollider* BaseControl::MakeTriggerBody(int layer, bool sizeToAgent) {
+    auto* rg = gameObject().getComponent<engine::Rigidbody>();
+    if (!rg) rg = gameObject().addComponent<engine::Rigidbody>();
+    rg->setKinematic(true);
+    auto* coll = gameObject().getComponent<engine::CapsuleCollider>();
+    if (!coll) {
+        coll = gameObject().addComponent<engine::CapsuleCollider>();
+        sizeToAgent = true;
+    }
+    coll->isTrigger = true;
+    gameObject().setLayer(layer);
+    if (!sizeToAgent) {
+        coll->refresh();
+        return coll;
+    }
+    const float h = agent() ? agent()->height : 0.5f;
+    const float r = agent() ? agent()->radius : 0.25f;
+    coll->center = {0, h / 2, 0};
+    coll->height = h;
+    coll->radius = r;
+    coll->refresh();
+    return coll;
+}
+
 void BaseControl::update() {
     const float dt = engine::Time::deltaTime();
     Vec3 v = agent() && agent()->isActiveAndEnabled() ? agent()->velocity() : Vec3{};
@@ -170,8 +197,9 @@ void BaseControl::RandomPos() {
 void BaseControl::EatSnakeAnim() {
     SetAgentEnabled(false);
     SetAnimTrigger("ToEat");
-    // The eat sounds (1 or 2) come with the audio unit; the draw keeps the random sequence.
-    (void)engine::Random::range(1, 3);
+    // One of the two eat sounds, drawn evenly.
+    const int sound = engine::Random::range(1, 3);
+    if (CharacterSounds* sounds = CharacterSounds::Installed()) sounds->PlaySound(sound);
     engine::DelayedCalls::get().add(this, eatTime, [this] { SetAgentEnabled(true); });
 }
 

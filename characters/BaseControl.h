@@ -18,6 +18,7 @@
 
 namespace engine {
 class Animator;
+class CapsuleCollider;
 class NavMeshAgent;
 class Transform;
 }  // namespace engine
@@ -109,6 +110,11 @@ protected:
     void onDestroy() override;
     /// Turns the character towards `dir` (world, any length) by `factor` of the way.
     void TurnTowards(const engine::Vec3& dir, float factor);
+    /// The character's own trigger capsule and a kinematic body that carries it: what a
+    /// pick-up's trigger and a guard's eyes find. Puts the character on `layer`. A capsule the
+    /// character has is kept (sized to the agent only with `sizeToAgent`); a missing one is made
+    /// to the agent's size. Returns the capsule.
+    engine::CapsuleCollider* MakeTriggerBody(int layer, bool sizeToAgent);
 
     SignedTimer hideSigned;
 

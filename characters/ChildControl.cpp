@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "characters/BeEatEffect.h"
+#include "characters/CanBreakObject.h"
+#include "characters/CharacterLayers.h"
 #include "characters/FurnitureTag.h"
 #include "characters/MatchContext.h"
+#include "characters/ParentControl.h"
 #include "characters/SnackControl.h"
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
@@ -105,6 +108,8 @@ void ChildControl::awake() {
     std::erase_if(m_smrs, [](const engine::MeshRenderer* r) { return !r->skinned; });
     SetIsSnack(false);
     BaseControl::awake();  // also makes this the match's childPlayer
+    // Pick-ups and a guard's eyes find the child by its own trigger.
+    MakeTriggerBody(CharacterLayers::Child, false);
     IsCharge.OnChange +=
         [this] { Messenger::Broadcast<int, bool, Vec3>(L::ChargeState, ChildIndex, IsCharge.Value(), BarPosition()); };
     IsHammer().SetValue(false);
@@ -168,7 +173,16 @@ void ChildControl::Charge() {
         engine::Transform* first = c->transform().child(0);
         FurnitureTag* tag = first ? first->gameObject().getComponent<FurnitureTag>() : nullptr;
         if (tag && tag->isActiveAndEnabled()) {
-            // Breakable pieces and weapons strikes come with the props; every piece is lifted.
+            // A weapon smashes a breakable piece at once instead of lifting it.
+            auto* breakable = tag->gameObject().getComponentInParent<CanBreakObject>();
+            if (IsHammer().Value() && breakable && !breakable->breakObjects.empty()) {
+                SetChargeState(false);
+                if (breakable->canBreak()) {
+                    SetAnimTrigger("HammerAttack");
+                    breakable->Break(kBreakDelay);
+                }
+                return;
+            }
             Lift(*tag);
             return;
         }
@@ -192,6 +206,21 @@ void ChildControl::Lift(FurnitureTag& tag) {
     });
     calls.add(this, eatTime, [this] { SetAgentEnabled(true); });
     tag.setEnabled(false);
+}
+
+void ChildControl::HitParent() {
+    MatchContext* gm = MatchContext::Current();
+    if (gm->IsGameOver() || !IsHammer().Value()) return;
+    ParentControl* parent = gm->parentCtrl();
+    // A dazed guard's agent stays off: the strike does not repeat until it recovers.
+    if (!parent || !parent->AgentEnabled()) return;
+    if (Vec3::distance(parent->transform().position(), transform().position()) >= kStrikeReach) return;
+    SetAnimTrigger("HammerAttack");
+    parent->SetAgentEnabled(false);
+    engine::Ref<ParentControl> p(parent);
+    engine::DelayedCalls::get().add(this, 0.4f, [p] {
+        if (ParentControl* pc = p.get()) pc->BeHit();
+    });
 }
 
 void ChildControl::BiteCheck() {

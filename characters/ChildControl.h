@@ -41,8 +41,12 @@ public:
     engine::Collider* CheckCollider(const engine::Vec3& pos, float size);
     bool IsEatAnim() const;
     void EatSmallSnake(engine::GameObject* target) override;
-    /// The weapon strike on the parent guard (none exist yet in any level).
-    void HitParent() {}
+    /// The weapon strike on the parent guard: within 1.2 of a guard whose agent is on, with a
+    /// weapon in hand, the guard is dazed 0.4 s later.
+    void HitParent();
+    static constexpr float kStrikeReach = 1.2f;
+    /// A weapon's blow lands this long after the swing.
+    static constexpr float kBreakDelay = 0.4f;
     /// Where the charge bar floats.
     engine::Vec3 BarPosition() const;
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "characters/BaseControl.h"
+#include "characters/ParentControl.h"
 #include "core/RunState.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -44,6 +45,8 @@ BaseControl* MatchContext::childPlayer() const { return m_childPlayer.get(); }
 void MatchContext::setChildPlayer(BaseControl* c) { m_childPlayer = engine::Ref<BaseControl>(c); }
 BaseControl* MatchContext::localPlayer() const { return m_localPlayer.get(); }
 void MatchContext::setLocalPlayer(BaseControl* c) { m_localPlayer = engine::Ref<BaseControl>(c); }
+ParentControl* MatchContext::parentCtrl() const { return m_parentCtrl.get(); }
+void MatchContext::setParentCtrl(ParentControl* p) { m_parentCtrl = engine::Ref<ParentControl>(p); }
 
 int MatchContext::ChildCount() const {
     int n = 0;

@@ -4,12 +4,14 @@
 // pace and whether it is decided, the level and the opponents' speed factor. The scene's match
 // controller is one (it derives from this class); characters reach it through Current() and
 // never name the controller.
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 
 class BaseControl;
+class ParentControl;
 
 class MatchContext : public engine::Component {
 public:
@@ -29,6 +31,9 @@ public:
     void setChildPlayer(BaseControl* c);
     BaseControl* localPlayer() const;
     void setLocalPlayer(BaseControl* c);
+    /// The level's parent guard, set by the guard on its first frame (not in SnackList).
+    ParentControl* parentCtrl() const;
+    void setParentCtrl(ParentControl* p);
 
     /// The global pace: 0 before Play, while an extra-time video plays and on the win panel.
     float GameSpeed() const { return m_gameSpeed; }
@@ -43,6 +48,14 @@ public:
     /// the later entry of the list.
     BaseControl* FindNearSnake(const BaseControl* centen, float radius) const;
 
+    /// Declares the match won or failed, once; `_anim` is the player's animation trigger
+    /// ("Win" for the win pose, empty for none).
+    virtual void GameWin(std::string_view _anim) = 0;
+    virtual void GameFaild(std::string_view _anim) = 0;
+
+    /// The resource path of the speed buff that speed pick-ups start (a Buffs/ asset).
+    virtual std::string_view SpeedBuffPath() const { return {}; }
+
     /// The level number being played.
     virtual int Level() const = 0;
     /// The opponents' speed factor of the player's A/B group.
@@ -55,5 +68,6 @@ protected:
 private:
     engine::Ref<BaseControl> m_childPlayer;
     engine::Ref<BaseControl> m_localPlayer;
+    engine::Ref<ParentControl> m_parentCtrl;
     std::vector<BaseControl*> m_SnackList;
 };

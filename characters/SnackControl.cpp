@@ -37,26 +37,13 @@ engine::Color Lerp(const engine::Color& a, const engine::Color& b, float t) {
 
 void SnackControl::awake() {
     BaseControl::awake();
-    auto* rg = gameObject().getComponent<engine::Rigidbody>();
-    if (!rg) rg = gameObject().addComponent<engine::Rigidbody>();
-    rg->setKinematic(true);
-    m_rg = rg;
+    m_coll = MakeTriggerBody(kSnakeLayer, true);
+    m_rg = gameObject().getComponent<engine::Rigidbody>();
     if (auto* r = FirstSkinned(gameObject())) {
         m_mainRenderer = r;
         m_mainMaterial = &r->material();
     }
     SetIsSnack(true);
-    auto* coll = gameObject().getComponent<engine::CapsuleCollider>();
-    if (!coll) coll = gameObject().addComponent<engine::CapsuleCollider>();
-    coll->isTrigger = true;
-    float h = agent() ? agent()->height : 0.5f;
-    float r = agent() ? agent()->radius : 0.25f;
-    coll->center = {0, h / 2, 0};
-    coll->height = h;
-    coll->radius = r;
-    coll->refresh();
-    m_coll = coll;
-    gameObject().setLayer(kSnakeLayer);
     if (engine::Transform* fx = transform().find("PepperEffect")) m_pepperEffect = &fx->gameObject();
     if (m_mainMaterial) m_normalTex = std::string(m_mainMaterial->getTexture("_DiffuseTex"));
 }

@@ -27,6 +27,8 @@ set_property(TARGET RecastNavigation::DetourTileCache PROPERTY INTERFACE_LINK_LI
 # Window, input and drawing: SDL2 with an OpenGL ES 3.0 context through libepoxy; stb for
 # TrueType and PNG (Debian's libstb already holds the truetype, image and image-write code).
 find_package(SDL2 REQUIRED CONFIG)
+# Sound: SDL2_mixer (engine/audio).
+find_package(SDL2_mixer REQUIRED CONFIG)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 

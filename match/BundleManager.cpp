@@ -1,11 +1,9 @@
 #include "match/BundleManager.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "core/RunState.h"
 #include "engine/bundles/Manifest.h"
 #include "engine/bundles/SafeName.h"
+#include "engine/resources/BoundedFile.h"
 #include "engine/scene/SceneManager.h"
 #include "match/MyStream.h"
 
@@ -23,13 +21,6 @@ BundlesRun& Run() { return RunState::get<BundlesRun>(); }
 
 constexpr std::string_view kNullBundle = "Null AssetBundle ,Path : ";
 
-std::optional<std::vector<uint8_t>> readPlain(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
 }  // namespace
 
 bool BundleManager::IsIinit() { return Run().isInit; }
@@ -72,12 +63,13 @@ std::optional<std::vector<std::string>> BundleManager::LoadMainManifest(bool IsS
     if (mainManifest) return mainManifest;
     // Read by direct file access, like the manifest always was; it is not scrambled.
     std::string path = (IsStreaming ? StreamingAssetBundlePath(true) : PersistentBundlePath(true)) + BundleFolderName();
-    auto bytes = readPlain(path);
-    if (!bytes) {
-        why = std::string(kNullBundle) + path + " (file missing or unreadable)";
+    engine::FileRead read = engine::readBoundedFile(path, engine::filekind::Manifest);
+    if (!read.ok()) {
+        why = std::string(kNullBundle) + path + " (" + read.reason + ")";
         return std::nullopt;
     }
-    engine::ManifestReadResult manifest = engine::readManifest(*bytes);
+    const auto* data = reinterpret_cast<const uint8_t*>(read.bytes->data());
+    engine::ManifestReadResult manifest = engine::readManifest({data, read.bytes->size()});
     if (!manifest.ok()) {
         why = std::string(kNullBundle) + path + " (" + manifest.error + ")";
         return std::nullopt;
@@ -97,9 +89,10 @@ std::shared_ptr<AssetBundleInfos> BundleManager::LoadBundle(std::string_view bun
         return nullptr;
     }
     std::string path = (IsStreaming ? StreamingAssetBundlePath(true) : PersistentBundlePath(true)) + name;
-    auto bytes = MyStream::ReadAll(path);
+    std::string reason;
+    auto bytes = MyStream::ReadAll(path, &reason);
     if (!bytes) {
-        why = std::string(kNullBundle) + url + " (file missing or unreadable)";
+        why = std::string(kNullBundle) + url + " (" + reason + ")";
         return nullptr;
     }
     engine::BundleReadResult read = engine::readBundle(*bytes);
@@ -136,6 +129,12 @@ std::optional<engine::Json> BundleManager::FindScene(std::string_view sceneName,
         AssetBundle* b = record ? record->assetBundle() : nullptr;
         if (!b) continue;
         if (const engine::BundleEntry* e = b->bundle.find(sceneName)) {
+            if (e->data.size() > engine::kMaxSceneBytes) {
+                why = "scene " + std::string(sceneName) + " in bundle " + b->name + " is " +
+                      std::to_string(e->data.size()) + " bytes, more than the " +
+                      std::to_string(engine::kMaxSceneBytes) + " bytes allowed";
+                return std::nullopt;
+            }
             engine::Json doc = engine::Json::parse(e->data.begin(), e->data.end(), nullptr, false);
             if (doc.is_discarded()) {
                 why = "scene " + std::string(sceneName) + " in bundle " + b->name + " is not valid JSON";

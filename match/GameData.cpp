@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "match/PrefKeys.h"
 
@@ -49,7 +50,15 @@ int GameData::GetLevel() { return readInt(PrefKeys::Level); }
 void GameData::SetLevel(int value) { engine::prefs().setInt(PrefKeys::Level, value); }
 int GameData::GetRandomLevel() { return readInt(PrefKeys::RandomLevel); }
 void GameData::SetRandomLevel(int value) { engine::prefs().setInt(PrefKeys::RandomLevel, value); }
-float GameData::GetSkinProgress() { return readFloat(PrefKeys::SkinProgress); }
+float GameData::GetSkinProgress() {
+    // A fraction of the bar: a damaged value reads as the nearest end (nothing for NaN).
+    const float p = readFloat(PrefKeys::SkinProgress);
+    if (p >= 0.0f && p <= 1.0f) return p;
+    const float nearest = p > 1.0f ? 1.0f : 0.0f;
+    engine::log::warning("saved skin progress " + std::to_string(p) + " is not from 0 to 1; " +
+                         std::to_string(nearest) + " is used");
+    return nearest;
+}
 void GameData::SetSkinProgress(float value) { engine::prefs().setFloat(PrefKeys::SkinProgress, value); }
 
 int GameData::GetHasSkinId(ChildOrSnack childOrSnack, int _id) {

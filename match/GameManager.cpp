@@ -41,6 +41,7 @@ struct GameManagerRun {
     bool hasInit = false;
     bool IsDebug = false;
     bool canRunGame = true;
+    bool isOpenGPDR = false;
     SceneType sceneType = SceneType::Level;
     ABConfig abConfig;
 };
@@ -49,6 +50,15 @@ GameManagerRun& Run() { return RunState::get<GameManagerRun>(); }
 MatchScreens* Screens() { return MatchPorts::get().screens; }
 MatchCamera* Camera() { return MatchPorts::get().camera; }
 MatchAds* Ads() { return MatchPorts::get().ads; }
+MatchPodium* Podium() { return MatchPorts::get().podium; }
+
+// A duel is lost only by eating fewer snakes than the rival; a tie is a win.
+bool BehindOnPodium() {
+    MatchPodium* p = Podium();
+    return p && p->Kills(0) < p->Kills(1);
+}
+// How long the podium waits after the duel is decided before it takes over.
+constexpr float kPodiumAfter = 1.5f;
 
 }  // namespace
 
@@ -56,6 +66,7 @@ bool& GameManager::CanShake() { return Run().CanShake; }
 bool& GameManager::hasInit() { return Run().hasInit; }
 bool& GameManager::IsDebug() { return Run().IsDebug; }
 bool& GameManager::canRunGame() { return Run().canRunGame; }
+bool& GameManager::isOpenGPDR() { return Run().isOpenGPDR; }
 SceneType& GameManager::sceneType() { return Run().sceneType; }
 ABConfig& GameManager::abConfig() { return Run().abConfig; }
 
@@ -119,7 +130,9 @@ void GameManager::awake() {
     kits.social().initialize();
     DebugModeConfig();
     if (MatchAds* ads = Ads()) ads->SetAdsOn(GameData::GetAds() == 1);
-    // The consent dialog's hooks join here once the consent kit exists.
+    kits.consent().addDialogListeners(&GameManager::OnConsentOpened, &GameManager::OnConsentClosed);
+    // The kit may have asked before this first match existed.
+    if (kits.consent().isDialogShowing()) OnConsentOpened();
     kits.publisher().setGameEventHook([](std::string_view name, const engine::KitParams& params) {
         auto& social = engine::Kits::get().social();
         if (social.isInitialized()) social.logAppEvent(name, params);
@@ -128,6 +141,19 @@ void GameManager::awake() {
         if (IsDebug()) engine::Kits::get().ads().openMediationDebugger();
     });
     CanShake() = GameData::GetCanShake() == 1;
+}
+
+void GameManager::OnConsentOpened() {
+    // A dialog the kit opened by itself lets the match run when both consents are granted
+    // already; one the player opened from the settings panel always holds it.
+    const engine::ConsentStatus s = engine::Kits::get().consent().status();
+    canRunGame() = s.adConsent && s.analyticsConsent && !isOpenGPDR();
+    engine::log::info(canRunGame() ? "open gdpr but run game" : "open gdpr & stop game");
+}
+
+void GameManager::OnConsentClosed() {
+    canRunGame() = true;
+    engine::log::info("close gdpr");
 }
 
 void GameManager::DebugModeConfig() {
@@ -141,10 +167,15 @@ void GameManager::DebugModeConfig() {
 }
 
 engine::Routine GameManager::ReadDebugFile() {
-    engine::FileRequest request = engine::FileRequest::get(BundleManager::StreamingAssetPath(false) + "/DebugMode.txt");
+    engine::FileRequest request = engine::FileRequest::get(BundleManager::StreamingAssetPath(false) + "/DebugMode.txt",
+                                                           engine::filekind::DebugFlag);
     co_await engine::WaitFor{request.op()};
-    // A missing or unreadable file settles nothing: it is read again next launch.
-    if (request.isError()) co_return;
+    // A missing or unreadable file settles nothing: it is read again next launch. One that is
+    // there but refused (a device, a folder, too large) is worth a line.
+    if (request.isError()) {
+        if (!request.missing()) engine::log::error(request.error() + "; debug mode stays off");
+        co_return;
+    }
     std::string_view text = request.text();
     auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
     while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
@@ -230,6 +261,13 @@ void GameManager::update() {
 }
 
 void GameManager::DecideAtCountdownEnd() {
+    if (IsPodiumLevel()) {
+        if (BehindOnPodium())
+            GameFaild("");
+        else
+            GameWin("Win");
+        return;
+    }
     BaseControl* player = localPlayer();
     // Without a player character nobody can have lost: the match is won. The child side is the
     // player's side, not "the last child created": a level with two children would otherwise
@@ -256,6 +294,10 @@ void GameManager::EatSnackListener(BaseControl* eater, BaseControl* eaten) {
         return;
     }
     if (player->IsSnack() || LiveSnakeCount() != 0) return;
+    if (IsPodiumLevel() && BehindOnPodium()) {
+        GameFaild("");
+        return;
+    }
     GameWin("Win");
 }
 
@@ -271,6 +313,12 @@ void GameManager::GameWin(std::string_view _anim) {
     if (m_isGameOver) return;
     m_isGameOver = true;
     RecordResult("win");
+    if (IsPodiumLevel()) {
+        TimerExtensions::AttachTimer(this, kPodiumAfter, [] {
+            if (MatchPodium* p = Podium()) p->DelaySetGameEnd(true);
+        });
+        return;
+    }
     SetJoystickShown(false);
     if (MatchScreens* screens = Screens()) screens->CloseMatch();
     BaseControl* player = localPlayer();
@@ -297,6 +345,12 @@ void GameManager::GameFaild(std::string_view _anim) {
     if (m_isGameOver) return;
     m_isGameOver = true;
     RecordResult("fail");
+    if (IsPodiumLevel()) {
+        TimerExtensions::AttachTimer(this, kPodiumAfter, [] {
+            if (MatchPodium* p = Podium()) p->DelaySetGameEnd(false);
+        });
+        return;
+    }
     SetJoystickShown(false);
     if (MatchScreens* screens = Screens()) screens->CloseMatch();
     if (!_anim.empty())
@@ -400,4 +454,7 @@ void GameManager::ABTestInit() {
     });
 }
 
-bool GameManager::IsPodiumLevel() { return false; }
+bool GameManager::IsPodiumLevel() {
+    MatchPodium* p = Podium();
+    return p && p->IsPodiumLevel();
+}

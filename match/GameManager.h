@@ -29,7 +29,8 @@ public:
     ~GameManager() override;
 
     // --- scene fields ---
-    engine::TemplateRef SpeedBuff;
+    /// The buff that speed pick-ups start.
+    engine::TemplateRef SpeedBuff{"Buffs/SpeedBuff"};
     std::vector<engine::TemplateRef> SnackPrefabs;
     std::vector<engine::TemplateRef> ChildPrefabs;
     static void describeFields(engine::Fields<GameManager>& f);
@@ -42,12 +43,13 @@ public:
     /// Rate factor of the countdown; 0 freezes it.
     float MoveSpeed = 1.0f;
     int Level() const override;
+    std::string_view SpeedBuffPath() const override { return SpeedBuff.path; }
     float OpponentSpeed() const override;
 
     // --- operations ---
     void GameStart();
-    void GameWin(std::string_view _anim);
-    void GameFaild(std::string_view _anim);
+    void GameWin(std::string_view _anim) override;
+    void GameFaild(std::string_view _anim) override;
     void ResetGameTime();
     engine::GameObject* InstanceSnackIndex(int index);
     engine::GameObject* InstanceSnackRandom();
@@ -62,6 +64,9 @@ public:
     static bool& IsDebug();
     /// False while the consent dialog or a showroom panel holds the game.
     static bool& canRunGame();
+    /// The consent dialog was opened by the player from the settings panel (whose flag this is,
+    /// SettingPanel::isOpenGPDR): it then holds the game whatever the consents.
+    static bool& isOpenGPDR();
     /// What the next loaded scene is for.
     static SceneType& sceneType();
     static ABConfig& abConfig();
@@ -70,7 +75,7 @@ public:
     static void OnGameStart();
     static void ABTestInit();
 
-    /// A podium level ends on the kill ranking (none exist yet: always false).
+    /// The scene is a duel that ends on the kill ranking and its podium.
     static bool IsPodiumLevel();
 
 protected:
@@ -82,6 +87,8 @@ protected:
 private:
     void SizeCountdown(float seconds);
     void DebugModeConfig();
+    static void OnConsentOpened();
+    static void OnConsentClosed();
     engine::Routine FirstFrame();
     engine::Routine ReadDebugFile();
     void OnChargeObject(engine::GameObject* obj);

@@ -24,6 +24,12 @@ void LevelFlow::Replay() {
 
 void LevelFlow::OpenCurrentLevel() { LevelScenes::LoadScene(); }
 
+void LevelFlow::JumpTo(int level) {
+    LevelScenes::level().SetValue(level);
+    if (LevelScenes::IsLoopLevel()) LevelScenes::UpdateRandomLv();
+    LevelScenes::LoadScene();
+}
+
 void LevelFlow::Revive() { Messenger::Broadcast(ConstDefine::Listener::Revive); }
 
 bool LevelFlow::ToShowroom(SceneType kind) {

@@ -17,6 +17,9 @@ public:
     /// The current level's scene, as the level stands: at launch, and back from a showroom
     /// reward.
     static void OpenCurrentLevel();
+    /// A tester's jump to a level (the debug canvas): the number as given, a new loop scene
+    /// drawn when it lies in the loop, and its scene.
+    static void JumpTo(int level);
     /// A snake player's revive after a video: the match goes on where it stopped.
     static void Revive();
     /// To the showroom for a reward of `kind`; false (nothing done) while another scene load is

@@ -4,13 +4,16 @@
 
 #include "characters/BaseControl.h"
 #include "core/RunState.h"
+#include "core/Saturating.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/time/Routine.h"
 #include "match/BundleManager.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
+#include "match/PrefKeys.h"
 
 namespace {
 // The observables are made on first use, from the store as it is then.
@@ -18,16 +21,35 @@ struct LevelScenesRun {
     std::unique_ptr<BindableProperty<int>> level;
     std::unique_ptr<BindableProperty<int>> randomLevel;
     bool isLoadLevel = false;
+    bool loadFailed = false;
 };
 LevelScenesRun& Run() { return RunState::get<LevelScenesRun>(); }
+
+// A saved value the game cannot play (a damaged store, a tester's typo) plays the nearest one
+// that it can; the store keeps what it had until the game writes the next level.
+int PlayableLevel(int saved) {
+    if (saved >= 1 || saved == LevelScenes::ExtraLevel) return saved;
+    engine::log::warning("saved level " + std::to_string(saved) + " is no level the game plays; level 1 plays");
+    return 1;
+}
+
+int PlayableRandomLevel(int saved) {
+    if (saved >= LevelScenes::FirstLoopScene && saved <= LevelScenes::LastLoopScene) return saved;
+    const int nearest = saved < LevelScenes::FirstLoopScene ? LevelScenes::FirstLoopScene : LevelScenes::LastLoopScene;
+    engine::log::warning("saved loop scene " + std::to_string(saved) + " is not one of levels " +
+                         std::to_string(LevelScenes::FirstLoopScene) + " to " +
+                         std::to_string(LevelScenes::LastLoopScene) + "; level " + std::to_string(nearest) + " plays");
+    return nearest;
+}
 }  // namespace
 
 bool& LevelScenes::isLoadLevel() { return Run().isLoadLevel; }
+bool& LevelScenes::loadFailed() { return Run().loadFailed; }
 
 BindableProperty<int>& LevelScenes::level() {
     auto& run = Run();
     if (!run.level) {
-        run.level = std::make_unique<BindableProperty<int>>(GameData::GetLevel());
+        run.level = std::make_unique<BindableProperty<int>>(PlayableLevel(GameData::GetLevel()));
         BindableProperty<int>* p = run.level.get();
         p->OnChange += [p] { GameData::SetLevel(p->Value()); };
     }
@@ -37,7 +59,10 @@ BindableProperty<int>& LevelScenes::level() {
 BindableProperty<int>& LevelScenes::randomLevel() {
     auto& run = Run();
     if (!run.randomLevel) {
-        run.randomLevel = std::make_unique<BindableProperty<int>>(GameData::GetRandomLevel());
+        // The default (no key yet) is the design's 1; only a stored value is a damaged one.
+        int saved = GameData::GetRandomLevel();
+        if (engine::prefs().hasKey(PrefKeys::RandomLevel)) saved = PlayableRandomLevel(saved);
+        run.randomLevel = std::make_unique<BindableProperty<int>>(saved);
         BindableProperty<int>* p = run.randomLevel.get();
         p->OnChange += [p] { GameData::SetRandomLevel(p->Value()); };
     }
@@ -46,7 +71,7 @@ BindableProperty<int>& LevelScenes::randomLevel() {
 
 bool LevelScenes::IsLoopLevel() { return level().Value() > 37; }
 
-void LevelScenes::UpdateRandomLv() { randomLevel().SetValue(engine::Random::range(6, 38)); }
+void LevelScenes::UpdateRandomLv() { randomLevel().SetValue(engine::Random::range(FirstLoopScene, LastLoopScene + 1)); }
 
 int LevelScenes::GetLevelIndex(int level) {
     if (level < MaxLevel) return level;
@@ -56,11 +81,11 @@ int LevelScenes::GetLevelIndex(int level) {
 void LevelScenes::AddLevel() {
     int l = level().Value();
     if (l == 10)
-        level().SetValue(-10);
-    else if (l == -10)
+        level().SetValue(ExtraLevel);
+    else if (l == ExtraLevel)
         level().SetValue(11);
     else
-        level().SetValue(l + 1);
+        level().SetValue(SaturatingAdd(l, 1));  // the last level number replays its loop scene
 }
 
 std::string LevelScenes::CurrentSceneName() {
@@ -73,7 +98,11 @@ namespace {
 engine::Routine ClearWhenLoaded(engine::AsyncOp op) {
     co_await engine::WaitFor{op};
     LevelScenes::isLoadLevel() = false;
-    if (!op.ok()) engine::log::error("scene load failed: " + op.error());
+    if (op.ok()) co_return;
+    engine::log::error("scene load failed: " + op.error());
+    // The scenes come from the bundles read at launch: one that does not load is damaged
+    // content, and the run ends on it (exit 3) rather than sitting on the last screen.
+    LevelScenes::loadFailed() = true;
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "match/BundleManager.h"
 #include "match/GameData.h"
 #include "match/LevelFlow.h"
+#include "match/LevelScenes.h"
 #include "match/MatchPorts.h"
 
 namespace {
@@ -49,5 +50,8 @@ engine::Routine _LevelStart::LoadFirstLevel() {
         launchFailed() = true;
         co_return;
     }
+    // A saved level the game cannot play opens as level 1 already (LevelScenes::level). A scene
+    // that does not load is damaged content: the load says why and the run ends on it (exit 3),
+    // with the saved progress as it was, so that nothing is written over a level that is fine.
     LevelFlow::OpenCurrentLevel();
 }

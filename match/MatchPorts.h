@@ -1,7 +1,7 @@
 #pragma once
 // What the match controller and the launch script tell the layers above them. Each upper folder
-// implements its interface (ui/ the screens, presentation/ the camera, services/ the ads) and
-// app/ installs one of each for the run. A port left empty (a test of the match alone) is
+// implements its interface (ui/ the screens and the podium, presentation/ the camera, services/
+// the ads) and app/ installs one of each for the run. A port left empty (a test of the match alone) is
 // skipped: the match goes on and nothing is shown.
 class BaseControl;
 
@@ -48,11 +48,24 @@ public:
     virtual void ShowBanner() = 0;
 };
 
+/// The kill ranking and podium of a duel level, as the match controller sees them.
+class MatchPodium {
+public:
+    virtual ~MatchPodium() = default;
+    /// The scene now loaded ends on a podium: its match is a duel of kill counts.
+    virtual bool IsPodiumLevel() = 0;
+    /// Snakes eaten by the player's child (slot 0) and by the rival (slot 1).
+    virtual int Kills(int slot) = 0;
+    /// The duel is decided: the podium's end (once a level).
+    virtual void DelaySetGameEnd(bool isWin) = 0;
+};
+
 /// This run's ports (app/ sets them; each may be null).
 struct MatchPorts {
     MatchScreens* screens = nullptr;
     MatchCamera* camera = nullptr;
     MatchAds* ads = nullptr;
+    MatchPodium* podium = nullptr;
 
     static MatchPorts& get();
 };

@@ -5,14 +5,17 @@
 #include <iterator>
 
 #include "engine/bundles/Scramble.h"
+#include "engine/resources/BoundedFile.h"
 
 void MyStream::WriteData(std::span<uint8_t> array) { engine::scramble(array); }
 
-std::optional<std::vector<uint8_t>> MyStream::ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+std::optional<std::vector<uint8_t>> MyStream::ReadAll(const std::string& path, std::string* why) {
+    engine::FileRead read = engine::readBoundedFile(path, engine::filekind::Bundle);
+    if (!read.ok()) {
+        if (why) *why = read.reason;
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes(read.bytes->begin(), read.bytes->end());
     WriteData(bytes);
     return bytes;
 }

@@ -11,8 +11,9 @@ class MyStream {
 public:
     /// Scrambles (and, applied again, unscrambles) the array in place.
     static void WriteData(std::span<uint8_t> array);
-    /// The file's bytes with the scramble undone; nothing when it cannot be read.
-    static std::optional<std::vector<uint8_t>> ReadAll(const std::string& path);
+    /// Reads a bundle file (a regular file of bounded size) and unscrambles it; on failure
+    /// nothing, with the reason in `why` when given.
+    static std::optional<std::vector<uint8_t>> ReadAll(const std::string& path, std::string* why = nullptr);
     /// Writes the bytes scrambled (through a temporary file, so a crash leaves the old file).
     static bool WriteAll(const std::string& path, std::vector<uint8_t> bytes);
 };

@@ -1,9 +1,15 @@
 #pragma once
-// The follow camera's part in a match, as the match controller asks for it.
+// The follow camera's part in a match, as the match controller and the characters ask for it.
+#include "characters/CharacterPorts.h"
 #include "match/MatchPorts.h"
 
-class MatchCameraMoves final : public MatchCamera {
+class MatchCameraMoves final : public MatchCamera, public CharacterCamera {
 public:
     void FollowPlayer() override;
     void EndOfMatchShot() override;
+
+    bool Exists() override;
+    engine::GameObject* Target() override;
+    void SetTarget(engine::GameObject* target) override;
+    void Disable() override;
 };

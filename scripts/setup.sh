@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-wqy-microhei xvfb xauth libgl1-mesa-dri libegl-dev libgles-dev
   libtinygltf-dev libmeshoptimizer-dev
   clang-format clang-tidy
+  clang libclang-rt-14-dev glslang-tools
 )
 
 missing=()

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test: the sanitizer build's unit
+# tests and self-play, the fuzz targets, then the test suite (the crash test among it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
 # Nothing here may reach a real screen or sound card.
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+./scripts/sanitize.sh
+./scripts/fuzz.sh 10
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600

@@ -119,6 +119,23 @@ public:
             }
     }
 
+    /// A copy at another size, sampled bilinearly (premultiplied, so edges stay clean).
+    Picture resized(int w, int h) const {
+        Picture out(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float sx = std::clamp((x + 0.5f) * m_w / w - 0.5f, 0.0f, m_w - 1.0f);
+                const float sy = std::clamp((y + 0.5f) * m_h / h - 0.5f, 0.0f, m_h - 1.0f);
+                const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
+                const int x1 = std::min(x0 + 1, m_w - 1), y1 = std::min(y0 + 1, m_h - 1);
+                const float fx = sx - x0, fy = sy - y0;
+                auto at = [&](int px, int py) { return m_px[static_cast<size_t>(py) * m_w + px]; };
+                const Rgba top = mix(at(x0, y0), at(x1, y0), fx), bottom = mix(at(x0, y1), at(x1, y1), fx);
+                out.m_px[static_cast<size_t>(y) * w + x] = mix(top, bottom, fy);
+            }
+        return out;
+    }
+
     bool write(const std::filesystem::path& file) const {
         std::vector<unsigned char> bytes(m_px.size() * 4);
         for (size_t i = 0; i < m_px.size(); ++i) {
@@ -562,6 +579,140 @@ Picture warning() {
     return pic;
 }
 
+// ---- the skin shop: tile backgrounds, tabs and badges ----
+
+// A tile of the shop: a rounded card whose colour says locked, owned or chosen.
+// Sprite widths are powers of two: a software rasteriser compiles a new texture path, for about
+// a tenth of a second, the first time it meets a width that is not one.
+Picture tileBg(Rgba rim, Rgba top, Rgba bottom, bool glow) {
+    Picture pic(256, 312);
+    const V2 c{128, 152};
+    auto outer = [=](V2 p) { return roundBox(p, c, {120, 144}, 36); };
+    auto inner = [=](V2 p) { return roundBox(p, c, {112, 136}, 30); };
+    pic.shadow(outer, {0, 6}, 7, 0.3f);
+    if (glow) pic.fill([&](V2 p) { return outer(p) - 4.0f; }, hex(0xFFE082, 0.9f));
+    pic.fill(outer, rim);
+    pic.fillGradient(inner, top, bottom, c.y - 136, c.y + 136);
+    gloss(pic, inner, c.y - 136, c.y - 64, 0.3f);
+    return pic;
+}
+
+// A tab of the shop: a card with the lower corners square, so that it sits on the shelf.
+Picture tab(Rgba rim, Rgba top, Rgba bottom) {
+    Picture pic(512, 256);
+    auto shape = [](V2 p) {
+        return unite(roundBox(p, {256, 128}, {248, 120}, 56), roundBox(p, {256, 206}, {248, 50}, 2));
+    };
+    auto inner = [](V2 p) {
+        return unite(roundBox(p, {256, 132}, {238, 110}, 48), roundBox(p, {256, 208}, {238, 44}, 2));
+    };
+    pic.fill(shape, rim);
+    pic.fillGradient(inner, top, bottom, 18, 252);
+    gloss(pic, inner, 20, 92, 0.35f);
+    return pic;
+}
+
+Picture check() {
+    Picture pic(128, 128);
+    const V2 c{64, 62};
+    pic.shadow([=](V2 p) { return circle(p, c, 56); }, {0, 4}, 5, 0.35f);
+    pic.fill([=](V2 p) { return circle(p, c, 56); }, hex(0x1B5E20));
+    pic.fillGradient([=](V2 p) { return circle(p, c, 50); }, hex(0x81E26B), hex(0x2E9E3A), 12, 112);
+    pic.fill(
+        [](V2 p) {
+            return unite(segment(p, {38, 64}, {56, 82}, 8), segment(p, {56, 82}, {92, 44}, 8));
+        },
+        hex(0xFFFFFF));
+    return pic;
+}
+
+// The badge of a skin unlocked by videos: a film-like pill with a play triangle.
+Picture video() {
+    Picture pic(256, 96);
+    auto pill = [](V2 p) { return roundBox(p, {128, 46}, {120, 40}, 40); };
+    pic.shadow(pill, {0, 4}, 5, 0.3f);
+    pic.fill(pill, hex(0x6A1B9A));
+    pic.fillGradient([](V2 p) { return roundBox(p, {128, 46}, {114, 34}, 34); }, hex(0xCE93D8), hex(0x8E24AA), 12, 80);
+    const std::vector<V2> tri{{112, 26}, {112, 66}, {148, 46}};
+    pic.fill([&](V2 p) { return polygon(p, tri) - 3.0f; }, hex(0xFFFFFF));
+    return pic;
+}
+
+// ---- the flags of the duel's labels: made-up countries, simple enough to read small ----
+
+enum class FlagKind { VerticalThree, HorizontalThree, Cross, Disc, Star, Diagonal, Stripes, Canton, Chevron, Quarters };
+
+Picture flagAt192(FlagKind kind, Rgba a, Rgba b, Rgba c) {
+    Picture pic(192, 128);
+    const V2 mid{96, 64};
+    auto cloth = [=](V2 p) { return roundBox(p, mid, {90, 58}, 10); };
+    pic.shadow(cloth, {0, 3}, 3, 0.3f);
+    pic.fill(cloth, a);
+    auto part = [&](const Sdf& shape, Rgba col) { pic.fill([&](V2 p) { return std::max(shape(p), cloth(p)); }, col); };
+    switch (kind) {
+        case FlagKind::VerticalThree:
+            part([](V2 p) { return std::fabs(p.x - 96) - 30; }, b);
+            part([](V2 p) { return 126 - p.x; }, c);
+            break;
+        case FlagKind::HorizontalThree:
+            part([](V2 p) { return std::fabs(p.y - 64) - 19.5f; }, b);
+            part([](V2 p) { return 83.5f - p.y; }, c);
+            break;
+        case FlagKind::Cross:
+            part([](V2 p) { return std::min(std::fabs(p.x - 72) - 12, std::fabs(p.y - 64) - 12); }, b);
+            part([](V2 p) { return std::min(std::fabs(p.x - 72) - 5, std::fabs(p.y - 64) - 5); }, c);
+            break;
+        case FlagKind::Disc:
+            part([](V2 p) { return circle(p, {96, 64}, 30); }, b);
+            part([](V2 p) { return circle(p, {96, 64}, 14); }, c);
+            break;
+        case FlagKind::Star: {
+            std::vector<V2> star;
+            for (int i = 0; i < 10; ++i) {
+                const float t = -kPi / 2 + i * kPi / 5;
+                const float r = i % 2 ? 14.0f : 34.0f;
+                star.push_back({96 + r * std::cos(t), 66 + r * std::sin(t)});
+            }
+            part([](V2 p) { return std::fabs(p.y - 64) - 40; }, b);
+            part([&](V2 p) { return polygon(p, star); }, c);
+            break;
+        }
+        case FlagKind::Diagonal:
+            part([](V2 p) { return (p.x * 0.55f + p.y * 0.83f - 111) * 1.0f; }, b);
+            part([](V2 p) { return std::fabs(p.x * 0.55f + p.y * 0.83f - 111) - 9; }, c);
+            break;
+        case FlagKind::Stripes:
+            part([](V2 p) { return std::fabs(std::fmod(p.y - 6, 23.2f) - 11.6f) - 5.8f; }, b);
+            part([](V2 p) { return roundBox(p, {40, 30}, {34, 24}, 2); }, c);
+            break;
+        case FlagKind::Canton:
+            part([](V2 p) { return p.y - 64; }, b);
+            part([](V2 p) { return roundBox(p, {46, 36}, {40, 30}, 2); }, c);
+            break;
+        case FlagKind::Chevron: {
+            const std::vector<V2> tri{{6, 6}, {84, 64}, {6, 122}};
+            part([](V2 p) { return 64 - p.y; }, b);
+            part([&](V2 p) { return polygon(p, tri); }, c);
+            break;
+        }
+        case FlagKind::Quarters:
+            part([](V2 p) { return std::max(p.x - 96, p.y - 64); }, b);
+            part([](V2 p) { return std::max(96 - p.x, 64 - p.y); }, b);
+            part([](V2 p) { return circle(p, {96, 64}, 16); }, c);
+            break;
+    }
+    // A light sheen and a thin rim, so that a flag reads on any label.
+    gloss(pic, cloth, 6, 40, 0.25f);
+    pic.fill([&](V2 p) { return std::fabs(cloth(p) + 1.5f) - 1.5f; }, hex(0x000000, 0.35f));
+    return pic;
+}
+
+// The flag drawn at 192 x 128, resampled to 256 x 170 (a power-of-two width, same shape).
+Picture flag(FlagKind kind, Rgba a, Rgba b, Rgba c) {
+    const Picture small = flagAt192(kind, a, b, c);
+    return small.resized(256, 170);
+}
+
 struct Sprite {
     const char* path;  ///< under the resources folder, without ".png"
     Picture (*draw)();
@@ -618,6 +769,26 @@ const Sprite kSprites[] = {
     {"Icon/Snack1", [] { return snakeSkin(hex(0xFF991F), SnakePattern::Stripes, hex(0x1A140D)); }},
     {"Icon/Snack2", [] { return snakeSkin(hex(0xE62626), SnakePattern::Spots, hex(0x140F0F)); }},
     {"Icon/Snack3", [] { return snakeSkin(hex(0x8C4DD9), SnakePattern::Crown, hex(0xFFCC26)); }},
+    {"Texture/ChoseSkinBg", [] { return tileBg(hex(0xF9A825), hex(0xFFF8E1), hex(0xFFE082), true); }},
+    {"Texture/NormalSkinBg", [] { return tileBg(hex(0x90A4AE), hex(0xFFFFFF), hex(0xE3EAF0), false); }},
+    {"Texture/LockSkinBg", [] { return tileBg(hex(0x546E7A), hex(0xB0BEC5), hex(0x78909C), false); }},
+    {"Texture/TabChose", [] { return tab(hex(0xE65100), hex(0xFFB74D), hex(0xFB8C00)); }},
+    {"Texture/TabNormal", [] { return tab(hex(0x455A64), hex(0xB0BEC5), hex(0x78909C)); }},
+    {"Sprites/Check", check},
+    {"Sprites/Video", video},
+    // Sorted by name, the seventh (Flag07) is the player's.
+    {"UI/CountryIcon/Flag01",
+     [] { return flag(FlagKind::VerticalThree, hex(0x7E57C2), hex(0xFFEE58), hex(0x26A69A)); }},
+    {"UI/CountryIcon/Flag02",
+     [] { return flag(FlagKind::HorizontalThree, hex(0x4FC3F7), hex(0xFFFFFF), hex(0xF06292)); }},
+    {"UI/CountryIcon/Flag03", [] { return flag(FlagKind::Cross, hex(0x00897B), hex(0xFF9800), hex(0xFFE0B2)); }},
+    {"UI/CountryIcon/Flag04", [] { return flag(FlagKind::Disc, hex(0x26C6DA), hex(0xFFEB3B), hex(0xFF7043)); }},
+    {"UI/CountryIcon/Flag05", [] { return flag(FlagKind::Star, hex(0x283593), hex(0x283593), hex(0xFFFFFF)); }},
+    {"UI/CountryIcon/Flag06", [] { return flag(FlagKind::Diagonal, hex(0xEC407A), hex(0x8E24AA), hex(0xFFFFFF)); }},
+    {"UI/CountryIcon/Flag07", [] { return flag(FlagKind::Stripes, hex(0xFFFFFF), hex(0x43A047), hex(0xFB8C00)); }},
+    {"UI/CountryIcon/Flag08", [] { return flag(FlagKind::Canton, hex(0xFFEE58), hex(0x66BB6A), hex(0x7B1FA2)); }},
+    {"UI/CountryIcon/Flag09", [] { return flag(FlagKind::Chevron, hex(0x5C6BC0), hex(0xFFCA28), hex(0x26A69A)); }},
+    {"UI/CountryIcon/Flag10", [] { return flag(FlagKind::Quarters, hex(0xFFB300), hex(0x6A1B9A), hex(0xFFFFFF)); }},
     {"Texture/jy_black0", [] { return silhouette(0, hex(0x2B2B2B)); }},
     {"Texture/jy_black1", [] { return silhouette(1, hex(0x2B2B2B)); }},
     {"Texture/jy_green0", [] { return silhouette(0, hex(0x43A047)); }},

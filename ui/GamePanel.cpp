@@ -8,7 +8,9 @@
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
 #include "core/RunState.h"
+#include "core/Saturating.h"
 #include "engine/log/EventLog.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/DelayedCalls.h"
 #include "engine/time/Time.h"
@@ -26,6 +28,8 @@
 #include "services/AdsManager.h"
 #include "ui/JoystickPanel.h"
 #include "ui/SetLocalPlayer.h"
+#include "ui/SettingCanvas.h"
+#include "ui/SettingPanel.h"
 #include "ui/SkinInfo.h"
 #include "ui/SkinManager.h"
 
@@ -96,7 +100,12 @@ void GamePanel::awake() {
     if (m_Btn_Skin) m_Btn_Skin->addListener([] { LevelFlow::ToSkinShop(); });
     if (m_Btn_child) m_Btn_child->addListener([this] { ChosePlayer(ChildOrSnack::Child); });
     if (m_Btn_snack) m_Btn_snack->addListener([this] { ChosePlayer(ChildOrSnack::Snack); });
-    // The settings panel and the debug canvas arrive with their own screens.
+    if (m_Btn_Setting) m_Btn_Setting->addListener([] { SettingPanel::Open(); });
+    // The testers' canvas, only in debug mode; otherwise the coin does nothing.
+    if (m_Btn_CoinImage)
+        m_Btn_CoinImage->addListener([] {
+            if (GameManager::IsDebug()) SettingCanvas::Open();
+        });
     Pulse(m_Img_RunAway, 1.1f, 1.0f);
     Pulse(m_Img_EatThem, 1.1f, 1.0f);
     Pulse(m_Img_EatMoreSnacks, 1.1f, 1.0f);
@@ -134,10 +143,12 @@ BindableProperty<int>& GamePanel::CoinValue() {
 }
 
 void GamePanel::OnAddCoin(int amount) {
-    CoinValue().SetValue(CoinValue().Value() + amount);
-    // After the save, so that a tester can match the saved coins against what the log paid.
+    CoinValue().SetValue(SaturatingAdd(CoinValue().Value(), amount));
+    // After the save, so that a tester can match the saved coins against what the log paid;
+    // none when the save did not happen (the store has said why, once).
     auto& log = engine::EventLog::get();
-    if (log.enabled()) log.write("coins", engine::Json{{"amount", amount}, {"total", CoinValue().Value()}});
+    if (log.enabled() && !engine::prefs().savesLost())
+        log.write("coins", engine::Json{{"amount", amount}, {"total", CoinValue().Value()}});
 }
 
 void GamePanel::ResetState() {
@@ -194,7 +205,9 @@ void GamePanel::update() {
     GameManager* gm = GameManager::Existing();
     if (!gm) return;
     BaseControl* player = gm->localPlayer();
-    m_hints.Update(*gm, player, GameManager::IsPodiumLevel(), engine::Time::unscaledDeltaTime());
+    // 1. The hints: the goal (a duel's own) until the first step, the flip once.
+    const bool podium = GameManager::IsPodiumLevel();
+    m_hints.Update(*gm, player, podium, engine::Time::unscaledDeltaTime());
     float now = gm->NowTime.Value();
     if (now >= 10.0f) {
         if (m_Txt_TimeRunOut && m_Txt_TimeRunOut->gameObject().activeSelf()) SetShown(m_Txt_TimeRunOut, false);
@@ -207,7 +220,21 @@ void GamePanel::update() {
             gm->hasShowAddTimeBtn = true;
         }
     }
-    if (m_Rect_Test && m_Rect_Test->gameObject().activeSelf()) SetShown(m_Rect_Test, false);
+    // 3. The duel's live snake counter.
+    ShowIfChanged(m_Rect_Test, podium);
+    if (podium && m_Txt_TestValue) {
+        const int live = gm->LiveSnakeCount();
+        // Text only when the number changes: this runs every frame.
+        if (live != m_shownLive) {
+            m_shownLive = live;
+            m_Txt_TestValue->setText(std::to_string(live));
+        }
+    }
+    ShowIfChanged(m_Txt_TestValue, podium);
+}
+
+void GamePanel::ShowIfChanged(engine::Component* widget, bool shown) {
+    if (widget && widget->gameObject().activeSelf() != shown) SetShown(widget, shown);
 }
 
 void GamePanel::describeFields(engine::Fields<GamePanel>& f) {
@@ -242,6 +269,7 @@ void GamePanel::OnEnter() {
     }
     gameObject().setActive(true);
     m_shownSeconds = -1;
+    m_shownLive = -1;
     if (GameManager* gm = GameManager::Existing()) {
         // Replaces any earlier handler: the panel outlives the scene's controller.
         gm->NowTime.OnChange = [this] { ShowCountdown(); };

@@ -77,11 +77,14 @@ private:
     void Pulse(engine::Component* widget, float to, float seconds, engine::Ease ease = engine::Ease::InOutQuad,
                bool allAxes = false);
     void HideChosePanel();
+    /// Shows or hides a widget, touching it only when that changes.
+    static void ShowIfChanged(engine::Component* widget, bool shown);
     /// The snake icons of the HUD, bound once for the run.
     static std::vector<engine::Ref<engine::GameObject>>& m_HGroup_Childs();
     std::unique_ptr<BindableProperty<int>> m_CoinValue;
     int m_shownSeconds = -1;  ///< the whole seconds the text shows; redrawn only when they change
     MatchHints m_hints;
+    int m_shownLive = -1;  ///< the live snakes the duel's counter shows
 
     // Bound by position from the template's binding list, in this order.
     engine::Image* m_Img_image = nullptr;

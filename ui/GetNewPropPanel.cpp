@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "characters/Rotater.h"
+#include "characters/TriggerBuff.h"
 #include "engine/log/Log.h"
 #include "engine/math/Vec.h"
 #include "engine/render/Png.h"
@@ -20,6 +22,7 @@
 #include "match/LevelScenes.h"
 #include "services/AdsManager.h"
 #include "ui/GetNewSkinPanel.h"
+#include "ui/LocalizedText.h"
 #include "ui/SkinManager.h"
 #include "ui/UIPanelManager.h"
 #include "ui/UIPanelType.h"
@@ -88,7 +91,10 @@ void GetNewPropPanel::OnEnter() {
             prop->transform().setPosition(at);
             prop->transform().setLocalEulerAngles(kPropTilt);
             prop->transform().setLocalScale({1, 1, 1});
-            // A shown prop is not a pick-up: its ground marker goes.
+            // A shown prop is not a pick-up lying in a level: it spins here under the panel's
+            // hand, never vanishes by itself, and its ground marker goes.
+            if (auto* spinner = prop->getComponent<Rotater>()) spinner->setEnabled(false);
+            if (auto* pickup = prop->getComponent<TriggerBuff>()) pickup->NoDestroy();
             if (engine::Transform* marker = prop->transform().find("Circle_white"))
                 marker->gameObject().setActive(false);
             m_showProp = engine::Ref<engine::GameObject>(prop);
@@ -103,7 +109,13 @@ void GetNewPropPanel::ShowName(const std::string& sprite, const std::string& cap
     if (!m_Img_PropName) return;
     SetShown(m_Img_PropName, true);
     m_Img_PropName->setSprite(sprite);
-    if (auto* label = m_Img_PropName->gameObject().getComponentInChildren<engine::Text>(true)) label->setText(caption);
+    // The caption is a key of the localization table when the label follows the language.
+    if (auto* label = m_Img_PropName->gameObject().getComponentInChildren<engine::Text>(true)) {
+        if (auto* words = label->gameObject().getComponent<LocalizedText>())
+            words->SetKey(caption);
+        else
+            label->setText(caption);
+    }
     // The picture's own size, when its file can be read; else the template's rectangle stays.
     engine::Image8 picture;
     if (sprite.empty() || !engine::Resources::isSafePath(sprite) ||

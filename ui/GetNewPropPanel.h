@@ -35,7 +35,7 @@ public:
     engine::TemplateRef pepperPrefab;
     std::string hammerSp;               ///< name picture of the hammer
     std::string pepperSp;               ///< name picture of the pepper
-    std::string hammerName = "Hammer";  ///< caption over the name picture
+    std::string hammerName = "Hammer";  ///< caption over the name picture (a localization key)
     std::string pepperName = "Pepper";
     float rotateSp = 100.0f;  ///< spin, degrees per second of unscaled time
     engine::TemplateRef lightPrefab;

@@ -19,12 +19,14 @@ engine::Rect JoystickPanel::PlayerOnCanvas(const engine::GameObject& canvasObjec
     const engine::Vec3 feet = player->transform().position();
     const float height = player->IsSnack() ? 0.35f : 1.4f;
     const engine::Vec3 head = feet + engine::Vec3{0, height, 0};
-    engine::Vec2 a, b;
-    if (!cam->worldToViewport(feet, a) || !cam->worldToViewport(head, b)) return {};
     const engine::UiRenderer& ui = engine::UiRenderer::get();
     const int w = ui.screenWidth(), h = ui.screenHeight();
-    const engine::Vec2 pa = engine::UiRenderer::screenToCanvas(*canvas, {a.x * w, (1 - a.y) * h}, w, h);
-    const engine::Vec2 pb = engine::UiRenderer::screenToCanvas(*canvas, {b.x * w, (1 - b.y) * h}, w, h);
+    engine::Vec2 a, b;
+    if (!cam->worldToScreen(feet, static_cast<float>(w), static_cast<float>(h), a) ||
+        !cam->worldToScreen(head, static_cast<float>(w), static_cast<float>(h), b))
+        return {};
+    const engine::Vec2 pa = engine::UiRenderer::screenToCanvas(*canvas, a, w, h);
+    const engine::Vec2 pb = engine::UiRenderer::screenToCanvas(*canvas, b, w, h);
     const float top = std::max(pa.y, pb.y), bottom = std::min(pa.y, pb.y);
     const float half = std::max((top - bottom) * (player->IsSnack() ? 1.2f : 0.45f), 40.0f);
     const float cx = (pa.x + pb.x) * 0.5f;

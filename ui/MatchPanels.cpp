@@ -44,6 +44,11 @@ void MatchPanels::SetJoystickShown(bool shown) {
     if (JoystickPanel* j = JoystickPanel::Instance()) j->gameObject().setActive(shown);
 }
 
+bool MatchPanels::JoystickShown() {
+    JoystickPanel* j = JoystickPanel::Existing();
+    return j && j->gameObject().activeSelf();
+}
+
 void MatchPanels::ShowSnakeCount() { GamePanel::SetSnakeCount(); }
 
 void MatchPanels::CloseMatch() {

@@ -1,8 +1,10 @@
 #pragma once
-// The match's screens as panels of the stack: what the match controller asks for, in panels.
+// The match's screens as panels of the stack: what the match controller and the characters
+// ask for, in panels.
+#include "characters/CharacterPorts.h"
 #include "match/MatchPorts.h"
 
-class MatchPanels final : public MatchScreens {
+class MatchPanels final : public MatchScreens, public CharacterScreens {
 public:
     void Prepare() override;
     void OpenScene(Screen first) override;
@@ -11,4 +13,5 @@ public:
     void CloseMatch() override;
     void Show(Screen screen) override;
     BaseControl* PresetPlayer() override;
+    bool JoystickShown() override;
 };

@@ -7,6 +7,7 @@
 #include "characters/BaseControl.h"
 #include "characters/BeEatEffect.h"
 #include "characters/ChildControl.h"
+#include "characters/JumpToToilet.h"
 #include "characters/SnackControl.h"
 #include "core/RunState.h"
 #include "engine/log/EventLog.h"
@@ -36,7 +37,7 @@ std::vector<BaseControl*> Collect(const engine::GameObject& group) {
 
 /// What the player's snake gets that a computer snake does not.
 void DressPlayerSnake(BaseControl& snake) {
-    // The toilet-escape behaviour (JumpToToilet) is added to the player's snake here once it exists.
+    if (!snake.gameObject().getComponent<JumpToToilet>()) snake.gameObject().addComponent<JumpToToilet>();
     if (auto* fx = snake.gameObject().getComponent<BeEatEffect>()) fx->setEnabled(true);
 }
 struct SideRun {

@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "ui/PanelList.h"
 
 namespace {
 void recordPanel(const char* op, std::string_view type) {
@@ -35,24 +36,9 @@ void UIPanelManager::ParseUIPanelTypeJson() {
         engine::log::error("panel list: " + why);
         return;
     }
-    auto list = doc->find("panelInfoList");
-    if (!doc->is_object() || list == doc->end() || !list->is_array()) {
-        engine::log::error("panel list UIPanelTypeJson: expects {\"panelInfoList\": [...]}");
-        return;
-    }
-    for (const auto& e : *list) {
-        if (!e.is_object() || !e.contains("panelType") || !e["panelType"].is_string() || !e.contains("path") ||
-            !e["path"].is_string()) {
-            engine::log::error("panel list UIPanelTypeJson: an entry lacks \"panelType\" or \"path\"");
-            continue;
-        }
-        std::string type = e["panelType"].get<std::string>();
-        // The same type twice is a configuration error: the list stops there.
-        if (!panelPathDict.emplace(type, e["path"].get<std::string>()).second) {
-            engine::log::error("panel list UIPanelTypeJson: panel type " + type + " is listed twice");
-            return;
-        }
-    }
+    std::vector<std::string> problems;
+    ParsePanelList(*doc, panelPathDict, problems);
+    for (const std::string& p : problems) engine::log::error(p);
 }
 
 engine::Transform& UIPanelManager::CanvasTransform() {

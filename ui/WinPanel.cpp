@@ -7,6 +7,7 @@
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
 #include "engine/log/Log.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -19,6 +20,8 @@
 #include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
 #include "services/AdsManager.h"
+#include "ui/LevelGuide.h"
+#include "ui/LocalizedText.h"
 #include "ui/SkinInfo.h"
 #include "ui/SkinManager.h"
 
@@ -99,7 +102,9 @@ void WinPanel::OnEnter() {
     m_open = true;
     engine::DelayedCalls::get().add(this, kBannerDelay, [] { AdsManager::HideBanner(); });
     gameObject().setActive(true);
-    // The tutorial scripts that a shown win panel would switch off come with the guided levels.
+    // A won level teaches nothing more.
+    if (LevelGuide* guide = engine::SceneManager::get().findObjectOfType<LevelGuide>())
+        guide->gameObject().setActive(false);
 
     if (GameManager::sceneType() != SceneType::Level) {
         // Back from the showroom in the reloaded level: the win is decided and paid for by now.
@@ -156,9 +161,13 @@ void WinPanel::UpdateSkin() {
     m_progressBefore = p;
     GameData::SetSkinProgress(m_progressReset ? 0.0f : q);
     if (m_Txt_SkinProgress) {
-        char text[32];
-        std::snprintf(text, sizeof text, "NEW SKIN :%.0f%%", static_cast<double>(shown) * 100.0);
-        m_Txt_SkinProgress->setText(text);
+        char share[16];
+        std::snprintf(share, sizeof share, "%.0f", static_cast<double>(shown) * 100.0);
+        // The words are the language's ("NEW SKIN :{0}%"); a label without a key keeps English.
+        if (auto* words = m_Txt_SkinProgress->gameObject().getComponent<LocalizedText>())
+            words->SetArgs({share});
+        else
+            m_Txt_SkinProgress->setText(std::string("NEW SKIN :") + share + "%");
     }
 
     int level = LevelScenes::level().Value();

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/log/Log.h"
+#include "engine/resources/JsonNumbers.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -375,9 +376,7 @@ bool Animator::parse(const Json& doc, std::string_view what) {
                 const Json* def = member(pj, "default");
                 if (k == "float") {
                     p.kind = Kind::Float;
-                    if (def && def->is_number())
-                        p.defaultValue = def->get<float>();
-                    else if (def)
+                    if (def && !contentFloat(*def, p.defaultValue))
                         warn(what, where + ": default is not a number; 0 is used");
                 } else if (k == "bool") {
                     p.kind = Kind::Bool;
@@ -425,8 +424,9 @@ bool Animator::parse(const Json& doc, std::string_view what) {
             const Json& sj = *stateJson[i];
             std::string where = "state " + inQuotes(s.name);
             if (const Json* len = member(sj, "length")) {
-                if (len->is_number() && len->get<double>() > 0)
-                    s.length = len->get<float>();
+                float length = 0;
+                if (contentFloat(*len, length) && length > 0)
+                    s.length = length;
                 else
                     warn(what, where + ": length must be a number of seconds above 0; 1 is used");
             }
@@ -595,8 +595,7 @@ bool Animator::parseCondition(const Json& j, std::string_view where, std::string
     else
         return bad("on float " + inQuotes(p.name) + " needs op >, <, >=, <=, == or !=");
     const Json* value = member(j, "value");
-    if (!value || !value->is_number()) return bad("needs a number \"value\"");
-    out.value = value->get<float>();
+    if (!value || !contentFloat(*value, out.value)) return bad("needs a number \"value\"");
     return true;
 }
 
@@ -610,10 +609,7 @@ void Animator::parsePose(const Json& j, std::string_view where, std::string_view
     auto number = [&](const char* key, float& out) {
         const Json* v = member(j, key);
         if (!v) return;
-        if (v->is_number())
-            out = v->get<float>();
-        else
-            warn(what, at + ": " + key + " is not a number; ignored");
+        if (!contentFloat(*v, out)) warn(what, at + ": " + key + " is not a number; ignored");
     };
     number("bob", p.bob);
     number("freq", p.freq);

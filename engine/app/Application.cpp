@@ -8,8 +8,10 @@
 #include "engine/input/Joystick.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/EventLog.h"
+#include "engine/log/LogHistory.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/ObjectPool.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/CallbackError.h"
 #include "engine/time/DelayedCalls.h"
@@ -93,6 +95,7 @@ void Application::resetEngineState() {
     Routines::get().clear();
     DelayedCalls::get().clear();
     SceneManager::get().reset();
+    ObjectPool::get().clear();
     Animators::get().reset();
     Tweens::get().clear();
     UiRenderer::get().cancelPointer();
@@ -100,6 +103,7 @@ void Application::resetEngineState() {
     NavWorld::get().reset();
     Joystick::get().reset();
     Keyboard::get().reset();
+    LogHistory::get().clear();
     Time::reset();
 }
 

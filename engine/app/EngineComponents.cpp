@@ -1,8 +1,10 @@
 #include "engine/app/EngineComponents.h"
 
 #include "engine/anim/RegisterAnim.h"
+#include "engine/log/LogConsole.h"
 #include "engine/nav/RegisterNav.h"
 #include "engine/physics/RegisterPhysics.h"
+#include "engine/render/DynamicMesh.h"
 #include "engine/render/Highlighter.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -16,6 +18,8 @@ void registerEngineComponents(ComponentRegistry& registry) {
     registry.addOnce<MeshRenderer>("MeshRenderer");
     registry.addOnce<Highlighter>("Highlighter");
     registry.addOnce<ParticleEmitter>("ParticleEmitter");
+    registry.addOnce<DynamicMesh>("DynamicMesh");
+    registry.addOnce<LogConsole>("LogConsole");
     registerRenderComponents(registry);
     registerPhysicsComponents(registry);
     registerNavComponents(registry);

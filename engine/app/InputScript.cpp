@@ -1,27 +1,45 @@
 #include "engine/app/InputScript.h"
 
+#include <cmath>
+
+#include "engine/resources/BoundedFile.h"
 #include "engine/resources/Json.h"
-#include "engine/resources/Resources.h"
+#include "engine/resources/TextCheck.h"
 
 namespace engine {
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
-    auto text = readFileText(path);
-    if (!text) {
-        error = "input script " + path + " cannot be read";
+    FileRead read = readBoundedFile(path, filekind::InputScript);
+    if (!read.ok()) {
+        error = read.error;
         return std::nullopt;
     }
-    auto script = parse(*text, error);
+    auto script = parse(*read.bytes, error);
     if (!script) error = "input script " + path + ": " + error;
     return script;
 }
 
 std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_array()) {
+    Json doc;
+    try {
+        doc = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        error = "not valid JSON at " + textPosition(text, e.byte) + "; expects a JSON list of steps";
+        return std::nullopt;
+    } catch (const Json::exception&) {
+        error = "a number out of range; expects a JSON list of steps";
+        return std::nullopt;
+    }
+    if (!doc.is_array()) {
         error = "expects a JSON list of steps";
         return std::nullopt;
     }
+    // Held inputs last at most an hour; names are short UTF-8 texts.
+    auto seconds = [](const Json& v) { return v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 3600; };
+    auto name = [](const Json& v) {
+        return v.is_string() && v.get_ref<const std::string&>().size() <= 256 &&
+               isValidUtf8(v.get_ref<const std::string&>());
+    };
     InputScript script;
     for (size_t i = 0; i < doc.size(); ++i) {
         const Json& s = doc[i];
@@ -42,17 +60,17 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         }
         if (!step.frame && !step.at) return error = where + "needs \"frame\" or \"at\"", std::nullopt;
         if (auto t = s.find("tap"); t != s.end()) {
-            if (!t->is_string()) return error = where + "\"tap\" expects \"Panel/control\"", std::nullopt;
+            if (!name(*t)) return error = where + "\"tap\" expects \"Panel/control\"", std::nullopt;
             step.kind = Step::Kind::Tap;
             step.target = t->get<std::string>();
         } else if (auto j = s.find("joystick"); j != s.end()) {
-            if (!j->is_array() || j->size() != 2 || !(*j)[0].is_number() || !(*j)[1].is_number())
-                return error = where + "\"joystick\" expects [x, y]", std::nullopt;
+            auto unit = [](const Json& v) { return v.is_number() && std::fabs(v.get<double>()) <= 1.0; };
+            if (!j->is_array() || j->size() != 2 || !unit((*j)[0]) || !unit((*j)[1]))
+                return error = where + "\"joystick\" expects [x, y] from -1 to 1", std::nullopt;
             step.kind = Step::Kind::Joystick;
             step.direction = {(*j)[0].get<float>(), (*j)[1].get<float>()};
             auto d = s.find("for");
-            if (d == s.end() || !d->is_number() || d->get<float>() < 0)
-                return error = where + "\"joystick\" needs \"for\" seconds", std::nullopt;
+            if (d == s.end() || !seconds(*d)) return error = where + "\"joystick\" needs \"for\" seconds", std::nullopt;
             step.seconds = d->get<float>();
         } else if (auto dr = s.find("drag"); dr != s.end()) {
             // A finger (or the mouse) pressed at one point and moved to another, in screen
@@ -66,15 +84,21 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
                 return error = where + "\"drag\" expects [[x, y], [x, y]] in screen fractions", std::nullopt;
             step.kind = Step::Kind::Drag;
             auto d = s.find("for");
-            if (d == s.end() || !d->is_number() || d->get<float>() < 0)
-                return error = where + "\"drag\" needs \"for\" seconds", std::nullopt;
+            if (d == s.end() || !seconds(*d)) return error = where + "\"drag\" needs \"for\" seconds", std::nullopt;
             step.seconds = d->get<float>();
+        } else if (auto in = s.find("input"); in != s.end()) {
+            auto t = s.find("text");
+            if (!in->is_string() || t == s.end() || !t->is_string())
+                return error = where + "\"input\" expects \"Panel/control\" and a \"text\"", std::nullopt;
+            step.kind = Step::Kind::Input;
+            step.target = in->get<std::string>();
+            step.text = t->get<std::string>();
         } else if (auto k = s.find("key"); k != s.end()) {
-            if (!k->is_string()) return error = where + "\"key\" expects a key name", std::nullopt;
+            if (!name(*k)) return error = where + "\"key\" expects a key name", std::nullopt;
             step.kind = Step::Kind::Key;
             step.target = k->get<std::string>();
         } else {
-            return error = where + "needs \"tap\", \"joystick\", \"drag\" or \"key\"", std::nullopt;
+            return error = where + "needs \"tap\", \"joystick\", \"drag\", \"input\" or \"key\"", std::nullopt;
         }
         script.m_steps.push_back(std::move(step));
     }
@@ -99,6 +123,9 @@ void InputScript::run(uint64_t frame, double time, const Handlers& handlers) {
                 break;
             case Step::Kind::Drag:
                 if (handlers.drag) handlers.drag(s.from, s.direction, s.seconds);
+                break;
+            case Step::Kind::Input:
+                if (handlers.input) handlers.input(s.target, s.text);
                 break;
         }
     }

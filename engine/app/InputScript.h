@@ -6,7 +6,10 @@
 //   {"drag": [[x, y], [x, y]], "for": seconds}  press at one screen point (fractions, y down),
 //                                            move to the other and hold, then let go
 //   {"key": "escape"}                        press a key
-// Steps run in the order of the file once due.
+//   {"input": "SettingCanvas/m_Input_Lv", "text": "12"}  type a whole text into a value box and
+//                                            end editing, as Enter does
+// Steps run in the order of the file once due; "at" counts unscaled seconds, which run on while
+// the game is paused.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -22,8 +25,9 @@ public:
     struct Step {
         std::optional<int64_t> frame;
         std::optional<double> at;
-        enum class Kind { Tap, Joystick, Key, Drag } kind = Kind::Tap;
-        std::string target;  ///< tap target or key name
+        enum class Kind { Tap, Joystick, Key, Drag, Input } kind = Kind::Tap;
+        std::string target;  ///< tap or input target, or key name
+        std::string text;    ///< what an input step types
         Vec2 direction{};    ///< the joystick's direction, or where a drag ends
         Vec2 from{};         ///< where a drag starts
         float seconds = 0;
@@ -39,8 +43,9 @@ public:
         std::function<void(Vec2 direction, float seconds)> joystick;
         std::function<void(const std::string& key)> key;
         std::function<void(Vec2 from, Vec2 to, float seconds)> drag;
+        std::function<void(const std::string& target, const std::string& text)> input;
     };
-    /// Runs the steps due by this frame and game time.
+    /// Runs the steps due by this frame and unscaled time.
     void run(uint64_t frame, double time, const Handlers& handlers);
     bool finished() const { return m_next >= m_steps.size(); }
     const std::vector<Step>& steps() const { return m_steps; }

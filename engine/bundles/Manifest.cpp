@@ -6,6 +6,7 @@
 #include "engine/bundles/BundleFile.h"
 #include "engine/bundles/SafeName.h"
 #include "engine/resources/Json.h"
+#include "engine/resources/TextCheck.h"
 
 namespace engine {
 
@@ -46,7 +47,11 @@ ManifestReadResult readManifest(std::span<const std::uint8_t> bytes) {
     try {
         doc = Json::parse(entry->text());
     } catch (const Json::parse_error& e) {
-        return failure("bad JSON in '" + std::string(kManifestEntryName) + "': " + e.what());
+        // The position only: the reader's own message quotes the bytes, which may not be text.
+        return failure("bad JSON in '" + std::string(kManifestEntryName) + "' at " +
+                       textPosition(entry->text(), e.byte));
+    } catch (const Json::exception&) {
+        return failure("bad JSON in '" + std::string(kManifestEntryName) + "': a number out of range");
     }
     if (!doc.is_object() || !doc.contains("bundles") || !doc["bundles"].is_array()) {
         return failure("'" + std::string(kManifestEntryName) + "' is not an object with a \"bundles\" list");

@@ -1,5 +1,7 @@
 #include "engine/bundles/SafeName.h"
 
+#include "engine/resources/TextCheck.h"
+
 namespace engine {
 
 namespace {
@@ -16,6 +18,7 @@ std::string unsafeNameReason(std::string_view name) {
     for (char ch : name) {
         if (isControl(static_cast<unsigned char>(ch))) return "holds a control character";
     }
+    if (!isValidUtf8(name)) return "is not UTF-8";
     // ':' would name a drive or a stream on some file systems.
     if (name.find_first_of("/\\:") != std::string_view::npos || name.front() == '.') {
         return "leaves its folder";
@@ -31,7 +34,7 @@ std::string quotedName(std::string_view name) {
     const bool cut = name.size() > kMaxSafeNameLength;
     for (char ch : name.substr(0, kMaxSafeNameLength)) {
         const auto c = static_cast<unsigned char>(ch);
-        if (isControl(c)) {
+        if (isControl(c) || c >= 0x80) {
             out += "\\x";
             out += kHex[c >> 4];
             out += kHex[c & 0xF];

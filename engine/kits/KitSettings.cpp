@@ -1,13 +1,14 @@
 #include "engine/kits/KitSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 #include "engine/kits/AttributionConfig.h"
+#include "engine/resources/BoundedFile.h"
 #include "engine/resources/Json.h"
+#include "engine/resources/TextCheck.h"
 
 namespace engine {
 namespace {
@@ -16,10 +17,15 @@ constexpr std::string_view kStartLevel = "interstitial_start_level";
 constexpr std::string_view kInterval = "interstitial_interval";
 constexpr std::string_view kAdUnits = "ad_units";
 
-// Keys come from the file: quoted short, so a stray paste cannot flood the log.
+// Keys come from the file: quoted short, so a stray paste cannot flood the log, and never one
+// that could be an app token standing in the wrong place (the token is never logged).
 std::string shortKey(std::string_view key) {
+    if (isValidAppToken(key)) return "of 12 letters and digits (not shown: it may be the app token)";
+    if (!isValidUtf8(key)) return "that is not UTF-8";
     constexpr size_t kMax = 40;
-    std::string out = "'" + std::string(key.substr(0, kMax)) + (key.size() > kMax ? "...'" : "'");
+    size_t cut = std::min(key.size(), kMax);
+    while (cut < key.size() && cut > 0 && (static_cast<unsigned char>(key[cut]) & 0xC0) == 0x80) --cut;
+    std::string out = "'" + std::string(key.substr(0, cut)) + (key.size() > cut ? "...'" : "'");
     return out;
 }
 }  // namespace
@@ -44,7 +50,11 @@ KitSettings KitSettings::parse(std::string_view text, std::string_view fileName,
     } catch (const Json::parse_error& e) {
         // Only the position: the parser's own message quotes the text around it, which may be
         // the token.
-        report(LogLevel::Error, "not valid JSON (at byte " + std::to_string(e.byte) + "); the defaults stay");
+        report(LogLevel::Error, "not valid JSON (" + textPosition(text, e.byte) + "); the defaults stay");
+        return s;
+    } catch (const Json::exception&) {
+        // A number too large for a double (1e400) is the one other way the reader refuses.
+        report(LogLevel::Error, "not valid JSON (a number out of range); the defaults stay");
         return s;
     }
     if (!doc.is_object()) {
@@ -53,6 +63,12 @@ KitSettings KitSettings::parse(std::string_view text, std::string_view fileName,
     }
 
     bool sawToken = false;
+    // What may be the token: its value, and any key shaped like one (a token pasted in the wrong
+    // place). "interstitial" has the shape too, but it is a word of this file.
+    std::vector<std::string> secrets;
+    auto mayBeToken = [&secrets](const std::string& key) {
+        if (isValidAppToken(key) && key != "interstitial") secrets.push_back(key);
+    };
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const std::string& key = it.key();
         const Json& v = it.value();
@@ -88,6 +104,7 @@ KitSettings KitSettings::parse(std::string_view text, std::string_view fileName,
                                       : u.key() == "banner"       ? &s.bannerAdUnit
                                                                   : nullptr;
                 if (!target) {
+                    mayBeToken(u.key());
                     report(LogLevel::Warning,
                            std::string(kAdUnits) + ": unknown format " + shortKey(u.key()) + " ignored");
                 } else if (!u.value().is_string()) {
@@ -97,32 +114,34 @@ KitSettings KitSettings::parse(std::string_view text, std::string_view fileName,
                 }
             }
         } else {
+            mayBeToken(key);
             report(LogLevel::Warning, "unknown key " + shortKey(key) + " ignored");
         }
     }
     if (!sawToken) report(LogLevel::Warning, "no " + std::string(kToken) + "; attribution will not start");
+    // A token may also stand inside another key: whatever was said, it is never in it.
+    if (!s.attributionAppToken.empty()) secrets.push_back(s.attributionAppToken);
+    for (const std::string& secret : secrets) {
+        for (Problem& p : problems) {
+            for (size_t at; (at = p.text.find(secret)) != std::string::npos;)
+                p.text.replace(at, secret.size(), "(the app token)");
+        }
+    }
     return s;
 }
 
 KitSettings KitSettings::load(const std::string& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        log::warning("kit settings " + path + " cannot be read (" + ec.message() +
-                     "); the defaults stay and attribution will not start");
+    static_assert(kMaxFileBytes == filekind::KitSettings.maxBytes);
+    FileRead read = readBoundedFile(path, filekind::KitSettings);
+    if (!read.ok()) {
+        // A missing or unreadable file is usual on a developer's machine; one that is too large
+        // or not a file at all is a mistake worth an error.
+        const bool unreadable = read.missing || read.reason.starts_with("cannot be read");
+        log::write(unreadable ? LogLevel::Warning : LogLevel::Error,
+                   read.error + "; the defaults stay and attribution will not start");
         return {};
     }
-    if (size > kMaxFileBytes) {
-        log::error("kit settings " + path + " is " + std::to_string(size) + " bytes, more than " +
-                   std::to_string(kMaxFileBytes) + "; the defaults stay");
-        return {};
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        log::warning("kit settings " + path + " cannot be read; the defaults stay and attribution will not start");
-        return {};
-    }
+    const std::string& text = *read.bytes;
     std::vector<Problem> problems;
     KitSettings s = parse(text, path, problems);
     for (const Problem& p : problems) log::write(p.level, p.text);

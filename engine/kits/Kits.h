@@ -1,9 +1,9 @@
 #pragma once
 // The outside kits the game only calls: the publisher's integration kit, the advertising kit
 // (remote variables, banner, interstitials, rewarded videos), analytics, attribution, the
-// social kit and haptics. Each is an interface with a local stand-in that behaves plausibly and
-// writes every call to the event log ("kit" records; analytics events as "analytics" records).
-// Tests and the command line can swap or steer them.
+// social kit, haptics and the consent dialog. Each is an interface with a local stand-in that
+// behaves plausibly and writes every call to the event log ("kit" records; analytics events as
+// "analytics" records). Tests and the command line can swap or steer them.
 #include <functional>
 #include <map>
 #include <memory>
@@ -117,21 +117,53 @@ public:
     virtual bool isInitialized() const = 0;
     virtual void initialize() = 0;
     virtual void logAppEvent(std::string_view name, const KitParams& params) = 0;
+    /// A user is logged in to the social network (the local stand-in never has one).
+    virtual bool isLoggedIn() const { return false; }
 };
 
 class HapticsKit {
 public:
     virtual ~HapticsKit() = default;
+    /// Starts the haptics (once a run is enough; again does no harm).
     virtual void setup() = 0;
     virtual void heavyImpact() = 0;
+    virtual void lightImpact() = 0;
+    /// Gives the haptics up until the next setup().
+    virtual void release() = 0;
 };
 
-/// What the local stand-ins read from the run: the remote variables, the settings file and
-/// whether a window shows the ads.
+/// What the consent kit knows of this user.
+struct ConsentStatus {
+    bool rulesApply = false;  ///< consent rules (such as the GDPR) apply to this user
+    bool adConsent = false;
+    bool analyticsConsent = false;
+};
+
+/// The publisher's consent dialog. Main thread only; its notifications arrive on the main
+/// thread, from a show call or from the kit's clock.
+class ConsentKit {
+public:
+    virtual ~ConsentKit() = default;
+    virtual ConsentStatus status() const = 0;
+    /// Shows the dialog (nothing while it is showing).
+    virtual void showDialog() = 0;
+    virtual bool isDialogShowing() const = 0;
+    /// The dialog opened, closed (listeners stay for the kit's life).
+    virtual void addDialogListeners(std::function<void()> opened, std::function<void()> closed) = 0;
+    /// The kit's own start-up: where the rules apply and the user has not answered yet, it asks,
+    /// a moment later.
+    virtual void startUp() = 0;
+    /// Once a frame with the unscaled frame time.
+    virtual void tick(float unscaledSeconds) { (void)unscaledSeconds; }
+};
+
+/// What the local stand-ins read from the run: the remote variables, the settings file,
+/// whether a window shows the ads and whether consent rules apply to this user.
 struct KitEnvironment {
     std::map<std::string, std::string, std::less<>> remote;
     KitSettings settings;
     bool windowed = false;
+    bool consentRulesApply = false;
 };
 
 /// The kits of this run (an engine registry). Created with the local stand-ins.
@@ -145,6 +177,7 @@ public:
     AttributionKit& attribution() { return *m_attribution; }
     SocialKit& social() { return *m_social; }
     HapticsKit& haptics() { return *m_haptics; }
+    ConsentKit& consent() { return *m_consent; }
 
     /// Remote variables the local advertising kit will serve (--remote KEY=VALUE, tests).
     void setRemoteVariable(std::string name, std::string value);
@@ -168,6 +201,11 @@ public:
         WindowedScope& operator=(const WindowedScope&) = delete;
     };
 
+    /// Whether consent rules apply to this user (the local consent kit; --consent-rules). Kept
+    /// across reset(), like the remote variables; read when the kits are made.
+    void setConsentRulesApply(bool apply);
+    bool consentRulesApply() const { return m_env.consentRulesApply; }
+
     /// The kits' own clocks, once a frame (the frame loop), unscaled seconds. What a kit
     /// callback throws is logged; the frame goes on.
     void tick(float unscaledSeconds);
@@ -179,6 +217,7 @@ public:
     void setAds(std::unique_ptr<AdsKit> kit);
     void setAnalytics(std::unique_ptr<AnalyticsKit> kit);
     void setAttribution(std::unique_ptr<AttributionKit> kit);
+    void setConsent(std::unique_ptr<ConsentKit> kit);
 
 private:
     Kits();
@@ -189,6 +228,7 @@ private:
     std::unique_ptr<AttributionKit> m_attribution;
     std::unique_ptr<SocialKit> m_social;
     std::unique_ptr<HapticsKit> m_haptics;
+    std::unique_ptr<ConsentKit> m_consent;
 };
 
 }  // namespace engine

@@ -26,6 +26,8 @@ void LocalPublisherKit::initialize() {
     if (m_init.done()) return;
     kitRecord("publisher", "initialize");
     m_init.open();
+    // The publisher's kit brings the consent dialog: it asks at its start-up where it must.
+    Kits::get().consent().startUp();
 }
 
 void LocalPublisherKit::levelEvent(std::string_view kind, const KitParams& params) {
@@ -48,8 +50,5 @@ void LocalSocialKit::initialize() {
 void LocalSocialKit::logAppEvent(std::string_view name, const KitParams& params) {
     kitRecord("social", "app_event", Json{{"name", std::string(name)}, {"params", params}});
 }
-
-void LocalHapticsKit::setup() { kitRecord("haptics", "setup"); }
-void LocalHapticsKit::heavyImpact() { kitRecord("haptics", "heavy_impact"); }
 
 }  // namespace engine

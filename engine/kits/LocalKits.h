@@ -1,7 +1,8 @@
 #pragma once
-// The local stand-ins for the publisher's kit, the social kit and haptics, and the start-up
-// gate the stand-ins share. Initialisation completes at once; every call is written to the
-// event log. The advertising, analytics and attribution stand-ins have files of their own.
+// The local stand-ins for the publisher's kit and the social kit, and the start-up gate the
+// stand-ins share. Initialisation completes at once; every call is written to the
+// event log. The advertising, analytics, attribution, haptics and consent stand-ins have
+// files of their own.
 #include "engine/kits/Kits.h"
 
 namespace engine {
@@ -40,12 +41,6 @@ public:
 
 private:
     bool m_initialized = false;
-};
-
-class LocalHapticsKit final : public HapticsKit {
-public:
-    void setup() override;
-    void heavyImpact() override;
 };
 
 }  // namespace engine

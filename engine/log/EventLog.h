@@ -26,8 +26,12 @@ public:
     bool openFile(const std::string& path);
     /// Keeps records in memory too (tests read them back with `records()`).
     void keepInMemory(bool keep);
-    void close();
+    /// Flushes and closes; false when what was written did not all reach the sink.
+    bool close();
     bool enabled() const { return m_out != nullptr || m_keep; }
+    /// A write that did not reach the sink (a full disk): the sink is then closed, and this
+    /// says why ("No space left on device"). Empty while every write went through.
+    const std::string& failure() const { return m_failure; }
 
     /// Stamped on every record; the frame loop sets it at the top of each frame.
     void setClock(uint64_t frame, double gameSeconds);
@@ -46,6 +50,9 @@ private:
     uint64_t m_frame = 0;
     double m_time = 0.0;
     std::vector<Json> m_records;
+    std::string m_failure;
+
+    void checkSink();
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/log/EventLog.h"
+#include "engine/log/LogHistory.h"
 
 namespace engine::log {
 namespace {
@@ -16,6 +17,7 @@ void setQuiet(bool quiet) { g_quiet = quiet; }
 
 void write(LogLevel level, std::string_view text) {
     const char* name = level == LogLevel::Info ? "info" : level == LogLevel::Warning ? "warning" : "error";
+    LogHistory::get().add(level, text, EventLog::get().frame());
     if (level != LogLevel::Info) {
         auto& events = EventLog::get();
         if (events.enabled()) events.write("log", Json{{"level", name}, {"text", std::string(text)}});

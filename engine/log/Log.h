@@ -1,6 +1,7 @@
 #pragma once
 // The engine's log at info, warning and error. Warnings and errors also become "log" records
-// of the event log; info goes to standard error only when verbose.
+// of the event log; info goes to standard error only when verbose. Every line is kept for the
+// in-game log console (LogHistory).
 #include <string_view>
 
 namespace engine {

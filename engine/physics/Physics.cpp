@@ -811,10 +811,13 @@ void Physics::reset() {
 
 void Physics::syncTransforms() { m->sync(); }
 
+void Physics::setAutoSyncTransforms(bool on) { m->autoSync = on; }
+bool Physics::autoSyncTransforms() const { return m->autoSync; }
+
 int Physics::overlapSphere(const Vec3& center, float radius, Collider** results, int capacity, uint32_t mask,
                            bool includeTriggers) {
     if (!results || capacity <= 0 || !(radius >= 0) || mask == 0) return 0;
-    m->sync();
+    if (m->autoSync) m->sync();
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
@@ -826,7 +829,7 @@ int Physics::overlapSphere(const Vec3& center, float radius, Collider** results,
 
 bool Physics::checkCapsule(const Vec3& start, const Vec3& end, float radius, uint32_t mask, bool includeTriggers) {
     if (!(radius >= 0) || mask == 0) return false;
-    m->sync();
+    if (m->autoSync) m->sync();
     radius = std::max(radius, 1e-4f);
     Vec3 d = end - start;
     float len = d.length();
@@ -850,7 +853,7 @@ bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistan
                       bool includeTriggers) {
     float len = direction.length();
     if (!(len > 1e-9f) || !(maxDistance > 0) || mask == 0) return false;
-    m->sync();
+    if (m->autoSync) m->sync();
     Vec3 dir = direction / len;
     float reach = std::min(maxDistance, kMaxRayLength);
     btVector3 from = toBt(origin), to = toBt(origin + dir * reach);

@@ -75,6 +75,12 @@ public:
     /// Brings the world up to date with the Transforms and fields of the scene (queries and
     /// step() do this by themselves; compares and updates only what changed).
     void syncTransforms();
+    /// On (the default): every query first brings the world up to date with the Transforms.
+    /// Off: queries use the world as the last sync left it, which saves the comparison of every
+    /// body for a burst of queries over a scene that has not moved in between (sync once,
+    /// switch off, query, switch on). Fixed steps always sync. A reset() switches it back on.
+    void setAutoSyncTransforms(bool on);
+    bool autoSyncTransforms() const;
 
     Vec3 gravity() const;
     void setGravity(const Vec3& g);

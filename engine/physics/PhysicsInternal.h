@@ -113,6 +113,8 @@ struct Physics::Impl {
     uint64_t fixedSteps = 0;
     bool syncing = false;
     bool stepping = false;
+    /// Queries bring the world up to date first (see Physics::setAutoSyncTransforms).
+    bool autoSync = true;
     /// Calls into components in progress, and whether Physics::reset() replaced this world from
     /// one of them: code that called out stops touching the world when it is back.
     int busy = 0;

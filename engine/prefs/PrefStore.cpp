@@ -1,7 +1,9 @@
 #include "engine/prefs/PrefStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -102,6 +104,17 @@ public:
 
     const std::string& problem() const { return m_problem; }
     DbPtr takeConnection() { return std::move(m_db); }
+    /// The phase failed because the file or its folder cannot be written (a read-only disk).
+    bool readOnly() const {
+        if (m_readOnly || (m_rc & 0xff) == SQLITE_READONLY) return true;
+        // A write-ahead-log file on a read-only disk cannot make its shared-memory file: SQLite
+        // then cannot open it at all, though the file itself reads fine.
+        std::error_code ec;
+        return (m_rc & 0xff) == SQLITE_CANTOPEN && fs::is_regular_file(m_file, ec) &&
+               (::access(m_file.c_str(), W_OK) != 0 || ::access(m_file.parent_path().c_str(), W_OK) != 0);
+    }
+    /// Reads the rows of a file that cannot be written, without touching it or its folder.
+    bool readOnlyRows(std::map<std::string, PrefStore::Entry, std::less<>>& rows);
 
 private:
     bool refuse(std::string line) {
@@ -122,6 +135,7 @@ private:
     DbPtr m_db;
     int m_rc = SQLITE_OK;
     bool m_fresh = false;
+    bool m_readOnly = false;
     std::string m_problem;
 };
 
@@ -231,8 +245,32 @@ bool Opening::loadRows(std::map<std::string, PrefStore::Entry, std::less<>>& row
     return true;
 }
 
+bool Opening::readOnlyRows(std::map<std::string, PrefStore::Entry, std::less<>>& rows) {
+    m_db.reset();
+    m_fresh = false;
+    // Immutable: no lock, no shared-memory file beside it, nothing written anywhere.
+    std::string uri = "file:";
+    for (unsigned char c : m_file.string()) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xF];
+        }
+    }
+    uri += "?mode=ro&immutable=1";
+    sqlite3* raw = nullptr;
+    m_rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    m_db.reset(raw);
+    if (m_rc != SQLITE_OK) return false;
+    return checkMarks() && checkTable() && loadRows(rows);
+}
+
 bool Opening::checkWritable() {
     if (sqlite3_db_readonly(m_db.get(), "main") != 1) return true;
+    m_readOnly = true;
     return refuse("preference store " + m_path + " cannot be written: it is read-only" +
                   "; running on defaults, the file is left untouched");
 }
@@ -317,6 +355,13 @@ bool PrefStore::fail(std::string message) {
     return false;
 }
 
+void PrefStore::lose(std::string message) {
+    m_lost = true;
+    fail(std::move(message) + "; the game goes on with what it has in memory and saves nothing more this run");
+    // The file keeps what it had: a later write that got through would leave it half new.
+    m_db.reset();
+}
+
 void PrefStore::close() {
     m_db.reset();
     m_rows.clear();
@@ -326,6 +371,7 @@ bool PrefStore::open(const std::string& path) {
     close();
     m_path = path;
     m_lastError.clear();
+    m_lost = false;
 
     Opening file(path);
     std::map<std::string, Entry, std::less<>> rows;
@@ -334,16 +380,21 @@ bool PrefStore::open(const std::string& path) {
     auto handle = std::make_unique<Db>();
     // 1. where the file is: an absolute path, not a folder, its folders made
     if (!file.locate()) return fail(file.problem());
-    // 2. the connection
-    if (!file.connect()) return fail(file.problem());
-    // 3. the marks: ours, and written by no newer version of the game
-    if (!file.checkMarks()) return fail(file.problem());
-    // 4. the preference table of a file that has one: its columns, then the whole file's health
-    if (!file.checkTable()) return fail(file.problem());
-    // 5. every row into memory
-    if (!file.loadRows(rows)) return fail(file.problem());
-    // 6. the file is ours and readable: from here on it may be written, unless it is read-only
-    if (!file.checkWritable()) return fail(file.problem());
+    // 2.-6. the connection, the marks (ours, and written by no newer version of the game), the
+    // preference table and the whole file's health, every row into memory, and whether it may
+    // be written. A file on a read-only disk is still played from: its rows, read without a
+    // trace, hold in memory, and nothing is written this run.
+    if (!file.connect() || !file.checkMarks() || !file.checkTable() || !file.loadRows(rows) || !file.checkWritable()) {
+        std::map<std::string, Entry, std::less<>> kept;
+        if (file.readOnly() && file.readOnlyRows(kept)) {
+            m_rows = std::move(kept);
+            m_lost = true;
+            return fail("preference store " + m_path +
+                        " cannot be written: it is read-only; the game plays on what it holds and saves nothing "
+                        "this run");
+        }
+        return fail(file.problem());
+    }
     // 7. the journal switch: a write-ahead log, synced at its checkpoints
     if (!file.switchJournal()) return fail(file.problem());
     // 8. the schema of a fresh file
@@ -436,20 +487,20 @@ bool PrefStore::write(std::string_view key, Entry value) {
         }
         int rc = sqlite3_step(s);
         committed = rc == SQLITE_DONE;
-        if (!committed) {
-            fail("preference store " + m_path + ": \"" + stored.key +
-                 "\" could not be saved: " + reasonOf(m_db->db.get(), rc) + "; the value holds for this run only");
-        }
+        std::string reason = committed ? std::string() : reasonOf(m_db->db.get(), rc);
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
+        if (!committed) lose("preference store " + m_path + ": \"" + stored.key + "\" could not be saved: " + reason);
+    } else if (!m_path.empty()) {
+        m_lost = true;  // the file was reported when it could not be opened or when it failed
     }
 
-    recordWrite(stored);
+    recordWrite(stored, committed || m_path.empty());
     if (m_observer) m_observer(stored.key, stored);
     return committed;
 }
 
-void PrefStore::recordWrite(const Entry& entry) const {
+void PrefStore::recordWrite(const Entry& entry, bool saved) const {
     auto& events = EventLog::get();
     if (!events.enabled()) return;
     Json value;
@@ -459,7 +510,9 @@ void PrefStore::recordWrite(const Entry& entry) const {
         case PrefType::Text: value = entry.s; break;
     }
     try {
-        events.write("pref", Json{{"key", entry.key}, {"value", std::move(value)}});
+        Json fields{{"key", entry.key}, {"value", std::move(value)}};
+        if (!saved) fields["saved"] = false;
+        events.write("pref", fields);
     } catch (const Json::exception&) {
         // A key or text that is not UTF-8 cannot be a JSON string; the value itself is kept.
         log::warning("preference \"" + entry.key + "\" written, but its record is not valid UTF-8");
@@ -473,11 +526,11 @@ bool PrefStore::deleteAll() {
         sqlite3_stmt* s = m_db->clear.get();
         int rc = sqlite3_step(s);
         committed = rc == SQLITE_DONE;
-        if (!committed) {
-            fail("preference store " + m_path + " could not be erased: " + reasonOf(m_db->db.get(), rc) +
-                 "; it is empty for this run only");
-        }
+        std::string reason = committed ? std::string() : reasonOf(m_db->db.get(), rc);
         sqlite3_reset(s);
+        if (!committed) lose("preference store " + m_path + " could not be erased: " + reason);
+    } else if (!m_path.empty()) {
+        m_lost = true;
     }
     auto& events = EventLog::get();
     if (events.enabled()) events.write("pref-delete-all");

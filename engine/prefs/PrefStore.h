@@ -7,7 +7,8 @@
 // A store file that cannot be read is reported once (engine::log::error) and then left alone
 // for the rest of the run: the store works in memory on defaults and never writes, truncates
 // or re-creates that file, because it may hold saved progress that a later version, or a
-// person, can still rescue. Main thread only.
+// person, can still rescue. A sound file that cannot be written (a read-only disk) is read
+// without a trace and its values hold in memory for the run. Main thread only.
 #include <functional>
 #include <map>
 #include <memory>
@@ -55,6 +56,10 @@ public:
     const std::string& path() const { return m_path; }
     /// The last problem reported (the whole line: file and reason); empty when none.
     const std::string& lastError() const { return m_lastError; }
+    /// A file was asked for and some write since `open` did not reach it. The first failed
+    /// write is reported once and closes the file: what it held stays as it was (nothing half
+    /// new), and every later write holds in memory only, silently.
+    bool savesLost() const { return m_lost; }
 
     /// The stored value, or `def` when the key is missing or holds another type.
     int getInt(std::string_view key, int def) const;
@@ -68,9 +73,10 @@ public:
     const Entry* find(std::string_view key) const;
 
     /// Sets the value for this run and commits it to the file. Returns true when the value
-    /// reached the file; a failed commit is logged and the value holds in memory for the run.
-    /// Each write also becomes a "pref" record of the event log (when it is open) and is passed
-    /// to the write observer.
+    /// reached the file; a failed commit is logged (once, see `savesLost`) and the value holds
+    /// in memory for the run. Each write also becomes a "pref" record of the event log (when it
+    /// is open; with "saved": false when a file was asked for and the value did not reach it)
+    /// and is passed to the write observer.
     bool setInt(std::string_view key, int value);
     bool setFloat(std::string_view key, float value);
     bool setString(std::string_view key, std::string_view value);
@@ -94,12 +100,14 @@ private:
 
     bool write(std::string_view key, Entry value);
     bool fail(std::string message);
-    void recordWrite(const Entry& entry) const;
+    void recordWrite(const Entry& entry, bool saved) const;
+    void lose(std::string message);
 
     std::unique_ptr<Db> m_db;
     std::map<std::string, Entry, std::less<>> m_rows;
     std::string m_path;
     std::string m_lastError;
+    bool m_lost = false;
     WriteObserver m_observer;
 };
 

@@ -7,39 +7,13 @@
 #include <numbers>
 
 #include "engine/render/GlShader.h"
+#include "engine/render/ShaderSources.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
 
 namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
-
-const char* kVertex = R"(
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUV;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aMode;
-uniform vec2 uScreen;
-out vec2 vUV;
-out vec4 vColor;
-out float vMode;
-void main() {
-    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
-    vUV = aUV;
-    vColor = aColor;
-    vMode = aMode;
-})";
-
-const char* kFragment = R"(
-in vec2 vUV;
-in vec4 vColor;
-in float vMode;
-uniform sampler2D uTex;
-out vec4 oColor;
-void main() {
-    vec4 t = texture(uTex, vUV);
-    oColor = vColor * (vMode > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t);
-})";
 
 uint8_t unorm(float v) {
     if (!(v > 0.0f)) return 0;
@@ -254,7 +228,7 @@ bool Batch2D::setFont(const std::string& path) {
 
 bool Batch2D::initGl(TextureCache* textures, std::string& why) {
     m_textures = textures;
-    m_program = linkProgram(kVertex, kFragment, "", why);
+    m_program = linkProgram(shaders::kUiVertex, shaders::kUiFragment, "", why);
     if (!m_program) return false;
     m_uScreen = glGetUniformLocation(m_program, "uScreen");
     glUseProgram(m_program);

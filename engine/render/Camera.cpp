@@ -28,14 +28,17 @@ void Camera::setFieldOfView(float degrees) {
     fieldOfView = std::min(degrees, 179.0f);
 }
 
-bool Camera::worldToViewport(const Vec3& world, Vec2& out) const {
+bool Camera::worldToScreen(const Vec3& world, float width, float height, Vec2& px) const {
+    if (width <= 0 || height <= 0) return false;
     const Transform& t = transform();
-    const Vec3 rel = world - t.position();
-    const float z = Vec3::dot(rel, t.forward());
-    if (z <= 1e-4f) return false;
-    const float tanY = std::tan(std::clamp(fieldOfView, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f);
-    const float tanX = tanY * aspect;
-    out = {0.5f + 0.5f * Vec3::dot(rel, t.right()) / (z * tanX), 0.5f + 0.5f * Vec3::dot(rel, t.up()) / (z * tanY)};
+    const Vec3 d = world - t.position();
+    const float z = Vec3::dot(d, t.forward());
+    if (z <= std::max(nearClip, 1e-4f)) return false;
+    const float fov = std::clamp(fieldOfView, 1.0f, 179.0f) * 3.14159265f / 180.0f;
+    const float fy = 1.0f / std::tan(fov * 0.5f);
+    const float ndcX = fy / (width / height) * Vec3::dot(d, t.right()) / z;
+    const float ndcY = fy * Vec3::dot(d, t.up()) / z;
+    px = {(ndcX * 0.5f + 0.5f) * width, (0.5f - ndcY * 0.5f) * height};
     return true;
 }
 

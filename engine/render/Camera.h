@@ -26,9 +26,10 @@ public:
     static Camera* main();
     /// Clamps to [1, 179] degrees.
     void setFieldOfView(float degrees);
-    /// Where a world point lands on the picture: (0, 0) its lower-left corner, (1, 1) its
-    /// upper-right (at `aspect`). False for a point behind the camera.
-    bool worldToViewport(const Vec3& world, Vec2& out) const;
+    /// Where a world point lands on a screen of `width` x `height` pixels (y down), with the
+    /// projection the renderer draws with. False when the point is behind the near plane (then
+    /// `px` is left alone).
+    bool worldToScreen(const Vec3& world, float width, float height, Vec2& px) const;
 
     static void describeFields(Fields<Camera>& f);
 

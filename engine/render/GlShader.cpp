@@ -2,14 +2,13 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/render/ShaderSources.h"
+
 namespace engine {
 
 namespace {
 GLuint compile(GLenum type, std::string_view body, std::string_view defines, std::string& why) {
-    std::string src = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-    src += defines;
-    src += "\n#line 1\n";
-    src += body;
+    const std::string src = shaders::glslSource(body, defines);
     GLuint s = glCreateShader(type);
     const char* p = src.c_str();
     glShaderSource(s, 1, &p, nullptr);

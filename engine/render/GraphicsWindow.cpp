@@ -12,6 +12,15 @@ namespace engine {
 
 bool GraphicsWindow::open(const std::string& title, int width, int height, bool vsync, std::string& why) {
     close();
+    // With nothing to connect to, SDL's probing of its drivers only prints stray lines of the
+    // libraries it tries (Wayland's about XDG_RUNTIME_DIR); the answer is known without it.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (!asked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        why = "no screen is attached: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+#endif
     // Reference-counted by SDL: the input and audio units may init their own subsystems.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = std::string("no display: ") + SDL_GetError();
@@ -20,12 +29,9 @@ bool GraphicsWindow::open(const std::string& title, int width, int height, bool 
     // With no screen SDL falls back on its offscreen driver by itself: a window nobody sees.
     // Offscreen is for tests and recordings, so it must be asked for by name.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && std::string(driver) == "offscreen" && !(asked && std::string(asked) == "offscreen")) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        why =
-            "no screen is attached (only SDL's offscreen driver would work; set SDL_VIDEODRIVER=offscreen to draw "
-            "without one)";
+        why = "no screen is attached; SDL's offscreen driver draws without one when SDL_VIDEODRIVER=offscreen is set";
         return false;
     }
     m_ownsVideo = true;

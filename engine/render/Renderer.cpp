@@ -14,6 +14,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/ContactShadow.h"
+#include "engine/render/DynamicMesh.h"
 #include "engine/render/GlShader.h"
 #include "engine/render/GltfIo.h"
 #include "engine/render/Highlighter.h"
@@ -21,6 +22,7 @@
 #include "engine/render/ModelAsset.h"
 #include "engine/render/PoseSource.h"
 #include "engine/render/ScreenMaterial.h"
+#include "engine/render/ShaderSources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -38,178 +40,6 @@ struct FrameBlock {
     float sky[4];
     float ground[4];
 };
-
-// The frame's constants and the light, shared by the scene programs.
-const char* kFrameBlock = R"(
-layout(std140) uniform Frame {
-    mat4 uViewProj;
-    vec4 uLightDir;
-    vec4 uLightColor;
-    vec4 uSky;
-    vec4 uGround;
-};
-// Light on a surface of world normal wn: the sun, and the hemisphere brighter from above.
-vec3 shade(vec3 wn) {
-    float d = max(dot(wn, -uLightDir.xyz), 0.0);
-    return mix(uGround.rgb, uSky.rgb, 0.5 + 0.5 * wn.y) + uLightColor.rgb * d;
-}
-)";
-
-const char* kSceneVertex = R"(
-layout(location = 0) in vec4 aPos;     // xyz unit-cube position, w capsule half (+1, -1, 0)
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUV;
-layout(location = 3) in vec4 iRow0;    // per instance: world matrix rows
-layout(location = 4) in vec4 iRow1;
-layout(location = 5) in vec4 iRow2;
-layout(location = 6) in vec4 iColor;
-layout(location = 7) in vec4 iParams;  // x: capsule proportion q; y: metres a texture repeat over (world-mapped)
-uniform vec4 uMode;                    // x: 1 unlit; y: 1 draw uColor instead of the instance colour
-uniform vec4 uColor;
-#ifdef FLAT
-flat out vec4 vColor;
-#else
-out vec4 vColor;
-#endif
-#ifdef TEXTURED
-out vec2 vUV;
-#endif
-void main() {
-    float q = iParams.x;
-    vec4 p = vec4(aPos.x, aPos.w * (0.5 - q) + aPos.y * 2.0 * q, aPos.z, 1.0);
-    vec3 wp = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
-    gl_Position = uViewProj * vec4(wp, 1.0);
-    vec4 c = uMode.y > 0.5 ? uColor : iColor;
-    // The matrix is rotation times a diagonal scale: the normal goes through M * S^-2.
-    vec3 c0 = vec3(iRow0.x, iRow1.x, iRow2.x);
-    vec3 c1 = vec3(iRow0.y, iRow1.y, iRow2.y);
-    vec3 c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
-    vec3 n = vec3(aNormal.x, aNormal.y / (2.0 * q), aNormal.z);
-    n /= max(vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2)), vec3(1e-12));
-    vec3 wn = normalize(c0 * n.x + c1 * n.y + c2 * n.z);
-    if (uMode.x < 0.5) c.rgb *= shade(wn);
-    vColor = c;
-#ifdef TEXTURED
-    if (iParams.y > 0.0) {
-        // Mapped by the world: floors and walls tile on without seams, whatever their size.
-        vec3 an = abs(wn);
-        vec2 w = an.y >= max(an.x, an.z) ? wp.xz : (an.x > an.z ? vec2(wp.z, -wp.y) : vec2(wp.x, -wp.y));
-        vUV = w / iParams.y;
-    } else {
-        vUV = aUV;
-    }
-#endif
-})";
-
-// Models: vertex colours (a posed skin comes skinned on the CPU, its vertices in their own
-// buffer: a software rasteriser shades vertices on one thread, and a skinning shader's
-// gathers of joint matrices cost it far more than the same sums in C++).
-const char* kModelVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUV;
-layout(location = 3) in vec4 aColor;
-layout(location = 8) in vec4 iRow0;
-layout(location = 9) in vec4 iRow1;
-layout(location = 10) in vec4 iRow2;
-layout(location = 11) in vec4 iColor;
-layout(location = 12) in vec4 iParams;  // x: push along the normal (the glow hull)
-uniform vec4 uMode;                     // x: 1 unlit; y: 1 draw uColor instead of the colours
-uniform vec4 uColor;
-#ifdef FLAT
-flat out vec4 vColor;
-#else
-out vec4 vColor;
-#endif
-#ifdef TEXTURED
-out vec2 vUV;
-#endif
-void main() {
-    vec3 n = aNormal * inversesqrt(max(dot(aNormal, aNormal), 1e-12));  // a collapsed joint leaves no normal
-    vec4 pm = vec4(aPos + n * iParams.x, 1.0);
-    gl_Position = uViewProj * vec4(dot(iRow0, pm), dot(iRow1, pm), dot(iRow2, pm), 1.0);
-    vec4 c = uMode.y > 0.5 ? uColor : iColor * aColor;
-    if (uMode.x < 0.5) {
-        vec3 c0 = vec3(iRow0.x, iRow1.x, iRow2.x);
-        vec3 c1 = vec3(iRow0.y, iRow1.y, iRow2.y);
-        vec3 c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
-        vec3 m = n / max(vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2)), vec3(1e-12));
-        c.rgb *= shade(normalize(c0 * m.x + c1 * m.y + c2 * m.z));
-    }
-    vColor = c;
-#ifdef TEXTURED
-    vUV = aUV;
-#endif
-})";
-
-const char* kSceneFragment = R"(
-#ifdef FLAT
-flat in vec4 vColor;
-#else
-in vec4 vColor;
-#endif
-#ifdef TEXTURED
-in vec2 vUV;
-uniform sampler2D uTex;
-#endif
-out vec4 oColor;
-void main() {
-#ifdef TEXTURED
-    oColor = vColor * texture(uTex, vUV);
-#else
-    oColor = vColor;
-#endif
-})";
-
-// Contact shadows: a quad on the floor a shadow, its corners from gl_VertexID (a strip of four).
-const char* kShadowVertex = R"(
-layout(location = 0) in vec4 iA;  // centre; forward x
-layout(location = 1) in vec4 iB;  // half sizes; softness; forward z
-layout(location = 2) in vec4 iC;  // opacity; round
-out vec2 vP;
-flat out vec4 vShape;             // half sizes, softness, round
-flat out float vOpacity;
-void main() {
-    vec2 corner = vec2(float(gl_VertexID & 1) * 2.0 - 1.0, float((gl_VertexID >> 1) & 1) * 2.0 - 1.0);
-    vec2 l = corner * iB.xy;
-    // The object's right (fz, -fx) and forward (fx, fz) on the floor.
-    vec2 w = vec2(iB.w * l.x + iA.w * l.y, -iA.w * l.x + iB.w * l.y);
-    gl_Position = uViewProj * vec4(iA.x + w.x, iA.y, iA.z + w.y, 1.0);
-    vP = corner;
-    vShape = vec4(iB.xy, iB.z, iC.y);
-    vOpacity = iC.x;
-})";
-const char* kShadowFragment = R"(
-in vec2 vP;
-flat in vec4 vShape;
-flat in float vOpacity;
-uniform vec4 uColor;
-out vec4 oColor;
-void main() {
-    float k;
-    if (vShape.w > 0.5) {
-        k = 1.0 - smoothstep(1.0 - vShape.z, 1.0, length(vP));
-    } else {
-        // A rounded rectangle whose corners and edges fade over the softness.
-        vec2 h = vShape.xy;
-        float soft = max(vShape.z * min(h.x, h.y), 1e-4);
-        vec2 q = abs(vP * h) - (h - soft);
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
-        k = 1.0 - smoothstep(0.0, soft, d);
-    }
-    oColor = vec4(uColor.rgb, vOpacity * k);
-})";
-
-// One triangle over the whole screen, from gl_VertexID alone.
-const char* kFillVertex = R"(
-void main() {
-    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    gl_Position = vec4(p, 0.0, 1.0);
-})";
-const char* kFillFragment = R"(
-uniform vec4 uColor;
-out vec4 oColor;
-void main() { oColor = uColor; })";
 
 /// Column-major 4x4 product a * b.
 void mul(const float a[16], const float b[16], float out[16]) {
@@ -313,10 +143,8 @@ bool Renderer::init(std::string& why) {
         return false;
     }
     // Programs.
-    const std::string sceneVertex = std::string(kFrameBlock) + kSceneVertex;
-    const std::string modelVertex = std::string(kFrameBlock) + kModelVertex;
-    auto link = [&](Program& p, const std::string& vertex, const char* defines) {
-        p.id = linkProgram(vertex, kSceneFragment, defines, why);
+    auto link = [&](Program& p, const char* vertex, const char* defines) {
+        p.id = linkProgram(vertex, shaders::kSceneFragment, defines, why);
         if (!p.id) return false;
         p.uMode = glGetUniformLocation(p.id, "uMode");
         p.uColor = glGetUniformLocation(p.id, "uColor");
@@ -325,24 +153,19 @@ bool Renderer::init(std::string& why) {
         if (GLint tex = glGetUniformLocation(p.id, "uTex"); tex >= 0) glUniform1i(tex, 0);
         return true;
     };
-    const char* defines[3] = {"", "#define TEXTURED 1", "#define FLAT 1"};
     for (int i = 0; i < 3; ++i)
-        if (!link(m_lit[i], sceneVertex, defines[i])) {
+        if (!link(m_lit[i], shaders::kSceneVertex, shaders::kSceneVariants[i]) ||
+            !link(m_model[i], shaders::kModelVertex, shaders::kSceneVariants[i])) {
             shutdown();
             return false;
         }
-    for (int i = 0; i < 3; ++i)
-        if (!link(m_model[i], modelVertex, defines[i])) {
-            shutdown();
-            return false;
-        }
-    m_fill.id = linkProgram(kFillVertex, kFillFragment, "", why);
+    m_fill.id = linkProgram(shaders::kFillVertex, shaders::kFillFragment, "", why);
     if (!m_fill.id) {
         shutdown();
         return false;
     }
     m_fill.uColor = glGetUniformLocation(m_fill.id, "uColor");
-    m_shadow.id = linkProgram(std::string(kFrameBlock) + kShadowVertex, kShadowFragment, "", why);
+    m_shadow.id = linkProgram(shaders::kShadowVertex, shaders::kShadowFragment, "", why);
     if (!m_shadow.id) {
         shutdown();
         return false;
@@ -401,6 +224,23 @@ bool Renderer::init(std::string& why) {
                 glVertexAttribDivisor(a, 1);
             }
         }
+    // The code-filled meshes: their own streamed buffers, the instance attributes left as
+    // constants (set before each draw).
+    glGenVertexArrays(1, &m_dynamic.vao);
+    glBindVertexArray(m_dynamic.vao);
+    glGenBuffers(1, &m_dynamic.vbo);
+    glGenBuffers(1, &m_dynamic.ibo);
+    glBindBuffer(GL_ARRAY_BUFFER, m_dynamic.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_dynamic.ibo);
+    {
+        constexpr GLsizei stride = sizeof(MeshVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, px)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, u)));
+    }
     glBindVertexArray(0);
 
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -421,13 +261,15 @@ void Renderer::shutdown() {
     m_ui.shutdownGl();
     m_textures.clear();
     m_modelGpu.clear();
+    auto drop = [](GpuMesh& m) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
+        m = {};
+    };
     for (auto& lods : m_meshes)
-        for (GpuMesh& m : lods) {
-            if (m.vao) glDeleteVertexArrays(1, &m.vao);
-            if (m.vbo) glDeleteBuffers(1, &m.vbo);
-            if (m.ibo) glDeleteBuffers(1, &m.ibo);
-            m = {};
-        }
+        for (GpuMesh& m : lods) drop(m);
+    drop(m_dynamic);
     for (Program* p : {&m_lit[0], &m_lit[1], &m_lit[2], &m_model[0], &m_model[1], &m_model[2], &m_fill, &m_shadow}) {
         if (p->id) glDeleteProgram(p->id);
         *p = {};
@@ -928,10 +770,16 @@ void Renderer::drawScene() {
     addDraws(Pass::Opaque, m_opaque, true);
     addDraws(Pass::Outline, m_outline, false);
     addDraws(Pass::Transparent, m_transparent, false);
-    if (m_instances.empty()) return;
     glBindBuffer(GL_UNIFORM_BUFFER, m_frameUbo);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof frame, &frame);
     glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, m_frameUbo);
+    if (m_instances.empty()) {
+        drawDynamicMeshes();
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        return;
+    }
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
     const size_t bytes = m_instances.size() * sizeof(Instance);
     m_instanceCapacity = std::max(bytes, m_instanceCapacity);
@@ -1002,6 +850,7 @@ void Renderer::drawScene() {
     for (const Draw& d : m_draws)
         if (d.pass == Pass::Transparent) runDraw(d, nullptr, false);
 
+    drawDynamicMeshes();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -1064,6 +913,60 @@ void Renderer::drawShadows() {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     softwareFlush();
+}
+
+void Renderer::drawDynamicMeshes() {
+    const auto& meshes = DynamicMesh::activeMeshes();
+    if (meshes.empty()) return;
+    glBindBuffer(GL_UNIFORM_BUFFER, m_frameUbo);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, m_frameUbo);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const Program& p = m_lit[0];
+    glUseProgram(p.id);
+    glBindVertexArray(m_dynamic.vao);
+    for (DynamicMesh* mesh : meshes) {
+        if (!mesh->isActiveAndEnabled() || mesh->indices.size() < 3 || mesh->vertices.empty()) continue;
+        const MeshRenderer* r = mesh->gameObject().getComponent<MeshRenderer>();
+        if (!r || !r->isActiveAndEnabled()) continue;
+        const Material& m = r->material();
+        const Color c = m.hasColor("_DiffuseColor") ? m.getColor("_DiffuseColor") : m.getColor("_MainColor");
+        if (c.a <= 0.0f) continue;
+        m_dynamicVertices.clear();
+        for (const Vec3& v : mesh->vertices) m_dynamicVertices.push_back({v.x, v.y, v.z, 0, 0, 1, 0, 0, 0});
+        // Indices past the vertices would read outside the buffer: such a mesh is skipped.
+        bool bad = false;
+        for (uint16_t i : mesh->indices) bad = bad || i >= m_dynamicVertices.size();
+        if (bad) continue;
+        glBindBuffer(GL_ARRAY_BUFFER, m_dynamic.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_dynamicVertices.size() * sizeof(MeshVertex)),
+                     m_dynamicVertices.data(), GL_STREAM_DRAW);
+        const size_t count = mesh->indices.size() / 3 * 3;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(uint16_t)), mesh->indices.data(),
+                     GL_STREAM_DRAW);
+        // The object's world matrix as the constant instance rows (primitive space is local space
+        // here: the capsule proportion 0.5 leaves y as it is).
+        const Transform& t = mesh->transform();
+        const Quat rot = t.rotation();
+        const Vec3 pos = t.position(), scale = t.lossyScale();
+        const Vec3 ax[3] = {rot.rotate({scale.x, 0, 0}), rot.rotate({0, scale.y, 0}), rot.rotate({0, 0, scale.z})};
+        glVertexAttrib4f(3, ax[0].x, ax[1].x, ax[2].x, pos.x);
+        glVertexAttrib4f(4, ax[0].y, ax[1].y, ax[2].y, pos.y);
+        glVertexAttrib4f(5, ax[0].z, ax[1].z, ax[2].z, pos.z);
+        glVertexAttrib4f(6, c.r, c.g, c.b, c.a);
+        glVertexAttrib4f(7, 0.5f, 0, 0, 0);
+        glUniform4f(p.uMode, 1.0f, 1.0f, 0, 0);
+        glUniform4f(p.uColor, c.r, c.g, c.b, c.a);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT, nullptr);
+        ++m_stats.drawCalls;
+        m_stats.triangles += static_cast<int>(count / 3);
+    }
+    glBindVertexArray(0);
+    glDepthFunc(GL_LESS);
 }
 
 void Renderer::softwareFlush() {

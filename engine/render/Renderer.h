@@ -18,15 +18,15 @@
 // resource (else by the model's texture). Skinned models are posed by their animator (see
 // MeshRenderer). Lit by a directional light (the forward axis of the first active object
 // named "DLight", else a default from above) and a hemisphere of ambient light, brighter from
-// above, and soft contact shadows on the floor under what carries a ContactShadow. Skinned parts
-// widen with blend shape 0 (primitives 35% wider across at 100; models
-// by their first morph target; a posed skin is skinned on the CPU, one draw each). Opaque parts
-// first, batched by mesh (one instanced draw per mesh and texture); then outlines of objects
-// under an active Highlighter; then the "_XRayColor" tint where x-ray renderers are hidden;
-// then the background renderers (MeshRenderer::background: floors, walls, the yard), near to
-// far, only where nothing was drawn; then transparent parts (alpha < 1) back to front. Parts outside the view are
-// skipped (bounding sphere against the frustum), and round primitives small on screen use coarser meshes
-// (Look::lodPixels).
+// above, and soft contact shadows on the floor under what carries a ContactShadow. Skinned
+// parts widen with blend shape 0 (primitives 35% wider across at 100; models by their first
+// morph target; a posed skin is skinned on the CPU, one draw each). Opaque parts first: the
+// background renderers (MeshRenderer::background: floors, walls) near to far, then the others
+// batched by mesh (one instanced draw per mesh and texture); then outlines of objects under an
+// active Highlighter; then the "_XRayColor" tint where x-ray renderers are hidden; then
+// transparent parts (alpha < 1) back to front; then the code-filled meshes (DynamicMesh),
+// unlit and blended. Parts outside the view are skipped (bounding sphere against the
+// frustum), and round primitives small on screen use coarser meshes (Look::lodPixels).
 //
 // X-ray renderers: the MeshRenderer's `xray` flag, a renderer on one of the x-ray layers
 // (setXRayLayers), or one whose object or an object above it has its x-ray flag on. Where one is hidden behind other
@@ -184,6 +184,8 @@ private:
     /// Contact shadows of this frame into m_shadows (culled by the view).
     void gatherShadows(const View& v, const Vec3& lightDir);
     void drawShadows();
+    /// The code-filled meshes (DynamicMesh), each one draw.
+    void drawDynamicMeshes();
     void screenPass();
     void softwareFlush();
     void clear(const Color& c);
@@ -200,6 +202,7 @@ private:
     bool m_softwareRaster = false;  ///< a CPU rasteriser (llvmpipe): flush between batches
 
     GpuMesh m_meshes[kPrimitiveKindCount][kPrimitiveLodCount];
+    GpuMesh m_dynamic;   ///< the buffers the code-filled meshes are streamed through
     Program m_lit[3];    ///< [0] untextured, [1] textured, [2] untextured with flat colour
     Program m_model[3];  ///< models: [0] plain, [1] textured, [2] one colour a face
     ModelGpu m_modelGpu;
@@ -237,6 +240,7 @@ private:
     size_t m_skinUsed = 0;
     std::vector<float> m_skinScratch;
     std::vector<unsigned char> m_readback;
+    std::vector<MeshVertex> m_dynamicVertices;
 
     std::vector<std::pair<std::string, Color>> m_globals;
     Ref<GameObject> m_light;

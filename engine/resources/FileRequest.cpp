@@ -1,16 +1,16 @@
 #include "engine/resources/FileRequest.h"
 
-#include "engine/resources/Resources.h"
-
 namespace engine {
 
-FileRequest FileRequest::get(const std::string& path) {
+FileRequest FileRequest::get(const std::string& path, const FileKind& kind) {
     FileRequest r;
-    if (auto text = readFileText(path)) {
-        r.m_body = std::move(*text);
+    FileRead read = readBoundedFile(path, kind);
+    if (read.ok()) {
+        r.m_body = std::move(*read.bytes);
         r.m_op.succeed();
     } else {
-        r.m_op.fail("cannot read " + path);
+        r.m_missing = read.missing;
+        r.m_op.fail(read.error);
     }
     return r;
 }

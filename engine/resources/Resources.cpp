@@ -1,9 +1,9 @@
 #include "engine/resources/Resources.h"
 
+#include "engine/resources/BoundedFile.h"
+
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -32,19 +32,16 @@ bool Resources::isSafePath(std::string_view path) {
 }
 
 std::optional<std::string> readFileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+    FileRead read = readBoundedFile(path, filekind::Resource);
+    return std::move(read.bytes);
 }
 
 std::optional<std::string> Resources::loadText(std::string_view path) {
     if (!isSafePath(path)) return std::nullopt;
     std::string base = rootPath() + "/" + std::string(path);
     if (auto t = readFileText(base + ".json")) return t;
-    return readFileText(base);
+    if (auto t = readFileText(base)) return t;
+    return readFileText(base + ".csv");
 }
 
 std::optional<Json> Resources::loadJson(std::string_view path, std::string& why) {

@@ -1,8 +1,8 @@
 #pragma once
 // Built-in resources by path: templates, the panel list and other data shipped with the game
 // in the Resources/ folder beside the binary. A path is a relative name like
-// "UIPanel/GamePanel"; ".json" is tried after the bare name. Paths that would leave the
-// folder (absolute, "..", backslashes) are refused.
+// "UIPanel/GamePanel"; ".json" is tried before the bare name, ".csv" (a table) after it. Paths
+// that would leave the folder (absolute, "..", backslashes) are refused.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +29,7 @@ public:
     static std::vector<std::string> list(std::string_view folder, std::string_view suffix = ".json");
 };
 
-/// Reads a whole file; nothing when it cannot be read.
+/// Reads a whole regular file of at most 16 MiB; nothing when it cannot be read.
 std::optional<std::string> readFileText(const std::string& path);
 
 }  // namespace engine

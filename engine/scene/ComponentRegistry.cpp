@@ -1,12 +1,16 @@
 #include "engine/scene/ComponentRegistry.h"
 
+#include <cmath>
+
 namespace engine {
 namespace {
 bool readFloats(const Json& j, float* out, size_t n, std::string& why) {
     if (!j.is_array() || j.size() != n) return why = "expects a list of " + std::to_string(n) + " numbers", false;
     for (size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) return why = "expects a list of " + std::to_string(n) + " numbers", false;
-        out[i] = j[i].get<float>();
+        const double d = j[i].get<double>();
+        if (!(std::fabs(d) <= kMaxSceneNumber)) return why = kSceneNumberRange, false;
+        out[i] = static_cast<float>(d);
     }
     return true;
 }

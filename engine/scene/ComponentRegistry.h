@@ -9,8 +9,10 @@
 //
 // A field value in JSON is a plain value, {"ref": id} for an object of the same file (a
 // Ref<GameObject> or a Ref<SomeComponent> found on that object), or {"template": "path"}.
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +24,7 @@
 
 #include "engine/math/Vec.h"
 #include "engine/resources/Json.h"
+#include "engine/resources/JsonNumbers.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -37,6 +40,11 @@ struct FieldContext {
 };
 
 /// Reads and writes one field type. Returns false (with `why`) when the JSON does not fit.
+/// The largest size a scene's number may have: far beyond any room, well inside what physics and
+/// the walkable mesh can compute with.
+inline constexpr double kMaxSceneNumber = kMaxContentNumber;
+inline constexpr const char* kSceneNumberRange = "expects numbers from -1000000 to 1000000";
+
 template <class M, class = void>
 struct FieldCodec;
 
@@ -48,13 +56,23 @@ struct FieldCodec<M, std::enable_if_t<std::is_arithmetic_v<M> || std::is_enum_v<
             out = j.get<bool>();
         } else {
             if (!j.is_number()) return why = "expects a number", false;
-            if constexpr (std::is_enum_v<M>)
-                out = static_cast<M>(j.get<int64_t>());
-            else if constexpr (std::is_integral_v<M>) {
+            if constexpr (std::is_enum_v<M> || std::is_integral_v<M>) {
+                // Scene numbers come from a file: one that does not fit is refused, never wrapped.
+                using Int = std::conditional_t<std::is_enum_v<M>, int, M>;
+                constexpr auto lo = static_cast<int64_t>(std::numeric_limits<Int>::min());
+                constexpr auto hi = static_cast<uint64_t>(std::numeric_limits<Int>::max());
                 if (!j.is_number_integer()) return why = "expects a whole number", false;
+                const bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= hi
+                                                         : j.get<int64_t>() >= lo && j.get<int64_t>() <= int64_t(hi);
+                if (!fits)
+                    return why = "expects a whole number from " + std::to_string(lo) + " to " + std::to_string(hi),
+                           false;
                 out = static_cast<M>(j.get<int64_t>());
-            } else
-                out = j.get<M>();
+            } else {
+                const double d = j.get<double>();
+                if (!(std::fabs(d) <= kMaxSceneNumber)) return why = kSceneNumberRange, false;
+                out = static_cast<M>(d);
+            }
         }
         return true;
     }

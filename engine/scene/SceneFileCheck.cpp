@@ -1,6 +1,7 @@
 #include "engine/scene/SceneFileCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/resources/Resources.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
 
@@ -35,7 +37,8 @@ const Json* member(const Json& obj, const char* key) {
 bool isVector3(const Json& v) {
     if (!v.is_array() || v.size() != 3) return false;
     for (const Json& n : v) {
-        if (!n.is_number()) return false;
+        // Beyond this a coordinate is no room's, and the physics' hull code fails on it.
+        if (!n.is_number() || !(std::fabs(n.get<double>()) <= kMaxSceneNumber)) return false;
     }
     return true;
 }
@@ -68,7 +71,7 @@ std::string checkObjectShape(const Json& obj, const std::string& label, ObjectIn
     }
     for (const char* key : {"position", "rotation", "scale"}) {
         if (const Json* v = member(obj, key); v && !isVector3(*v)) {
-            return label + ": '" + key + "' must be a list of 3 numbers";
+            return label + ": '" + key + "' must be a list of 3 numbers from -1000000 to 1000000";
         }
     }
     const Json* components = member(obj, "components");

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <unordered_map>
 
@@ -27,7 +28,7 @@ bool readVec3(const Json& entry, const char* key, Vec3& out) {
     auto it = entry.find(key);
     if (it == entry.end() || !it->is_array() || it->size() != 3) return false;
     for (auto& v : *it)
-        if (!v.is_number()) return false;
+        if (!v.is_number() || !(std::fabs(v.get<double>()) <= kMaxSceneNumber)) return false;
     out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
     return true;
 }
@@ -301,9 +302,10 @@ GameObject* SceneBuilder::buildFile(SceneManager& sm, const Json& doc, Transform
         if (readVec3(entry, "scale", v)) o->transform().setLocalScale(v);
         if (auto it = entry.find("active"); it != entry.end() && it->is_boolean()) o->m_activeSelf = it->get<bool>();
         if (auto it = entry.find("layer"); it != entry.end()) {
-            int layer = it->is_number_integer() ? it->get<int>()
-                        : it->is_string()       ? Layers::nameToLayer(it->get<std::string>())
-                                                : -1;
+            int layer = it->is_number_integer()
+                            ? static_cast<int>(std::clamp<int64_t>(it->get<int64_t>(), -1, Layers::kCount))
+                        : it->is_string() ? Layers::nameToLayer(it->get<std::string>())
+                                          : -1;
             if (layer < 0 || layer >= Layers::kCount)
                 ctx.problems.push_back("object '" + name + "': unknown layer " + it->dump());
             else

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/OnScreenJoystick.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -35,6 +36,7 @@ void registerUiComponents(ComponentRegistry& registry) {
     registry.addOnce<ScrollRect>("ScrollRect");
     registry.addOnce<ComponentAutoBindTool>("ComponentAutoBindTool");
     registry.addOnce<OnScreenJoystick>("OnScreenJoystick");
+    registry.addOnce<Outline>("Outline");
 }
 
 }  // namespace engine

@@ -1,20 +1,25 @@
 #include "engine/ui/UiFieldCodecs.h"
 
+#include "engine/resources/JsonNumbers.h"
+
 namespace engine {
 
 bool FieldCodec<Vec2>::read(const Json& j, Vec2& out, const FieldContext&, std::string& why) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-        return why = "expects a list of 2 numbers", false;
-    out = {j[0].get<float>(), j[1].get<float>()};
+    Vec2 v;
+    if (!j.is_array() || j.size() != 2 || !contentFloat(j[0], v.x) || !contentFloat(j[1], v.y))
+        return why = "expects a list of 2 numbers from -1000000 to 1000000", false;
+    out = v;
     return true;
 }
 
 bool FieldCodec<Padding>::read(const Json& j, Padding& out, const FieldContext&, std::string& why) {
     if (j.is_array()) {
         if (j.size() != 4) return why = "expects [left, right, top, bottom]", false;
-        for (auto& v : j)
-            if (!v.is_number()) return why = "expects [left, right, top, bottom]", false;
-        out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+        Padding p;
+        if (!contentFloat(j[0], p.left) || !contentFloat(j[1], p.right) || !contentFloat(j[2], p.top) ||
+            !contentFloat(j[3], p.bottom))
+            return why = "expects [left, right, top, bottom]", false;
+        out = p;
         return true;
     }
     if (!j.is_object()) return why = "expects [left, right, top, bottom] or an object of them", false;
@@ -26,8 +31,7 @@ bool FieldCodec<Padding>::read(const Json& j, Padding& out, const FieldContext&,
                       : it.key() == "bottom" ? &p.bottom
                                              : nullptr;
         if (!side) return why = "has no side '" + it.key() + "'", false;
-        if (!it.value().is_number()) return why = "side '" + it.key() + "' expects a number", false;
-        *side = it.value().get<float>();
+        if (!contentFloat(it.value(), *side)) return why = "side '" + it.key() + "' expects a number", false;
     }
     out = p;
     return true;

@@ -9,8 +9,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/OnScreenJoystick.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -167,18 +170,40 @@ void drawNode(const DrawContext& ctx, const GameObject& o, const Frame& frame, f
         Color c = text->color();
         c.a *= alpha;
         const float size = static_cast<float>(text->fontSize()) * ctx.fit.scale * std::fabs(frame.toCanvas.sy);
-        if (c.a > 0.0f && size > 0.0f) {
-            const FittedText& f = text->fitted(screen.width, screen.height, size, ctx.measure);
-            ctx.batch.text(f.text, screen, f.size, c, hAlignOf(text->alignment()), vAlignOf(text->alignment()));
+        const int h = hAlignOf(text->alignment()), v = vAlignOf(text->alignment());
+        const FittedText* f =
+            c.a > 0.0f && size > 0.0f ? &text->fitted(screen.width, screen.height, size, ctx.measure) : nullptr;
+        if (const auto* outline = o.getComponent<Outline>(); f && outline && outline->enabled()) {
+            Color oc = outline->effectColor();
+            oc.a *= alpha;
+            const float d = outline->effectDistance() * ctx.fit.scale;
+            if (oc.a > 0.0f && d > 0.0f)
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (dx || dy)
+                            ctx.batch.text(f->text, {screen.x + dx * d, screen.y + dy * d, screen.width, screen.height},
+                                           f->size, oc, h, v);
         }
+        if (f) ctx.batch.text(f->text, screen, f->size, c, h, v);
     }
 
+    // A scroll view shows its content within its own rectangle only.
+    const auto* scroll = o.getComponent<ScrollRect>();
+    const bool clip = scroll && scroll->enabled();
+    if (clip) ctx.batch.pushClip(screen);
     for (const Transform* t : o.transform().children()) {
         const GameObject& child = t->gameObject();
         if (!child.activeSelf() || child.isDestroying()) continue;
         if (child.getComponent<Canvas>()) continue;  // a nested canvas draws in its own turn
-        drawNode(ctx, child, childFrame(child, frame.local, frame.toCanvas), alpha, interactable);
+        const Frame f = childFrame(child, frame.local, frame.toCanvas);
+        // Whatever a scroll view clips away entirely is not queued at all.
+        if (clip) {
+            const Rect r = toScreen(ctx, f.toCanvas.apply(f.local));
+            if (r.x > screen.xMax() || r.xMax() < screen.x || r.y > screen.yMax() || r.yMax() < screen.y) continue;
+        }
+        drawNode(ctx, child, f, alpha, interactable);
     }
+    if (clip) ctx.batch.popClip();
 }
 
 Selectable* widgetOf(GameObject& target) {
@@ -202,6 +227,10 @@ struct HitContext {
 // Topmost first: children before their parent, later siblings before earlier ones.
 GameObject* hitNode(HitContext& ctx, GameObject& o, const Frame& frame) {
     if (blocksInput(o.getComponent<CanvasGroup>())) return nullptr;
+    // What a scroll view clips away takes no taps.
+    if (const auto* scroll = o.getComponent<ScrollRect>();
+        scroll && scroll->enabled() && !frame.toCanvas.apply(frame.local).contains(ctx.point))
+        return nullptr;
     const auto& children = o.transform().children();
     for (size_t i = children.size(); i-- > 0;) {
         GameObject& child = children[i]->gameObject();
@@ -347,9 +376,61 @@ GameObject* UiRenderer::hitTest(Vec2 screenPx) {
     return hit.joystickObject ? hit.joystickObject : hit.object;
 }
 
+namespace {
+
+// Keeps a scroll view's content within its extent: it moves no further than to show its first
+// or its last children at the view's edge (and not at all when it fits).
+void clampScroll(ScrollRect& scroll) {
+    RectTransform* content = scroll.content();
+    if (!content) return;
+    const Rect view = UiRenderer::drawnRect(scroll.gameObject());
+    bool any = false;
+    float loX = 0, hiX = 0, loY = 0, hiY = 0;
+    for (const Transform* t : content->transform().children()) {
+        const GameObject& c = t->gameObject();
+        if (!c.activeSelf() || c.isDestroying() || !c.getComponent<RectTransform>()) continue;
+        const Rect r = UiRenderer::drawnRect(c);
+        loX = any ? std::min(loX, r.x) : r.x;
+        hiX = any ? std::max(hiX, r.xMax()) : r.xMax();
+        loY = any ? std::min(loY, r.y) : r.y;
+        hiY = any ? std::max(hiY, r.yMax()) : r.yMax();
+        any = true;
+    }
+    Vec2 p = content->anchoredPosition();
+    if (!any) return;
+    // Where the children would stand with the content at rest.
+    const float restLoY = loY - p.y, restHiX = hiX - p.x;
+    p.y = std::clamp(p.y, 0.0f, std::max(0.0f, view.y - restLoY));
+    p.x = std::clamp(p.x, std::min(0.0f, view.xMax() - restHiX), 0.0f);
+    content->setAnchoredPosition(p);
+}
+
+ScrollRect* scrollAbove(GameObject* o) {
+    for (Transform* t = o ? &o->transform() : nullptr; t; t = t->parent()) {
+        if (auto* s = t->gameObject().getComponent<ScrollRect>(); s && s->enabled()) return s;
+        if (t->gameObject().getComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+// A press that moves this far (screen pixels) inside a scroll view drags it.
+constexpr float kScrollSlop = 20.0f;
+
+}  // namespace
+
 bool UiRenderer::pointerDown(Vec2 screenPx) {
     cancelPointer();
+    m_touching = true;
     const Hit hit = findHit(screenPx);
+    if (InputField* field = m_editing.get(); field && hit.widget != field) {
+        m_editing.reset();
+        field->endEdit();
+    }
+    if (ScrollRect* scroll = scrollAbove(hit.object)) {
+        m_scroll = scroll;
+        m_scrollFrom = m_scrollLast = screenPx;
+        m_pointerHeld = true;
+    }
     if (hit.widget && hit.widget->acceptsInput()) {
         m_pressed = hit.widget;
         m_pressedInside = true;
@@ -370,6 +451,24 @@ bool UiRenderer::pointerDown(Vec2 screenPx) {
 
 void UiRenderer::pointerMove(Vec2 screenPx) {
     if (!m_pointerHeld) return;
+    if (ScrollRect* scroll = m_scroll.get()) {
+        const Vec2 moved{screenPx.x - m_scrollFrom.x, screenPx.y - m_scrollFrom.y};
+        if (!m_scrolling && std::sqrt(moved.x * moved.x + moved.y * moved.y) > kScrollSlop) {
+            // A drag, not a tap: what was pressed lets go without a click.
+            m_scrolling = true;
+            m_pressed.reset();
+            m_pressedInside = false;
+        }
+        if (m_scrolling) {
+            const Canvas* canvas = scroll->gameObject().getComponentInParent<Canvas>();
+            const float scale = canvas ? fit(canvas->referenceResolution(), m_screenW, m_screenH).scale : 1.0f;
+            // Screen y grows downwards, the canvas's upwards.
+            scroll->scrollBy({(screenPx.x - m_scrollLast.x) / scale, (m_scrollLast.y - screenPx.y) / scale});
+            clampScroll(*scroll);
+            m_scrollLast = screenPx;
+            return;
+        }
+    }
     if (OnScreenJoystick* stick = m_joystick.get()) {
         if (const Canvas* canvas = m_joystickCanvas.get())
             stick->pointerMove(screenToCanvas(*canvas, screenPx, m_screenW, m_screenH));
@@ -382,6 +481,9 @@ void UiRenderer::pointerMove(Vec2 screenPx) {
 }
 
 bool UiRenderer::pointerUp(Vec2 screenPx) {
+    m_touching = false;
+    m_scroll.reset();
+    m_scrolling = false;
     if (!m_pointerHeld) return false;
     if (OnScreenJoystick* stick = m_joystick.get()) stick->pointerUp();
     Selectable* pressed = m_pressed.get();
@@ -396,11 +498,24 @@ bool UiRenderer::pointerUp(Vec2 screenPx) {
             button->click();
         else if (auto* toggle = dynamic_cast<Toggle*>(pressed))
             toggle->click();
+        else if (auto* field = dynamic_cast<InputField*>(pressed); field && field->beginEdit())
+            m_editing = field;
     }
     return true;
 }
 
+bool UiRenderer::typeKey(std::string_view key) {
+    InputField* field = m_editing.get();
+    if (!field || !field->isEditing()) return false;
+    const bool took = field->typeKey(key);
+    if (!field->isEditing()) m_editing.reset();
+    return took;
+}
+
 void UiRenderer::cancelPointer() {
+    m_touching = false;
+    m_scroll.reset();
+    m_scrolling = false;
     if (OnScreenJoystick* stick = m_joystick.get()) stick->pointerUp();
     m_pressed.reset();
     m_joystick.reset();

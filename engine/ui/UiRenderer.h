@@ -13,6 +13,11 @@
 // One pointer at a time. A press goes to the topmost widget under it whose fading groups all
 // take input; a Button or Toggle under the pointer wins over the floating joystick even when
 // the joystick's area lies above it.
+//
+// A ScrollRect clips what lies below it to its own rectangle (what falls outside is not drawn
+// and takes no taps), and a press inside it that moves more than a few pixels drags its
+// content along the axes it allows, kept within the content's extent, instead of pressing.
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Vec.h"
@@ -25,7 +30,9 @@ namespace engine {
 class Batch2D;
 class Canvas;
 class GameObject;
+class InputField;
 class OnScreenJoystick;
+class ScrollRect;
 class Selectable;
 
 class UiRenderer {
@@ -77,11 +84,16 @@ public:
     /// that stops taps (what is below it, the 3D view included, does not get it).
     bool pointerDown(Vec2 screenPx);
     void pointerMove(Vec2 screenPx);
-    /// Clicks the pressed Button or flips the pressed Toggle when released over it. Returns
-    /// whether the interface had the pointer.
+    /// Clicks the pressed Button, flips the pressed Toggle or starts editing the pressed
+    /// InputField when released over it. Returns whether the interface had the pointer.
     bool pointerUp(Vec2 screenPx);
+    /// A key pressed in the window: typed into the field being edited, if any (a press anywhere
+    /// else ends its editing). Returns whether the field took it.
+    bool typeKey(std::string_view key);
     /// Forgets the pointer without clicking (scene change, tests).
     void cancelPointer();
+    /// The pointer is pressed, wherever it went down (the interface, the joystick or the 3D view).
+    bool isPointerDown() const { return m_touching; }
 
     /// The widget held down now (tinted while the pointer is over it), or null.
     Selectable* pressed() const;
@@ -108,10 +120,16 @@ private:
     int m_screenH = 1920;
 
     Ref<Selectable> m_pressed;
+    Ref<InputField> m_editing;
     Ref<OnScreenJoystick> m_joystick;
     Ref<Canvas> m_joystickCanvas;
     bool m_pointerHeld = false;
+    bool m_touching = false;
     bool m_pressedInside = false;
+    // A press inside a scroll view: past a few pixels it drags the content instead of pressing.
+    Ref<ScrollRect> m_scroll;
+    Vec2 m_scrollFrom{}, m_scrollLast{};
+    bool m_scrolling = false;
 };
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 // The game in a window without a screen (SDL's offscreen driver on Mesa): screenshots of
-// level 3 at the start screen, with its side choice and in play on either side, and of level
-// 1's win screen, checked for what a player must see: the room and the HUD, a child's face, a
-// snake's one body, the goal hint gone once the player moves, the win screen's close-up in its
-// own place. The pictures stay in build/test-artefacts/ for a person to look at.
+// level 3 at the start screen, with its side choice and in play on either side, in Chinese,
+// with the settings panel and the debug canvas open, and of level 1's win screen, checked for
+// what a player must see: the room and the HUD, a child's face, a snake's one body, the goal
+// hint gone once the player moves, the win screen's close-up in its own place. The pictures
+// stay in build/test-artefacts/ for a person to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,6 +90,31 @@ protected:
         return scenario::Quote(p.string());
     }
 
+    /// An input script for the next shot.
+    std::string Script(const std::string& json) {
+        fs::path p = m_dir / "script.json";
+        std::ofstream(p) << json;
+        return " --script " + scenario::Quote(p.string());
+    }
+    void Pref(const std::string& args) {
+        ASSERT_EQ(
+            scenario::Exec("prefs set " + args + " --data-dir " + scenario::Quote((m_dir / "data").string())).code, 0);
+    }
+    /// Share of the pixels in the box that differ between two shots of one size.
+    static double Differs(const engine::Image8& a, const engine::Image8& b, double x0, double y0, double x1,
+                          double y1) {
+        int diff = 0, all = 0;
+        for (int y = static_cast<int>(y0 * a.height); y < static_cast<int>(y1 * a.height); ++y)
+            for (int x = static_cast<int>(x0 * a.width); x < static_cast<int>(x1 * a.width); ++x) {
+                unsigned char p[4], q[4];
+                a.at(x, y, p);
+                b.at(x, y, q);
+                ++all;
+                if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 30) ++diff;
+            }
+        return all ? static_cast<double>(diff) / all : 0;
+    }
+
     fs::path m_dir, m_art;
     std::string m_skip;
 };
@@ -116,9 +142,13 @@ TEST_F(ScreensTest, InPlayTheCharactersAndFurnitureShowInTheirColoursAndTheHintI
     engine::Image8 img = Shot("level3-play", "--autoplay --at-frame 200");
     if (!m_skip.empty()) GTEST_SKIP() << m_skip;
     ASSERT_GT(img.width, 0);
-    // The start screen tells the goal; once the player's character has moved it is gone.
+    // The start screen tells the goal; once the player's character has moved it is gone (on
+    // level 5: level 3's tutorial puts its own bubble there before the player can move).
+    ASSERT_EQ(scenario::Exec("prefs set Level 5 --data-dir " + scenario::Quote((m_dir / "data").string())).code, 0);
+    engine::Image8 moved = Shot("level5-play", "--autoplay --at-frame 200");
+    ASSERT_GT(moved.width, 0);
     EXPECT_GT(Share(start, 0.15, 0.21, 0.85, 0.31, kHintRim, 30), 0.02);
-    EXPECT_LT(Share(img, 0.15, 0.21, 0.85, 0.31, kHintRim, 30), 0.002);
+    EXPECT_LT(Share(moved, 0.15, 0.21, 0.85, 0.31, kHintRim, 30), 0.005);  // a coin may lie there
     // Play (its green button) is gone once the match runs.
     EXPECT_LT(Share(img, 0.25, 0.8, 0.75, 0.9, {80, 190, 80}, 30), 0.05);
     // The player's child in orange, a table in wood brown, a snake in green, somewhere in view.
@@ -217,6 +247,109 @@ TEST_F(ScreensTest, TheWinScreenOffersTheVideoAndThenNextAndReplayAroundTheClose
     const size_t onCard = Where(img, 0.05, 0.135, 0.95, 0.245, skinTest).size();
     EXPECT_GT(inCloseUp, 200u) << "the winner in the close-up";
     EXPECT_LT(onCard, 20u) << "the card's own place";
+}
+
+TEST_F(ScreensTest, TheShopShowsTheChildTilesUnderTheChosenSkinsModel) {
+    const std::string data = " --data-dir " + scenario::Quote((m_dir / "data").string());
+    ASSERT_EQ(scenario::Exec("prefs set Level 4" + data).code, 0);
+    fs::path script = m_dir / "shop.json";
+    std::ofstream(script) << R"([{"frame": 20, "tap": "GamePanel/m_Btn_Skin"}])";
+    engine::Image8 img = Shot("shop", "--at-frame 80 --script " + scenario::Quote(script.string()));
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    ASSERT_GT(img.width, 0);
+    // The selected tab is orange, the chosen first tile golden with its green check mark, the
+    // locked ones slate grey, and the orange shirt of the child starter stands above the shelf.
+    double tab = Share(img, 0.1, 0.5, 0.42, 0.59, {250, 150, 40}, 50);
+    double chosen = Share(img, 0.07, 0.63, 0.25, 0.75, {255, 225, 140}, 40);
+    double locked = Share(img, 0.52, 0.63, 0.7, 0.75, {130, 150, 160}, 40);
+    double shirt = Share(img, 0.35, 0.25, 0.65, 0.45, {240, 140, 50}, 50);
+    EXPECT_GT(tab, 0.4) << tab;
+    EXPECT_GT(chosen, 0.2) << chosen;
+    EXPECT_GT(locked, 0.2) << locked;
+    EXPECT_GT(shirt, 0.2) << shirt;  // the model's shirt, between its arms
+    EXPECT_TRUE(Has(img, 0.18, 0.6, 0.28, 0.66, {60, 170, 60}, 50)) << "the check mark";
+}
+
+// A duel: the counters float over the two children, the HUD shows the duel's hint and the live
+// snakes; at the end the podium stands in the sky with the winner on the golden first place.
+TEST_F(ScreensTest, ADuelShowsItsCountersAndEndsOnThePodium) {
+    const std::string data = " --data-dir " + scenario::Quote((m_dir / "data").string());
+    ASSERT_EQ(scenario::Exec("prefs set Level 13" + data).code, 0);
+    engine::Image8 play = Shot("duel-play", "--autoplay --at-frame 200");
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    ASSERT_GT(play.width, 0);
+    // The live-snake counter top right (its green snake), the hint's bubble in the middle.
+    EXPECT_TRUE(Has(play, 0.74, 0.03, 0.86, 0.1, {90, 180, 90}, 40)) << "the counter's snake";
+    EXPECT_GT(Share(play, 0.25, 0.23, 0.75, 0.29, {255, 255, 255}, 40), 0.2) << "the duel's hint";
+    // The counters' dark boxes over the children.
+    EXPECT_GT(Share(play, 0.1, 0.2, 0.9, 0.35, {40, 30, 25}, 40), 0.01) << "a counter";
+    ASSERT_EQ(scenario::Exec("prefs set Level 13" + data).code, 0);
+    engine::Image8 end = Shot("duel-podium", "--autoplay --at-frame 1280");
+    ASSERT_GT(end.width, 0);
+    // The first place's golden top (its front is in the shade of the room's sun, behind it).
+    EXPECT_GT(Share(end, 0.4, 0.55, 0.6, 0.58, {255, 210, 68}, 40), 0.5) << "the first place";
+    EXPECT_GT(Share(end, 0.2, 0.05, 0.8, 0.2, {158, 204, 242}, 30), 0.8) << "the sky around the podium";
+    EXPECT_TRUE(Has(end, 0.42, 0.23, 0.58, 0.3, {255, 230, 77}, 40)) << "the winner's score";
+}
+
+// The escape level: its hint over the frozen countdown at Play, then, the exit reached, the
+// closing shot of the snake out in the garden.
+TEST_F(ScreensTest, TheEscapeLevelShowsItsHintThenTheGardenAtTheExit) {
+    const std::string data = " --data-dir " + scenario::Quote((m_dir / "data").string());
+    ASSERT_EQ(scenario::Exec("prefs set Level -10" + data).code, 0);
+    engine::Image8 hint = Shot("escape-hint", "--autoplay --at-frame 150");
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    ASSERT_GT(hint.width, 0);
+    EXPECT_GT(Share(hint, 0.3, 0.22, 0.7, 0.27, {217, 77, 26}, 40), 0.05) << "the hint's orange words";
+    EXPECT_LT(Share(hint, 0.35, 0.04, 0.65, 0.09, {255, 255, 255}, 20), 0.02) << "no countdown digits";
+    engine::Image8 garden = Shot("escape-garden", "--autoplay --at-frame 370");
+    ASSERT_GT(garden.width, 0);
+    EXPECT_GT(Share(garden, 0, 0.7, 1, 1, {106, 174, 81}, 30), 0.7) << "the grass";
+    EXPECT_GT(Share(garden, 0, 0, 1, 0.25, {158, 204, 242}, 30), 0.8) << "the sky";
+    EXPECT_TRUE(Has(garden, 0.2, 0.5, 0.8, 0.7, {94, 211, 78}, 30)) << "the snake";
+}
+
+TEST_F(ScreensTest, TheStartScreenInChineseShowsItsWordsInChinese) {
+    engine::Image8 english = Shot("level3-start-en", "--at-frame 10");
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    Pref("Localization.language zh-cn");
+    engine::Image8 chinese = Shot("level3-start-zh", "--at-frame 10");
+    ASSERT_EQ(english.width, chinese.width);
+    ASSERT_EQ(english.height, chinese.height);
+    // The hint and the side names are other words; the room and the Play button are the same.
+    EXPECT_GT(Differs(english, chinese, 0.2, 0.23, 0.8, 0.28), 0.03) << "the hint";
+    EXPECT_GT(Differs(english, chinese, 0.15, 0.65, 0.4, 0.7), 0.02) << "the child's name";
+    EXPECT_LT(Differs(english, chinese, 0.25, 0.8, 0.75, 0.9), 0.01) << "Play";
+    EXPECT_LT(Differs(english, chinese, 0.0, 0.1, 0.15, 0.3), 0.01) << "the room";
+}
+
+TEST_F(ScreensTest, TheSettingsPanelShowsItsSwitchesOverTheDimmedStartScreen) {
+    Pref("SoundVolume 0");
+    engine::Image8 img =
+        Shot("settings-panel", "--at-frame 30" + Script(R"([{"frame": 20, "tap": "GamePanel/m_Btn_Setting"}])"));
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    ASSERT_GT(img.width, 0);
+    // The cream card in the middle, the red close button at its top right.
+    EXPECT_GT(Share(img, 0.12, 0.45, 0.5, 0.55, {252, 247, 235}, 12), 0.3);
+    EXPECT_TRUE(Has(img, 0.78, 0.28, 0.92, 0.35, {235, 89, 77}, 30));
+    // Sound off: a grey switch; vibration on: a green one.
+    EXPECT_GT(Share(img, 0.6, 0.39, 0.8, 0.43, {184, 184, 191}, 20), 0.2);
+    EXPECT_GT(Share(img, 0.6, 0.46, 0.75, 0.49, {89, 204, 89}, 30), 0.2);
+    // The Play button below is dimmed.
+    EXPECT_LT(Share(img, 0.45, 0.83, 0.55, 0.89, {255, 255, 255}, 12), 0.02);
+}
+
+TEST_F(ScreensTest, TheDebugCanvasCoversTheScreenWithItsControlsInDebugMode) {
+    Pref("IsDebug 1");
+    engine::Image8 img =
+        Shot("debug-canvas", "--at-frame 30" + Script(R"([{"frame": 20, "tap": "GamePanel/m_Btn_CoinImage"}])"));
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    ASSERT_GT(img.width, 0);
+    // The dark screen, blue buttons, the red clear button, the white level box.
+    EXPECT_GT(Share(img, 0.0, 0.28, 0.03, 0.98, {28, 30, 38}, 25), 0.5);
+    EXPECT_GT(Share(img, 0.22, 0.12, 0.3, 0.16, {77, 128, 217}, 30), 0.5);
+    EXPECT_GT(Share(img, 0.05, 0.36, 0.45, 0.4, {204, 77, 64}, 30), 0.5);
+    EXPECT_GT(Share(img, 0.34, 0.12, 0.53, 0.16, {247, 247, 242}, 20), 0.3);
 }
 
 }  // namespace

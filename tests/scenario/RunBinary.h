@@ -30,11 +30,12 @@ struct RunResult {
 
 inline std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
-inline RunResult Exec(const std::string& args) {
+/// Runs `snakehide ARGS` through the shell; `prefix` comes first (limits, a timeout, "cd DIR &&").
+inline RunResult Exec(const std::string& args, const std::string& prefix = "") {
     static int n = 0;
     std::filesystem::path errFile = std::filesystem::temp_directory_path() /
                                     ("sh-scn-err-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    std::string cmd = std::string(SH_BIN_DIR) + "/snakehide " + args + " 2>" + Quote(errFile.string());
+    std::string cmd = prefix + std::string(SH_BIN_DIR) + "/snakehide " + args + " 2>" + Quote(errFile.string());
     RunResult r;
     FILE* p = ::popen(cmd.c_str(), "r");
     std::array<char, 4096> buf{};

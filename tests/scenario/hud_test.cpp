@@ -29,13 +29,25 @@ protected:
         std::ifstream in(p);
         return engine::Json::parse(in, nullptr, false);
     }
-    /// Whether a character template is a snake's (it carries the snake's script).
-    static bool IsSnakeTemplate(const std::string& name) {
-        const engine::Json t = Load(fs::path(SH_SOURCE_DIR) / "content/resources/Characters" / (name + ".json"));
-        if (t.is_discarded()) return false;
-        for (const engine::Json& c : t["objects"][0].value("components", engine::Json::array()))
-            if (c.value("type", "") == "SnackControl") return true;
-        return false;
+    /// What a template puts in the level: its characters (any script that drives one) and, of
+    /// them, its snakes, with those of the templates its objects stand in (a jar's snake).
+    static void CountIn(const std::string& path, int& snakes, int& characters) {
+        const engine::Json t = Load(fs::path(SH_SOURCE_DIR) / "content/resources" / (path + ".json"));
+        if (t.is_discarded()) return;
+        // The guard walks outside the match's list of characters.
+        static const std::set<std::string> kDrivers = {"ChildControl", "AnimalControl"};
+        for (const engine::Json& o : t.value("objects", engine::Json::array())) {
+            if (o.contains("template")) CountIn(o["template"].get<std::string>(), snakes, characters);
+            for (const engine::Json& c : o.value("components", engine::Json::array())) {
+                const std::string type = c.value("type", "");
+                if (type == "SnackControl") ++snakes, ++characters;
+                if (kDrivers.count(type)) ++characters;
+            }
+        }
+    }
+    /// A level's pieces as the baker names them: a bare name is a character or furniture template.
+    static std::string PathOf(const std::string& name, const char* folder) {
+        return name.find('/') == std::string::npos ? std::string(folder) + "/" + name : name;
     }
     /// The level's run for a few frames, from a fresh save at that level.
     std::vector<engine::Json> FirstFrames(int level, const std::string& extra = "--frames 6") {
@@ -58,12 +70,13 @@ TEST_F(HudTest, TheSnakeRowOfEveryLevelHasOneIconPerSnake) {
         const engine::Json source = Load(entry.path());
         ASSERT_FALSE(source.is_discarded()) << stem;
         int snakes = 0, characters = 0;
-        for (const engine::Json& c : source.value("characters", engine::Json::array())) {
-            const std::string t = c.value("template", "");
-            if (t == "SmallSnake") continue;  // a snack to swallow, not a character
-            ++characters;
-            snakes += IsSnakeTemplate(t);
-        }
+        for (const engine::Json& c : source.value("characters", engine::Json::array()))
+            CountIn(PathOf(c.value("template", ""), "Characters"), snakes, characters);
+        for (const engine::Json& f : source.value("furniture", engine::Json::array()))
+            CountIn(PathOf(f.value("template", ""), "Furniture"), snakes, characters);
+        const engine::Json anchors = source.value("anchors", engine::Json::object());
+        for (const engine::Json& a : anchors.value("animalSpawn", engine::Json::array()))
+            CountIn(a.is_object() ? a.value("template", "Characters/Cat") : "Characters/Cat", snakes, characters);
         SCOPED_TRACE(stem + ": " + std::to_string(snakes) + " snakes of " + std::to_string(characters));
         int icons = -1;
         bool hidden = false;

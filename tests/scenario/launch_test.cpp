@@ -15,6 +15,7 @@
 #include "engine/bundles/BundleFile.h"
 #include "engine/resources/Json.h"
 #include "scenario/RunBinary.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -27,8 +28,7 @@ using scenario::RunResult;
 class LaunchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("sh-scn-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = testsupport::TestTempDir("sh-scn");
         fs::remove_all(m_dir);
         fs::create_directories(m_dir / "data");
     }

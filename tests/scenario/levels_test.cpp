@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "scenario/RunBinary.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using scenario::Exec;
@@ -23,8 +24,7 @@ namespace {
 class LevelsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("sh-levels-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = testsupport::TestTempDir("sh-levels");
         fs::remove_all(m_dir);
         fs::create_directories(m_dir / "data");
     }
@@ -51,11 +51,26 @@ protected:
         for (auto& e : ev)
             if (e["type"] == "coins") {
                 total = e["total"].get<int>();
-                ++n;
+                if (e["amount"].get<int>() >= kLevelReward) ++n;
             }
         if (payouts) *payouts = n;
         return total;
     }
+    /// What the coin records add up to: the rewards and pick-ups paid, and the skins bought.
+    struct CoinFlow {
+        int paid = 0, spent = 0;
+    };
+    static CoinFlow Flow(const std::vector<engine::Json>& ev) {
+        CoinFlow f;
+        for (auto& e : ev)
+            if (e["type"] == "coins") {
+                const int a = e["amount"].get<int>();
+                (a > 0 ? f.paid : f.spent) += a > 0 ? a : -a;
+            }
+        return f;
+    }
+    /// A level won pays at least this; a coin picked up in a level pays 1.
+    static constexpr int kLevelReward = 50;
     fs::path m_dir;
 };
 
@@ -96,10 +111,14 @@ TEST_F(LevelsTest, FortyTwoLevelsFromAFreshSaveVisitEveryLevelInOrderAndSaveWhat
 
     EXPECT_EQ(Pref("Level"), "42");
     int payouts = 0;
-    int paid = PaidCoins(ev, &payouts);
-    EXPECT_EQ(Pref("Coin"), std::to_string(paid));
+    int total = PaidCoins(ev, &payouts);
+    EXPECT_EQ(Pref("Coin"), std::to_string(total));
     // One payout per level won: every advance is a win's Next or its coin video.
     EXPECT_EQ(payouts, 42);
+    // Skins were bought along the way, and what is saved is what was paid less what they cost.
+    const CoinFlow flow = Flow(ev);
+    EXPECT_GT(flow.spent, 0) << "the coins bought a skin";
+    EXPECT_EQ(total, flow.paid - flow.spent);
     std::string progress;
     for (auto& e : ev)
         if (e["type"] == "pref" && e["key"] == "SkinProgress") progress = e["value"].dump();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "scenario/RunBinary.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using scenario::Exec;
@@ -17,8 +18,7 @@ namespace {
 class MatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("sh-match-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = testsupport::TestTempDir("sh-match");
         fs::remove_all(m_dir);
         fs::create_directories(m_dir / "data");
     }

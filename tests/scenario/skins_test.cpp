@@ -14,6 +14,7 @@
 #include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
 #include "scenario/RunBinary.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -24,8 +25,7 @@ using scenario::Quote;
 class SkinsRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("sh-skins-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = testsupport::TestTempDir("sh-skins");
         fs::remove_all(m_dir);
         fs::create_directories(m_dir / "data");
     }
@@ -139,5 +139,46 @@ TEST_F(SkinsRun, TheSkinButtonGoesToTheShopAndBackToTheLevel) {
     ASSERT_FALSE(pushed.empty());
     EXPECT_NE(std::find(pushed.begin(), pushed.end(), "SkinPanel"), pushed.end());
     EXPECT_EQ(pushed.back(), "GamePanel");
+}
+// A purchase in the shop is saved: after a restart the coins are gone, the skin is owned and
+// chosen, and the next match dresses the player in it; one coin short buys nothing.
+TEST_F(SkinsRun, ABoughtSkinIsKeptOverARestartAndWornInTheNextMatch) {
+    struct Case {
+        int coins;
+        bool bought;
+    };
+    for (const Case& c : {Case{300, true}, Case{299, false}}) {
+        SCOPED_TRACE(c.coins);
+        fs::remove_all(m_dir / "data");
+        fs::create_directories(m_dir / "data");
+        Pref("Level", 4);
+        Pref("Coin", c.coins);
+        fs::path script = m_dir / "script.json";
+        std::ofstream(script) << R"([{"frame": 20, "tap": "GamePanel/m_Btn_Skin"},
+                                     {"frame": 70, "tap": "SkinPanel/Child1"},
+                                     {"frame": 90, "tap": "SkinPanel/m_Btn_Return"}])";
+        scenario::RunResult r = Exec("--headless --frames 120 --events - --script " + Quote(script.string()) + Data());
+        ASSERT_EQ(r.code, 0) << r.err;
+        int notEnough = 0;
+        for (const engine::Json& e : r.events()) {
+            if (e["type"] == "bus" && e["name"] == "NotEnough") ++notEnough;
+            if (e["type"] == "input") EXPECT_TRUE(e["ok"].get<bool>()) << e.dump();
+        }
+        EXPECT_EQ(notEnough, c.bought ? 0 : 1);
+        auto pref = [this](const std::string& key) {
+            scenario::RunResult g = Exec("prefs get " + key + Data());
+            return g.out.substr(0, g.out.find('\n'));
+        };
+        EXPECT_EQ(pref("Coin"), c.bought ? "0" : "299");
+        EXPECT_EQ(pref("ChildSkin1"), c.bought ? "1" : "0");
+        EXPECT_EQ(pref("ChoseChildSkinId"), c.bought ? "1" : "0");
+
+        scenario::RunResult next = Exec("--headless --frames 30 --events - --side child" + Data());
+        ASSERT_EQ(next.code, 0) << next.err;
+        std::string dressed;
+        for (const engine::Json& e : next.events())
+            if (e["type"] == "player" && e["op"] == "dress") dressed = e["template"];
+        EXPECT_EQ(dressed, c.bought ? "Model/Child1" : "Model/Child0");
+    }
 }
 }  // namespace

@@ -10,12 +10,12 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
+#include "support/TempDir.h"
 
 void GameFixture::SetUp() {
     ResetGameState();
     engine::log::setQuiet(true);
-    m_dir = std::filesystem::temp_directory_path() / ("sh-test-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    m_dir = testsupport::TestTempDir("sh-test");
     std::filesystem::remove_all(m_dir);
     std::filesystem::create_directories(m_dir);
     m_store = std::make_unique<engine::PrefStore>();

@@ -9,11 +9,15 @@
 #include "app/GameRun.h"
 #include "characters/BaseControl.h"
 #include "characters/ChildControl.h"
+#include "characters/CreateBuffPoint.h"
+#include "characters/FieldOfView.h"
 #include "characters/FurnitureTag.h"
+#include "characters/ParentControl.h"
 #include "characters/SmallSnake.h"
 #include "characters/SnackControl.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshModifierVolume.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/resources/Resources.h"
@@ -21,6 +25,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneFileCheck.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "ui/GameEndPodium.h"
+#include "ui/KillSnackUI.h"
+#include "ui/LevelGuide.h"
 
 namespace levelbake {
 
@@ -60,6 +68,20 @@ std::string templateProblem(const std::string& path) {
     return {};
 }
 
+// Whether the root of the template at `path` (which resolves) carries a component of `type`.
+bool rootHas(const std::string& path, std::string_view type) {
+    std::string why;
+    auto doc = engine::Resources::loadJson(path, why);
+    if (!doc) return false;
+    for (const Json& o : (*doc)["objects"]) {
+        if (o.value("parent", std::int64_t{0}) != 0) continue;
+        for (const Json& c : o.value("components", Json::array()))
+            if (c.value("type", "") == type) return true;
+        return false;  // the first root is the instance's root
+    }
+    return false;
+}
+
 std::string componentTypesProblem(const Json& components, const std::string& what) {
     const auto& registry = engine::ComponentRegistry::get();
     for (const Json& c : components) {
@@ -91,6 +113,17 @@ std::string namesProblem(const LevelSource& level) {
             if (std::string why = componentTypesProblem(a.components, "anchor '" + a.name + "'"); !why.empty())
                 return why;
         }
+    if (level.guard) {
+        if (std::string why = templateProblem(level.guard->templatePath); !why.empty())
+            return "guard '" + level.guard->name + "': " + why;
+        // The level adds the guard's route and area to the template's guard: it makes none.
+        if (!rootHas(level.guard->templatePath, "ParentControl"))
+            return "guard '" + level.guard->name + "': template '" + level.guard->templatePath +
+                   "' holds no parent guard";
+        if (std::string why = componentTypesProblem(level.guard->components, "guard '" + level.guard->name + "'");
+            !why.empty())
+            return why;
+    }
     if (std::string why = componentTypesProblem(Json(level.scripts), "scripts"); !why.empty()) return why;
     return {};
 }
@@ -116,18 +149,28 @@ std::string load(const LevelSource& level, const Json& scene) {
 
 struct Loaded {
     BaseControl* preset = nullptr;
-    std::vector<BaseControl*> characters;  ///< active, in creation order
+    std::vector<BaseControl*> characters;  ///< active, in creation order; the guard is none
+    std::vector<ParentControl*> guards;
     std::vector<engine::GameObject*> smallSnakes;
     bool podium = false;
+    std::vector<GameEndPodium*> podiums;
+    std::vector<KillSnackUI*> counters;
+    std::vector<LevelGuide*> guides;
 };
 
 Loaded survey(const LevelSource& level) {
     Loaded l;
     for (const auto& o : engine::SceneManager::get().activeScene().objects()) {
         if (!o->activeInHierarchy() || o->isDestroying()) continue;
-        for (const auto& c : o->components())
-            if (c->typeName() == "GameEndPodium") l.podium = true;
-        if (auto* c = o->getComponent<BaseControl>()) {
+        for (const auto& c : o->components()) {
+            if (auto* p = dynamic_cast<GameEndPodium*>(c.get())) l.podiums.push_back(p);
+            if (auto* k = dynamic_cast<KillSnackUI*>(c.get())) l.counters.push_back(k);
+            if (auto* g = dynamic_cast<LevelGuide*>(c.get())) l.guides.push_back(g);
+        }
+        l.podium = !l.podiums.empty();
+        if (auto* g = o->getComponent<ParentControl>()) {
+            l.guards.push_back(g);
+        } else if (auto* c = o->getComponent<BaseControl>()) {
             l.characters.push_back(c);
             if (o->name() == level.player && o->transform().parent() &&
                 o->transform().parent()->gameObject().name() == "Characters")
@@ -145,6 +188,19 @@ std::string reachProblem(const Vec3& from, const Vec3& to, const std::string& wh
         return what + " at " + where(to) + " stands off the walkable mesh";
     if (nav.pathLength(from, to) < 0)
         return what + " at " + where(to) + " cannot be reached from the player '" + player + "'";
+    return {};
+}
+
+// A toilet stands in the way of walking itself; a snake dives in from 1.5 m away, so a walkable
+// spot a little nearer than that, joined to the player, is what it needs.
+std::string toiletProblem(const Vec3& from, const AnchorPoint& a, const std::string& player) {
+    constexpr float kNear = 1.2f;
+    auto& nav = engine::NavWorld::get();
+    Vec3 spot;
+    const std::string what = "toilet '" + a.name + "' at " + where(a.place.at);
+    if (!nav.samplePosition(a.place.at, kNear, spot))
+        return what + " has no walkable spot within 1.2 m: no snake can dive in";
+    if (nav.pathLength(from, spot) < 0) return what + " cannot be reached from the player '" + player + "'";
     return {};
 }
 
@@ -174,14 +230,81 @@ std::string reachability(const LevelSource& level, const Loaded& l) {
         if (std::string why = reachProblem(from, v->transform().position(), what, level.player); !why.empty())
             return why;
     }
+    // A coin the player cannot reach is a coin nobody can pick up.
+    for (size_t i = 0; i < level.coins.size(); ++i) {
+        const Vec3& at = level.coins[i];
+        if (std::abs(at.y) > kFloorPointHeight) continue;
+        const std::string what = "coin 'Coin" + std::to_string(i) + "'";
+        if (std::string why = reachProblem(from, at, what, level.player); !why.empty()) return why;
+    }
     // The points kept for later pieces that stand on the floor (a guard's patrol, a toilet...)
     // must be reachable too, or the piece added there later would be cut off.
     for (const AnchorGroup& g : level.anchors)
         for (const AnchorPoint& a : g.points) {
             if (std::abs(a.place.at.y) > kFloorPointHeight) continue;
+            if (g.kind == "toilets" && !a.templatePath.empty()) {
+                if (std::string why = toiletProblem(from, a, level.player); !why.empty()) return why;
+                continue;
+            }
             const std::string what = "anchor '" + a.name + "'";
             if (std::string why = reachProblem(from, a.place.at, what, level.player); !why.empty()) return why;
         }
+    return {};
+}
+
+// A guard that watches walks a route of two points or more, each on the walkable mesh (a point
+// beside it would never count as reached, and the guard would stop there for good); a guard
+// that walks stands on the mesh, joined to the player.
+std::string guardProblem(const LevelSource& level, const Loaded& l) {
+    const AnchorGroup* route = nullptr;
+    for (const AnchorGroup& g : level.anchors)
+        if (g.kind == "guardPatrol") route = &g;
+    auto& nav = engine::NavWorld::get();
+    for (ParentControl* g : l.guards) {
+        const std::string what = "guard '" + g->gameObject().name() + "'";
+        const bool watches = g->gameObject().getComponentInChildren<FieldOfView>(true) != nullptr;
+        if (watches && (!route || route->points.size() < 2))
+            return what + " watches but has no patrol path (anchors.guardPatrol needs two points or more)";
+        if (!g->gameObject().getComponent<engine::NavMeshAgent>()) continue;
+        if (std::string why =
+                reachProblem(l.preset->transform().position(), g->transform().position(), what, level.player);
+            !why.empty())
+            return why;
+        if (!route) continue;
+        for (const AnchorPoint& p : route->points)
+            if (!nav.isWalkable(p.place.at))
+                return "patrol point '" + p.name + "' at " + where(p.place.at) +
+                       " lies off the walkable mesh (it keeps 0.3 from walls and furniture): the guard would never "
+                       "reach it";
+    }
+    return {};
+}
+
+// A pick-up point has something to spawn, whichever side the player plays, and what it spawns
+// resolves.
+std::string pickupProblem() {
+    std::vector<CreateBuffPoint*> points;
+    for (const auto& o : engine::SceneManager::get().activeScene().objects())
+        if (auto* p = o->getComponent<CreateBuffPoint>(); p && o->activeInHierarchy()) points.push_back(p);
+    for (CreateBuffPoint* p : points) {
+        const std::string what = "pick-up point '" + p->gameObject().name() + "'";
+        std::vector<const engine::TemplateRef*> lists[2];
+        if (p->isUseNewBuild) {
+            p->Candidates(lists[0]);
+            if (lists[0].empty()) return what + " has no pick-up to spawn (no ShowBuffList entry that can show)";
+        } else {
+            for (const auto* list : {&p->childBuffList, &p->snackBuffList}) {
+                auto& out = lists[list == &p->childBuffList ? 0 : 1];
+                for (const engine::TemplateRef& t : *list)
+                    if (!t.empty()) out.push_back(&t);
+            }
+            if (lists[0].empty() || lists[1].empty())
+                return what + " has no pick-up to spawn for the " + (lists[0].empty() ? "child" : "snake") + " side";
+        }
+        for (const auto& list : lists)
+            for (const engine::TemplateRef* t : list)
+                if (std::string why = templateProblem(t->path); !why.empty()) return what + ": " + why;
+    }
     return {};
 }
 
@@ -199,6 +322,60 @@ std::string sideProblem(const Loaded& l) {
     return {};
 }
 
+// A duel ends on its podium: both figures, both places, the camera's pose and both scores must
+// be there, and exactly two counters, one over the player and one over a rival child whose name
+// holds "New" (the ranking's two slots).
+std::string podiumProblem(const LevelSource& level, const Loaded& l) {
+    if (l.podiums.size() > 1)
+        return "the level holds " + std::to_string(l.podiums.size()) + " podiums; a duel ends on one";
+    const GameEndPodium& p = *l.podiums.front();
+    const std::pair<const char*, bool> parts[] = {
+        {"the player's figure ('player')", p.player.get() != nullptr},
+        {"the rival's figure ('ai')", p.ai.get() != nullptr},
+        {"the first place ('one')", p.one.get() != nullptr},
+        {"the second place ('two')", p.two.get() != nullptr},
+        {"the camera's pose ('cameraRoot')", p.cameraRoot.get() != nullptr},
+        {"the player's score ('PlayerText')", p.PlayerText.get() != nullptr},
+        {"the rival's score ('AIText')", p.AIText.get() != nullptr},
+    };
+    for (const auto& [what, there] : parts)
+        if (!there) return std::string("the podium lacks ") + what;
+    const std::string need = "a podium level needs two kill counters, one over the player '" + level.player +
+                             "' and one over a child whose name holds \"New\"";
+    if (l.counters.size() != 2) return need + "; it has " + std::to_string(l.counters.size());
+    bool overPlayer = false, overRival = false;
+    for (const KillSnackUI* k : l.counters) {
+        const engine::GameObject* followed = k->fllowObject.get();
+        if (!followed) return need + "; one follows nobody";
+        if (l.preset && followed == &l.preset->gameObject())
+            overPlayer = true;
+        else if (followed->name().find(KillSnackUI::kRivalMark) != std::string::npos &&
+                 followed->getComponent<ChildControl>())
+            overRival = true;
+    }
+    if (!overPlayer) return need + "; none follows the player";
+    if (!overRival) return need + "; none follows such a rival";
+    return {};
+}
+
+// A guided level runs a rule, and every hint that rule shows is one the guide panel has.
+std::string guideProblem(const Loaded& l) {
+    std::string why;
+    const int hints = guideHints(why);
+    if (hints < 0) return "the tutorial's hints cannot be read: " + why;
+    for (const LevelGuide* g : l.guides) {
+        if (!LevelGuide::HasRule(g->RunToLevel))
+            return "the LevelGuide runs no rule: RunToLevel " + std::to_string(g->RunToLevel) +
+                   " is none of 1, 2, 3, 4, -10";
+        for (int hint : g->HintsOf(g->RunToLevel))
+            if (hint < 0 || hint >= hints)
+                return "the LevelGuide's rule for level " + std::to_string(g->RunToLevel) + " shows hint " +
+                       std::to_string(hint) + ", but the guide panel has " + std::to_string(hints) + " (0 to " +
+                       std::to_string(hints - 1) + ")";
+    }
+    return {};
+}
+
 std::string checkLoaded(const LevelSource& level, const std::string& loadProblem, const CheckOptions& options) {
     const Loaded l = survey(level);
     // Before the load's own report, which would only say that the binder's reference is no character.
@@ -207,9 +384,15 @@ std::string checkLoaded(const LevelSource& level, const std::string& loadProblem
     if (!loadProblem.empty()) return loadProblem;
     if (level.room) {
         if (std::string why = reachability(level, l); !why.empty()) return why;
+        if (std::string why = guardProblem(level, l); !why.empty()) return why;
+        if (std::string why = pickupProblem(); !why.empty()) return why;
         const bool choice = level.levelNumber && *level.levelNumber >= kFirstChoiceLevel && !l.podium;
         if (choice && !level.playerKeepsModel)
             if (std::string why = sideProblem(l); !why.empty()) return why;
+        if (l.podium)
+            if (std::string why = podiumProblem(level, l); !why.empty()) return why;
+        if (!l.guides.empty())
+            if (std::string why = guideProblem(l); !why.empty()) return why;
     } else if (!l.characters.empty()) {
         return "the showroom holds a character ('" + l.characters.front()->gameObject().name() + "')";
     }
@@ -243,6 +426,21 @@ std::string checkLevel(const LevelSource& level, const Json& scene, const CheckO
         return "the baked scene fails the scene check: " + why;
     const std::string loadProblem = load(level, scene);
     return checkLoaded(level, loadProblem, options);
+}
+
+int guideHints(std::string& why, const std::string& panelPath) {
+    auto doc = engine::Resources::loadJson(panelPath, why);
+    if (!doc) return -1;
+    if (std::string bad = engine::checkSceneFile(*doc); !bad.empty()) {
+        why = "panel '" + panelPath + "': " + bad;
+        return -1;
+    }
+    for (const Json& o : (*doc)["objects"])
+        for (const Json& c : o.value("components", Json::array()))
+            if (c.value("type", "") == "ComponentAutoBindTool")
+                return static_cast<int>(c["fields"].value("m_BindComs", Json::array()).size());
+    why = "panel '" + panelPath + "' has no binding list";
+    return -1;
 }
 
 int snakeRowIcons(std::string& why, const std::string& panelPath) {

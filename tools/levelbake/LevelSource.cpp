@@ -285,11 +285,17 @@ std::vector<Character> characters(const Json& v, const Room& r) {
 struct AnchorKind {
     const char* key;
     const char* object;
+    /// What a point of the kind holds when it names no template ("": an empty marker).
+    const char* piece = "";
 };
 // The pieces later features add, each on the points the level keeps for it.
 constexpr AnchorKind kAnchorKinds[] = {
-    {"guardPatrol", "GuardPatrol"}, {"animalSpawn", "AnimalSpawn"}, {"pickups", "PickupSpawns"},
-    {"toilets", "Toilets"},         {"podium", "Podium"},           {"exit", "Exit"},
+    {"guardPatrol", "GuardPatrol"},
+    {"animalSpawn", "AnimalSpawn", "Characters/Cat"},
+    {"pickups", "PickupSpawns", "Buffs/BuffPoint"},
+    {"toilets", "Toilets", "Props/Toilet"},
+    {"podium", "Podium"},
+    {"exit", "Exit"},
 };
 
 std::vector<AnchorGroup> anchors(const Json& v, const std::optional<Room>& r) {
@@ -312,6 +318,7 @@ std::vector<AnchorGroup> anchors(const Json& v, const std::optional<Room>& r) {
             const std::string at = item(where, i);
             AnchorPoint a;
             a.name = g.name + std::to_string(i);
+            a.templatePath = kind->piece;
             if (p.is_array()) {
                 a.place.at = floorPoint(p, at);
             } else {
@@ -328,6 +335,64 @@ std::vector<AnchorGroup> anchors(const Json& v, const std::optional<Room>& r) {
         out.push_back(std::move(g));
     }
     return out;
+}
+
+const AnchorGroup* anchorGroup(const LevelSource& s, std::string_view kind) {
+    for (const AnchorGroup& g : s.anchors)
+        if (g.kind == kind) return &g;
+    return nullptr;
+}
+
+// The guard of the source's `guard` key, or the default guard of a patrol route.
+std::optional<Guard> guard(const Json* v, const LevelSource& s) {
+    const AnchorGroup* route = anchorGroup(s, "guardPatrol");
+    Guard g;
+    g.templatePath = "Characters/Parent";
+    g.name = "Parent";
+    if (route && !route->points.empty()) {
+        // The route's middle is the area's centre; the guard starts on its first point, facing
+        // the second.
+        engine::Vec3 sum{};
+        for (const AnchorPoint& p : route->points) sum += p.place.at;
+        sum = sum / static_cast<float>(route->points.size());
+        g.areaCenter = {sum.x, sum.z};
+        g.place.at = route->points.front().place.at;
+        if (route->points.size() > 1) {
+            const engine::Vec3 d = route->points[1].place.at - g.place.at;
+            g.place.rot = {0, std::atan2(d.x, d.z) * 57.29578f, 0};
+        }
+    }
+    if (!v) {
+        if (!route) return std::nullopt;
+        return g;
+    }
+    const std::string where = "guard";
+    object(*v, where);
+    onlyKeys(*v, where, {"template", "name", "at", "rot", "area", "loop", "knockDoor", "components"});
+    if (const Json* t = find(*v, "template"))
+        g.templatePath = templatePath(text(*t, child(where, "template")), "Characters");
+    if (const Json* n = find(*v, "name")) g.name = text(*n, child(where, "name"));
+    if (find(*v, "at") || !route) {
+        g.place = placement(*v, where, true);
+        if (!route) g.areaCenter = {g.place.at.x, g.place.at.z};
+    } else if (const Json* rot = find(*v, "rot")) {
+        g.place.rot = rotation(*rot, child(where, "rot"));
+    }
+    if (const Json* a = find(*v, "area")) {
+        object(*a, child(where, "area"));
+        onlyKeys(*a, child(where, "area"), {"at", "radius"});
+        if (const Json* at = find(*a, "at")) g.areaCenter = vec2(*at, child(where, "area.at"));
+        if (const Json* r = find(*a, "radius")) g.areaRadius = positive(*r, child(where, "area.radius"));
+    }
+    for (const char* k : {"loop", "knockDoor"})
+        if (const Json* b = find(*v, k)) {
+            if (!b->is_boolean()) fail(child(where, k), "must be true or false");
+            (std::string_view(k) == "loop" ? g.loop : g.knockDoor) = b->get<bool>();
+        }
+    if (const Json* c = find(*v, "components")) g.components = components(*c, child(where, "components"));
+    for (const Character& c : s.characters)
+        if (c.name == g.name) fail(child(where, "name"), "repeats the name of the character '" + c.name + "'");
+    return g;
 }
 
 CameraSpec camera(const Json* v, const std::optional<Room>& r) {
@@ -389,6 +454,33 @@ Showroom showroom(const Json& v) {
     return s;
 }
 
+PodiumSpec podium(const Json& v, const std::vector<Character>& characters, const std::string& player) {
+    const std::string where = "podium";
+    object(v, where);
+    onlyKeys(v, where, {"at", "rot", "rival", "labels", "snakeTags"});
+    PodiumSpec p;
+    p.place = placement(v, where, true);
+    const Json* rival = find(v, "rival");
+    if (!rival) fail(where, "needs the 'rival': the name of the child the player races");
+    p.rival = text(*rival, "podium.rival");
+    bool found = false;
+    for (const Character& c : characters) found = found || c.name == p.rival;
+    if (!found) fail("podium.rival", "names '" + p.rival + "', which is no character of the level");
+    if (p.rival == player) fail("podium.rival", "names the player's own character");
+    // The rival's counter knows itself by this mark in its character's name.
+    if (p.rival.find("New") == std::string::npos) fail("podium.rival", "must be a name holding \"New\"");
+    if (const Json* l = find(v, "labels")) {
+        const std::string kind = text(*l, "podium.labels");
+        if (kind != "flags" && kind != "counts") fail("podium.labels", "must be \"flags\" or \"counts\"");
+        p.flags = kind == "flags";
+    }
+    if (const Json* t = find(v, "snakeTags")) {
+        if (!t->is_boolean()) fail("podium.snakeTags", "must be true or false");
+        p.snakeTags = t->get<bool>();
+    }
+    return p;
+}
+
 std::vector<Json> scripts(const Json& v) {
     std::vector<Json> out;
     list(v, "scripts");
@@ -409,7 +501,7 @@ LevelSource parse(std::string_view name, const Json& doc) {
     object(doc, "");
     onlyKeys(doc, "",
              {"room", "showroom", "innerWalls", "rugs", "furniture", "characters", "player", "playerKeepsModel",
-              "tunables", "gameManager", "camera", "light", "scripts", "anchors"});
+              "tunables", "gameManager", "camera", "light", "scripts", "anchors", "guard", "podium", "coins"});
     LevelSource s;
     s.name = std::string(name);
     s.levelNumber = levelNumberOf(name);
@@ -422,7 +514,7 @@ LevelSource parse(std::string_view name, const Json& doc) {
     if (showV) {
         s.showroom = showroom(*showV);
         // The showroom shows skins on its podium: nothing may walk there.
-        for (const char* k : {"innerWalls", "rugs", "furniture", "characters", "player", "tunables"})
+        for (const char* k : {"innerWalls", "rugs", "furniture", "characters", "player", "tunables", "podium", "coins"})
             if (find(doc, k)) fail("", "is the showroom and cannot have '" + std::string(k) + "'");
     } else {
         s.room = room(*roomV);
@@ -437,6 +529,15 @@ LevelSource parse(std::string_view name, const Json& doc) {
         bool found = false;
         for (const Character& c : s.characters) found = found || c.name == s.player;
         if (!found) fail("player", "names '" + s.player + "', which is no character of the level");
+        if (const Json* pd = find(doc, "podium")) s.podium = podium(*pd, s.characters, s.player);
+        if (const Json* cs = find(doc, "coins")) {
+            list(*cs, "coins");
+            for (std::size_t i = 0; i < cs->size(); ++i) {
+                const engine::Vec3 at = floorPoint((*cs)[i], item("coins", i));
+                if (!insideRoom(*s.room, at.x, at.z)) fail(item("coins", i), "lies outside the room");
+                s.coins.push_back(at);
+            }
+        }
     }
     if (const Json* k = find(doc, "playerKeepsModel")) {
         if (!k->is_boolean()) fail("playerKeepsModel", "must be true or false");
@@ -451,6 +552,11 @@ LevelSource parse(std::string_view name, const Json& doc) {
     s.camera = camera(find(doc, "camera"), s.room);
     if (const Json* sc = find(doc, "scripts")) s.scripts = scripts(*sc);
     if (const Json* a = find(doc, "anchors")) s.anchors = anchors(*a, s.room);
+    if (s.room) {
+        s.guard = guard(find(doc, "guard"), s);
+    } else if (find(doc, "guard")) {
+        fail("", "is the showroom and cannot have 'guard'");
+    }
     return s;
 }
 

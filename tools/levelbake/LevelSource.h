@@ -80,6 +80,16 @@ struct AnchorGroup {
     std::vector<AnchorPoint> points;
 };
 
+/// The parent guard: a piece that walks the level's `guardPatrol` route and watches its action
+/// area. Without a `guard` key a level with a patrol route gets the default guard at the
+/// route's first point, its area centred on the route.
+struct Guard : Piece {
+    engine::Vec2 areaCenter{};  ///< (x, z)
+    std::optional<float> areaRadius;
+    bool loop = false;       ///< round the route instead of there and back
+    bool knockDoor = false;  ///< knocks at a door when the level starts
+};
+
 struct CameraSpec {
     Placement place;
     float fieldOfView = 60.0f;
@@ -94,6 +104,15 @@ struct Showroom {
     float podiumRadius = 1.2f;
     float podiumHeight = 0.3f;
     engine::Color podiumColor;
+};
+
+/// The podium a duel level ends on: where its set stands (hidden until the end), the rival
+/// child the player races, and the labels over the children and the snakes.
+struct PodiumSpec {
+    Placement place;
+    std::string rival;      ///< the rival's character name; it holds "New"
+    bool flags = true;      ///< counters with a flag and a name; false: the count alone
+    bool snakeTags = true;  ///< a flag and a name over every snake
 };
 
 struct LevelSource {
@@ -114,6 +133,10 @@ struct LevelSource {
     /// Level scripts, each on its own object: {"type", "fields"}.
     std::vector<engine::Json> scripts;
     std::vector<AnchorGroup> anchors;
+    std::optional<Guard> guard;
+    std::optional<PodiumSpec> podium;
+    /// Coins lying in the level for the player to pick up, one each.
+    std::vector<engine::Vec3> coins;
 };
 
 struct ParseResult {

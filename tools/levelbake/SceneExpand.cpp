@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,10 @@ public:
         return id;
     }
     Json take() { return std::move(m_objects); }
+    /// Sets a member of an object added before.
+    void set(int id, const std::string& key, Json value) {
+        m_objects[static_cast<size_t>(id - 1)][key] = std::move(value);
+    }
 
 private:
     Json m_objects = Json::array();
@@ -120,7 +125,20 @@ int addGameManager(Builder& b, const LevelSource& s) {
     return gm;
 }
 
+// Whether the camera looks out of the room at some time (a duel's podium in the sky, the way out
+// to the garden): then the level has a yard to see and a sky behind it.
+bool looksOutside(const LevelSource& s) {
+    if (s.podium) return true;
+    for (const AnchorGroup& g : s.anchors)
+        if (g.kind == "exit" && !g.points.empty()) return true;
+    return false;
+}
+
 void addRoom(Builder& b, const Room& r, const LevelSource& s) {
+    if (looksOutside(s)) {
+        const float yard = std::max(r.width, r.depth) + 40;
+        b.add(shape("Yard", 0, {0, -0.3f, 0}, "box", {yard, 0.2f, yard}, r.yardColor));
+    }
     // The floor's box is the ground the characters stand on; its look is the style's tiles, on
     // its top.
     const int floor =
@@ -184,7 +202,8 @@ void addRoom(Builder& b, const Room& r, const LevelSource& s) {
     }
 }
 
-void addPieces(Builder& b, const LevelSource& s, const SideOf& sideOf, int& presetId) {
+void addPieces(Builder& b, const LevelSource& s, const SideOf& sideOf, int& presetId,
+               std::map<std::string, int>& characterIds) {
     const int furniture = b.add(named("Furniture"));
     for (const Piece& p : s.furniture) b.add(instance(p, furniture));
     const int characters = b.add(named("Characters"));
@@ -205,6 +224,7 @@ void addPieces(Builder& b, const LevelSource& s, const SideOf& sideOf, int& pres
         if (speed) extra.push_back(comp("NavMeshAgent", {{"speed", tidy(*speed)}}));
         if (aiSpeed) extra.push_back(comp("TestAISpeed", {{"speed", tidy(*aiSpeed)}}));
         const int id = b.add(instance(c, characters, std::move(extra)));
+        characterIds[c.name] = id;
         if (c.name == s.player) presetId = id;
     }
 }
@@ -234,11 +254,14 @@ void addCamera(Builder& b, const CameraSpec& c, const std::optional<engine::Colo
     b.add(std::move(cam));
 }
 
-void addAnchors(Builder& b, const LevelSource& s) {
-    if (s.anchors.empty()) return;
+/// Adds the anchors; returns the id of the group of `kind` ("guardPatrol"), 0 when none.
+int addAnchors(Builder& b, const LevelSource& s, std::string_view kind = {}) {
+    if (s.anchors.empty()) return 0;
+    int wanted = 0;
     const int root = b.add(named("Anchors"));
     for (const AnchorGroup& g : s.anchors) {
         const int group = b.add(named(g.name, root));
+        if (g.kind == kind) wanted = group;
         for (const AnchorPoint& p : g.points) {
             Json o = named(p.name, group);
             if (!p.templatePath.empty()) o["template"] = p.templatePath;
@@ -248,6 +271,112 @@ void addAnchors(Builder& b, const LevelSource& s) {
             b.add(std::move(o));
         }
     }
+    return wanted;
+}
+
+// The guard, its route (the patrol anchors' group) and the marker of its action area.
+void addGuard(Builder& b, const Guard& g, int route) {
+    const int group = b.add(named("Guard"));
+    Json area = named("GuardArea", group);
+    area["position"] = vec(g.areaCenter.x, 0, g.areaCenter.y);
+    const int areaId = b.add(std::move(area));
+    Json fields{{"ActionCenterObj", Json{{"ref", areaId}}}};
+    if (g.areaRadius) fields["actionArea"] = tidy(*g.areaRadius);
+    if (g.knockDoor) fields["isPlayKnackDoorAnim"] = true;
+    Json extra = Json::array({comp("ParentControl", fields)});
+    if (route) extra.push_back(comp("AIPatrol", {{"PathObj", Json{{"ref", route}}}, {"isBackToStart", g.loop}}));
+    b.add(instance(g, group, std::move(extra)));
+}
+
+// A score over a podium figure: a label whose text shows the kills.
+int addScore(Builder& b, const std::string& name, int figure) {
+    Json label = named(name + "Label", figure);
+    label["position"] = vec(0, 2, 0);
+    label["components"] =
+        Json::array({comp("Canvas", {{"sortingOrder", -1}}),
+                     comp("CanvasGroup", {{"interactable", false}, {"blocksRaycasts", false}}), comp("WorldLabel")});
+    const int l = b.add(std::move(label));
+    Json score = named(name, l);
+    score["components"] =
+        Json::array({comp("RectTransform", {{"anchorMin", Json::array({0.5, 0.5})},
+                                            {"anchorMax", Json::array({0.5, 0.5})},
+                                            {"pivot", Json::array({0.5, 0})},
+                                            {"sizeDelta", Json::array({170, 120})}}),
+                     comp("Image", {{"sprite", "Sprites/TimeBg"}, {"raycastTarget", false}}),
+                     comp("Text", {{"text", "0"}, {"fontSize", 84}, {"color", Json::array({1, 0.9, 0.3, 1})}}),
+                     comp("Outline", {{"effectColor", Json::array({0.3, 0.15, 0, 1})}, {"effectDistance", 3}})});
+    return b.add(std::move(score));
+}
+
+// A figure on the podium: the look of a character, standing still (its character script and
+// agent off from the start, so that it never joins the match).
+int addFigure(Builder& b, const std::string& name, const std::string& templatePath, int parent, float x) {
+    Json o{{"name", name}, {"template", templatePath}, {"parent", parent}};
+    o["position"] = vec(x, 0, 1.6f);
+    o["components"] = Json::array(
+        {Json{{"type", "ChildControl"}, {"enabled", false}}, Json{{"type", "NavMeshAgent"}, {"enabled", false}}});
+    return b.add(std::move(o));
+}
+
+// The duel's end: the podium set (hidden until the end, on its own ground away from the room),
+// the counters over the player and the rival, and the name tags over the snakes.
+void addPodium(Builder& b, const LevelSource& s, const SideOf& sideOf, const std::map<std::string, int>& ids) {
+    const PodiumSpec& p = *s.podium;
+    const Character* player = nullptr;
+    const Character* rival = nullptr;
+    for (const Character& c : s.characters) {
+        if (c.name == s.player) player = &c;
+        if (c.name == p.rival) rival = &c;
+    }
+    Json root = named("Podium");
+    root["position"] = vec(p.place.at);
+    root["rotation"] = vec(p.place.rot);
+    const int podium = b.add(std::move(root));
+    Json stage = named("Stage", podium);
+    stage["active"] = false;
+    const int set = b.add(std::move(stage));
+    b.add(shape("Ground", set, {0, -0.1f, 0}, "cylinder", {10, 0.2f, 10}, {0.93f, 0.9f, 0.98f, 1}));
+    b.add(shape("FirstPlace", set, {0, 0.35f, 0}, "box", {1.2f, 0.7f, 1.2f}, {1, 0.8f, 0.25f, 1}));
+    b.add(shape("SecondPlace", set, {-1.25f, 0.22f, 0}, "box", {1.2f, 0.44f, 1.2f}, {0.78f, 0.8f, 0.85f, 1}));
+    b.add(shape("ThirdPlace", set, {1.25f, 0.14f, 0}, "box", {1.2f, 0.28f, 1.2f}, {0.8f, 0.52f, 0.3f, 1}));
+    Json one = named("One", set);
+    one["position"] = vec(0, 0.7f, 0);
+    const int oneId = b.add(std::move(one));
+    Json two = named("Two", set);
+    two["position"] = vec(-1.25f, 0.44f, 0);
+    const int twoId = b.add(std::move(two));
+    Json cam = named("CameraRoot", set);
+    cam["position"] = vec(0, 2.6f, 6.4f);
+    cam["rotation"] = vec(12, 180, 0);
+    const int camId = b.add(std::move(cam));
+    const int playerFigure = addFigure(b, "PlayerFigure", player->templatePath, set, 2.6f);
+    const int rivalFigure = addFigure(b, "AIFigure", rival->templatePath, set, -2.6f);
+    const int playerText = addScore(b, "PlayerText", playerFigure);
+    const int rivalText = addScore(b, "AIText", rivalFigure);
+    b.set(podium, "components",
+          Json::array({comp("GameEndPodium", {{"player", Json{{"ref", playerFigure}}},
+                                              {"ai", Json{{"ref", rivalFigure}}},
+                                              {"PlayerText", Json{{"ref", playerText}}},
+                                              {"AIText", Json{{"ref", rivalText}}},
+                                              {"one", Json{{"ref", oneId}}},
+                                              {"two", Json{{"ref", twoId}}},
+                                              {"cameraRoot", Json{{"ref", camId}}},
+                                              {"stage", Json{{"ref", set}}}})}));
+    // The counters follow the player's preset and the rival.
+    const int labels = b.add(named("Labels"));
+    const char* counter = p.flags ? "CountryUI" : "KillSnackUI";
+    for (const auto& [name, who] : {std::pair{"PlayerCounter", s.player}, std::pair{"RivalCounter", p.rival}}) {
+        Json o{{"name", name}, {"template", std::string("UI/") + counter}, {"parent", labels}};
+        o["components"] = Json::array({comp(counter, {{"fllowObject", Json{{"ref", ids.at(who)}}}})});
+        b.add(std::move(o));
+    }
+    if (!p.snakeTags) return;
+    for (const Character& c : s.characters) {
+        if (sideOf(c.templatePath) != TemplateSide::Snake) continue;
+        Json o{{"name", c.name + "Tag"}, {"template", "UI/SnackHeadUI"}, {"parent", labels}};
+        o["components"] = Json::array({comp("SnackHeadUI", {{"fllowObject", Json{{"ref", ids.at(c.name)}}}})});
+        b.add(std::move(o));
+    }
 }
 
 Json expandLevel(const LevelSource& s, const SideOf& sideOf) {
@@ -256,16 +385,28 @@ Json expandLevel(const LevelSource& s, const SideOf& sideOf) {
     addGameManager(b, s);
     addRoom(b, r, s);
     int preset = 0;
-    addPieces(b, s, sideOf, preset);
+    std::map<std::string, int> characterIds;
+    addPieces(b, s, sideOf, preset, characterIds);
 
     Json bind{{"control", Json{{"ref", preset}}}};
     if (s.playerKeepsModel) bind["isUseThisModel"] = true;
     b.add(holder("SetLocalPlayer", Json::array({comp("SetLocalPlayer", bind)})));
-    addCamera(b, s.camera, r.yardColor);
+    addCamera(b, s.camera, looksOutside(s) ? std::nullopt : std::optional<engine::Color>(r.yardColor));
     b.add(holder("WallTransparent", Json::array({comp("WallTransparent")})));
     b.add(holder("ChargeUIManager", Json::array({comp("ChargeUIManager")})));
     addScripts(b, s);
-    addAnchors(b, s);
+    const int route = addAnchors(b, s, "guardPatrol");
+    if (s.guard) addGuard(b, *s.guard, route);
+    if (s.podium) addPodium(b, s, sideOf, characterIds);
+    if (!s.coins.empty()) {
+        const int coins = b.add(named("Coins"));
+        int n = 0;
+        for (const engine::Vec3& at : s.coins) {
+            Json o{{"name", "Coin" + std::to_string(n++)}, {"template", "Coin"}, {"parent", coins}};
+            o["position"] = vec(at);
+            b.add(std::move(o));
+        }
+    }
     // Last: its first mesh is built from what has registered before it.
     const Json size = vec(r.width + 2, 10, r.depth + 2);
     b.add(holder("NavBuilder", Json::array({comp("LocalNavMeshBuilder", {{"m_Size", size}})})));

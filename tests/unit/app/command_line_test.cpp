@@ -67,4 +67,48 @@ TEST(CommandLine, ParsesTheRunOptionsAndRefusesBadOnes) {
     for (const auto& args : bad) EXPECT_FALSE(CommandLine::parse(args, error)) << args[0];
 }
 
+TEST(CommandLine, SuggestsTheNearestOptionForANearMiss) {
+    struct Case {
+        const char* typed;
+        const char* suggested;  // "" for no guess
+    };
+    for (const Case& c :
+         {Case{"--level", "--levels"}, Case{"--levle", "--levels"}, Case{"-levels", "--levels"},
+          Case{"--headles", "--headless"}, Case{"--scirpt", "--script"}, Case{"--until", "--until-result"},
+          Case{"--ad-vid", ""}, Case{"--ad-baner", "--ad-banner"}, Case{"--frobnicate", ""}, Case{"x", ""}}) {
+        EXPECT_EQ(CommandLine::suggest(c.typed), c.suggested) << c.typed;
+        std::string error;
+        EXPECT_FALSE(CommandLine::parse({c.typed}, error));
+        if (*c.suggested)
+            EXPECT_NE(error.find(std::string("did you mean ") + c.suggested + "?"), std::string::npos) << error;
+        else
+            EXPECT_EQ(error.find("did you mean"), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLine, HelpLevelsOfAtLeastOneAndWarningsForIdleOptions) {
+    std::string error;
+    for (const char* h : {"--help", "-h"}) {
+        auto cl = CommandLine::parse({"--headless", h, "--bogus"}, error);
+        ASSERT_TRUE(cl) << h << ": help wins over what follows";
+        EXPECT_TRUE(cl->help);
+    }
+    for (const char* n : {"0", "-1"}) {
+        EXPECT_FALSE(CommandLine::parse({"--levels", n}, error)) << n;
+        EXPECT_EQ(error.rfind("--levels", 0), 0u) << error;
+    }
+    auto one = CommandLine::parse({"--levels", "1"}, error);
+    ASSERT_TRUE(one) << error;
+    EXPECT_TRUE(one->warnings.empty());
+
+    auto idle = CommandLine::parse({"--headless", "--fixed-step", "--screenshot", "a.png", "--at-frame", "3"}, error);
+    ASSERT_TRUE(idle) << error;
+    ASSERT_EQ(idle->warnings.size(), 2u);
+    EXPECT_NE(idle->warnings[0].find("--screenshot"), std::string::npos);
+    EXPECT_NE(idle->warnings[1].find("--fixed-step"), std::string::npos);
+    auto windowed = CommandLine::parse({"--fixed-step", "--screenshot", "a.png", "--at-frame", "3"}, error);
+    ASSERT_TRUE(windowed);
+    EXPECT_TRUE(windowed->warnings.empty()) << "both do something in a window";
+}
+
 }  // namespace

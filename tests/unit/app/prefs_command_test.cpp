@@ -90,6 +90,19 @@ TEST_F(PrefsCommandTest, SetParsesTheValueWithTheKeysType) {
     }
 }
 
+TEST_F(PrefsCommandTest, ALevelTheGameCannotPlayIsStoredWithAWarning) {
+    for (const char* level : {"0", "-5", "-2147483648"}) {
+        EXPECT_EQ(run({"set", "Level", level}), 0) << level;
+        EXPECT_NE(m_err.str().find("it will play level 1"), std::string::npos) << level << ": " << m_err.str();
+        run({"get", "Level"});
+        EXPECT_EQ(m_out.str(), std::string(level) + "\n") << "stored as asked";
+    }
+    for (const char* level : {"1", "-10", "2147483647"}) {
+        EXPECT_EQ(run({"set", "Level", level}), 0) << level;
+        EXPECT_EQ(m_err.str(), "") << level;
+    }
+}
+
 TEST_F(PrefsCommandTest, GetPrintsTheValueOrTheTablesDefault) {
     EXPECT_EQ(run({"get", "Level"}), 0);
     EXPECT_EQ(m_out.str(), "1\n");

@@ -17,8 +17,12 @@ protected:
         engine::Vec3 pos;
         float yaw = 0;
     };
+    /// A wall (layer 8, a walkable-mesh source) standing on the floor.
+    struct Wall {
+        engine::Vec3 at, size;
+    };
     /// Loads the room with `placed` (in order) and runs one frame so that first frames ran.
-    void LoadRoom(const std::vector<Placed>& placed, float size = 10) {
+    void LoadRoom(const std::vector<Placed>& placed, float size = 10, const std::vector<Wall>& walls = {}) {
         using engine::Json;
         engine::EventLog::get().keepInMemory(true);
         Json objects = Json::array();
@@ -32,6 +36,16 @@ protected:
                             {{{"type", "FurnitureTag"}},
                              {{"type", "BoxCollider"}, {"fields", {{"size", {size, 0.2, size}}}}},
                              {{"type", "MeshFilter"}, {"fields", {{"kind", "box"}, {"size", {size, 0.2, size}}}}}}}});
+        for (auto& w : walls)
+            objects.push_back({{"id", id++},
+                               {"name", "Wall" + std::to_string(id)},
+                               {"position", {w.at.x, w.at.y, w.at.z}},
+                               {"layer", 8},
+                               {"components",
+                                {{{"type", "FurnitureTag"}},
+                                 {{"type", "BoxCollider"}, {"fields", {{"size", {w.size.x, w.size.y, w.size.z}}}}},
+                                 {{"type", "MeshFilter"},
+                                  {"fields", {{"kind", "box"}, {"size", {w.size.x, w.size.y, w.size.z}}}}}}}});
         for (auto& p : placed)
             objects.push_back({{"id", id++},
                                {"name", p.name},

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+
 #include "core/RunState.h"
 #include "match/GameData.h"
 #include "match/LevelScenes.h"
@@ -22,6 +25,32 @@ TEST_F(LevelScenesTest, AddLevelGoesThroughTheExtraLevel) {
         LevelScenes::AddLevel();
         EXPECT_EQ(LevelScenes::level().Value(), to) << from;
         EXPECT_EQ(GameData::GetLevel(), to) << "every change is stored";
+    }
+}
+
+TEST_F(LevelScenesTest, TheLastLevelNumberStaysInsteadOfWrapping) {
+    LevelScenes::level().SetValue(std::numeric_limits<int>::max());
+    LevelScenes::AddLevel();
+    EXPECT_EQ(LevelScenes::level().Value(), std::numeric_limits<int>::max());
+    EXPECT_TRUE(LevelScenes::IsLoopLevel());
+}
+
+TEST_F(LevelScenesTest, SavedValuesTheGameCannotPlayPlayTheNearestOneAndStayStored) {
+    struct Case {
+        int savedLevel, level;
+        int savedRandom, random;
+    };
+    const Case cases[] = {
+        {0, 1, 5, 6},  {-5, 1, 38, 37}, {-10, -10, 6, 6}, {INT_MIN, 1, INT_MAX, 37}, {INT_MAX, INT_MAX, -1, 6},
+        {3, 3, 37, 37}};
+    for (const Case& c : cases) {
+        GameData::SetLevel(c.savedLevel);
+        GameData::SetRandomLevel(c.savedRandom);
+        RunState::NewRun();
+        EXPECT_EQ(LevelScenes::level().Value(), c.level) << c.savedLevel;
+        EXPECT_EQ(LevelScenes::randomLevel().Value(), c.random) << c.savedRandom;
+        EXPECT_EQ(GameData::GetLevel(), c.savedLevel) << "the store keeps its value until the game writes";
+        EXPECT_EQ(GameData::GetRandomLevel(), c.savedRandom);
     }
 }
 

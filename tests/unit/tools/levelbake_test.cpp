@@ -2,10 +2,14 @@
 // That every shipped level bakes and passes is checked by the build itself, which bakes them.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "LevelBake.h"
+#include "LevelCheck.h"
+#include "LevelSource.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 
@@ -61,8 +65,22 @@ TEST_F(LevelBakeTest, RefusesABrokenLevelNamingTheLevelAndTheReason) {
          6, "level5: the hiding volume of 'Table' at (3, -3) cannot be reached from the player 'Child'"},
         {"an anchor shut in a closet", "level5",
          level(std::string(kCloset) + R"(, "characters": )" + pair +
+               R"(, "player": "Child", "anchors": {"podium": [[3, -3]]})"),
+         6, "level5: anchor 'Podium0' at (3, -3) cannot be reached from the player 'Child'"},
+        {"a toilet shut in a closet", "level5",
+         level(std::string(kCloset) + R"(, "characters": )" + pair +
                R"(, "player": "Child", "anchors": {"toilets": [[3, -3]]})"),
-         6, "level5: anchor 'Toilets0' at (3, -3) cannot be reached from the player 'Child'"},
+         6, "level5: toilet 'Toilets0' at (3, -3) cannot be reached from the player 'Child'"},
+        {"a toilet inside a block of wall", "level5",
+         level(R"("innerWalls": [{"from": [-1.5, -2], "to": [1.5, -2], "thickness": 3}], "characters": [)" + child +
+               R"(, {"template": "Snake", "at": [2, 2]}], "player": "Child", "anchors": {"toilets": [[0, -2]]})"),
+         6, "level5: toilet 'Toilets0' at (0, -2) has no walkable spot within 1.2 m: no snake can dive in"},
+        {"a coin shut in a closet", "level5",
+         level(std::string(kCloset) + R"(, "characters": )" + pair + R"(, "player": "Child", "coins": [[3, -3]])"), 6,
+         "level5: coin 'Coin0' at (3, -3) cannot be reached from the player 'Child'"},
+        {"a coin outside the room", "level5",
+         level(R"("characters": )" + pair + R"(, "player": "Child", "coins": [[1, 1], [0, 9]])"), 6,
+         "level5: 'coins[1]' lies outside the room"},
         {"a character in the air", "level5",
          level(R"("characters": [)" + child + R"(, {"template": "Snake", "at": [1.5, 2, -2.5]}], "player": "Child")"),
          6, "level5: character 'Snake' at (1.5, 2, -2.5) stands off the walkable mesh"},
@@ -105,6 +123,15 @@ TEST_F(LevelBakeTest, RefusesABrokenLevelNamingTheLevelAndTheReason) {
          level(R"("characters": [)" + child + ", " + snake +
                R"(, {"template": "Snake", "at": [-2, -2]}, {"template": "Snake", "at": [2, 2]}], "player": "Child")"),
          2, "level2: the snake row has 2 icon(s) but the level's 4 characters need 3"},
+        {"a tutorial whose rule shows a hint the panel lacks", "level4",
+         level(
+             R"("characters": )" + pair +
+             R"(, "player": "Child", "scripts": [{"type": "LevelGuide", "fields": {"RunToLevel": 4, "HideHint": 6}}])"),
+         6, "level4: the LevelGuide's rule for level 4 shows hint 6, but the guide panel has 6 (0 to 5)"},
+        {"a tutorial for a level without a rule", "level5",
+         level(R"("characters": )" + pair +
+               R"(, "player": "Child", "scripts": [{"type": "LevelGuide", "fields": {"RunToLevel": 5}}])"),
+         6, "level5: the LevelGuide runs no rule: RunToLevel 5 is none of 1, 2, 3, 4, -10"},
         {"bad JSON", "level7", "{\"room\": {\"size\": [8, 8]},", 6,
          "level7: bad JSON: [json.exception.parse_error.101] parse error at line 1, column 27: syntax error while "
          "parsing object key - unexpected end of input; expected string literal"},
@@ -134,6 +161,48 @@ TEST_F(LevelBakeTest, RefusesABrokenLevelNamingTheLevelAndTheReason) {
          "level7: 'characters[1].at' lies outside the room"},
         {"a showroom with characters", "GetNewSkin", R"({"showroom": {}, "characters": []})", 6,
          "GetNewSkin: is the showroom and cannot have 'characters'"},
+        {"a guard that watches without a patrol route", "level5",
+         level(R"("characters": )" + pair + R"(, "player": "Child", "guard": {"at": [0, -2]})"), 6,
+         "level5: guard 'Parent' watches but has no patrol path (anchors.guardPatrol needs two points or more)"},
+        {"a patrol route of one point", "level5",
+         level(R"("characters": )" + pair + R"(, "player": "Child", "anchors": {"guardPatrol": [[0, -2]]})"), 6,
+         "level5: guard 'Parent' watches but has no patrol path (anchors.guardPatrol needs two points or more)"},
+        {"a patrol point against a wall", "level5",
+         level(R"("characters": )" + pair + R"(, "player": "Child", "anchors": {"guardPatrol": [[-3.85, 0], [2, 0]]})"),
+         6,
+         "level5: patrol point 'GuardPatrol0' at (-3.85, 0) lies off the walkable mesh (it keeps 0.3 from walls and "
+         "furniture): the guard would never reach it"},
+        {"a guard that is no guard", "level5",
+         level(
+             R"("characters": )" + pair +
+             R"(, "player": "Child", "guard": {"template": "Child2"}, "anchors": {"guardPatrol": [[0, -2], [2, 0]]})"),
+         6, "level5: guard 'Parent': template 'Characters/Child2' holds no parent guard"},
+        {"a guard named as a character", "level5",
+         level(R"("characters": )" + pair +
+               R"(, "player": "Child", "guard": {"name": "Snake"}, "anchors": {"guardPatrol": [[0, -2], [2, 0]]})"),
+         6, "level5: 'guard.name' repeats the name of the character 'Snake'"},
+        {"a pick-up point with an empty list", "level5",
+         level(
+             R"("characters": )" + pair +
+             R"(, "player": "Child", "anchors": {"pickups": [{"at": [0, -2], "components": [{"type": "CreateBuffPoint", "fields": {"ShowBuffList": []}}]}]})"),
+         6, "level5: pick-up point 'PickupSpawns0' has no pick-up to spawn (no ShowBuffList entry that can show)"},
+        {"a pick-up point whose every entry is switched off", "level5",
+         level(
+             R"("characters": )" + pair +
+             R"(, "player": "Child", "anchors": {"pickups": [{"at": [0, -2], "components": [{"type": "CreateBuffPoint", "fields": {"ShowBuffList": [{"buff": {"template": "Buffs/SpeedPickup"}, "canShow": false}]}}]}]})"),
+         6, "level5: pick-up point 'PickupSpawns0' has no pick-up to spawn (no ShowBuffList entry that can show)"},
+        {"a pick-up point of the old lists without the snake's", "level5",
+         level(
+             R"("characters": )" + pair +
+             R"(, "player": "Child", "anchors": {"pickups": [{"at": [0, -2], "components": [{"type": "CreateBuffPoint", "fields": {"isUseNewBuild": false, "childBuffList": [{"template": "Buffs/HammerPickup"}]}}]}]})"),
+         6, "level5: pick-up point 'PickupSpawns0' has no pick-up to spawn for the snake side"},
+        {"a pick-up that does not resolve", "level5",
+         level(
+             R"("characters": )" + pair +
+             R"(, "player": "Child", "anchors": {"pickups": [{"at": [0, -2], "components": [{"type": "CreateBuffPoint", "fields": {"ShowBuffList": [{"buff": {"template": "Buffs/Nothing"}}]}}]}]})"),
+         6,
+         "level5: pick-up point 'PickupSpawns0': template 'Buffs/Nothing' does not resolve: resource 'Buffs/Nothing' "
+         "not found under " SH_SOURCE_DIR "/content/resources"},
         {"a name the bundle cannot hold", "../level1", level(R"("characters": )" + pair + R"(, "player": "Child")"), 6,
          "../level1: the name leaves its folder"},
     };
@@ -181,7 +250,7 @@ TEST_F(LevelBakeTest, ABakedLevelHoldsTheRoomTheBoundPlayerAndTheTunablesWithThe
       ],
       "player": "Child2",
       "tunables": {"snakeSpeed": 3.2, "childAISpeed": 0.5},
-      "anchors": {"guardPatrol": [[-4, -3], [4, 3]], "podium": [{"at": [0, 0], "rot": 180}]}
+      "anchors": {"guardPatrol": [[-1, 2], [4, 3]], "podium": [{"at": [0, 0], "rot": 180}]}
     })");
     ASSERT_EQ(r.error, "");
     const Json& objects = r.scene["objects"];
@@ -220,6 +289,59 @@ TEST_F(LevelBakeTest, ABakedLevelHoldsTheRoomTheBoundPlayerAndTheTunablesWithThe
     EXPECT_EQ(Find(r.scene, "Podium0")->at("rotation"), Json::array({0.0, 180.0, 0.0}));
 }
 
+TEST_F(LevelBakeTest, APatrolRouteGetsItsGuardOnTheFirstPointWatchingTheRoutesMiddle) {
+    const std::string characters =
+        R"("characters": [{"template": "Child", "at": [0, 2.5]}, {"template": "Snake", "at": [1.5, -2.5]}], "player": "Child")";
+    struct Case {
+        const char* what;
+        std::string extra;
+        engine::Vec3 at, area;
+        bool loop;
+        const char* template_;
+    } cases[] = {
+        {"the default guard",
+         R"("anchors": {"guardPatrol": [[-2, -2], [2, -2], [2, 2]]})",
+         {-2, 0, -2},
+         {0.6667f, 0, -0.6667f},
+         false,
+         "Characters/Parent"},
+        {"a guard of the level's own, walking round",
+         R"("anchors": {"guardPatrol": [[-2, -2], [2, -2]]}, "guard": {"at": [0, -1], "area": {"at": [1, 1], "radius": 3}, "loop": true})",
+         {0, 0, -1},
+         {1, 0, 1},
+         true,
+         "Characters/Parent"},
+        {"a guard at the door, who walks nowhere",
+         R"("guard": {"template": "ParentAtDoor", "at": [6, -5], "knockDoor": true})",
+         {6, 0, -5},
+         {6, 0, -5},
+         false,
+         "Characters/ParentAtDoor"},
+    };
+    for (const Case& c : cases) {
+        const auto r = Bake("level5", R"({"room": {"size": [8, 8]}, )" + characters + ", " + c.extra + "}");
+        ASSERT_EQ(r.error, "") << c.what;
+        const Json* guard = Find(r.scene, "Parent");
+        const Json* area = Find(r.scene, "GuardArea");
+        ASSERT_TRUE(guard && area) << c.what;
+        EXPECT_EQ((*guard)["template"], c.template_) << c.what;
+        EXPECT_EQ((*guard)["position"], Json::array({c.at.x, c.at.y, c.at.z})) << c.what;
+        const float want[3] = {c.area.x, c.area.y, c.area.z};
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR((*area)["position"][i].get<float>(), want[i], 1e-4f) << c.what;
+        const Json* route = Find(r.scene, "GuardPatrol");
+        bool patrols = false;
+        for (const Json& comp : (*guard)["components"]) {
+            if (comp["type"] == "ParentControl") EXPECT_EQ(comp["fields"]["ActionCenterObj"]["ref"], (*area)["id"]);
+            if (comp["type"] != "AIPatrol") continue;
+            patrols = true;
+            ASSERT_TRUE(route) << c.what;
+            EXPECT_EQ(comp["fields"]["PathObj"]["ref"], (*route)["id"]) << c.what;
+            EXPECT_EQ(comp["fields"]["isBackToStart"], c.loop) << c.what;
+        }
+        EXPECT_EQ(patrols, route != nullptr) << c.what;
+    }
+}
+
 TEST_F(LevelBakeTest, TheShowroomHasItsCameraOnTheOriginAndNobodyToPlay) {
     levelbake::BakeResult r =
         Bake("GetNewSkin",
@@ -236,6 +358,99 @@ TEST_F(LevelBakeTest, AMissingSourceFileIsReportedUnderItsLevelName) {
     levelbake::CheckOptions options;
     levelbake::BakeResult r = levelbake::bakeFile("/nonexistent/level9.json", options);
     EXPECT_EQ(r.error, "level9: cannot read /nonexistent/level9.json");
+}
+
+// A duel as a designer writes it: the player, the rival "ChildNew", two snakes, the podium.
+constexpr const char* kDuel = R"({"room": {"size": [8, 8]}, "characters": [
+    {"template": "Child", "at": [-1, 2]}, {"name": "ChildNew", "template": "Child2", "at": [1, 2]},
+    {"template": "Snake", "at": [-2, -2]}, {"template": "SnakeYellow", "at": [2, -2]}],
+  "player": "Child", "podium": {"at": [0, 30, 0], "rival": "ChildNew"}})";
+
+TEST_F(LevelBakeTest, ADuelHasItsPodiumAndACounterOverEachChildAndATagOverEachSnake) {
+    levelbake::BakeResult r = Bake("level13", kDuel);
+    ASSERT_EQ(r.error, "");
+    const Json* podium = Find(r.scene, "Podium");
+    ASSERT_TRUE(podium);
+    const Json& fields = (*podium)["components"][0]["fields"];
+    EXPECT_EQ((*podium)["components"][0]["type"], "GameEndPodium");
+    EXPECT_EQ(fields["player"]["ref"], Find(r.scene, "PlayerFigure")->at("id"));
+    EXPECT_EQ(fields["ai"]["ref"], Find(r.scene, "AIFigure")->at("id"));
+    EXPECT_EQ(Find(r.scene, "AIFigure")->at("template"), "Characters/Child2") << "the rival's own look";
+    EXPECT_EQ(Find(r.scene, "Stage")->at("active"), false) << "hidden until the end";
+    auto follows = [&](const char* label) {
+        return Find(r.scene, label)->at("components")[0]["fields"]["fllowObject"]["ref"];
+    };
+    EXPECT_EQ(follows("PlayerCounter"), Find(r.scene, "Child")->at("id"));
+    EXPECT_EQ(follows("RivalCounter"), Find(r.scene, "ChildNew")->at("id"));
+    EXPECT_EQ(Find(r.scene, "PlayerCounter")->at("template"), "UI/CountryUI");
+    EXPECT_TRUE(Find(r.scene, "SnakeTag"));
+    EXPECT_TRUE(Find(r.scene, "SnakeYellowTag"));
+    EXPECT_FALSE(Find(r.scene, "ChildTag"));
+}
+
+TEST_F(LevelBakeTest, RefusesADuelWithoutBothCountersAndBothFigures) {
+    const levelbake::BakeResult good = Bake("level13", kDuel);
+    ASSERT_EQ(good.error, "");
+    const levelbake::ParseResult parsed = levelbake::parseLevelSource("level13", Json::parse(kDuel));
+    ASSERT_TRUE(parsed.level);
+    auto objectNamed = [](Json& scene, const std::string& name) -> Json& {
+        for (Json& o : scene["objects"])
+            if (o.value("name", "") == name) return o;
+        throw std::runtime_error("no " + name);
+    };
+    const std::string need =
+        "a podium level needs two kill counters, one over the player 'Child' and one over a child whose name holds "
+        "\"New\"";
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> spoil;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"no rival figure", [&](Json& s) { objectNamed(s, "Podium")["components"][0]["fields"]["ai"] = nullptr; },
+         "the podium lacks the rival's figure ('ai')"},
+        {"no player's score",
+         [&](Json& s) { objectNamed(s, "Podium")["components"][0]["fields"]["PlayerText"] = nullptr; },
+         "the podium lacks the player's score ('PlayerText')"},
+        {"no rival counter",
+         [&](Json& s) {
+             auto& objects = s["objects"];
+             for (auto it = objects.begin(); it != objects.end(); ++it)
+                 if ((*it)["name"] == "RivalCounter") {
+                     objects.erase(it);
+                     break;
+                 }
+         },
+         need + "; it has 1"},
+        {"the rival's counter over a snake",
+         [&](Json& s) {
+             objectNamed(s, "RivalCounter")["components"][0]["fields"]["fllowObject"]["ref"] =
+                 objectNamed(s, "Snake")["id"];
+         },
+         need + "; none follows such a rival"},
+    };
+    for (const Case& c : cases) {
+        Json scene = good.scene;
+        c.spoil(scene);
+        levelbake::CheckOptions options;
+        options.snakeRowIcons = 6;
+        EXPECT_EQ(levelbake::checkLevel(*parsed.level, scene, options), c.error) << c.what;
+    }
+    // What the source itself must say.
+    const std::pair<const char*, const char*> sources[] = {
+        {R"({"at": [0, 30, 0]})", "level13: 'podium' needs the 'rival': the name of the child the player races"},
+        {R"({"at": [0, 30, 0], "rival": "Snake"})", "level13: 'podium.rival' must be a name holding \"New\""},
+        {R"({"at": [0, 30, 0], "rival": "KidNew"})",
+         "level13: 'podium.rival' names 'KidNew', which is no character of the level"},
+        {R"({"at": [0, 30, 0], "rival": "ChildNew", "labels": "big"})",
+         "level13: 'podium.labels' must be \"flags\" or \"counts\""},
+    };
+    for (const auto& [podium, error] : sources) {
+        std::string source = kDuel;
+        const std::string from = R"({"at": [0, 30, 0], "rival": "ChildNew"})";
+        source.replace(source.find(from), from.size(), podium);
+        EXPECT_EQ(Bake("level13", source).error, error) << podium;
+    }
 }
 
 }  // namespace

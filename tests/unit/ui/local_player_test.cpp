@@ -12,6 +12,7 @@
 #include "LevelBake.h"
 #include "characters/BeEatEffect.h"
 #include "characters/ChildControl.h"
+#include "characters/JumpToToilet.h"
 #include "characters/SnackControl.h"
 #include "engine/log/EventLog.h"
 #include "engine/math/Random.h"
@@ -138,6 +139,7 @@ TEST_F(LocalPlayerTest, ChoosingTheSnakeSideRebindsToASnakeDressedInTheChosenSki
     auto* fx = player->gameObject().getComponent<BeEatEffect>();
     ASSERT_NE(fx, nullptr);
     EXPECT_TRUE(fx->enabled()) << "the player's snake shows the eaten effect";
+    EXPECT_NE(player->gameObject().getComponent<JumpToToilet>(), nullptr) << "and can use a toilet";
 
     // Exactly one snake of the group made way: inactive, out of the list, its pose taken.
     std::vector<BaseControl*> gone;
@@ -204,6 +206,7 @@ TEST_F(LocalPlayerTest, ChoosingTheChildSideTakesTheFirstChildAndGivesNoSnakeExt
     EXPECT_TRUE(preset->gameObject().activeSelf());
     EXPECT_LT(engine::Vec3::distance(player->transform().position(), first->transform().position()), 1e-5f);
     EXPECT_EQ(player->gameObject().getComponent<BeEatEffect>(), nullptr);
+    EXPECT_EQ(player->gameObject().getComponent<JumpToToilet>(), nullptr) << "a child dives nowhere";
     EXPECT_EQ(Flagged(), std::vector<BaseControl*>{player});
     EXPECT_EQ(gm().childPlayer(), player);
 }
@@ -234,6 +237,7 @@ TEST_F(LocalPlayerTest, KeepingThePresetsModelKeepsThePresetWhateverTheSide) {
     binder().SetPlayer(kChild);
     EXPECT_EQ(Player(), snake);
     EXPECT_TRUE(fx->enabled());
+    EXPECT_NE(snake->gameObject().getComponent<JumpToToilet>(), nullptr);
 }
 
 struct SideCase {

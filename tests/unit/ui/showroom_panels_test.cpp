@@ -1,6 +1,9 @@
 // The showroom rewards: the skin offer and the prop offer, and the way back to the level won.
 #include <gtest/gtest.h>
 
+#include "characters/Rotater.h"
+#include "characters/TriggerBuff.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -130,7 +133,8 @@ TEST_F(ShowroomTest, WithNothingToDrawTheOfferCannotBeClaimedOnlyDeclined) {
 
 struct PropCase {
     int level;
-    const char* prop;
+    const char* pickup;  // the template's root: the level's own pick-up
+    const char* prop;    // its name under it
     GetNewPropPanel::Space space;
 };
 class PropOfferTest : public ShowroomTest, public ::testing::WithParamInterface<PropCase> {};
@@ -143,8 +147,13 @@ TEST_P(PropOfferTest, TheLevelsPropSpinsAboutItsAxisUnderItsName) {
     EXPECT_FALSE(GameManager::canRunGame());
     engine::GameObject* prop = PropOffer()->showProp();
     ASSERT_NE(prop, nullptr);
-    EXPECT_EQ(prop->name(), c.prop);
+    EXPECT_EQ(prop->name(), c.pickup);
     EXPECT_EQ(PropOffer()->space(), c.space);
+    // A real pick-up, held still by the panel: its own spinner off, no lifetime.
+    ASSERT_NE(prop->getComponent<TriggerBuff>(), nullptr);
+    EXPECT_FLOAT_EQ(prop->getComponent<TriggerBuff>()->LifeTime, -1.0f);
+    ASSERT_NE(prop->getComponent<Rotater>(), nullptr);
+    EXPECT_FALSE(prop->getComponent<Rotater>()->enabled());
     EXPECT_EQ(TextOf("GetNewPropPanel", "m_Img_PropName/m_Img_PropNameLabel"), c.prop);
     EXPECT_FALSE(prop->transform().find("Circle_white")->gameObject().activeSelf()) << "no pick-up marker";
 
@@ -166,8 +175,8 @@ TEST_P(PropOfferTest, TheLevelsPropSpinsAboutItsAxisUnderItsName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PropOfferTest,
-                         ::testing::Values(PropCase{6, "Hammer", GetNewPropPanel::Space::Self},
-                                           PropCase{7, "Pepper", GetNewPropPanel::Space::World}));
+                         ::testing::Values(PropCase{6, "HammerPickup", "Hammer", GetNewPropPanel::Space::Self},
+                                           PropCase{7, "PepperPickup", "Pepper", GetNewPropPanel::Space::World}));
 
 struct OnCase {
     float progress;  // saved after the win
@@ -211,7 +220,7 @@ TEST_F(ShowroomTest, AWinOnLevelSevenThatFillsTheBarGoesThroughPropAndSkinAndBac
     WinLevel(7);
     RunSeconds(0.6f);
     ASSERT_EQ(Top(), "GetNewPropPanel");
-    EXPECT_EQ(PropOffer()->showProp()->name(), "Pepper");
+    EXPECT_EQ(PropOffer()->showProp()->name(), "PepperPickup");
     ASSERT_TRUE(TapControl("GetNewPropPanel/m_Btn_get"));
     RunSeconds(kVideoSeconds);
     ASSERT_EQ(Top(), "GetNewSkinPanel");

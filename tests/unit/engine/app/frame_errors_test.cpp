@@ -188,7 +188,7 @@ const Case kCases[] = {
          });
          Tweens::get().start(nullptr, halfSecond(), [&r](float) { ++r.sibling; });
      },
-     "tween of object 'Thrower' threw (its message cannot be logged)", true, true, true},
+     "tween of object 'Thrower' threw: bad \xff byte", true, true, true},
     {"PhaseStep",
      [](Rig& r) {
          r.app.addPhaseStep(Application::Phase::Input, [&r] {
@@ -198,9 +198,9 @@ const Case kCases[] = {
          r.app.addPhaseStep(Application::Phase::Input, [&r] { ++r.sibling; });
      },
      "frame step threw in input: boom"},
-    // The component's own log line fails, so the exception gets out of the per-frame calls.
+    // The log writes such a line with U+FFFD in place of the bad byte, so it is said like any.
     {"ComponentUpdateWithAMessageTheLogCannotTake", [](Rig& r) { addComponents(r, Throwing::In::Update, kNotUtf8); },
-     "frame threw in per-frame calls: ", false, false, true},
+     "object 'Thrower' component Throwing threw in update: bad \xff byte", true, true, true},
     {"SceneSourceOfAQueuedLoad",
      [](Rig& r) {
          SceneManager::get().setSceneSource([&r](std::string_view, std::string&) -> std::optional<engine::Json> {

@@ -47,7 +47,10 @@ TEST(Manifest, BadManifestsAreRefusedWithTheirReason) {
     const Case cases[] = {
         {"not a bundle", Bytes{'{', '}'}, "not a bundle (bad magic)"},
         {"no manifest entry", manifestHolding(R"({"bundles":[]})", "Other"), "no 'AssetBundleManifest' entry"},
-        {"bad JSON", manifestHolding(R"({"bundles":[)"), "bad JSON in 'AssetBundleManifest': "},
+        {"bad JSON", manifestHolding(R"({"bundles":[)"), "bad JSON in 'AssetBundleManifest' at line 1, column 13"},
+        {"number beyond a double", manifestHolding(R"({"bundles":[], "n": 1e400})"),
+         "bad JSON in 'AssetBundleManifest': a number out of range"},
+        {"name not UTF-8", manifestHolding("{\"bundles\":[\"a\xff\"]}"), "bad JSON in 'AssetBundleManifest' at line 1"},
         {"not an object", manifestHolding(R"(["level.scene"])"),
          "'AssetBundleManifest' is not an object with a \"bundles\" list"},
         {"no list", manifestHolding(R"({"bundles":"level.scene"})"),

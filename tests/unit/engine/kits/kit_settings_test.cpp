@@ -78,6 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::string(R"({"attribution_app_token": ")") + kToken +
                                     R"(", "colour": "red", "ad_units": {"video": "x"}})",
                                 kToken, 2, 30, 0, 2},
+                      ParseCase{"the token standing as a key",
+                                R"({"sh7k2m9q4x1p": 1, "ad_units": {"sh7k2m9q4x1p": "x"}})", "", 2, 30, 0, 3},
+                      ParseCase{
+                          "the token inside another key",
+                          std::string(R"({"attribution_app_token": ")") + kToken + R"(", "x)" + kToken + R"(y": 1})",
+                          kToken, 2, 30, 0, 1},
+                      ParseCase{"a number beyond a double", R"({"interstitial_interval": 1e400})", "", 2, 30, 1, 0},
                       ParseCase{"empty file", "", "", 2, 30, 1, 0}));
 
 TEST(KitSettings, AdUnitsComeFromTheFileAndMayBeEmpty) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/app/Application.h"
 #include "engine/render/Batch2D.h"
 #include "engine/scene/GameObject.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
 
 namespace {
@@ -359,3 +362,62 @@ TEST_F(UiRendererTest, ATapOnAWidgetDestroyedWhilePressedIsForgotten) {
 }
 
 }  // namespace
+
+// --- scroll views ---------------------------------------------------------------------------------
+
+class ScrollViewTest : public UiRendererTest {
+protected:
+    void SetUp() override {
+        UiRendererTest::SetUp();
+        GameObject* root = canvas("Canvas");
+        // The view: the middle fifth of the screen's height; its content holds five rows of a
+        // button each, 200 units high, the first at the view's top.
+        view = widget(root, "View", {0, 0.4f}, {1, 0.6f});  // canvas y 768 to 1152
+        GameObject* content = widget(view, "Content", {0, 0}, {1, 1});
+        scroll = view->addComponent<engine::ScrollRect>();
+        scroll->setContent(content->getComponent<engine::RectTransform>());
+        scroll->setHorizontal(false);
+        for (int i = 0; i < 5; ++i) {
+            // Row i spans 1152 - 200 (i + 1) to 1152 - 200 i.
+            const float top = 1.0f - 200.0f * i / 384.0f, bottom = 1.0f - 200.0f * (i + 1) / 384.0f;
+            button(content, ("Row" + std::to_string(i)).c_str(), {0.1f, bottom}, {0.9f, top}, clicks[i]);
+        }
+    }
+    float Offset() const { return scroll->content()->anchoredPosition().y; }
+    /// Presses at `from`, moves to `to` in steps and lets go (canvas units).
+    void Drag(Vec2 from, Vec2 to) {
+        auto px = [](Vec2 c) { return Vec2{c.x, 1920.0f - c.y}; };
+        ui.pointerDown(px(from));
+        for (int s = 1; s <= 10; ++s)
+            ui.pointerMove(px({from.x + (to.x - from.x) * s / 10, from.y + (to.y - from.y) * s / 10}));
+        ui.pointerUp(px(to));
+    }
+    GameObject* view = nullptr;
+    engine::ScrollRect* scroll = nullptr;
+    int clicks[5] = {};
+};
+
+TEST_F(ScrollViewTest, WhatTheViewClipsAwayTakesNoTaps) {
+    tap({540, 1052});  // row 0, inside the view
+    tap({540, 660});   // row 2 lies below the view's bottom at 768
+    EXPECT_EQ(clicks[0], 1);
+    EXPECT_EQ(clicks[2], 0);
+}
+
+TEST_F(ScrollViewTest, ADragScrollsTheContentWithinItsExtentAndClicksNothing) {
+    Drag({540, 1000}, {540, 1300});  // up by 300
+    EXPECT_FLOAT_EQ(Offset(), 300.0f);
+    EXPECT_EQ(clicks[0] + clicks[1], 0) << "a drag is no tap";
+    tap({540, 900});  // row 2 now spans 852 to 1052
+    EXPECT_EQ(clicks[2], 1);
+    Drag({540, 900}, {540, 1700});  // far past the last row
+    EXPECT_FLOAT_EQ(Offset(), 1000.0f - 384.0f) << "the last row stops at the view's bottom";
+    Drag({540, 1000}, {540, 100});  // far back down
+    EXPECT_FLOAT_EQ(Offset(), 0.0f) << "the first row stops at the view's top";
+}
+
+TEST_F(ScrollViewTest, APressThatHardlyMovesIsStillATap) {
+    Drag({540, 1052}, {548, 1060});
+    EXPECT_EQ(clicks[0], 1);
+    EXPECT_FLOAT_EQ(Offset(), 0.0f);
+}

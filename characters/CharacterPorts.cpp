@@ -1,0 +1,5 @@
+#include "characters/CharacterPorts.h"
+
+#include "core/RunState.h"
+
+CharacterPorts& CharacterPorts::get() { return RunState::get<CharacterPorts>(); }

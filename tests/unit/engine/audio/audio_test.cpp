@@ -1,0 +1,165 @@
+// The sound output and its sources: the dummy driver mixes with no device, a machine where
+// nothing opens plays silently, and a source keeps time by the frame clock whatever the mixer
+// does.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/app/Application.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/log/EventLog.h"
+#include "engine/log/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+#include "support/WavBytes.h"
+
+namespace {
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Application::resetEngineState();
+        engine::log::setQuiet(true);
+        auto& log = engine::EventLog::get();
+        log.clearRecords();
+        log.keepInMemory(true);
+        std::string why;
+        m_clip = engine::AudioClip::fromBytes("Test/tone", testwav::Make(22050, 1, 16, 0.25), why);
+        ASSERT_TRUE(m_clip) << why;
+    }
+    void TearDown() override {
+        engine::Audio::get().close();
+        m_clip.reset();
+        engine::EventLog::get().keepInMemory(false);
+        engine::EventLog::get().clearRecords();
+        engine::Application::resetEngineState();
+        engine::log::setQuiet(false);
+    }
+    std::vector<engine::Json> Records(const char* type) {
+        std::vector<engine::Json> out;
+        for (const auto& r : engine::EventLog::get().records())
+            if (r["type"] == type) out.push_back(r);
+        return out;
+    }
+    engine::AudioSource* Source() {
+        return engine::SceneManager::get().createObject("Speaker")->addComponent<engine::AudioSource>();
+    }
+    void Frames(int n, double seconds = 1.0 / 60.0) {
+        for (int i = 0; i < n; ++i) m_app.runFrame(seconds);
+    }
+
+    std::unique_ptr<engine::AudioClip> m_clip;
+    engine::Application m_app;
+};
+
+TEST_F(AudioTest, HeadlessOpensTheDummyDriverWhichMixesWithoutADevice) {
+    // As CI runs it: no driver named by the environment.
+    const char* env = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = env ? env : "";
+    ::unsetenv("SDL_AUDIODRIVER");
+    const bool opened = engine::Audio::get().open(true);
+    if (env) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(engine::Audio::get().driver(), "dummy");
+    auto open = Records("audio");
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]["op"], "open");
+    EXPECT_EQ(open[0]["driver"], "dummy");
+    // The dummy driver mixes in real time on its own thread.
+    engine::Audio::Voice v = engine::Audio::get().play(*m_clip, 1.0f, false);
+    ASSERT_TRUE(v.valid());
+    const uint64_t before = engine::Audio::get().mixedBuffers();
+    for (int i = 0; i < 100 && engine::Audio::get().mixedBuffers() < before + 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GE(engine::Audio::get().mixedBuffers(), before + 2);
+    // Opening again does nothing.
+    EXPECT_TRUE(engine::Audio::get().open(true));
+    EXPECT_EQ(Records("audio").size(), 1u);
+}
+
+TEST_F(AudioTest, WithNoDriverTheGamePlaysSilentlyAfterOneWarning) {
+    EXPECT_FALSE(engine::Audio::get().openFirstOf({"no-such-driver", "nor-this-one"}));
+    EXPECT_FALSE(engine::Audio::get().isOpen());
+    auto warnings = Records("log");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0]["text"].get<std::string>().find("plays silently"), std::string::npos);
+    // Sources go on as if heard: recorded and timed.
+    engine::AudioSource* s = Source();
+    s->setClip(m_clip.get());
+    s->play();
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_FALSE(engine::Audio::get().play(*m_clip, 1.0f, false).valid());
+    EXPECT_EQ(Records("audio").size(), 1u);
+    EXPECT_EQ(Records("log").size(), 1u);
+}
+
+TEST_F(AudioTest, AStaleVoiceCannotStopTheSoundThatTookItsChannel) {
+    ASSERT_TRUE(engine::Audio::get().open(true));
+    auto& audio = engine::Audio::get();
+    engine::Audio::Voice first = audio.play(*m_clip, 1.0f, true);
+    audio.stop(first);
+    engine::Audio::Voice second = audio.play(*m_clip, 1.0f, true);
+    ASSERT_TRUE(second.valid());
+    audio.stop(first);  // the first sound's owner stops it once more, late
+    audio.setVolume(first, 0.0f);
+    EXPECT_TRUE(audio.isMixing(second));
+    audio.stop(second);
+    EXPECT_FALSE(audio.isMixing(second));
+}
+
+TEST_F(AudioTest, ASourcePlaysForItsClipsLengthOnTheUnscaledClock) {
+    engine::AudioSource* s = Source();
+    s->setClip(m_clip.get());
+    s->setVolume(0.4f);
+    Frames(1);
+    s->play();
+    // The game is paused (time scale 0): the sound still ends on time, as a heard one does.
+    engine::Time::setTimeScale(0.0f);
+    Frames(14);  // 0.233 s
+    EXPECT_TRUE(s->isPlaying());
+    Frames(2);  // 0.267 s
+    EXPECT_FALSE(s->isPlaying());
+    auto plays = Records("audio");
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0]["op"], "play");
+    EXPECT_EQ(plays[0]["clip"], "Test/tone");
+    EXPECT_FLOAT_EQ(plays[0]["volume"].get<float>(), 0.4f);
+    EXPECT_EQ(plays[0]["loop"], false);
+}
+
+TEST_F(AudioTest, ALoopPlaysUntilStoppedAndASourceWithoutAClipPlaysNothing) {
+    engine::AudioSource* s = Source();
+    s->play();
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_TRUE(Records("audio").empty());
+    s->setClip(m_clip.get());
+    s->setLoop(true);
+    s->play();
+    Frames(120);
+    EXPECT_TRUE(s->isPlaying());
+    s->stop();
+    EXPECT_FALSE(s->isPlaying());
+    // Switching the source off stops it too.
+    s->play();
+    s->gameObject().setActive(false);
+    EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(AudioTest, AClipThatCannotBeReadIsReportedOnceAndStaysAbsent) {
+    auto& clips = engine::AudioClips::get();
+    clips.clear();
+    EXPECT_EQ(clips.load("Audios/no-such-clip"), nullptr);
+    EXPECT_EQ(clips.load("Audios/no-such-clip"), nullptr);
+    EXPECT_EQ(clips.load("../outside"), nullptr);
+    auto errors = Records("log");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0]["text"].get<std::string>().find("no-such-clip"), std::string::npos);
+    EXPECT_NE(errors[1]["text"].get<std::string>().find("unsafe"), std::string::npos);
+    clips.clear();
+}
+
+}  // namespace

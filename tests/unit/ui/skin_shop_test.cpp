@@ -1,0 +1,216 @@
+// The skin shop: the tiles of both sides, buying with coins, unlocking with videos, choosing,
+// the showroom model behind the panel and the way back to the level.
+#include <gtest/gtest.h>
+
+#include "core/ConstDefine.h"
+#include "core/Messenger.h"
+#include "engine/kits/AdTypes.h"
+#include "engine/ui/RectTransform.h"
+#include "match/GameData.h"
+#include "ui/SkinItem.h"
+#include "ui/SkinPanel.h"
+#include "unit/ui/PanelFlowFixture.h"
+
+namespace {
+using L = ConstDefine::Listener;
+using State = SkinItem::State;
+
+class SkinShopTest : public PanelFlowFixture {
+protected:
+    /// From level 4's start screen into the shop, as the Skin button does.
+    void OpenShop() {
+        OpenLevel(4);
+        ASSERT_TRUE(TapControl("GamePanel/m_Btn_Skin"));
+        RunFrames(2);
+        ASSERT_EQ(Scene(), "GetNewSkin");
+        ASSERT_EQ(Top(), "SkinPanel");
+    }
+    void OpenShopWithTiles() {
+        OpenShop();
+        RunFrames(10);
+        ASSERT_TRUE(Shop()->tilesBuilt());
+    }
+    SkinPanel* Shop() { return Panel<SkinPanel>("SkinPanel"); }
+    SkinItem* Tile(ChildOrSnack side, int id) {
+        const auto& list = side == ChildOrSnack::Child ? Shop()->kidItems() : Shop()->snackItems();
+        return static_cast<size_t>(id) < list.size() ? list[static_cast<size_t>(id)] : nullptr;
+    }
+    static bool Owned(ChildOrSnack side, int id) { return GameData::GetHasSkinId(side, id) == 1; }
+    float BannerY() {
+        return Widget("SkinPanel", "m_Trans_NotEnough")->getComponent<engine::RectTransform>()->anchoredPosition().y;
+    }
+};
+
+TEST_F(SkinShopTest, WithNothingBoughtOnlyTheStartersAreOwnedAndTheChildStarterStandsInTheShowroom) {
+    OpenShopWithTiles();
+    EXPECT_FALSE(GameManager::canRunGame()) << "the level does not run behind the shop";
+    for (ChildOrSnack side : {ChildOrSnack::Child, ChildOrSnack::Snack}) {
+        ASSERT_EQ((side == ChildOrSnack::Child ? Shop()->kidItems() : Shop()->snackItems()).size(), 4u);
+        EXPECT_EQ(Tile(side, 0)->state(), State::Chose);
+        EXPECT_TRUE(Tile(side, 0)->choseIcon->activeSelf());
+        for (int id = 1; id < 4; ++id) {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(Tile(side, id)->state(), State::Lock);
+            EXPECT_FALSE(Tile(side, id)->choseIcon->activeSelf());
+        }
+    }
+    // The locked look shows only its own badge: the price, or the video.
+    EXPECT_TRUE(Tile(ChildOrSnack::Child, 1)->coinIcon->activeSelf());
+    EXPECT_FALSE(Tile(ChildOrSnack::Child, 1)->adIcon->activeSelf());
+    EXPECT_EQ(TextOf("SkinPanel", "m_SRect_Kid/Grid/Child1/CoinIcon/Price"), "300");
+    EXPECT_TRUE(Tile(ChildOrSnack::Child, 2)->adIcon->activeSelf());
+    EXPECT_FALSE(Tile(ChildOrSnack::Child, 2)->coinIcon->activeSelf());
+    EXPECT_TRUE(Shop()->isShowingKid());
+    EXPECT_TRUE(Widget("SkinPanel", "m_SRect_Kid")->activeSelf());
+    EXPECT_FALSE(Widget("SkinPanel", "m_SRect_Snack")->activeSelf());
+    engine::GameObject* model = Shop()->shownModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->name(), "Child0");
+    EXPECT_EQ(model->transform().position(), (engine::Vec3{0, 0.5f, 0}));
+    EXPECT_EQ(Shop()->modelCount(), 1u) << "the snake starter's tile chose no model on the hidden side";
+}
+
+TEST_F(SkinShopTest, TilesAreMadeOneAFrameChildSideFirst) {
+    OpenShop();
+    auto made = [this] { return Shop()->kidItems().size() + Shop()->snackItems().size(); };
+    size_t before = made();
+    EXPECT_LE(before, 2u);
+    for (int f = 0; f < 8 && !Shop()->tilesBuilt(); ++f) {
+        RunFrames(1);
+        EXPECT_LE(made(), before + 1) << "never two tiles in one frame";
+        if (!Shop()->snackItems().empty()) EXPECT_EQ(Shop()->kidItems().size(), 4u) << "the child side first";
+        before = made();
+    }
+    EXPECT_TRUE(Shop()->tilesBuilt());
+    EXPECT_EQ(made(), 8u);
+}
+
+struct BuyCase {
+    const char* name;
+    int coins;
+    bool bought;
+};
+class SkinShopBuyTest : public SkinShopTest, public ::testing::WithParamInterface<BuyCase> {};
+
+TEST_P(SkinShopBuyTest, ACoinSkinIsBoughtWithEnoughCoinsAndOtherwiseOnlyTheBannerSweeps) {
+    const BuyCase c = GetParam();
+    GameData::SetCoin(c.coins);
+    OpenShopWithTiles();
+    ASSERT_EQ(Tile(ChildOrSnack::Child, 1)->skinInfo->CoinCost, 300);
+    ASSERT_TRUE(TapControl("SkinPanel/Child1"));
+    if (c.bought) {
+        EXPECT_EQ(GameData::GetCoin(), c.coins - 300);
+        EXPECT_TRUE(Owned(ChildOrSnack::Child, 1));
+        EXPECT_EQ(GameData::GetChoseSkinId(ChildOrSnack::Child), 1) << "chosen at once";
+        EXPECT_EQ(Tile(ChildOrSnack::Child, 1)->state(), State::Chose);
+        EXPECT_EQ(Tile(ChildOrSnack::Child, 0)->state(), State::Noraml) << "the old choice is owned, not chosen";
+        EXPECT_EQ(TextOf("SkinPanel", "m_Txt_coin"), std::to_string(c.coins - 300));
+        EXPECT_EQ(Shop()->shownModel()->name(), "Child1");
+        EXPECT_EQ(BusEvents(std::string(L::NotEnough)), 0);
+    } else {
+        EXPECT_EQ(GameData::GetCoin(), c.coins);
+        EXPECT_FALSE(Owned(ChildOrSnack::Child, 1));
+        EXPECT_EQ(GameData::GetChoseSkinId(ChildOrSnack::Child), 0);
+        EXPECT_EQ(Tile(ChildOrSnack::Child, 1)->state(), State::Lock);
+        EXPECT_EQ(BusEvents(std::string(L::NotEnough)), 1);
+        // The banner sweeps up from the bottom over a second, then is out of sight again; a
+        // second tap starts the sweep over.
+        RunSeconds(0.5f);
+        EXPECT_NEAR(BannerY(), SkinPanel::kNotEnoughFrom / 2, 40.0f);
+        ASSERT_TRUE(TapControl("SkinPanel/Child1"));
+        EXPECT_FLOAT_EQ(BannerY(), SkinPanel::kNotEnoughFrom);
+        RunSeconds(1.1f);
+        EXPECT_FLOAT_EQ(BannerY(), SkinPanel::kNotEnoughFrom);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Coins, SkinShopBuyTest,
+                         ::testing::Values(BuyCase{"exactly", 300, true}, BuyCase{"more", 450, true},
+                                           BuyCase{"one short", 299, false}, BuyCase{"none", 0, false}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (ch == ' ') ch = '_';
+                             return n;
+                         });
+
+struct VideoCase {
+    const char* name;
+    engine::RewardedVideoMode mode;
+    int counted;  ///< videos counted after two taps
+};
+class SkinShopVideoTest : public SkinShopTest, public ::testing::WithParamInterface<VideoCase> {};
+
+TEST_P(SkinShopVideoTest, AVideoSkinCountsOnlyVideosThatPay) {
+    const VideoCase c = GetParam();
+    engine::AdTestModes modes;
+    modes.rewardedVideo = c.mode;
+    engine::Kits::get().ads().setTestModes(modes);
+    OpenShopWithTiles();
+    SkinItem* explorer = Tile(ChildOrSnack::Child, 2);
+    ASSERT_EQ(explorer->skinInfo->getWay, GetWay::WatchAd);
+    ASSERT_EQ(explorer->skinInfo->LookAdCount, 2);
+    ASSERT_TRUE(TapControl("SkinPanel/Child2"));
+    RunSeconds(kVideoSeconds);
+    EXPECT_EQ(explorer->hasLookAd(), c.counted > 0 ? 1 : 0);
+    EXPECT_EQ(explorer->state(), State::Lock) << "one video of two shows nothing new";
+    EXPECT_FALSE(Owned(ChildOrSnack::Child, 2));
+    ASSERT_TRUE(TapControl("SkinPanel/Child2"));
+    RunSeconds(kVideoSeconds);
+    EXPECT_EQ(Owned(ChildOrSnack::Child, 2), c.counted == 2);
+    EXPECT_EQ(explorer->state(), c.counted == 2 ? State::Chose : State::Lock);
+    EXPECT_EQ(GameData::GetChoseSkinId(ChildOrSnack::Child), c.counted == 2 ? 2 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Videos, SkinShopVideoTest,
+                         ::testing::Values(VideoCase{"Pays", engine::RewardedVideoMode::Ready, 2},
+                                           VideoCase{"NotReady", engine::RewardedVideoMode::NotReady, 0},
+                                           VideoCase{"Fails", engine::RewardedVideoMode::Fail, 0},
+                                           VideoCase{"PaysNothing", engine::RewardedVideoMode::NoReward, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SkinShopTest, AnOwnedTileIsChosenAtOnceAndTheChosenOneIgnoresTaps) {
+    GameData::SetHasSkinId(ChildOrSnack::Snack, 3, 1);
+    OpenShopWithTiles();
+    ASSERT_FALSE(CanTap("SkinPanel/Snack0")) << "the snake side is not on show";
+    ASSERT_TRUE(TapControl("SkinPanel/m_Btn_snack"));
+    const int events = BusEvents(std::string(L::ChoseSkinItem));
+    ASSERT_TRUE(TapControl("SkinPanel/Snack0"));
+    EXPECT_EQ(BusEvents(std::string(L::ChoseSkinItem)), events) << "the chosen tile does nothing";
+    ASSERT_TRUE(TapControl("SkinPanel/Snack3"));
+    EXPECT_EQ(GameData::GetChoseSkinId(ChildOrSnack::Snack), 3);
+    EXPECT_EQ(Tile(ChildOrSnack::Snack, 0)->state(), State::Noraml);
+    EXPECT_EQ(Shop()->shownModel()->name(), "Snack3");
+    EXPECT_FLOAT_EQ(Shop()->shownModel()->transform().position().y, 0.8f) << "a snake stands higher";
+}
+
+TEST_F(SkinShopTest, EachModelIsMadeOnceAVisitAndTheNextVisitStartsWithNone) {
+    OpenShopWithTiles();
+    for (const char* tab : {"SkinPanel/m_Btn_snack", "SkinPanel/m_Btn_kid", "SkinPanel/m_Btn_snack"})
+        ASSERT_TRUE(TapControl(tab));
+    EXPECT_EQ(Shop()->modelCount(), 2u);
+    EXPECT_EQ(Shop()->shownModel()->name(), "Snack0");
+    ASSERT_TRUE(TapControl("SkinPanel/m_Btn_Return"));
+    RunFrames(2);
+    EXPECT_EQ(Scene(), "level4");
+    EXPECT_EQ(Top(), "GamePanel");
+    EXPECT_TRUE(GameManager::canRunGame());
+    EXPECT_EQ(GameManager::sceneType(), SceneType::Level);
+    EXPECT_EQ(Shop()->modelCount(), 0u);
+    ASSERT_TRUE(TapControl("GamePanel/m_Btn_Skin"));
+    RunFrames(2);
+    ASSERT_EQ(Top(), "SkinPanel");
+    EXPECT_TRUE(Shop()->isShowingKid()) << "each visit opens on the child side";
+    EXPECT_EQ(Shop()->modelCount(), 1u);
+    EXPECT_EQ(Shop()->shownModel()->name(), "Child0");
+}
+
+TEST_F(SkinShopTest, ASkinWonElsewhereBecomesItsSidesChosenTile) {
+    OpenShopWithTiles();
+    SkinManager::Instance()->SaveNewSkin(0, 3, true);
+    Messenger::Broadcast<SkinInfo*>(L::GetNewSkin, SkinManager::Instance()->allChildSkinInfo[3]);
+    EXPECT_EQ(Tile(ChildOrSnack::Child, 3)->state(), State::Chose);
+    EXPECT_EQ(Tile(ChildOrSnack::Child, 0)->state(), State::Noraml);
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+#include "ui/MatchPodiumEnd.h"
+
+#include "ui/GameEndPodium.h"
+#include "ui/KillSnackUI.h"
+
+bool MatchPodiumEnd::IsPodiumLevel() { return GameEndPodium::Instance() != nullptr; }
+
+int MatchPodiumEnd::Kills(int slot) {
+    if (slot < 0 || slot > 1) return 0;
+    // A level whose counter never took its slot counts nothing for that side.
+    KillSnackUI* label = KillSnackUI::killSnackUIList()[static_cast<size_t>(slot)].get();
+    return label ? label->KillSize() : 0;
+}
+
+void MatchPodiumEnd::DelaySetGameEnd(bool isWin) {
+    if (GameEndPodium* podium = GameEndPodium::Instance()) podium->DelaySetGameEnd(isWin);
+}

@@ -1,0 +1,264 @@
+#include "ui/SettingCanvas.h"
+
+#include <cctype>
+#include <charconv>
+#include <optional>
+
+#include "core/ConstDefine.h"
+#include "core/Messenger.h"
+#include "core/RunState.h"
+#include "engine/kits/Kits.h"
+#include "engine/log/Log.h"
+#include "engine/log/LogConsole.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ComponentAutoBindTool.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "match/GameData.h"
+#include "match/GameManager.h"
+#include "match/LevelFlow.h"
+#include "match/LevelScenes.h"
+#include "presentation/AudioManager.h"
+#include "services/AdsManager.h"
+#include "ui/Overlays.h"
+#include "ui/UIPanelType.h"
+
+namespace {
+struct CanvasRun {
+    engine::Ref<SettingCanvas> instance;
+    bool isTestBanner = false;
+};
+CanvasRun& Run() { return RunState::get<CanvasRun>(); }
+
+// Level jumps stop past this number.
+constexpr int kTopLevel = 1000;
+constexpr int kMusicId = 3;
+
+/// A tester's whole number; nothing (with a warning naming the box) for anything else.
+std::optional<int> WholeNumber(const engine::InputField* box, const char* what) {
+    if (!box) return std::nullopt;
+    std::string_view t = box->text();
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
+    int v = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size()) {
+        engine::log::warning(std::string("debug canvas: the ") + what + " \"" + box->text() +
+                             "\" is not a whole number; nothing is done");
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::string GroupName(bool upper) {
+    const bool b = GameManager::abConfig().abGroup == ABGroup::b;
+    return upper ? (b ? "B" : "A") : (b ? "b" : "a");
+}
+}  // namespace
+
+void SettingCanvas::describeFields(engine::Fields<SettingCanvas>& f) {
+    f.add("debugConsolePrefab", &SettingCanvas::debugConsolePrefab).add("tog_ad", &SettingCanvas::tog_ad);
+}
+
+SettingCanvas* SettingCanvas::Instance() {
+    auto* run = RunState::find<CanvasRun>();
+    return run ? run->instance.get() : nullptr;
+}
+
+bool& SettingCanvas::isTestBanner() { return Run().isTestBanner; }
+
+SettingCanvas* SettingCanvas::Open() {
+    auto* canvas = dynamic_cast<SettingCanvas*>(Overlays::Get(UIPanelType::SettingCanvas));
+    if (canvas) canvas->OnEnter();
+    return canvas;
+}
+
+void SettingCanvas::awake() {
+    Run().instance = engine::Ref<SettingCanvas>(this);
+    if (auto* bind = gameObject().getComponent<engine::ComponentAutoBindTool>()) {
+        m_Btn_Close = bind->get<engine::Button>(0);
+        m_Input_Lv = bind->get<engine::InputField>(1);
+        m_Btn_ALevel = bind->get<engine::Button>(2);
+        m_Btn_BLevel = bind->get<engine::Button>(3);
+        m_Txt_Level = bind->get<engine::Text>(4);
+        m_Input_Coin = bind->get<engine::InputField>(5);
+        m_Btn_ACoin = bind->get<engine::Button>(6);
+        m_Btn_BCoin = bind->get<engine::Button>(7);
+        m_Btn_AB = bind->get<engine::Button>(8);
+        m_Txt_AB = bind->get<engine::Text>(9);
+        m_Btn_Clear = bind->get<engine::Button>(10);
+        m_Btn_Console = bind->get<engine::Button>(11);
+        m_Btn_ShowAd = bind->get<engine::Button>(12);
+        m_Btn_ShowAd2 = bind->get<engine::Button>(13);
+        m_Txt_banner = bind->get<engine::Text>(14);
+        m_Btn_TestBanner = bind->get<engine::Button>(15);
+        m_Txt_TestBanner = bind->get<engine::Text>(16);
+        m_Btn_InitSocial = bind->get<engine::Button>(17);
+        m_Btn_SocialIsLoggedIn = bind->get<engine::Button>(18);
+        m_Btn_SocialIsInit = bind->get<engine::Button>(19);
+        m_Btn_Music = bind->get<engine::Button>(20);
+        m_Btn_EventStart = bind->get<engine::Button>(21);
+        m_Btn_EventComplete = bind->get<engine::Button>(22);
+        m_Btn_EventFail = bind->get<engine::Button>(23);
+        m_Btn_EventRestart = bind->get<engine::Button>(24);
+    }
+    if (m_Input_Lv)
+        m_Input_Lv->onEndEdit().addListener([this](const std::string&) {
+            if (auto level = WholeNumber(m_Input_Lv, "level")) LevelFlow::JumpTo(*level);
+        });
+    if (m_Btn_ALevel) m_Btn_ALevel->addListener([this] { ChangeLevel(-1); });
+    if (m_Btn_BLevel) m_Btn_BLevel->addListener([this] { ChangeLevel(+1); });
+    if (m_Btn_Close) m_Btn_Close->addListener([this] { OnExit(); });
+    if (m_Btn_ACoin) m_Btn_ACoin->addListener([this] { SendCoins(-1); });
+    if (m_Btn_BCoin) m_Btn_BCoin->addListener([this] { SendCoins(+1); });
+    if (engine::Toggle* ads = tog_ad.get())
+        ads->onValueChanged().addListener([](bool on) {
+            AdsManager::ShowAds().SetValue(on);
+            GameData::SetAds(on ? 1 : 0);
+        });
+    if (m_Btn_AB)
+        m_Btn_AB->addListener([this] {
+            GameManager::abConfig().ChangeGroup();
+            if (m_Txt_AB) m_Txt_AB->setText(GroupName(false));
+        });
+    if (m_Btn_Clear)
+        m_Btn_Clear->addListener([] {
+            // Only what is stored goes; what the run holds in memory stays until written again.
+            engine::prefs().deleteAll();
+            engine::prefs().save();
+            engine::log::info("debug canvas: every saved value deleted");
+        });
+    if (m_Btn_Console) m_Btn_Console->addListener([this] { SwitchConsole(); });
+    if (m_Btn_ShowAd)
+        m_Btn_ShowAd->addListener([] {
+            AdsManager::RewardAction() = [] { engine::log::info("广告回调成功"); };
+            AdsManager::ShowRewardedAd("TestShowAd");
+        });
+    if (m_Btn_ShowAd2) m_Btn_ShowAd2->addListener([this] { SwitchBanner(); });
+    if (m_Btn_TestBanner)
+        m_Btn_TestBanner->addListener([this] {
+            isTestBanner() = !isTestBanner();
+            ShowBannerTexts();
+        });
+    if (m_Btn_InitSocial)
+        m_Btn_InitSocial->addListener([] {
+            engine::Kits::get().social().initialize();
+            engine::log::info("social kit: asked to initialise");
+        });
+    if (m_Btn_SocialIsLoggedIn)
+        m_Btn_SocialIsLoggedIn->addListener([] {
+            engine::log::info(std::string("social kit logged in: ") +
+                              (engine::Kits::get().social().isLoggedIn() ? "true" : "false"));
+        });
+    if (m_Btn_SocialIsInit)
+        m_Btn_SocialIsInit->addListener([] {
+            engine::log::info(std::string("social kit initialised: ") +
+                              (engine::Kits::get().social().isInitialized() ? "true" : "false"));
+        });
+    if (m_Btn_Music)
+        m_Btn_Music->addListener([this] {
+            m_musicOn = !m_musicOn;
+            if (m_musicOn)
+                AudioManager::Instance()->PlayMusic(kMusicId, true);
+            else
+                AudioManager::Instance()->StopMusic();
+        });
+    // The testers' analytics buttons: the progression events by hand, with the kit started.
+    auto& analytics = engine::Kits::get().analytics();
+    if (!analytics.isInitialized()) analytics.initialize();
+    if (m_Btn_EventStart) m_Btn_EventStart->addListener([this] { SendProgression("start", "onlick start"); });
+    if (m_Btn_EventComplete)
+        m_Btn_EventComplete->addListener([this] { SendProgression("complete", "onlick Complete"); });
+    if (m_Btn_EventFail) m_Btn_EventFail->addListener([this] { SendProgression("fail", "onlick Fail"); });
+    if (m_Btn_EventRestart) m_Btn_EventRestart->addListener([this] { SendProgression("restart", "onlick ReStart"); });
+    // Made persistent with the panels' root already; hidden until shown.
+    gameObject().setActive(false);
+}
+
+void SettingCanvas::update() {
+    // Written only when the number changes: no text is built in a steady frame.
+    const int level = LevelScenes::level().Value();
+    if (level == m_shownLevel || !m_Txt_Level) return;
+    m_shownLevel = level;
+    m_Txt_Level->setText(std::to_string(level));
+}
+
+void SettingCanvas::OnEnter() {
+    // 1. A console already in the scenes (made at launch for "ShowDebug") is the one to switch.
+    if (!m_debugConsole)
+        if (auto* console = engine::SceneManager::get().findObjectOfType<engine::LogConsole>())
+            m_debugConsole = engine::Ref<engine::GameObject>(&console->gameObject());
+    // 2.-4. What the controls show.
+    if (m_Input_Lv) m_Input_Lv->setText(std::to_string(LevelScenes::level().Value()));
+    if (engine::Toggle* ads = tog_ad.get()) ads->setIsOn(GameData::GetAds() == 1);
+    if (m_Txt_AB) m_Txt_AB->setText(GroupName(true));
+    ShowBannerTexts();
+    if (!gameObject().activeSelf()) Overlays::Record("open", UIPanelType::SettingCanvas);
+    gameObject().setActive(true);
+}
+
+void SettingCanvas::OnExit() {
+    if (!gameObject().activeSelf()) return;
+    gameObject().setActive(false);
+    Overlays::Record("close", UIPanelType::SettingCanvas);
+}
+
+void SettingCanvas::ChangeLevel(int step) {
+    const int level = LevelScenes::level().Value();
+    // Level 0 is the bottom and 1001 the top: a step past either does nothing.
+    if (step < 0 ? level <= 0 : level > kTopLevel) return;
+    if (m_Input_Lv) m_Input_Lv->setText(std::to_string(level + step));
+    LevelFlow::JumpTo(level + step);
+}
+
+void SettingCanvas::SendCoins(int sign) {
+    // More than the player owns may go: the total then goes below zero.
+    if (auto n = WholeNumber(m_Input_Coin, "coin amount"))
+        Messenger::Broadcast<int>(ConstDefine::Listener::AddCoinValue, sign * *n);
+}
+
+void SettingCanvas::SwitchConsole() {
+    engine::GameObject* console = m_debugConsole.get();
+    bool shown = true;
+    if (!console) {
+        console =
+            debugConsolePrefab.empty() ? nullptr : engine::SceneManager::get().instantiate(debugConsolePrefab.path);
+        if (!console) {
+            engine::log::warning("debug canvas: the log console template " + debugConsolePrefab.path + " did not load");
+            return;
+        }
+        m_debugConsole = engine::Ref<engine::GameObject>(console);
+    } else {
+        shown = !console->activeSelf();
+        console->setActive(shown);
+    }
+    GameData::SetShowDebug(shown ? 1 : 0);
+}
+
+void SettingCanvas::SwitchBanner() {
+    const bool wasShown = isShowBanner;
+    isShowBanner = !isShowBanner;
+    if (wasShown) {
+        AdsManager::HideBanner();
+        engine::log::info("HideBanner");
+    } else {
+        AdsManager::ShowBanner();
+        engine::log::info("ShowBanner");
+    }
+    ShowBannerTexts();
+}
+
+void SettingCanvas::ShowBannerTexts() {
+    if (m_Txt_banner) m_Txt_banner->setText(isShowBanner ? "ShowBanner" : "HideBanner");
+    if (m_Txt_TestBanner) m_Txt_TestBanner->setText(isTestBanner() ? "On" : "Off");
+}
+
+void SettingCanvas::SendProgression(const char* status, const char* line) {
+    const std::string level = "Level" + std::to_string(LevelScenes::level().Value());
+    engine::Kits::get().analytics().progressionEvent(status, "World01", level);
+    engine::log::info(line);
+}
