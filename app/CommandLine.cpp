@@ -226,8 +226,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         return std::nullopt;
     }
     if (cl.headless && cl.screenshot)
-        cl.warnings.push_back("--screenshot does nothing with --headless: screenshots are taken in a window");
+        cl.warnings.emplace_back("--screenshot does nothing with --headless: screenshots are taken in a window");
     if (cl.headless && cl.fixedStep)
-        cl.warnings.push_back("--fixed-step does nothing with --headless: headless frames are always fixed");
+        cl.warnings.emplace_back("--fixed-step does nothing with --headless: headless frames are always fixed");
     return cl;
 }

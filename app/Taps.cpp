@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/log/EventLog.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"

@@ -3,6 +3,7 @@
 #include "engine/log/EventLog.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/DelayedCalls.h"
 

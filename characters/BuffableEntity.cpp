@@ -4,6 +4,7 @@
 #include "characters/ScriptableBuff.h"
 #include "characters/TimedBuff.h"
 #include "engine/log/EventLog.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 

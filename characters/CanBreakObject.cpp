@@ -2,6 +2,7 @@
 
 #include "characters/BreakObjects.h"
 #include "engine/log/EventLog.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/DelayedCalls.h"

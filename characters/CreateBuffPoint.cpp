@@ -8,6 +8,7 @@
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -23,8 +24,10 @@ bool engine::FieldCodec<BuffType>::read(const Json& j, BuffType& out, const Fiel
     return true;
 }
 
-engine::Json engine::FieldCodec<BuffType>::write(const BuffType& b) {
-    return Json{{"buff", FieldCodec<TemplateRef>::write(b.buff)}, {"canShow", b.canShow}};
+void engine::FieldCodec<BuffType>::write(const BuffType& b, Json& out) {
+    Json buff;
+    FieldCodec<TemplateRef>::write(b.buff, buff);
+    out = Json{{"buff", std::move(buff)}, {"canShow", b.canShow}};
 }
 
 namespace {

@@ -20,7 +20,7 @@ struct BuffType {
 template <>
 struct engine::FieldCodec<BuffType> {
     static bool read(const Json& j, BuffType& out, const FieldContext& ctx, std::string& why);
-    static Json write(const BuffType& b);
+    static void write(const BuffType& b, Json& out);
 };
 
 class CreateBuffPoint : public engine::Component {

@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/DynamicMesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -177,7 +178,7 @@ void FieldOfView::DrawFieldOfView() {
     const Vec3 pos = t.position(), scale = t.lossyScale();
     auto inv = [](float v) { return std::fabs(v) > 1e-6f ? 1.0f / v : 0.0f; };
     const Vec3 k{inv(scale.x), inv(scale.y), inv(scale.z)};
-    viewMesh->vertices.push_back({});
+    viewMesh->vertices.emplace_back();
     for (const Vec3& p : m_viewPoints) viewMesh->vertices.push_back(Vec3::scale(back.rotate(p - pos), k));
     const int vertexCount = static_cast<int>(viewMesh->vertices.size());
     for (int i = 0; i < vertexCount - 2; ++i) {

@@ -9,6 +9,7 @@
 #include "characters/SnackControl.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/DelayedCalls.h"

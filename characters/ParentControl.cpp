@@ -11,6 +11,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/log/EventLog.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/DelayedCalls.h"
 #include "engine/time/Time.h"

@@ -7,6 +7,7 @@
 #include "engine/log/EventLog.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/GameObject.h"
 
 void QiuQianListener::awake() {

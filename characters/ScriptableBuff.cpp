@@ -5,6 +5,7 @@
 #include "characters/TimedBuff.h"
 #include "core/RunState.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 

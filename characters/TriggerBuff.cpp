@@ -7,6 +7,7 @@
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 

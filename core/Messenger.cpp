@@ -5,8 +5,27 @@
 #include <cstdlib>
 
 #include "core/RunState.h"
+#include "engine/resources/Json.h"
 
 namespace {
+
+engine::Json ToJson(const LogValue& v) {
+    using K = LogValue::Kind;
+    switch (v.kind) {
+        case K::Null: return engine::Json(nullptr);
+        case K::Bool: return engine::Json(v.flag);
+        case K::Int: return engine::Json(v.whole);
+        case K::Uint: return engine::Json(v.natural);
+        case K::Float: return engine::Json(v.number);
+        case K::Text: return engine::Json(v.text);
+        case K::Floats: {
+            engine::Json a = engine::Json::array();
+            for (uint8_t i = 0; i < v.count; ++i) a.push_back(v.floats[i]);
+            return a;
+        }
+    }
+    return engine::Json(nullptr);
+}
 
 std::string Readable(std::type_index t) {
     int status = 0;
@@ -52,6 +71,8 @@ void Messenger::ThrowMismatch(std::string_view eventType, std::type_index have, 
                                 " but the event's listeners have type " + Readable(have));
 }
 
-void Messenger::WriteRecord(std::string_view eventType, engine::Json args) {
-    engine::EventLog::get().write("bus", engine::Json{{"name", std::string(eventType)}, {"args", std::move(args)}});
+void Messenger::WriteRecord(std::string_view eventType, const LogValue* args, std::size_t count) {
+    engine::Json logged = engine::Json::array();
+    for (std::size_t i = 0; i < count; ++i) logged.push_back(ToJson(args[i]));
+    engine::EventLog::get().write("bus", engine::Json{{"name", std::string(eventType)}, {"args", std::move(logged)}});
 }

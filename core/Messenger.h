@@ -9,6 +9,7 @@
 // A broadcast names its argument types explicitly, so that a `Child*` never slips past the
 // `BaseControl*` listeners unheard. The first listener under a name fixes its signature until
 // the last one is removed. Every broadcast is written to the event log when the log is on.
+#include <array>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -105,9 +106,8 @@ public:
     template <class... Args>
     static void Broadcast(std::string_view eventType, const std::type_identity_t<Args>&... args) {
         if (engine::EventLog::get().enabled()) {
-            engine::Json logged = engine::Json::array();
-            (logged.push_back(ToLogArg(args)), ...);
-            WriteRecord(eventType, std::move(logged));
+            const std::array<LogValue, sizeof...(Args)> logged{ToLogArg(args)...};
+            WriteRecord(eventType, logged.data(), logged.size());
         }
         using List = std::vector<Callback<Args...>>;
         Entry* e = Find(eventType);
@@ -134,5 +134,5 @@ private:
     static void Store(std::string_view eventType, std::type_index type, std::shared_ptr<const void> list);
     static void Erase(std::string_view eventType);
     [[noreturn]] static void ThrowMismatch(std::string_view eventType, std::type_index have, std::type_index want);
-    static void WriteRecord(std::string_view eventType, engine::Json args);
+    static void WriteRecord(std::string_view eventType, const LogValue* args, std::size_t count);
 };

@@ -4,6 +4,7 @@
 #include "engine/bundles/Manifest.h"
 #include "engine/bundles/SafeName.h"
 #include "engine/resources/BoundedFile.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/SceneManager.h"
 #include "match/MyStream.h"
 

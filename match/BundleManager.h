@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/DoubleMap.h"
-#include "engine/resources/Json.h"
+#include "engine/resources/JsonFwd.h"
 #include "engine/time/AsyncOp.h"
 #include "match/AssetBundleInfos.h"
 

@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/resources/Json.h"
 #include "engine/time/Routine.h"
 #include "match/BundleManager.h"
 #include "match/GameData.h"

@@ -9,6 +9,7 @@
 #include "core/Messenger.h"
 #include "core/RunState.h"
 #include "engine/kits/Kits.h"
+#include "engine/kits/ShowAdRequest.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/log/EventLog.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "ui/GamePanel.h"

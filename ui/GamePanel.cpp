@@ -11,6 +11,7 @@
 #include "core/Saturating.h"
 #include "engine/log/EventLog.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/DelayedCalls.h"
 #include "engine/time/Time.h"

@@ -22,6 +22,7 @@ void FadeOut(engine::CanvasGroup& group, engine::Component& owner) {
     std::vector<engine::MeshRenderer*> parts;
     group.gameObject().getComponentsInChildren(parts);
     std::vector<std::pair<engine::Ref<engine::MeshRenderer>, float>> alphas;
+    alphas.reserve(parts.size());
     for (auto* r : parts) alphas.emplace_back(r, r->material().getColor("_DiffuseColor").a);
     engine::Ref<engine::CanvasGroup> ref(&group);
     engine::Tweens::get().start(

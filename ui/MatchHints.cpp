@@ -7,6 +7,7 @@
 #include "characters/SnackControl.h"
 #include "engine/log/EventLog.h"
 #include "engine/nav/NavMeshModifierVolume.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/GameObject.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/log/EventLog.h"
+#include "engine/resources/Json.h"
 #include "ui/UIPanelManager.h"
 
 namespace Overlays {

@@ -6,13 +6,13 @@ void ParsePanelList(const engine::Json& doc, std::map<std::string, std::string, 
                     std::vector<std::string>& problems) {
     paths.clear();
     if (!doc.is_object() || !doc.contains("panelInfoList") || !doc["panelInfoList"].is_array()) {
-        problems.push_back("panel list UIPanelTypeJson: expects {\"panelInfoList\": [...]}");
+        problems.emplace_back("panel list UIPanelTypeJson: expects {\"panelInfoList\": [...]}");
         return;
     }
     for (const auto& e : doc["panelInfoList"]) {
         if (!e.is_object() || !e.contains("panelType") || !e["panelType"].is_string() || !e.contains("path") ||
             !e["path"].is_string()) {
-            problems.push_back("panel list UIPanelTypeJson: an entry lacks \"panelType\" or \"path\"");
+            problems.emplace_back("panel list UIPanelTypeJson: an entry lacks \"panelType\" or \"path\"");
             continue;
         }
         const std::string& type = e["panelType"].get_ref<const std::string&>();

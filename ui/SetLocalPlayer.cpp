@@ -14,6 +14,7 @@
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "match/GameManager.h"

@@ -3,6 +3,7 @@
 #include "core/RunState.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "ui/PanelList.h"

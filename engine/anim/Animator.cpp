@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/log/Log.h"
+#include "engine/resources/Json.h"
 #include "engine/resources/JsonNumbers.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"

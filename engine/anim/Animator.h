@@ -73,7 +73,7 @@
 
 #include "engine/anim/SkeletonPlayer.h"
 #include "engine/render/PoseSource.h"
-#include "engine/resources/Json.h"
+#include "engine/resources/JsonFwd.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Json.h"
 
 #if defined(__unix__)
 #include <fcntl.h>

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/log/EventLog.h"
+#include "engine/resources/Json.h"
 #include "engine/time/Time.h"
 
 namespace engine {

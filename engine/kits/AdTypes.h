@@ -1,13 +1,10 @@
 #pragma once
-// What the game and the advertising kit pass each other: the three ad formats, a show request
-// with its callbacks, the ad information and the reward record, and the testers' modes of the
-// local stand-in.
-#include <functional>
+// What the game and the advertising kit pass each other: the three ad formats, the ad
+// information and the reward record, and the testers' modes of the local stand-in. The show
+// request with its callbacks is in ShowAdRequest.h.
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "engine/resources/Json.h"
 
 namespace engine {
 
@@ -35,22 +32,8 @@ constexpr int AlreadyShowing = 2;  ///< another full-screen ad is on screen
 constexpr int DisplayFailed = 3;   ///< loaded, but it would not open (the testers' fail mode)
 }  // namespace AdErrorCode
 
-/// A show request: the caller's callbacks and what the kit reports with the ad. The kit copies
-/// it when asked to show, so the caller may change or reuse it at once. The text argument of
-/// clicked, displayed and hidden is the ad unit; of a failure, the kit's message. Every callback
-/// runs on the main thread, never inside the show call itself except a failure to show at all.
-struct ShowAdRequest {
-    std::function<void(std::string_view adUnit)> onClicked;
-    std::function<void(std::string_view adUnit)> onDisplayed;
-    std::function<void(std::string_view adUnit)> onHidden;
-    std::function<void(std::string_view message, int code)> onFailedToDisplay;
-    /// Rewarded videos only.
-    std::function<void(std::string_view adUnit, const AdReward& reward)> onRewardReceived;
-    std::string placement;
-    int level = 0;
-    /// Named parameters the kit reports with the ad ("experiment_group").
-    Json eventParams = Json::object();
-};
+/// A show request (engine/kits/ShowAdRequest.h, which brings the JSON library with it).
+struct ShowAdRequest;
 
 // --- the local stand-in's testers' modes (a real kit ignores them) ---
 

@@ -16,7 +16,7 @@
 #include "engine/kits/AnalyticsTypes.h"
 #include "engine/kits/AttributionConfig.h"
 #include "engine/kits/KitSettings.h"
-#include "engine/resources/Json.h"
+#include "engine/resources/JsonFwd.h"
 
 namespace engine {
 

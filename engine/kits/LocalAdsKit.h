@@ -12,6 +12,7 @@
 #include "engine/kits/AdOverlay.h"
 #include "engine/kits/Kits.h"
 #include "engine/kits/LocalKits.h"
+#include "engine/kits/ShowAdRequest.h"
 
 namespace engine {
 

@@ -2,6 +2,7 @@
 
 #include "engine/kits/KitRecord.h"
 #include "engine/log/EventLog.h"
+#include "engine/resources/Json.h"
 
 namespace engine {
 

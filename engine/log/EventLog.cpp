@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/resources/Json.h"
+
 namespace engine {
 
 EventLog& EventLog::get() {
@@ -55,6 +57,10 @@ void EventLog::setClock(uint64_t frame, double gameSeconds) {
     m_frame = frame;
     m_time = gameSeconds;
 }
+
+void EventLog::clearRecords() { m_records.clear(); }
+
+void EventLog::write(std::string_view type) { write(type, Json::object()); }
 
 void EventLog::write(std::string_view type, const Json& fields) {
     if (!enabled()) return;

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/resources/Json.h"
+#include "engine/resources/JsonFwd.h"
 
 namespace engine {
 
@@ -38,10 +38,13 @@ public:
     uint64_t frame() const { return m_frame; }
 
     /// Writes one record of `type` with the members of `fields` (an object) after the stamp.
-    void write(std::string_view type, const Json& fields = Json::object());
+    /// Building `fields` needs "engine/resources/Json.h"; this header only names the type.
+    void write(std::string_view type, const Json& fields);
+    /// A record with the stamp and the type only.
+    void write(std::string_view type);
 
     const std::vector<Json>& records() const { return m_records; }
-    void clearRecords() { m_records.clear(); }
+    void clearRecords();
 
 private:
     std::ostream* m_out = nullptr;

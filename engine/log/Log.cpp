@@ -5,6 +5,7 @@
 
 #include "engine/log/EventLog.h"
 #include "engine/log/LogHistory.h"
+#include "engine/resources/Json.h"
 
 namespace engine::log {
 namespace {

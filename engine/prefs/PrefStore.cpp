@@ -14,6 +14,7 @@
 
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Json.h"
 
 namespace engine {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/resources/Json.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -50,10 +51,13 @@ struct FieldCodec<PrimitiveKind> {
             return why = "expects box, sphere, capsule, cylinder or cone", false;
         return true;
     }
-    static Json write(const PrimitiveKind& k) {
+    static void write(const PrimitiveKind& k, Json& out) {
         for (auto& [n, v] : kKinds)
-            if (v == k) return n;
-        return "box";
+            if (v == k) {
+                out = n;
+                return;
+            }
+        out = "box";
     }
 };
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/resources/Json.h"
+
 namespace engine {
 namespace {
 std::string& rootPath() {

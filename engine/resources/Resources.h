@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/resources/Json.h"
+#include "engine/resources/JsonFwd.h"
 
 namespace engine {
 

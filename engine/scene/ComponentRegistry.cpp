@@ -2,7 +2,68 @@
 
 #include <cmath>
 
+#include "engine/resources/Json.h"
+#include "engine/resources/JsonNumbers.h"
+
 namespace engine {
+
+static_assert(kMaxSceneNumber == kMaxContentNumber, "scenes and other content files share one bound");
+
+namespace fieldjson {
+bool readBool(const Json& j, bool& out, std::string& why) {
+    if (!j.is_boolean()) return why = "expects true or false", false;
+    out = j.get<bool>();
+    return true;
+}
+
+bool readWhole(const Json& j, int64_t lo, uint64_t hi, int64_t& out, std::string& why) {
+    if (!j.is_number()) return why = "expects a number", false;
+    if (!j.is_number_integer()) return why = "expects a whole number", false;
+    const bool fits =
+        j.is_number_unsigned() ? j.get<uint64_t>() <= hi : j.get<int64_t>() >= lo && j.get<int64_t>() <= int64_t(hi);
+    if (!fits) return why = "expects a whole number from " + std::to_string(lo) + " to " + std::to_string(hi), false;
+    out = j.get<int64_t>();
+    return true;
+}
+
+bool readNumber(const Json& j, double& out, std::string& why) {
+    if (!j.is_number()) return why = "expects a number", false;
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= kMaxSceneNumber)) return why = kSceneNumberRange, false;
+    out = d;
+    return true;
+}
+
+bool readText(const Json& j, std::string& out, std::string& why) {
+    if (!j.is_string()) return why = "expects text", false;
+    out = j.get<std::string>();
+    return true;
+}
+
+bool isNull(const Json& j) { return j.is_null(); }
+
+bool readListSize(const Json& j, size_t& size, std::string& why) {
+    if (!j.is_array()) return why = "expects a list", false;
+    size = j.size();
+    return true;
+}
+
+const Json& listItem(const Json& j, size_t i) { return j[i]; }
+
+void writeNull(Json& out) { out = nullptr; }
+void writeBool(Json& out, bool v) { out = v; }
+void writeWhole(Json& out, int64_t v) { out = v; }
+void writeNatural(Json& out, uint64_t v) { out = v; }
+void writeNumber(Json& out, double v) { out = v; }
+void writeText(Json& out, const std::string& v) { out = v; }
+void writeList(Json& out) { out = Json::array(); }
+Json& appendItem(Json& list) {
+    list.push_back(nullptr);
+    return list.back();
+}
+void writeObjectName(Json& out, const std::string& name) { out = Json{{"object", name}}; }
+}  // namespace fieldjson
+
 namespace {
 bool readFloats(const Json& j, float* out, size_t n, std::string& why) {
     if (!j.is_array() || j.size() != n) return why = "expects a list of " + std::to_string(n) + " numbers", false;
@@ -23,6 +84,8 @@ bool FieldCodec<Vec3>::read(const Json& j, Vec3& out, const FieldContext&, std::
     return true;
 }
 
+void FieldCodec<Vec3>::write(const Vec3& v, Json& out) { out = Json::array({v.x, v.y, v.z}); }
+
 bool FieldCodec<Color>::read(const Json& j, Color& out, const FieldContext&, std::string& why) {
     float v[4] = {1, 1, 1, 1};
     if (j.is_array() && j.size() == 3) {
@@ -33,6 +96,8 @@ bool FieldCodec<Color>::read(const Json& j, Color& out, const FieldContext&, std
     out = {v[0], v[1], v[2], v[3]};
     return true;
 }
+
+void FieldCodec<Color>::write(const Color& c, Json& out) { out = Json::array({c.r, c.g, c.b, c.a}); }
 
 bool FieldCodec<TemplateRef>::read(const Json& j, TemplateRef& out, const FieldContext&, std::string& why) {
     if (j.is_null()) {
@@ -50,6 +115,8 @@ bool FieldCodec<TemplateRef>::read(const Json& j, TemplateRef& out, const FieldC
     why = "expects {\"template\": path}";
     return false;
 }
+
+void FieldCodec<TemplateRef>::write(const TemplateRef& t, Json& out) { out = Json{{"template", t.path}}; }
 
 bool readRefId(const Json& j, int64_t& id, std::string& why) {
     if (!j.is_object() || !j.contains("ref") || !j["ref"].is_number_integer())
@@ -105,7 +172,7 @@ void ComponentRegistry::applyFields(Component& c, const Json& fields, const Fiel
 Json ComponentRegistry::fieldsOf(const Component& c) const {
     Json out = Json::object();
     if (const Entry* e = entryOf(c))
-        for (auto& f : e->fields) out[f.name] = f.write(c);
+        for (auto& f : e->fields) f.write(c, out[f.name]);
     return out;
 }
 

@@ -23,8 +23,7 @@
 #include <vector>
 
 #include "engine/math/Vec.h"
-#include "engine/resources/Json.h"
-#include "engine/resources/JsonNumbers.h"
+#include "engine/resources/JsonFwd.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -39,12 +38,43 @@ struct FieldContext {
     std::function<GameObject*(int64_t id)> resolveRef;
 };
 
-/// Reads and writes one field type. Returns false (with `why`) when the JSON does not fit.
 /// The largest size a scene's number may have: far beyond any room, well inside what physics and
-/// the walkable mesh can compute with.
-inline constexpr double kMaxSceneNumber = kMaxContentNumber;
+/// the walkable mesh can compute with (the same bound as every content file's, kMaxContentNumber).
+inline constexpr double kMaxSceneNumber = 1e6;
 inline constexpr const char* kSceneNumberRange = "expects numbers from -1000000 to 1000000";
 
+/// The JSON steps the field codecs are made of, defined in ComponentRegistry.cpp: every
+/// component header declares its fields through this header, and none of those units should
+/// compile the JSON library for it. Each read returns false with `why` when the value does not fit.
+namespace fieldjson {
+bool readBool(const Json& j, bool& out, std::string& why);
+/// A whole number from `lo` to `hi`: scene numbers come from a file, and one that does not fit
+/// is refused, never wrapped.
+bool readWhole(const Json& j, int64_t lo, uint64_t hi, int64_t& out, std::string& why);
+/// A number within plus or minus kMaxSceneNumber.
+bool readNumber(const Json& j, double& out, std::string& why);
+bool readText(const Json& j, std::string& out, std::string& why);
+bool isNull(const Json& j);
+/// A list: its length in `size`.
+bool readListSize(const Json& j, size_t& size, std::string& why);
+const Json& listItem(const Json& j, size_t i);
+
+void writeNull(Json& out);
+void writeBool(Json& out, bool v);
+void writeWhole(Json& out, int64_t v);
+void writeNatural(Json& out, uint64_t v);
+void writeNumber(Json& out, double v);
+void writeText(Json& out, const std::string& v);
+/// Makes `out` an empty list; `appendItem` adds a null item to it and returns it.
+void writeList(Json& out);
+Json& appendItem(Json& list);
+/// {"object": name}, how a reference is shown.
+void writeObjectName(Json& out, const std::string& name);
+}  // namespace fieldjson
+
+/// Reads and writes one field type. `read` returns false (with `why`) when the JSON does not
+/// fit; `write` sets `out` to the field's value. A codec of your own declares both and defines
+/// them where the JSON library is included.
 template <class M, class = void>
 struct FieldCodec;
 
@@ -52,64 +82,59 @@ template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_arithmetic_v<M> || std::is_enum_v<M>>> {
     static bool read(const Json& j, M& out, const FieldContext&, std::string& why) {
         if constexpr (std::is_same_v<M, bool>) {
-            if (!j.is_boolean()) return why = "expects true or false", false;
-            out = j.get<bool>();
+            return fieldjson::readBool(j, out, why);
+        } else if constexpr (std::is_enum_v<M> || std::is_integral_v<M>) {
+            using Int = std::conditional_t<std::is_enum_v<M>, int, M>;
+            int64_t v = 0;
+            if (!fieldjson::readWhole(j, static_cast<int64_t>(std::numeric_limits<Int>::min()),
+                                      static_cast<uint64_t>(std::numeric_limits<Int>::max()), v, why))
+                return false;
+            out = static_cast<M>(v);
         } else {
-            if (!j.is_number()) return why = "expects a number", false;
-            if constexpr (std::is_enum_v<M> || std::is_integral_v<M>) {
-                // Scene numbers come from a file: one that does not fit is refused, never wrapped.
-                using Int = std::conditional_t<std::is_enum_v<M>, int, M>;
-                constexpr auto lo = static_cast<int64_t>(std::numeric_limits<Int>::min());
-                constexpr auto hi = static_cast<uint64_t>(std::numeric_limits<Int>::max());
-                if (!j.is_number_integer()) return why = "expects a whole number", false;
-                const bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= hi
-                                                         : j.get<int64_t>() >= lo && j.get<int64_t>() <= int64_t(hi);
-                if (!fits)
-                    return why = "expects a whole number from " + std::to_string(lo) + " to " + std::to_string(hi),
-                           false;
-                out = static_cast<M>(j.get<int64_t>());
-            } else {
-                const double d = j.get<double>();
-                if (!(std::fabs(d) <= kMaxSceneNumber)) return why = kSceneNumberRange, false;
-                out = static_cast<M>(d);
-            }
+            double d = 0;
+            if (!fieldjson::readNumber(j, d, why)) return false;
+            out = static_cast<M>(d);
         }
         return true;
     }
-    static Json write(const M& v) {
-        if constexpr (std::is_enum_v<M>)
-            return static_cast<int64_t>(v);
+    static void write(const M& v, Json& out) {
+        if constexpr (std::is_same_v<M, bool>)
+            fieldjson::writeBool(out, v);
+        else if constexpr (std::is_enum_v<M>)
+            fieldjson::writeWhole(out, static_cast<int64_t>(v));
+        else if constexpr (std::is_floating_point_v<M>)
+            fieldjson::writeNumber(out, v);
+        else if constexpr (std::is_signed_v<M>)
+            fieldjson::writeWhole(out, v);
         else
-            return v;
+            fieldjson::writeNatural(out, v);
     }
 };
 
 template <>
 struct FieldCodec<std::string> {
     static bool read(const Json& j, std::string& out, const FieldContext&, std::string& why) {
-        if (!j.is_string()) return why = "expects text", false;
-        out = j.get<std::string>();
-        return true;
+        return fieldjson::readText(j, out, why);
     }
-    static Json write(const std::string& v) { return v; }
+    static void write(const std::string& v, Json& out) { fieldjson::writeText(out, v); }
 };
 
 template <>
 struct FieldCodec<Vec3> {
     static bool read(const Json& j, Vec3& out, const FieldContext&, std::string& why);
-    static Json write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+    static void write(const Vec3& v, Json& out);
 };
 
 template <>
 struct FieldCodec<Color> {
     static bool read(const Json& j, Color& out, const FieldContext&, std::string& why);
-    static Json write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+    static void write(const Color& c, Json& out);
 };
 
 template <>
 struct FieldCodec<TemplateRef> {
     static bool read(const Json& j, TemplateRef& out, const FieldContext&, std::string& why);
-    static Json write(const TemplateRef& t) { return Json{{"template", t.path}}; }
+    static void write(const TemplateRef& t, Json& out);
 };
 
 bool readRefId(const Json& j, int64_t& id, std::string& why);
@@ -117,7 +142,7 @@ bool readRefId(const Json& j, int64_t& id, std::string& why);
 template <class T>
 struct FieldCodec<Ref<T>> {
     static bool read(const Json& j, Ref<T>& out, const FieldContext& ctx, std::string& why) {
-        if (j.is_null()) {
+        if (fieldjson::isNull(j)) {
             out.reset();
             return true;
         }
@@ -134,41 +159,43 @@ struct FieldCodec<Ref<T>> {
         }
         return true;
     }
-    static Json write(const Ref<T>& r) {
+    static void write(const Ref<T>& r, Json& out) {
         auto* p = r.get();
-        if (!p) return nullptr;
-        if constexpr (std::is_same_v<T, GameObject>)
-            return Json{{"object", p->name()}};
+        if (!p)
+            fieldjson::writeNull(out);
+        else if constexpr (std::is_same_v<T, GameObject>)
+            fieldjson::writeObjectName(out, p->name());
         else
-            return Json{{"object", p->gameObject().name()}};
+            fieldjson::writeObjectName(out, p->gameObject().name());
     }
 };
 
 template <class E>
 struct FieldCodec<std::vector<E>> {
     static bool read(const Json& j, std::vector<E>& out, const FieldContext& ctx, std::string& why) {
-        if (!j.is_array()) return why = "expects a list", false;
+        size_t n = 0;
+        if (!fieldjson::readListSize(j, n, why)) return false;
         std::vector<E> tmp;
-        tmp.reserve(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
+        tmp.reserve(n);
+        for (size_t i = 0; i < n; ++i) {
             E e{};
-            if (!FieldCodec<E>::read(j[i], e, ctx, why)) return why = "item " + std::to_string(i) + " " + why, false;
+            if (!FieldCodec<E>::read(fieldjson::listItem(j, i), e, ctx, why))
+                return why = "item " + std::to_string(i) + " " + why, false;
             tmp.push_back(std::move(e));
         }
         out = std::move(tmp);
         return true;
     }
-    static Json write(const std::vector<E>& v) {
-        Json a = Json::array();
-        for (auto& e : v) a.push_back(FieldCodec<E>::write(e));
-        return a;
+    static void write(const std::vector<E>& v, Json& out) {
+        fieldjson::writeList(out);
+        for (auto& e : v) FieldCodec<E>::write(e, fieldjson::appendItem(out));
     }
 };
 
 struct FieldInfo {
     std::string name;
     std::function<bool(Component&, const Json&, const FieldContext&, std::string&)> read;
-    std::function<Json(const Component&)> write;
+    std::function<void(const Component&, Json& out)> write;
 };
 
 /// The field table of component type T, filled by T::describeFields.
@@ -180,12 +207,12 @@ public:
     template <class M, class B>
     Fields& add(std::string name, M B::*member) {
         static_assert(std::is_base_of_v<B, T>);
-        m_table.push_back(
-            FieldInfo{std::move(name),
-                      [member](Component& c, const Json& j, const FieldContext& ctx, std::string& why) {
-                          return FieldCodec<M>::read(j, static_cast<T&>(c).*member, ctx, why);
-                      },
-                      [member](const Component& c) { return FieldCodec<M>::write(static_cast<const T&>(c).*member); }});
+        m_table.push_back(FieldInfo{
+            std::move(name),
+            [member](Component& c, const Json& j, const FieldContext& ctx, std::string& why) {
+                return FieldCodec<M>::read(j, static_cast<T&>(c).*member, ctx, why);
+            },
+            [member](const Component& c, Json& out) { FieldCodec<M>::write(static_cast<const T&>(c).*member, out); }});
         return *this;
     }
 

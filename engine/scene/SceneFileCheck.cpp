@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 

@@ -17,7 +17,7 @@
 // must not form a loop. Field values are otherwise left to the component registry.
 #include <string>
 
-#include "engine/resources/Json.h"
+#include "engine/resources/JsonFwd.h"
 
 namespace engine {
 

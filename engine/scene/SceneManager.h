@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/resources/Json.h"
+#include "engine/resources/JsonFwd.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/AsyncOp.h"
 

@@ -1,5 +1,7 @@
 #include "engine/ui/ComponentAutoBindTool.h"
 
+#include "engine/resources/Json.h"
+
 namespace engine {
 
 bool FieldCodec<BindEntry>::read(const Json& j, BindEntry& out, const FieldContext& ctx, std::string& why) {
@@ -26,10 +28,13 @@ bool FieldCodec<BindEntry>::read(const Json& j, BindEntry& out, const FieldConte
     return true;
 }
 
-Json FieldCodec<BindEntry>::write(const BindEntry& e) {
+void FieldCodec<BindEntry>::write(const BindEntry& e, Json& out) {
     GameObject* o = e.object.get();
-    if (!o) return nullptr;
-    return Json{{"object", o->name()}, {"type", e.isNode() ? std::string("Transform") : e.type}};
+    if (!o) {
+        out = nullptr;
+        return;
+    }
+    out = Json{{"object", o->name()}, {"type", e.isNode() ? std::string("Transform") : e.type}};
 }
 
 void ComponentAutoBindTool::describeFields(Fields<ComponentAutoBindTool>& f) {

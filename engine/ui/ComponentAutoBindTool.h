@@ -30,7 +30,7 @@ struct BindEntry {
 template <>
 struct FieldCodec<BindEntry> {
     static bool read(const Json& j, BindEntry& out, const FieldContext& ctx, std::string& why);
-    static Json write(const BindEntry& e);
+    static void write(const BindEntry& e, Json& out);
 };
 
 class ComponentAutoBindTool final : public Component {

@@ -1,6 +1,7 @@
 #include "engine/ui/Toggle.h"
 
 #include "engine/log/EventLog.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 

@@ -1,5 +1,6 @@
 #include "engine/ui/UiFieldCodecs.h"
 
+#include "engine/resources/Json.h"
 #include "engine/resources/JsonNumbers.h"
 
 namespace engine {
@@ -11,6 +12,8 @@ bool FieldCodec<Vec2>::read(const Json& j, Vec2& out, const FieldContext&, std::
     out = v;
     return true;
 }
+
+void FieldCodec<Vec2>::write(const Vec2& v, Json& out) { out = Json::array({v.x, v.y}); }
 
 bool FieldCodec<Padding>::read(const Json& j, Padding& out, const FieldContext&, std::string& why) {
     if (j.is_array()) {
@@ -36,5 +39,7 @@ bool FieldCodec<Padding>::read(const Json& j, Padding& out, const FieldContext&,
     out = p;
     return true;
 }
+
+void FieldCodec<Padding>::write(const Padding& p, Json& out) { out = Json::array({p.left, p.right, p.top, p.bottom}); }
 
 }  // namespace engine

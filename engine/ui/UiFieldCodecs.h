@@ -12,13 +12,13 @@ namespace engine {
 template <>
 struct FieldCodec<Vec2> {
     static bool read(const Json& j, Vec2& out, const FieldContext&, std::string& why);
-    static Json write(const Vec2& v) { return Json::array({v.x, v.y}); }
+    static void write(const Vec2& v, Json& out);
 };
 
 template <>
 struct FieldCodec<Padding> {
     static bool read(const Json& j, Padding& out, const FieldContext&, std::string& why);
-    static Json write(const Padding& p) { return Json::array({p.left, p.right, p.top, p.bottom}); }
+    static void write(const Padding& p, Json& out);
 };
 
 }  // namespace engine

@@ -78,7 +78,9 @@ TEST_F(CastTest, TheGuardCatchingTheChildFailsAChildPlayerAndWinsASnakePlayer) {
         EXPECT_EQ(Outcome(ev), c.outcome) << c.side;
         // The spank decides the match in its own frame.
         for (auto& e : ev)
-            if (e["type"] == "result") EXPECT_EQ(e["frame"], ev[static_cast<size_t>(spank)]["frame"]) << c.side;
+            if (e["type"] == "result") {
+                EXPECT_EQ(e["frame"], ev[static_cast<size_t>(spank)]["frame"]) << c.side;
+            }
         TearDown();
     }
     SetUp();

@@ -87,7 +87,9 @@ TEST_F(SettingsTest, WithSoundOnEveryEatPlaysOneOfTheTwoBitesInItsFrameAndVibrat
     EXPECT_EQ((*open)["op"], "open");
     EXPECT_EQ((*open)["frame"], 0);
     const char* env = std::getenv("SDL_AUDIODRIVER");
-    if (!env || !*env || std::string(env) == "dummy") EXPECT_EQ((*open)["driver"], "dummy");
+    if (!env || !*env || std::string(env) == "dummy") {
+        EXPECT_EQ((*open)["driver"], "dummy");
+    }
     // Each "EatSnake" follows a bite started in the same frame, at full volume.
     int eats = 0;
     for (size_t i = 0; i < ev.size(); ++i) {

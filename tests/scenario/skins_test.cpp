@@ -162,7 +162,9 @@ TEST_F(SkinsRun, ABoughtSkinIsKeptOverARestartAndWornInTheNextMatch) {
         int notEnough = 0;
         for (const engine::Json& e : r.events()) {
             if (e["type"] == "bus" && e["name"] == "NotEnough") ++notEnough;
-            if (e["type"] == "input") EXPECT_TRUE(e["ok"].get<bool>()) << e.dump();
+            if (e["type"] == "input") {
+                EXPECT_TRUE(e["ok"].get<bool>()) << e.dump();
+            }
         }
         EXPECT_EQ(notEnough, c.bought ? 0 : 1);
         auto pref = [this](const std::string& key) {

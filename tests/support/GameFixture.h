@@ -11,7 +11,7 @@
 #include "characters/BaseControl.h"
 #include "engine/app/Application.h"
 #include "engine/prefs/PrefStore.h"
-#include "engine/resources/Json.h"
+#include "engine/resources/JsonFwd.h"
 
 class TestCharacter : public BaseControl {
 public:

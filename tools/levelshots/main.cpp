@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "Sheet.h"
 #include "Shots.h"
 #include "app/GameRun.h"

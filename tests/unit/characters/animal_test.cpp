@@ -12,8 +12,9 @@
 #include "characters/FurnitureTag.h"
 #include "characters/SnackControl.h"
 #include "engine/log/EventLog.h"
+#include "engine/resources/Json.h"
 #include "match/GameManager.h"
-#include "unit/characters/RoomFixture.h"
+#include "support/RoomFixture.h"
 
 using engine::Vec3;
 

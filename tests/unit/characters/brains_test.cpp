@@ -9,7 +9,7 @@
 #include "core/Messenger.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "match/GameManager.h"
-#include "unit/characters/RoomFixture.h"
+#include "support/RoomFixture.h"
 
 using engine::Vec3;
 using engine::bt::Status;

@@ -16,8 +16,9 @@
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
 #include "engine/log/EventLog.h"
+#include "engine/resources/Json.h"
 #include "match/GameManager.h"
-#include "unit/characters/RoomFixture.h"
+#include "support/RoomFixture.h"
 
 using engine::Vec3;
 

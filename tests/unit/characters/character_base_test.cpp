@@ -11,9 +11,10 @@
 #include "characters/SnackControl.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/SceneManager.h"
 #include "match/GameManager.h"
-#include "unit/characters/RoomFixture.h"
+#include "support/RoomFixture.h"
 
 using engine::Vec3;
 

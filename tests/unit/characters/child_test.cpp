@@ -6,10 +6,11 @@
 #include "characters/SnackControl.h"
 #include "core/ConstDefine.h"
 #include "engine/log/EventLog.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "match/GameManager.h"
-#include "unit/characters/RoomFixture.h"
+#include "support/RoomFixture.h"
 
 using engine::Vec3;
 

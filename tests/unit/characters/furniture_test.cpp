@@ -7,7 +7,7 @@
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/time/Time.h"
-#include "unit/characters/RoomFixture.h"
+#include "support/RoomFixture.h"
 
 using engine::Vec3;
 

@@ -15,8 +15,9 @@
 #include "engine/log/EventLog.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/DynamicMesh.h"
+#include "engine/resources/Json.h"
 #include "match/GameManager.h"
-#include "unit/characters/RoomFixture.h"
+#include "support/RoomFixture.h"
 
 using engine::Vec3;
 
@@ -276,7 +277,9 @@ TEST_F(GuardTest, ACaughtChildEndsTheMatchByThePlayersSide) {
         const Vec3 spot = parent->transform().position() + Vec3{0.35f, 0, 0.58f};
         EXPECT_NEAR(Vec3::distance(child->transform().position(), spot), 0, 1e-3f) << c.what;
         EXPECT_NEAR(child->transform().forward().x, 1, 1e-3f) << c.what;
-        if (*c.playerState) EXPECT_EQ(child->GetAnimState(), c.playerState) << c.what;
+        if (*c.playerState) {
+            EXPECT_EQ(child->GetAnimState(), c.playerState) << c.what;
+        }
         TearDown();
     }
     SetUp();

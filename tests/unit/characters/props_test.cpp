@@ -13,8 +13,9 @@
 #include "core/Messenger.h"
 #include "engine/log/EventLog.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/resources/Json.h"
 #include "match/GameManager.h"
-#include "unit/characters/RoomFixture.h"
+#include "support/RoomFixture.h"
 
 using engine::Vec3;
 

@@ -9,8 +9,9 @@
 #include "engine/log/EventLog.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Highlighter.h"
+#include "engine/resources/Json.h"
 #include "match/GameManager.h"
-#include "unit/characters/RoomFixture.h"
+#include "support/RoomFixture.h"
 
 using engine::Vec3;
 

@@ -8,10 +8,11 @@
 #include "characters/SnackControl.h"
 #include "engine/log/EventLog.h"
 #include "engine/render/Camera.h"
+#include "engine/resources/Json.h"
 #include "match/GameManager.h"
 #include "presentation/FllowObject.h"
+#include "support/RoomFixture.h"
 #include "ui/JoystickPanel.h"
-#include "unit/characters/RoomFixture.h"
 
 using engine::Vec3;
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/ConstDefine.h"
 #include "engine/log/EventLog.h"
+#include "engine/resources/Json.h"
 
 namespace {
 
@@ -250,6 +252,24 @@ TEST_F(MessengerTest, EveryBroadcastIsLoggedWithItsArguments) {
         EXPECT_EQ(recs[i]["name"], want[i][0]);
         EXPECT_EQ(recs[i]["args"].dump(), want[i][1]);
     }
+}
+
+// The bus keeps each argument's kind until the record is written: an unsigned number past the
+// signed range, a float's exact double, small and character types, a flat vector, a null text.
+TEST_F(MessengerTest, ArgumentKindsLogAsTheirOwnJsonValues) {
+    auto& log = engine::EventLog::get();
+    log.clearRecords();
+    log.keepInMemory(true);
+
+    Messenger::Broadcast<uint64_t, int8_t, uint8_t>("Numbers", UINT64_MAX, int8_t{-3}, uint8_t{250});
+    Messenger::Broadcast<float, double, char>("Numbers", 0.1f, 0.1, 'A');
+    Messenger::Broadcast<engine::Vec2, const char*, const char*>("Mixed", {0.25f, -1}, nullptr, "text");
+
+    const auto& recs = log.records();
+    ASSERT_EQ(recs.size(), 3u);
+    EXPECT_EQ(recs[0]["args"].dump(), "[18446744073709551615,-3,250]");
+    EXPECT_EQ(recs[1]["args"].dump(), "[0.10000000149011612,0.1,65]");
+    EXPECT_EQ(recs[2]["args"].dump(), R"([[0.25,-1.0],null,"text"])");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/Messenger.h"
 #include "engine/log/EventLog.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/resources/Json.h"
 #include "match/BundleManager.h"
 #include "match/GameManager.h"
 #include "support/GameFixture.h"

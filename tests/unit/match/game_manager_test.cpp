@@ -3,6 +3,7 @@
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
 #include "engine/log/EventLog.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/SceneManager.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"

@@ -11,6 +11,7 @@
 #include "engine/kits/Kits.h"
 #include "engine/log/EventLog.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/SceneManager.h"
 #include "match/GameManager.h"
 #include "presentation/AudioManager.h"

@@ -6,10 +6,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/resources/Json.h"
 #include "match/GameManager.h"
 #include "presentation/FllowObject.h"
 #include "presentation/WallTransparent.h"
-#include "unit/characters/RoomFixture.h"
+#include "support/RoomFixture.h"
 
 using engine::Vec3;
 

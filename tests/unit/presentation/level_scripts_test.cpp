@@ -7,6 +7,7 @@
 
 #include "engine/log/EventLog.h"
 #include "engine/render/Camera.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/SceneManager.h"
 #include "match/GameData.h"

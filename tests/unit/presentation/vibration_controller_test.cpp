@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/EventLog.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "presentation/VibrationController.h"

@@ -331,7 +331,9 @@ TEST_F(LevelBakeTest, APatrolRouteGetsItsGuardOnTheFirstPointWatchingTheRoutesMi
         const Json* route = Find(r.scene, "GuardPatrol");
         bool patrols = false;
         for (const Json& comp : (*guard)["components"]) {
-            if (comp["type"] == "ParentControl") EXPECT_EQ(comp["fields"]["ActionCenterObj"]["ref"], (*area)["id"]);
+            if (comp["type"] == "ParentControl") {
+                EXPECT_EQ(comp["fields"]["ActionCenterObj"]["ref"], (*area)["id"]);
+            }
             if (comp["type"] != "AIPatrol") continue;
             patrols = true;
             ASSERT_TRUE(route) << c.what;

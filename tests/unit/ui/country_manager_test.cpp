@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
 #include "support/GameFixture.h"
 #include "ui/CountryManager.h"

@@ -11,8 +11,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "match/LevelScenes.h"
 #include "presentation/FllowObject.h"
+#include "support/RoomFixture.h"
 #include "ui/LvRule.h"
-#include "unit/characters/RoomFixture.h"
 
 using engine::Vec3;
 

@@ -10,6 +10,7 @@
 
 #include "engine/log/EventLog.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "core/RunState.h"
+#include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"

@@ -2,11 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "core/ConstDefine.h"
+#include "engine/resources/Json.h"
 #include "engine/ui/Image.h"
 #include "match/GameData.h"
+#include "support/PanelFlowFixture.h"
 #include "ui/LosePanel.h"
 #include "ui/WinPanel.h"
-#include "unit/ui/PanelFlowFixture.h"
 
 namespace {
 

@@ -6,14 +6,15 @@
 #include "engine/log/LogConsole.h"
 #include "engine/log/LogHistory.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/resources/Json.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
 #include "services/AdsManager.h"
+#include "support/PanelFlowFixture.h"
 #include "ui/SettingCanvas.h"
-#include "unit/ui/PanelFlowFixture.h"
 
 namespace {
 

@@ -6,11 +6,12 @@
 #include "engine/kits/Kits.h"
 #include "engine/kits/LocalConsentKit.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/resources/Json.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Toggle.h"
 #include "match/GameManager.h"
+#include "support/PanelFlowFixture.h"
 #include "ui/SettingPanel.h"
-#include "unit/ui/PanelFlowFixture.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "match/GameData.h"
+#include "support/PanelFlowFixture.h"
 #include "ui/GetNewPropPanel.h"
 #include "ui/GetNewSkinPanel.h"
 #include "ui/WinPanel.h"
-#include "unit/ui/PanelFlowFixture.h"
 
 namespace {
 using L = ConstDefine::Listener;

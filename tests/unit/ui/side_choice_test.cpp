@@ -2,11 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "characters/BaseControl.h"
+#include "engine/resources/Json.h"
 #include "engine/ui/Image.h"
 #include "match/GameData.h"
+#include "support/PanelFlowFixture.h"
 #include "ui/GamePanel.h"
 #include "ui/SetLocalPlayer.h"
-#include "unit/ui/PanelFlowFixture.h"
 
 namespace {
 

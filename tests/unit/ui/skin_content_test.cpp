@@ -9,6 +9,7 @@
 #include "characters/ChildControl.h"
 #include "characters/SnackControl.h"
 #include "engine/log/EventLog.h"
+#include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "support/GameFixture.h"

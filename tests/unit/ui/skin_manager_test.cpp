@@ -10,6 +10,7 @@
 
 #include "characters/SnackControl.h"
 #include "engine/log/EventLog.h"
+#include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "match/GameData.h"

@@ -7,9 +7,9 @@
 #include "engine/kits/AdTypes.h"
 #include "engine/ui/RectTransform.h"
 #include "match/GameData.h"
+#include "support/PanelFlowFixture.h"
 #include "ui/SkinItem.h"
 #include "ui/SkinPanel.h"
-#include "unit/ui/PanelFlowFixture.h"
 
 namespace {
 using L = ConstDefine::Listener;
@@ -78,7 +78,9 @@ TEST_F(SkinShopTest, TilesAreMadeOneAFrameChildSideFirst) {
     for (int f = 0; f < 8 && !Shop()->tilesBuilt(); ++f) {
         RunFrames(1);
         EXPECT_LE(made(), before + 1) << "never two tiles in one frame";
-        if (!Shop()->snackItems().empty()) EXPECT_EQ(Shop()->kidItems().size(), 4u) << "the child side first";
+        if (!Shop()->snackItems().empty()) {
+            EXPECT_EQ(Shop()->kidItems().size(), 4u) << "the child side first";
+        }
         before = made();
     }
     EXPECT_TRUE(Shop()->tilesBuilt());

@@ -6,6 +6,7 @@
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
 #include "engine/log/EventLog.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiRenderer.h"
 #include "match/GameManager.h"

@@ -13,6 +13,7 @@
 #include "engine/app/Application.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "support/WavBytes.h"

@@ -12,6 +12,7 @@
 #include "engine/kits/LocalAttributionKit.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Json.h"
 
 namespace {
 using engine::KitSettings;

@@ -1,6 +1,7 @@
 // The event log takes texts from outside (paths, names) and may lose its disk: neither ends the
 // run in an exception, and a lost record is told, never hidden.
 #include "engine/log/EventLog.h"
+#include "engine/resources/Json.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/log/LogConsole.h"
 #include "engine/log/LogHistory.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RegisterUi.h"

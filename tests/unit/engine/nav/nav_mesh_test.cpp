@@ -12,6 +12,7 @@
 #include "engine/nav/NavMeshModifierVolume.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/nav/RegisterNav.h"
+#include "engine/resources/Json.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace {

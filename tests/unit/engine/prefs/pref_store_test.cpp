@@ -16,6 +16,7 @@
 
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Json.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/resources/Json.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace {

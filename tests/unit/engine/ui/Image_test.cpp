@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources/Json.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RegisterUi.h"

@@ -2,7 +2,8 @@
 // A game whose scene loads work: a level bundle of small fixture levels and the showroom, so
 // that the result screens and the showroom panels can reload, advance and come back the way
 // the game does. Each level holds a match controller and the player's character with one
-// opponent; `m_playerSnake` picks the player's side for the levels loaded from then on.
+// opponent; `m_playerSnake` picks the player's side for the levels loaded from then on. What
+// builds or reads JSON is in PanelFlowFixture.cpp.
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/bundles/BundleFile.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/EventLog.h"
+#include "engine/resources/JsonFwd.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "match/AssetBundleInfos.h"
@@ -23,41 +25,13 @@
 
 class PanelFlowFixture : public GameFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        engine::EventLog::get().keepInMemory(true);
-        // The bundle only has to name the scenes; their objects come from SceneFor.
-        std::vector<engine::BundleEntry> entries;
-        for (int n = 1; n <= 37; ++n) entries.push_back({"level" + std::to_string(n), {'{', '}'}});
-        entries.push_back({"level-10", {'{', '}'}});
-        entries.push_back({"GetNewSkin", {'{', '}'}});
-        auto bundle = std::make_shared<AssetBundle>(AssetBundle{"level.scene", engine::Bundle(std::move(entries))});
-        BundleManager::bundleDict().Add("level.scene", std::make_shared<AssetBundleInfos>(bundle));
-        engine::SceneManager::get().setSceneSource(
-            [this](std::string_view name, std::string&) -> std::optional<engine::Json> { return SceneFor(name); });
-        // The launch scene starts the advertising kit: rewarded videos play 2 s and pay.
-        engine::Kits::get().ads().initialize();
-        // The catalogue exists from the start, as in the game, and has scanned what is owned.
-        SkinManager::Instance();
-        RunFrames(1);
-    }
+    void SetUp() override;
     void TearDown() override {
         engine::EventLog::get().keepInMemory(false);
         GameFixture::TearDown();
     }
 
-    engine::Json SceneFor(std::string_view name) {
-        engine::Json objects = engine::Json::array();
-        objects.push_back({{"id", 1}, {"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}});
-        if (name != "GetNewSkin") {
-            engine::Json player{{"type", m_playerSnake ? "TestSnake" : "TestChild"},
-                                {"fields", {{"IsLocalPlayer", true}}}};
-            engine::Json other{{"type", m_playerSnake ? "TestChild" : "TestSnake"}};
-            objects.push_back({{"id", 2}, {"name", "Player"}, {"position", {1, 0, 0}}, {"components", {player}}});
-            objects.push_back({{"id", 3}, {"name", "Other"}, {"position", {2, 0, 0}}, {"components", {other}}});
-        }
-        return engine::Json{{"name", std::string(name)}, {"objects", objects}};
-    }
+    engine::Json SceneFor(std::string_view name);
 
     /// Loads level `n` as the game does and runs its first frames.
     void OpenLevel(int n) {
@@ -102,18 +76,8 @@ protected:
         return t ? t->text() : "";
     }
     /// How often the level analytics reported this event ("level complete", ...).
-    static int LevelEvents(const std::string& kind) {
-        int n = 0;
-        for (const auto& r : engine::EventLog::get().records())
-            if (r["type"] == "analytics" && r.value("event", "") == kind) ++n;
-        return n;
-    }
-    static int BusEvents(const std::string& name) {
-        int n = 0;
-        for (const auto& r : engine::EventLog::get().records())
-            if (r["type"] == "bus" && r.value("name", "") == name) ++n;
-        return n;
-    }
+    static int LevelEvents(const std::string& kind);
+    static int BusEvents(const std::string& name);
     /// A rewarded video of the local kit plays this long headless before it pays.
     static constexpr float kVideoSeconds = 2.1f;
 
