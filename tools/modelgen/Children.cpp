@@ -418,6 +418,11 @@ void buildChildren(std::vector<NamedModel>& out) {
     out.push_back({"Models/Skins/Child1", child("Child1", slugger)});
     out.push_back({"Models/Skins/Child2", child("Child2", explorer)});
     out.push_back({"Models/Skins/Child3", child("Child3", king)});
+    // The parent guard: the same build in a rose dress down to the ankles, the template scales
+    // it up to a grown-up's height.
+    Look parent{rgb(0.75f, 0.3f, 0.45f), rgb(0.68f, 0.26f, 0.4f), rgb(0.35f, 0.2f, 0.12f), rgb(0.3f, 0.18f, 0.15f)};
+    parent.shorts = false;
+    out.push_back({"Models/Parent", child("Parent", parent)});
 }
 
 }  // namespace modelgen

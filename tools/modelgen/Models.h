@@ -13,7 +13,8 @@ struct NamedModel {
     engine::ModelAsset model;
 };
 
-/// Children: the level's own ("Child", "Child2") and every skin ("Child0".."Child3").
+/// Children: the level's own ("Child", "Child2"), every skin ("Child0".."Child3") and the
+/// parent guard ("Parent").
 void buildChildren(std::vector<NamedModel>& out);
 /// Snakes: "Snake", "SnakeYellow", the skins "Snack0".."Snack3" and the small snake.
 void buildSnakes(std::vector<NamedModel>& out);
