@@ -646,16 +646,41 @@ void Renderer::addDraws(Pass pass, const std::vector<Item>& items, bool splitXRa
     }
 }
 
+void Renderer::useProgram(Program& p, bool unlit, bool override) {
+    if (m_boundProgram != p.id) {
+        glUseProgram(p.id);
+        m_boundProgram = p.id;
+        ++m_stats.stateChanges;
+    }
+    const float mode[2] = {unlit ? 1.0f : 0.0f, override ? 1.0f : 0.0f};
+    if (p.uMode >= 0 && (p.mode[0] != mode[0] || p.mode[1] != mode[1])) {
+        glUniform4f(p.uMode, mode[0], mode[1], 0, 0);
+        p.mode[0] = mode[0], p.mode[1] = mode[1];
+        ++m_stats.stateChanges;
+    }
+}
+
+void Renderer::bindVertexArray(unsigned vao) {
+    if (m_boundVao == vao) return;
+    glBindVertexArray(vao);
+    m_boundVao = vao;
+    ++m_stats.stateChanges;
+}
+
+void Renderer::forgetBinds() {
+    m_boundProgram = 0;
+    m_boundVao = ~0u;
+}
+
 void Renderer::runDraw(const Draw& d, const Color* override, bool unlit) {
     if (d.mesh) {
         const GpuModelMesh& g = *d.mesh;
         const bool textured = d.texture != 0 && !override && !unlit;
-        const Program& p = m_model[textured ? 1 : d.flat ? 2 : 0];
-        glUseProgram(p.id);
-        glUniform4f(p.uMode, unlit ? 1.0f : 0.0f, override ? 1.0f : 0.0f, 0, 0);
+        Program& p = m_model[textured ? 1 : d.flat ? 2 : 0];
+        useProgram(p, unlit, override);
         if (override) glUniform4f(p.uColor, override->r, override->g, override->b, override->a);
         if (textured) glBindTexture(GL_TEXTURE_2D, d.texture);
-        glBindVertexArray(g.vao);
+        bindVertexArray(g.vao);
         const bool posed = d.skinSlot >= 0;
         if (posed) {
             // The posed positions and normals from this frame's skinning, the rest from the mesh.
@@ -695,12 +720,11 @@ void Renderer::runDraw(const Draw& d, const Color* override, bool unlit) {
     const bool textured = d.texture != 0 && !override && !unlit;
     // Untextured boxes are flat-shaded anyway (one normal a face): without interpolated
     // colour a CPU rasteriser spends less a pixel on the large floors and walls.
-    const Program& p = m_lit[textured ? 1 : d.kind == PrimitiveKind::Box ? 2 : 0];
-    glUseProgram(p.id);
-    glUniform4f(p.uMode, unlit ? 1.0f : 0.0f, override ? 1.0f : 0.0f, 0, 0);
+    Program& p = m_lit[textured ? 1 : d.kind == PrimitiveKind::Box ? 2 : 0];
+    useProgram(p, unlit, override);
     if (override) glUniform4f(p.uColor, override->r, override->g, override->b, override->a);
     if (textured) glBindTexture(GL_TEXTURE_2D, d.texture);
-    glBindVertexArray(mesh.vao);
+    bindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
     const size_t base = static_cast<size_t>(d.first) * sizeof(Instance);
     constexpr GLsizei stride = sizeof(Instance);
@@ -717,6 +741,7 @@ void Renderer::runDraw(const Draw& d, const Color* override, bool unlit) {
 void Renderer::drawScene() {
     if (!m_ready || m_width <= 0 || m_height <= 0) return;
     m_sceneDrawn = true;
+    forgetBinds();
     Camera* cam = Camera::main();
     clear(cam ? cam->clearColor : m_look.noCameraClear);
     if (!cam) return;
@@ -814,8 +839,8 @@ void Renderer::drawScene() {
                 glDisable(GL_STENCIL_TEST);
             }
         }
+        // No flush a draw: in paired runs it made the frame no faster (ratios 0.86 to 1.10).
         runDraw(d, nullptr, false);
-        softwareFlush();
     }
 
     // 4. Contact shadows on the floor, under what stands on it (the depth test keeps them off it).
@@ -855,7 +880,7 @@ void Renderer::drawScene() {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
-    glBindVertexArray(0);
+    bindVertexArray(0);
     softwareFlush();
 }
 
@@ -902,11 +927,10 @@ void Renderer::drawShadows() {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glUseProgram(m_shadow.id);
+    useProgram(m_shadow, false, false);
     glUniform4f(m_shadow.uColor, m_look.shadow.r, m_look.shadow.g, m_look.shadow.b, 1);
-    glBindVertexArray(m_shadowVao);
+    bindVertexArray(m_shadowVao);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(m_shadows.size()));
-    glBindVertexArray(0);
     ++m_stats.drawCalls;
     m_stats.triangles += 2 * static_cast<int>(m_shadows.size());
     glEnable(GL_CULL_FACE);
@@ -926,9 +950,8 @@ void Renderer::drawDynamicMeshes() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const Program& p = m_lit[0];
-    glUseProgram(p.id);
-    glBindVertexArray(m_dynamic.vao);
+    Program& p = m_lit[0];
+    bindVertexArray(m_dynamic.vao);
     for (DynamicMesh* mesh : meshes) {
         if (!mesh->isActiveAndEnabled() || mesh->indices.size() < 3 || mesh->vertices.empty()) continue;
         const MeshRenderer* r = mesh->gameObject().getComponent<MeshRenderer>();
@@ -959,13 +982,12 @@ void Renderer::drawDynamicMeshes() {
         glVertexAttrib4f(5, ax[0].z, ax[1].z, ax[2].z, pos.z);
         glVertexAttrib4f(6, c.r, c.g, c.b, c.a);
         glVertexAttrib4f(7, 0.5f, 0, 0, 0);
-        glUniform4f(p.uMode, 1.0f, 1.0f, 0, 0);
+        useProgram(p, true, true);
         glUniform4f(p.uColor, c.r, c.g, c.b, c.a);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT, nullptr);
         ++m_stats.drawCalls;
         m_stats.triangles += static_cast<int>(count / 3);
     }
-    glBindVertexArray(0);
     glDepthFunc(GL_LESS);
 }
 
@@ -995,11 +1017,11 @@ void Renderer::screenPass() {
         glBlendFuncSeparate(GL_DST_COLOR, GL_ONE, GL_ZERO, GL_ONE);
         s = k - 1.0f;
     }
-    glUseProgram(m_fill.id);
+    useProgram(m_fill, false, false);
     glUniform4f(m_fill.uColor, s, s, s, 1);
-    glBindVertexArray(m_emptyVao);
+    bindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
+    bindVertexArray(0);
     ++m_stats.drawCalls;
     ++m_stats.triangles;
     glDisable(GL_BLEND);

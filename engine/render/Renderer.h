@@ -161,7 +161,13 @@ private:
     struct Program {
         unsigned id = 0;
         int uMode = -1, uColor = -1;
+        float mode[2] = {-1, -1};  ///< the uMode last sent (x unlit, y override); -1 unknown
     };
+    /// Binds a program and sets its mode, each only when it differs from what is set.
+    void useProgram(Program& p, bool unlit, bool override);
+    void bindVertexArray(unsigned vao);
+    /// Forgets what is bound (at the start of the 3D pass: the 2D batch binds its own).
+    void forgetBinds();
 
     void gather(const View& view);
     /// Adds the items of a renderer with a model; false when the model is missing.
@@ -208,6 +214,7 @@ private:
     ModelGpu m_modelGpu;
     Program m_fill;    ///< full-screen multiply
     Program m_shadow;  ///< contact shadows
+    unsigned m_boundProgram = 0, m_boundVao = ~0u;
     unsigned m_shadowVao = 0, m_shadowVbo = 0;
     size_t m_shadowCapacity = 0;
     unsigned m_frameUbo = 0, m_instanceVbo = 0, m_emptyVao = 0;
