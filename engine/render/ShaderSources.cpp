@@ -22,6 +22,14 @@ constexpr std::array<char, A + B - 1> join(const char (&a)[A], const char (&b)[B
     for (size_t i = 0; i < B; ++i) out[A - 1 + i] = b[i];
     return out;
 }
+template <size_t A, size_t B, size_t C>
+constexpr std::array<char, A + B + C - 2> join(const char (&a)[A], const char (&b)[B], const char (&c)[C]) {
+    std::array<char, A + B + C - 2> out{};
+    for (size_t i = 0; i + 1 < A; ++i) out[i] = a[i];
+    for (size_t i = 0; i + 1 < B; ++i) out[A - 1 + i] = b[i];
+    for (size_t i = 0; i < C; ++i) out[A + B - 2 + i] = c[i];
+    return out;
+}
 
 // The frame's constants and the light, shared by the scene programs (put before each body).
 constexpr char kFrameBlock[] = R"(
@@ -39,6 +47,19 @@ vec3 shade(vec3 wn) {
 }
 )";
 
+// What the scene's and the models' vertex programs hand on, in their variants.
+constexpr char kVertexOut[] = R"(
+uniform vec4 uColor;
+#ifdef FLAT
+flat out vec4 vColor;
+#else
+out vec4 vColor;
+#endif
+#ifdef TEXTURED
+out vec2 vUV;
+#endif
+)";
+
 constexpr char kSceneBody[] = R"(
 layout(location = 0) in vec4 aPos;     // xyz unit-cube position, w capsule half (+1, -1, 0)
 layout(location = 1) in vec3 aNormal;
@@ -49,15 +70,6 @@ layout(location = 5) in vec4 iRow2;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iParams;  // x: capsule proportion q; y: metres a texture repeat over (world-mapped)
 uniform vec4 uMode;                    // x: 1 unlit; y: 1 draw uColor instead of the instance colour
-uniform vec4 uColor;
-#ifdef FLAT
-flat out vec4 vColor;
-#else
-out vec4 vColor;
-#endif
-#ifdef TEXTURED
-out vec2 vUV;
-#endif
 void main() {
     float q = iParams.x;
     vec4 p = vec4(aPos.x, aPos.w * (0.5 - q) + aPos.y * 2.0 * q, aPos.z, 1.0);
@@ -99,15 +111,6 @@ layout(location = 10) in vec4 iRow2;
 layout(location = 11) in vec4 iColor;
 layout(location = 12) in vec4 iParams;  // x: push along the normal (the glow hull)
 uniform vec4 uMode;                     // x: 1 unlit; y: 1 draw uColor instead of the colours
-uniform vec4 uColor;
-#ifdef FLAT
-flat out vec4 vColor;
-#else
-out vec4 vColor;
-#endif
-#ifdef TEXTURED
-out vec2 vUV;
-#endif
 void main() {
     vec3 n = aNormal * inversesqrt(max(dot(aNormal, aNormal), 1e-12));  // a collapsed joint leaves no normal
     vec4 pm = vec4(aPos + n * iParams.x, 1.0);
@@ -144,8 +147,8 @@ void main() {
     vShape = vec4(iB.xy, iB.z, iC.y);
     vOpacity = iC.x;
 })";
-constexpr auto kSceneText = join(kFrameBlock, kSceneBody);
-constexpr auto kModelText = join(kFrameBlock, kModelBody);
+constexpr auto kSceneText = join(kFrameBlock, kVertexOut, kSceneBody);
+constexpr auto kModelText = join(kFrameBlock, kVertexOut, kModelBody);
 constexpr auto kShadowText = join(kFrameBlock, kShadowBody);
 }  // namespace
 

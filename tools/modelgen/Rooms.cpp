@@ -24,28 +24,27 @@ float shade(int a, int b, int seed) {
     return static_cast<float>(h & 0xFFFF) / 65536.0f;
 }
 
+/// A flat rectangle of one colour, its corners counter-clockwise seen from the side `n` faces.
+void rect(Mesh& m, const Vec3& n, const Color& c, const Vec3 (&corners)[4]) {
+    Vert v;
+    v.n = n;
+    v.c = c;
+    uint32_t at[4];
+    for (int i = 0; i < 4; ++i) {
+        v.p = corners[i];
+        at[i] = m.add(v);
+    }
+    m.quad(at[0], at[1], at[2], at[3]);
+}
+
 /// A flat rectangle facing up (x0..x1, z0..z1 at height y).
 void floorQuad(Mesh& m, float x0, float z0, float x1, float z1, float y, const Color& c) {
-    Vert v;
-    v.n = {0, 1, 0};
-    v.c = c;
-    auto at = [&](float x, float z) {
-        v.p = {x, y, z};
-        return m.add(v);
-    };
-    m.quad(at(x0, z0), at(x1, z0), at(x1, z1), at(x0, z1));
+    rect(m, {0, 1, 0}, c, {{x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}});
 }
 
 /// A flat rectangle on a wall facing +z (x0..x1, y0..y1), `out` in front of the wall's plane.
 void wallQuad(Mesh& m, float x0, float y0, float x1, float y1, float out, const Color& c) {
-    Vert v;
-    v.n = {0, 0, 1};
-    v.c = c;
-    auto at = [&](float x, float y) {
-        v.p = {x, y, out};
-        return m.add(v);
-    };
-    m.quad(at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1));
+    rect(m, {0, 0, 1}, c, {{x0, y0, out}, {x1, y0, out}, {x1, y1, out}, {x0, y1, out}});
 }
 
 Color grey(float k) { return rgb(k, k, k); }
