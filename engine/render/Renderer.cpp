@@ -109,7 +109,7 @@ Renderer& Renderer::get() {
 
 Renderer::Renderer() {
     m_globals.emplace_back("_XRayColor", Color{0, 1, 1, 0.375f});
-    m_palettes.reserve(static_cast<size_t>(12 * kMaxSkinJoints * 32));
+    m_palettes.reserve(size_t{12} * kMaxSkinJoints * 32);
     m_shadows.reserve(128);
     m_opaque.reserve(1024);
     m_outline.reserve(256);
