@@ -131,6 +131,9 @@ Taken Studio::run(const Shot& shot, const std::string& programDir, const std::st
     std::ostringstream log;
     engine::log::setQuiet(true);
     RunSummary s = RunGame(cl, programDir, log, log, hooks);
+    // The run's scene goes with it: left to the exit, its renderers would outlive the list they
+    // unlist themselves from.
+    ResetGameState();
     engine::log::setQuiet(false);
     if (out.framing.samples > 0) {
         out.framing.meanOutside = outsideSum / out.framing.samples;
