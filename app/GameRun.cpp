@@ -195,9 +195,11 @@ private:
     bool m_fromShowroom = false;
 };
 
-/// A run that stopped at its frame cap without reaching its goal is an error (exit 4).
-void JudgeTheEnd(const CommandLine& cl, const RunHooks& hooks, const RunLength& length, RunSummary& summary) {
-    if (cl.frames || length.endless || hooks.beforeFrame || summary.exitCode != 0) return;
+/// A run that stopped at its frame cap without reaching its goal is an error (exit 4); one that
+/// its caller stopped (`stopped`: a hook said so) was not meant to reach it.
+void JudgeTheEnd(const CommandLine& cl, const RunHooks& hooks, const RunLength& length, bool stopped,
+                 RunSummary& summary) {
+    if (cl.frames || length.endless || hooks.beforeFrame || stopped || summary.exitCode != 0) return;
     if (length.byLevels && summary.advances < *cl.levels) {
         engine::log::error("the run reached " + std::to_string(length.maxFrames) + " frames with the level moved on " +
                            std::to_string(summary.advances) + " of " + std::to_string(*cl.levels) + " times");
@@ -244,8 +246,10 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
     handlers.key = [](const std::string& key) { engine::Keyboard::get().press(key); };
     handlers.drag = [&drag](engine::Vec2 from, engine::Vec2 to, float seconds) { drag.begin(from, to, seconds); };
     handlers.input = [](const std::string& target, const std::string& text) { TypeInto(target, text); };
-    // Headless: a walkable-mesh rebuild is finished before the next frame, so runs repeat.
-    engine::NavWorld::get().setSynchronous(true);
+    // Headless (and a window's fixed-step runs, for screenshots that repeat) a walkable-mesh
+    // rebuild is finished before the next frame, so runs repeat; a person's window rebuilds on
+    // the worker, and the frame goes on meanwhile.
+    engine::NavWorld::get().setSynchronous(cl.headless || cl.fixedStep);
     BaseAI::DrivePlayer() = cl.autoplay;
     if (cl.side) SetLocalPlayer::PreferredSide() = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;
     bool backQuits = false;
@@ -266,6 +270,7 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
     int advances = 0;
     LevelScenes::level().OnChange += [&advances] { ++advances; };
     ResultCounter results;
+    bool stopped = false;
     while (summary.frames < length.maxFrames) {
         if (hooks.beforeFrame) {
             RunHooks::Step step = hooks.beforeFrame();
@@ -281,7 +286,10 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
         if (EventLogFailed(cl, err, summary)) break;
         results.afterFrame(summary);
         summary.advances = advances;
-        if (hooks.afterFrame && !hooks.afterFrame(summary.frames)) break;
+        if (hooks.afterFrame && !hooks.afterFrame(summary.frames)) {
+            stopped = true;
+            break;
+        }
         if (backQuits) break;
         if (length.untilResult && summary.results >= 1) break;
         if (length.byLevels && advances >= *cl.levels) break;
@@ -289,7 +297,7 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
 
     // 6. The verdict, and what is kept.
     // A player who quits with the back key has ended the run the way a player may.
-    if (!backQuits) JudgeTheEnd(cl, hooks, length, summary);
+    if (!backQuits) JudgeTheEnd(cl, hooks, length, stopped, summary);
     summary.level = LevelScenes::level().Value();
     store.save();
     summary.storeOpened = true;

@@ -14,22 +14,25 @@
 
 namespace {
 engine::Selectable* FindControl(std::string_view target, std::string* nowhere = nullptr) {
-    auto say = [nowhere](std::string why) -> engine::Selectable* {
-        if (nowhere) *nowhere = std::move(why);
-        return nullptr;
-    };
+    // The reason is worded only for a caller that wants it: autoplay asks every frame.
     size_t slash = target.find('/');
-    if (slash == std::string_view::npos) return say("a tap names \"Panel/control\"");
+    if (slash == std::string_view::npos) {
+        if (nowhere) *nowhere = "a tap names \"Panel/control\"";
+        return nullptr;
+    }
     std::string_view owner = target.substr(0, slash);
     engine::GameObject* root = nullptr;
     if (BasePanel* panel = UIPanelManager::Instance().FindCreatedPanel(owner))
         root = &panel->trans().gameObject();
     else
         root = engine::SceneManager::get().findByName(owner);
-    if (!root) return say("no panel or overlay " + std::string(owner) + " has been opened");
+    if (!root) {
+        if (nowhere) *nowhere = "no panel or overlay " + std::string(owner) + " has been opened";
+        return nullptr;
+    }
     if (!root->activeInHierarchy()) return nullptr;  // there, but closed: a tap that does nothing
     engine::Selectable* w = engine::findSelectable(*root, target.substr(slash + 1));
-    if (!w) return say(std::string(owner) + " has no control " + std::string(target.substr(slash + 1)));
+    if (!w && nowhere) *nowhere = std::string(owner) + " has no control " + std::string(target.substr(slash + 1));
     return w;
 }
 

@@ -1,5 +1,6 @@
-// Headless self-play through the levels from a fresh save: how many levels a balancing or
-// test run gets through per minute of wall time (target: 40 levels in under 30 s on one core).
+// Headless self-play through the levels from a fresh save, as `snakehide --headless --autoplay
+// --levels 40` plays it: how many levels a balancing or test run gets through per minute of wall
+// time. The run is one measured stretch (bench/callgrind.sh counts its instructions per frame).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -7,6 +8,7 @@
 #include <sstream>
 
 #include "app/GameRun.h"
+#include "bench/support/FrameMeter.h"
 
 static void BM_AutoplayLevels(benchmark::State& state) {
     const int levels = static_cast<int>(state.range(0));
@@ -22,13 +24,18 @@ static void BM_AutoplayLevels(benchmark::State& state) {
     for (auto _ : state) {
         std::filesystem::remove_all(data);
         auto t0 = std::chrono::steady_clock::now();
+        sh_bench_measure_begin();
         RunSummary s = RunGame(cl, SH_BIN_DIR, out, err);
+        // The run ends as the binary ends it: its scene goes while the registries are there.
+        ResetGameState();
+        sh_bench_measure_end();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         frames += s.frames;
         if (s.exitCode != 0 || s.advances < levels) state.SkipWithError("the run did not get through the levels");
     }
     state.counters["levels_per_minute"] =
         benchmark::Counter(60.0 * levels * static_cast<double>(state.iterations()) / seconds);
+    state.counters["frames"] = static_cast<double>(frames);
     state.counters["frames_per_level"] =
         static_cast<double>(frames) / (levels * static_cast<double>(state.iterations()));
     std::filesystem::remove_all(data);

@@ -17,6 +17,7 @@
 
 #include "app/GameRegistry.h"
 #include "app/GameRun.h"
+#include "bench/support/FrameMeter.h"
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
@@ -30,21 +31,6 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
-
-namespace {
-std::atomic<uint64_t> g_allocs{0};
-}
-
-// Counting replacements of the global allocator (GCC takes the malloc/free pair for a
-// mismatch with new/delete; it is the replacement itself).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 /// level3.json as the build baked it from content/levels/ (build/content/scenes/).
@@ -131,12 +117,12 @@ static void BM_LevelFrame(benchmark::State& state) {
     };
     const double cpu0 = cpuNow();
     for (auto _ : state) {
-        const uint64_t before = g_allocs.load();
+        const uint64_t before = bench::allocationCount();
         auto t0 = std::chrono::steady_clock::now();
         DrawFrame(renderer, w, h);
         renderer.finish();
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        allocs += g_allocs.load() - before;
+        allocs += bench::allocationCount() - before;
         ++frames;
         state.SetIterationTime(s);
         if (ms.size() < ms.capacity()) ms.push_back(s * 1000.0);

@@ -142,6 +142,8 @@ static void BM_OpenShopWith40Skins(benchmark::State& state) {
         };
         std::ostringstream out, err;
         RunSummary s = RunGame(*cl, program.string(), out, err, hooks);
+        // The run ends as the binary ends it: its scene goes while the registries are there.
+        ResetGameState();
         if (s.exitCode != 0) {
             state.SkipWithError(("the run ended with " + std::to_string(s.exitCode) + ": " + err.str()).c_str());
             break;

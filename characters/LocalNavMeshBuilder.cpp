@@ -1,6 +1,8 @@
 #include "characters/LocalNavMeshBuilder.h"
 
 #include "characters/FurnitureTag.h"
+#include "engine/nav/NavMeshModifierVolume.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/AsyncOp.h"
 
@@ -12,8 +14,17 @@ void LocalNavMeshBuilder::Gather(engine::NavBuildInput& out) const {
     FurnitureTag::Collect(out);
 }
 
+void LocalNavMeshBuilder::Look(std::vector<Seen>& out) const {
+    out.clear();
+    out.push_back({this, transform().worldVersion(), {}, m_Size, 0});
+    for (auto* m : FurnitureTag::m_Meshes()) out.push_back({m, m->transform().worldVersion(), m->center, m->size, 0});
+    for (auto* v : FurnitureTag::VolumeModifiers())
+        out.push_back({v, v->transform().worldVersion(), v->center, v->size, v->area});
+}
+
 void LocalNavMeshBuilder::onEnable() {
     Gather(m_built);
+    Look(m_seen);
     engine::NavWorld::get().buildNow(m_built);
 }
 
@@ -23,6 +34,13 @@ void LocalNavMeshBuilder::start() {
 
 engine::Routine LocalNavMeshBuilder::RebuildLoop() {
     for (;;) {
+        Look(m_looking);
+        if (m_looking == m_seen) {
+            // Nothing came, went or moved since the last gather.
+            co_await engine::WaitForEndOfFrame{};
+            continue;
+        }
+        m_seen.swap(m_looking);
         Gather(m_scratch);
         if (m_scratch == m_built) {
             // Nothing moved: look again next frame without handing the worker a copy.

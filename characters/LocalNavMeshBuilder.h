@@ -1,7 +1,11 @@
 #pragma once
 // The level's walkable-mesh builder: builds once from the furniture registries when enabled,
 // then, when asynchronous, keeps rebuilding whenever the registered sources change (a flipped
-// piece leaving them reaches the mesh with the next rebuild).
+// piece leaving them reaches the mesh with the next rebuild). The sources are gathered again only
+// in a frame in which one came, went, moved or changed its box.
+#include <cstdint>
+#include <vector>
+
 #include "engine/math/Vec.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/scene/Component.h"
@@ -26,7 +30,19 @@ protected:
 
 private:
     engine::Routine RebuildLoop();
+    /// What the last Gather read of each source (and of the builder): the piece, the world
+    /// version of its transform and its box.
+    struct Seen {
+        const void* piece;
+        uint64_t version;
+        engine::Vec3 center, size;
+        int area;
+        friend bool operator==(const Seen&, const Seen&) = default;
+    };
+    /// The sources as they stand now, in Gather's order, into `out`.
+    void Look(std::vector<Seen>& out) const;
 
     engine::NavBuildInput m_built;    ///< the sources of the last build requested
-    engine::NavBuildInput m_scratch;  ///< refilled each frame; keeps its capacity
+    engine::NavBuildInput m_scratch;  ///< refilled when a source changed; keeps its capacity
+    std::vector<Seen> m_seen, m_looking;
 };

@@ -44,19 +44,25 @@ void NavMeshAgent::onDisable() {
 
 bool NavMeshAgent::setDestination(const Vec3& p) {
     if (!m_registered) return false;  // not active and enabled
+    auto& w = (*NavWorld::get().m);
+    dtPolyRef ref = 0;
+    float pt[3];
+    const bool found = w.mesh && w.nearest(p, navdetail::kDestinationExtents, ref, pt);
+    // The walk under way, to a target that has not really moved: no new plan.
+    if (found && w.followTarget(*this, ref, pt)) {
+        m_destination = p;
+        return true;
+    }
     m_mode = Mode::Destination;
     m_destination = p;
     m_targetKnown = false;
     m_arrived = false;
     m_requestDirty = true;
-    auto& w = (*NavWorld::get().m);
     if (!w.mesh) return true;  // kept for the mesh to come
-    dtPolyRef ref;
-    float pt[3];
-    if (!w.nearest(p, navdetail::kDestinationExtents, ref, pt)) return false;
+    if (!found) return false;
     m_target = {pt[0], pt[1], pt[2]};
     m_targetKnown = true;
-    w.applyRequest(*this);  // no-op until the agent is in the crowd
+    w.applyRequest(*this, ref, pt);  // no-op until the agent is in the crowd
     return true;
 }
 

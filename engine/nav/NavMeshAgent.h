@@ -33,6 +33,10 @@ public:
     /// Walks to the mesh point nearest to `p` (within 2.5 m). Before any mesh exists the
     /// destination is kept and used when the mesh arrives (true). False when the agent is not
     /// enabled or no mesh point is near `p`.
+    /// Cheap to call every frame with a target that moves (a chase): the path is planned again
+    /// only when the target has gone more than nav::kReplanDistance from where the last plan
+    /// led; until then the end of the path follows the target along the mesh. An agent that has
+    /// arrived stays so while the target stays where it was.
     bool setDestination(const Vec3& p);
     /// The destination on the mesh (as requested before that is known).
     Vec3 destination() const;
@@ -74,8 +78,9 @@ private:
     enum class Mode { None, Destination, Velocity };
 
     Mode m_mode = Mode::None;
-    Vec3 m_destination{};  ///< as requested
-    Vec3 m_target{};       ///< on the mesh
+    Vec3 m_destination{};    ///< as requested
+    Vec3 m_target{};         ///< on the mesh
+    Vec3 m_plannedTarget{};  ///< where the crowd was last asked to plan a path to
     bool m_targetKnown = false;
     bool m_arrived = false;
     Vec3 m_velocity{};  ///< requested (velocity mode)

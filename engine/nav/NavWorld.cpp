@@ -223,6 +223,23 @@ bool NavWorld::Impl::nearest(const Vec3& p, const float* ext, dtPolyRef& ref, fl
     ref = 0;
     if (!query) return false;
     const float c[3] = {p.x, p.y, p.z};
+    // Most points asked about lie on the mesh or just above it, and the search costs what the
+    // box holds. A small box first: a polygon it finds nearer than anything outside it can be
+    // (a polygon outside is farther than the box's half width across, or farther than its half
+    // height less the climb that Detour forgives a point above a polygon) is the one the whole
+    // box finds, the polygons being visited in the same order.
+    const float small[3] = {std::min(ext[0], 0.5f), std::min(ext[1], 1.0f), std::min(ext[2], 0.5f)};
+    if (small[0] < ext[0] || small[1] < ext[1] || small[2] < ext[2]) {
+        dtVcopy(out, c);
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        if (dtStatusSucceed(query->findNearestPoly(c, small, &filter, &ref, out)) && ref != 0 &&
+            dtStatusSucceed(mesh->getTileAndPolyByRef(ref, &tile, &poly))) {
+            const float reach = std::min({small[0], small[2], small[1] - tile->header->walkableClimb});
+            if (reach > 0 && dtVdistSqr(c, out) < reach * reach) return true;
+        }
+        ref = 0;
+    }
     dtVcopy(out, c);
     return dtStatusSucceed(query->findNearestPoly(c, ext, &filter, &ref, out)) && ref != 0;
 }
@@ -319,22 +336,25 @@ void NavWorld::Impl::removeFromCrowd(NavMeshAgent& a) {
     a.m_crowdIndex = -1;
 }
 
-void NavWorld::Impl::applyRequest(NavMeshAgent& a) {
+void NavWorld::Impl::applyRequest(NavMeshAgent& a, dtPolyRef ref, const float* pt) {
     if (!crowdAgent(a)) return;
     a.m_requestDirty = false;
     const int idx = a.m_crowdIndex;
     switch (a.m_mode) {
         case NavMeshAgent::Mode::None: crowd->resetMoveTarget(idx); break;
         case NavMeshAgent::Mode::Destination: {
-            dtPolyRef ref;
-            float pt[3];
-            if (a.m_arrived || !nearest(a.m_destination, navdetail::kDestinationExtents, ref, pt)) {
+            float found[3];
+            if (!a.m_arrived && !ref && nearest(a.m_destination, navdetail::kDestinationExtents, ref, found))
+                pt = found;
+            if (a.m_arrived || !ref) {
                 crowd->resetMoveTarget(idx);
                 break;
             }
             a.m_target = {pt[0], pt[1], pt[2]};
             a.m_targetKnown = true;
+            a.m_plannedTarget = a.m_target;
             crowd->requestMoveTarget(idx, ref, pt);
+            ++planCount;
             break;
         }
         case NavMeshAgent::Mode::Velocity: {
@@ -344,6 +364,31 @@ void NavWorld::Impl::applyRequest(NavMeshAgent& a) {
             break;
         }
     }
+}
+
+bool NavWorld::Impl::followTarget(NavMeshAgent& a, dtPolyRef ref, const float* pt) {
+    if (a.m_mode != NavMeshAgent::Mode::Destination || a.m_requestDirty || !a.m_targetKnown) return false;
+    dtCrowdAgent* ag = editableAgent(a);
+    if (!ag) return false;
+    const Vec3 to{pt[0], pt[1], pt[2]};
+    // Arrived: only the same target keeps it so (one that creeps away is followed once it is
+    // a hair off, measured from the arrival).
+    if (a.m_arrived) return Vec3::distance(to, a.m_target) <= navdetail::kArriveDistance * 0.5f;
+    if (Vec3::distance(to, a.m_plannedTarget) > nav::kReplanDistance) return false;
+    if (navdetail::pendingState(ag->targetState)) return true;  // the plan on its way still holds
+    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return false;
+    // A path that stops short (the target cannot be reached) still leads as near as it can.
+    if (ag->partial) return true;
+    if (dtVequal(ag->corridor.getTarget(), pt) && ag->corridor.getLastPoly() == ref) return true;
+    // The end of the path walks along the mesh to the new target; where it cannot get there
+    // (a wall between), the path is planned again.
+    if (!ag->corridor.moveTargetPosition(pt, query, &filter)) return false;
+    const float* end = ag->corridor.getTarget();
+    if (ag->corridor.getLastPoly() != ref || dtVdistSqr(end, pt) > 1e-6f) return false;
+    ag->targetRef = ref;
+    dtVcopy(ag->targetPos, end);
+    a.m_target = {end[0], end[1], end[2]};
+    return true;
 }
 
 bool NavWorld::Impl::place(NavMeshAgent& a, const Vec3& p) {
@@ -643,6 +688,7 @@ double NavWorld::lastBuildMs() const { return m->lastBuildMs; }
 double NavWorld::lastSwapMs() const { return m->lastSwapMs; }
 int NavWorld::lastBuildTiles() const { return m->lastBuildTiles; }
 uint64_t NavWorld::buildCount() const { return m->buildCount; }
+uint64_t NavWorld::planCount() const { return m->planCount; }
 int NavWorld::tileCount() const { return m->tiles; }
 int NavWorld::agentCount() const { return static_cast<int>(m->agents.size()); }
 

@@ -71,6 +71,11 @@ inline constexpr float kCellHeight = 0.05f;
 inline constexpr int kTileCells = 32;
 /// Agents the crowd holds at once.
 inline constexpr int kMaxAgents = 256;
+/// A destination that moves less than this from where its path was planned keeps the path (its
+/// end follows along the mesh); farther, the path is planned again. 15 cm: behind a running snake
+/// a chaser plans about every third frame, and the matches play as they did when it planned every
+/// frame (half a metre made the children's side win clearly more often in self-play).
+inline constexpr float kReplanDistance = 0.15f;
 }  // namespace nav
 
 class NavMeshAgent;
@@ -128,6 +133,8 @@ public:
     int lastBuildTiles() const;
     /// Builds run since start (requests with unchanged input do not count).
     uint64_t buildCount() const;
+    /// Paths the crowd was asked to plan to a destination since start.
+    uint64_t planCount() const;
     /// Mesh tiles in the current mesh (a floor above another in the same tile is a tile too).
     int tileCount() const;
     /// Agents enabled (in the crowd or waiting for a mesh).

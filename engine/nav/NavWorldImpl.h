@@ -52,6 +52,7 @@ struct NavWorld::Impl {
     double lastBuildMs = 0, lastSwapMs = 0;
     int lastBuildTiles = 0;
     uint64_t buildCount = 0;
+    uint64_t planCount = 0;
 
     // --- worker (guarded by `mutex`; the builder belongs to whoever builds) ---
     struct Job {
@@ -90,7 +91,13 @@ struct NavWorld::Impl {
     void removeFromCrowd(NavMeshAgent& a);
     dtCrowdAgentParams paramsFor(const NavMeshAgent& a) const;
     void syncParams(NavMeshAgent& a);
-    void applyRequest(NavMeshAgent& a);
+    /// Hands the agent's request to the crowd; a destination's polygon and point when they are
+    /// known already (`ref` not 0), else found from the requested destination.
+    void applyRequest(NavMeshAgent& a, dtPolyRef ref = 0, const float* pt = nullptr);
+    /// A new destination on `ref` at `pt` for an agent walking to one: true when it keeps its
+    /// plan (the target moved less than nav::kReplanDistance from where the plan led; the
+    /// corridor's end is moved to it when the path is complete), false when it must plan again.
+    bool followTarget(NavMeshAgent& a, dtPolyRef ref, const float* pt);
     bool place(NavMeshAgent& a, const Vec3& p);
     void writeBack(NavMeshAgent& a);
     void checkArrival(NavMeshAgent& a, float dt);

@@ -20,31 +20,11 @@ constexpr float kAngularDamping = 0.05f;
 constexpr float kBareBodyRadius = 0.1f;  // a rigid body with no collider
 constexpr float kMaxRayLength = 1e5f;
 
-/// World position, rotation and scale of a transform, computed the way Transform does, in one
-/// walk up the tree.
+/// World position, rotation and scale of a transform.
 void worldPose(const Transform& t, Vec3& pos, Quat& rot, Vec3& scale) {
-    constexpr int kMaxDepth = 32;
-    const Transform* chain[kMaxDepth];
-    int n = 0;
-    for (const Transform* p = &t; p; p = p->parent()) {
-        if (n == kMaxDepth) {
-            pos = t.position();
-            rot = t.rotation();
-            scale = t.lossyScale();
-            return;
-        }
-        chain[n++] = p;
-    }
-    const Transform* root = chain[n - 1];
-    pos = root->localPosition();
-    rot = root->localRotation();
-    scale = root->localScale();
-    for (int i = n - 2; i >= 0; --i) {
-        const Transform* c = chain[i];
-        pos = pos + rot.rotate(Vec3::scale(scale, c->localPosition()));
-        rot = rot * c->localRotation();
-        scale = Vec3::scale(scale, c->localScale());
-    }
+    pos = t.position();
+    rot = t.rotation();
+    scale = t.lossyScale();
 }
 
 /// Bitwise, so that a NaN field does not rebuild the shape at every step.
@@ -287,6 +267,7 @@ void Physics::Impl::build(PhysicsBody& b) {
     b.obj.reset();
     b.shapes.clear();
     worldPose(b.object->transform(), b.pos, b.rot, b.scale);
+    b.poseVersion = b.object->transform().worldVersion();
     b.layer = b.object->layer();
     b.dirty = false;
 
@@ -592,17 +573,22 @@ void Physics::Impl::syncBody(PhysicsBody& b) {
         build(b);
         return;
     }
-    Vec3 pos, scale;
-    Quat rot;
-    worldPose(b.object->transform(), pos, rot, scale);
-    if (scale != b.scale) {
-        build(b);
-        return;
-    }
     if (int layer = b.object->layer(); layer != b.layer) {
         b.layer = layer;
         b.obj->getBroadphaseHandle()->m_collisionFilterGroup = groupOf(layer);
     }
+    // Queries sync every body each time; most have not moved since the last one.
+    const Transform& t = b.object->transform();
+    const uint64_t version = t.worldVersion();
+    if (version == b.poseVersion) return;
+    Vec3 pos, scale;
+    Quat rot;
+    worldPose(t, pos, rot, scale);
+    if (scale != b.scale) {
+        build(b);
+        return;
+    }
+    b.poseVersion = version;
     if (pos != b.pos || rot != b.rot) {
         b.pos = pos;
         b.rot = rot;
@@ -665,6 +651,9 @@ void Physics::Impl::collectTouching(std::vector<TriggerPair>& out) {
         auto* ghost = static_cast<btPairCachingGhostObject*>(b.obj.get());
         btBroadphasePairArray& overlaps = ghost->getOverlappingPairCache()->getOverlappingPairArray();
         for (int i = 0; i < overlaps.size(); ++i) {
+            const auto* o0 = static_cast<const btCollisionObject*>(overlaps[i].m_pProxy0->m_clientObject);
+            const auto* o1 = static_cast<const btCollisionObject*>(overlaps[i].m_pProxy1->m_clientObject);
+            if (!Dispatcher::listened(PhysicsBody::of(o0), PhysicsBody::of(o1))) continue;  // no contacts kept
             btBroadphasePair* p = cache->findPair(overlaps[i].m_pProxy0, overlaps[i].m_pProxy1);
             if (!p || !p->m_algorithm) continue;
             manifolds.resize(0);
@@ -702,6 +691,8 @@ void Physics::Impl::writeBack() {
         t.setRotation(rot);
         Vec3 scale;
         worldPose(t, b.pos, b.rot, scale);  // as the Transform has it, for the next comparison
+        // A scale changed meanwhile still rebuilds the body at the next sync.
+        b.poseVersion = scale == b.scale ? t.worldVersion() : ~uint64_t{0};
     }
 }
 

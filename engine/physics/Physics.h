@@ -22,7 +22,9 @@
 // object first overlap, onTriggerExit after the step in which they stop (a little after the
 // shapes part: Bullet's contact threshold), or at once when either is switched off or destroyed.
 // Both objects' active and enabled components are called; an exception is logged and the other
-// calls go on.
+// calls go on. Contacts of a trigger are worked out only while one of the two objects has a
+// component whose type has a trigger call (GameObject::triggerListeners): such a component added
+// while the two already overlap gets an enter at the next step.
 //
 // Precision: queries are exact against the shapes, except that box and hull edges and corners
 // are rounded by Bullet's 4 cm collision margin (by at most 3 cm along a box's diagonal).

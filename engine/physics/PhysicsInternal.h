@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 
@@ -36,6 +37,7 @@ struct PhysicsBody {
     // What the Bullet object was built from / last placed at.
     Vec3 pos{}, scale{1, 1, 1};
     Quat rot{};
+    uint64_t poseVersion = ~uint64_t{0};  ///< the transform's world version pos, rot, scale were read at
     int layer = 0;
     Vec3 offset{};  ///< Bullet origin in the object's rotated, scaled frame (centre of mass)
     btTransform bodyXf = btTransform::getIdentity();  ///< Bullet pose last placed or written back
@@ -58,6 +60,9 @@ struct PhysicsBody {
         return child >= 0 && static_cast<size_t>(child) < children.size() ? children[static_cast<size_t>(child)]
                                                                           : nullptr;
     }
+    /// A component on this body's object, or on one of its colliders' objects, has a trigger
+    /// call: its trigger contacts are worth working out.
+    bool listens() const;
     bool hasColliders() const {
         if (!isRigid()) return collider != nullptr;
         for (Collider* c : children)
@@ -70,6 +75,14 @@ struct PhysicsBody {
     }
 };
 
+inline bool PhysicsBody::listens() const {
+    if (object->triggerListeners() > 0) return true;
+    if (isRigid())
+        for (const Collider* c : children)
+            if (c && c->gameObject().triggerListeners() > 0) return true;
+    return false;
+}
+
 /// A trigger contact: two colliders, `a` < `b`.
 struct TriggerPair {
     Collider* a = nullptr;
@@ -81,12 +94,20 @@ struct TriggerPair {
 };
 
 struct Physics::Impl {
-    /// Skips narrow phase between two static/kinematic objects (triggers are neither).
+    /// Skips narrow phase between two static/kinematic objects (triggers are neither), and
+    /// between a trigger and anything when neither side has a component with a trigger call
+    /// (no contact of theirs would reach anyone).
     struct Dispatcher : btCollisionDispatcher {
         using btCollisionDispatcher::btCollisionDispatcher;
         bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
             if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
+            if (!listened(PhysicsBody::of(a), PhysicsBody::of(b))) return false;
             return btCollisionDispatcher::needsCollision(a, b);
+        }
+        static bool listened(const PhysicsBody* a, const PhysicsBody* b) {
+            if (!a || !b) return true;
+            if (a->kind != PhysicsBody::Kind::Trigger && b->kind != PhysicsBody::Kind::Trigger) return true;
+            return a->listens() || b->listens();
         }
     };
 

@@ -45,9 +45,14 @@ bool FontAtlas::load(const std::string& path) {
                                       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
     for (const std::string& p : candidates) {
         if (p.empty()) continue;
-        std::ifstream f(p, std::ios::binary);
+        std::ifstream f(p, std::ios::binary | std::ios::ate);
         if (!f) continue;
-        std::vector<unsigned char> data((std::istreambuf_iterator<char>(f)), {});
+        // In one read of the whole file (a CJK font is several megabytes).
+        const std::streamoff size = f.tellg();
+        if (size <= 0) continue;
+        std::vector<unsigned char> data(static_cast<size_t>(size));
+        f.seekg(0);
+        if (!f.read(reinterpret_cast<char*>(data.data()), size)) continue;
         int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);  // a .ttc holds several fonts
         stbtt_fontinfo info{};
         if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) continue;

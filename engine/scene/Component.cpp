@@ -18,10 +18,6 @@ void Component::setEnabled(bool enabled) {
         SceneManager::get().deactivate(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return m_enabled && !m_destroying && m_object && m_object->activeInHierarchy();
-}
-
 std::string_view Component::typeName() const { return ComponentRegistry::get().nameOf(*this); }
 
 }  // namespace engine

@@ -230,7 +230,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto entry = std::make_unique<Entry>();
         entry->name = name;
-        entry->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        entry->create = [] { return std::unique_ptr<Component>(makeComponent<T>()); };
         if constexpr (requires(Fields<T> & f) { T::describeFields(f); }) {
             Fields<T> f(entry->fields);
             T::describeFields(f);

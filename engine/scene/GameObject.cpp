@@ -53,6 +53,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->m_object = this;
     m_components.push_back(std::move(component));
+    if (c->calls() & calls::kTriggers) ++m_triggerListeners;
     auto& sm = SceneManager::get();
     sm.registerComponent(*c);
     if (m_activeInHierarchy) sm.activate(*c);

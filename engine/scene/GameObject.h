@@ -42,7 +42,7 @@ public:
     template <class T, class... A>
     T* addComponent(A&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
-        return static_cast<T*>(addComponent(std::make_unique<T>(std::forward<A>(args)...)));
+        return static_cast<T*>(addComponent(makeComponent<T>(std::forward<A>(args)...)));
     }
     Component* addComponent(std::unique_ptr<Component> component);
 
@@ -60,6 +60,10 @@ public:
     template <class T>
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    /// Components here (enabled or not, not destroyed) whose type has a trigger call: physics
+    /// works out the trigger contacts of this object's colliders only while there are some, or
+    /// some on the other object.
+    int triggerListeners() const { return m_triggerListeners; }
 
     /// Queues destruction at the end of the frame (children too). onDisable and onDestroy run then.
     static void destroy(GameObject* object);
@@ -86,6 +90,7 @@ private:
     bool m_building = false;
     bool m_xray = false;
     int m_layer = 0;  ///< being instantiated: activation waits until the whole set exists
+    int m_triggerListeners = 0;
 };
 
 template <class T>
@@ -103,6 +108,10 @@ void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeInact
     for (auto& c : m_components)
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroying) out.push_back(t);
     for (Transform* c : m_transform.children()) c->gameObject().getComponentsInChildren<T>(out, includeInactive);
+}
+
+inline bool Component::isActiveAndEnabled() const {
+    return m_enabled && !m_destroying && m_object && m_object->activeInHierarchy();
 }
 
 template <class T>

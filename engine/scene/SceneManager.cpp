@@ -77,8 +77,14 @@ void SceneManager::invoke(Component& c, void (Component::*step)(), const char* p
 }
 
 void SceneManager::registerComponent(Component& c) {
-    c.m_scheduleIndex = m_schedule.size();
-    m_schedule.push_back(&c);
+    if (c.m_calls & calls::kUpdate) {
+        c.m_updateIndex = m_updates.list.size();
+        m_updates.list.push_back(&c);
+    }
+    if (c.m_calls & calls::kLateUpdate) {
+        c.m_lateIndex = m_lateUpdates.list.size();
+        m_lateUpdates.list.push_back(&c);
+    }
 }
 
 void SceneManager::activate(Component& c) {
@@ -118,17 +124,17 @@ void SceneManager::runStarts() {
 
 void SceneManager::runUpdates() {
     // Components added during the loop wait for the next frame (after their start).
-    size_t n = m_schedule.size();
+    const size_t n = m_updates.list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = m_schedule[i];
+        Component* c = m_updates.list[i];
         if (c && c->m_started && c->isActiveAndEnabled()) invoke(*c, &Component::update, "update");
     }
 }
 
 void SceneManager::runLateUpdates() {
-    size_t n = m_schedule.size();
+    const size_t n = m_lateUpdates.list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = m_schedule[i];
+        Component* c = m_lateUpdates.list[i];
         if (c && c->m_started && c->isActiveAndEnabled()) invoke(*c, &Component::lateUpdate, "lateUpdate");
     }
 }
@@ -138,13 +144,32 @@ void SceneManager::runLateUpdates() {
 void SceneManager::queueDestroy(GameObject& o) { m_destroyObjects.emplace_back(&o); }
 void SceneManager::queueDestroy(Component& c) { m_destroyComponents.emplace_back(&c); }
 
+void SceneManager::compact(PhaseList& phase, size_t Component::*index) {
+    if (phase.holes <= 64 || phase.holes * 2 <= phase.list.size()) return;
+    size_t w = 0;
+    for (Component* c : phase.list)
+        if (c) {
+            c->*index = w;
+            phase.list[w++] = c;
+        }
+    phase.list.resize(w);
+    phase.holes = 0;
+}
+
 void SceneManager::destroyComponentNow(Component& c) {
     if (c.m_destroying) return;
     deactivate(c);
     c.m_destroying = true;
+    if (c.m_calls & calls::kTriggers) --c.m_object->m_triggerListeners;
     if (c.m_awoken) invoke(c, &Component::onDestroy, "onDestroy");
-    m_schedule[c.m_scheduleIndex] = nullptr;
-    ++m_scheduleHoles;
+    if (c.m_updateIndex != SIZE_MAX) {
+        m_updates.list[c.m_updateIndex] = nullptr;
+        ++m_updates.holes;
+    }
+    if (c.m_lateIndex != SIZE_MAX) {
+        m_lateUpdates.list[c.m_lateIndex] = nullptr;
+        ++m_lateUpdates.holes;
+    }
     auto& list = m_startQueue;
     list.erase(std::remove(list.begin(), list.end(), &c), list.end());
 }
@@ -183,16 +208,8 @@ void SceneManager::flushDestroyed() {
         for (auto& ref : objs)
             if (GameObject* o = ref.get()) destroyNow(*o);
     }
-    if (m_scheduleHoles > 64 && m_scheduleHoles * 2 > m_schedule.size()) {
-        size_t w = 0;
-        for (Component* c : m_schedule)
-            if (c) {
-                c->m_scheduleIndex = w;
-                m_schedule[w++] = c;
-            }
-        m_schedule.resize(w);
-        m_scheduleHoles = 0;
-    }
+    compact(m_updates, &Component::m_updateIndex);
+    compact(m_lateUpdates, &Component::m_lateIndex);
     if (m_pendingLoad) performLoad();
 }
 
@@ -205,8 +222,10 @@ void SceneManager::reset() {
     for (auto& o : m_persistent->m_objects)
         if (!o->transform().parent()) roots.push_back(o.get());
     for (GameObject* r : roots) destroyNow(*r);
-    m_schedule.clear();
-    m_scheduleHoles = 0;
+    m_updates.list.clear();
+    m_updates.holes = 0;
+    m_lateUpdates.list.clear();
+    m_lateUpdates.holes = 0;
     m_startQueue.clear();
 }
 

@@ -78,17 +78,24 @@ public:
     static void setActiveFlag(GameObject& o, bool active);
 
 private:
+    struct PhaseList {
+        std::vector<Component*> list;
+        size_t holes = 0;
+    };
+
     SceneManager();
     void destroyNow(GameObject& o);
     void destroyComponentNow(Component& c);
+    void compact(PhaseList& phase, size_t Component::*index);
     void performLoad();
 
     std::unique_ptr<Scene> m_active;
     std::unique_ptr<Scene> m_persistent;
     SceneSource m_source;
 
-    std::vector<Component*> m_schedule;  ///< creation order; null where destroyed
-    size_t m_scheduleHoles = 0;
+    /// The components whose type has an update, and those with a late update, in creation order;
+    /// null where destroyed.
+    PhaseList m_updates, m_lateUpdates;
     std::vector<Component*> m_startQueue;
     std::vector<Component*> m_startBatch;
     std::vector<Ref<GameObject>> m_destroyObjects;

@@ -6,30 +6,42 @@
 
 namespace engine {
 
-Vec3 Transform::position() const {
-    if (!m_parent) return m_localPosition;
-    return m_parent->position() + m_parent->rotation().rotate(Vec3::scale(m_parent->lossyScale(), m_localPosition));
+void Transform::changed() {
+    // Those already stale have stale transforms below them: nothing further to mark.
+    if (m_stale) return;
+    m_stale = true;
+    ++m_version;
+    for (Transform* c : m_children) c->changed();
 }
 
-Vec3 Transform::lossyScale() const {
-    return m_parent ? Vec3::scale(m_parent->lossyScale(), m_localScale) : m_localScale;
+void Transform::refresh() const {
+    // The same arithmetic, in the same order, as working it out up the tree every time.
+    if (!m_parent) {
+        m_position = m_localPosition;
+        m_rotation = m_localRotation;
+        m_lossyScale = m_localScale;
+    } else {
+        const Vec3 parentScale = m_parent->lossyScale();
+        m_position = m_parent->position() + m_parent->rotation().rotate(Vec3::scale(parentScale, m_localPosition));
+        m_rotation = m_parent->rotation() * m_localRotation;
+        m_lossyScale = Vec3::scale(parentScale, m_localScale);
+    }
+    m_stale = false;
 }
 
 void Transform::setPosition(const Vec3& world) {
     if (!m_parent) {
-        m_localPosition = world;
+        setLocalPosition(world);
         return;
     }
     Vec3 rel = m_parent->rotation().inverse().rotate(world - m_parent->position());
     Vec3 s = m_parent->lossyScale();
     auto safe = [](float v) { return v == 0.0f ? 1.0f : v; };
-    m_localPosition = {rel.x / safe(s.x), rel.y / safe(s.y), rel.z / safe(s.z)};
+    setLocalPosition({rel.x / safe(s.x), rel.y / safe(s.y), rel.z / safe(s.z)});
 }
 
-Quat Transform::rotation() const { return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation; }
-
 void Transform::setRotation(const Quat& world) {
-    m_localRotation = m_parent ? m_parent->rotation().inverse() * world : world;
+    setLocalRotation(m_parent ? m_parent->rotation().inverse() * world : world);
 }
 
 void Transform::setParent(Transform* parent) {
@@ -42,6 +54,7 @@ void Transform::setParent(Transform* parent) {
     }
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
+    changed();
     m_owner->onParentChanged();
 }
 

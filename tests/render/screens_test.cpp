@@ -278,13 +278,17 @@ TEST_F(ScreensTest, ADuelShowsItsCountersAndEndsOnThePodium) {
     engine::Image8 play = Shot("duel-play", "--autoplay --at-frame 200");
     if (!m_skip.empty()) GTEST_SKIP() << m_skip;
     ASSERT_GT(play.width, 0);
-    // The live-snake counter top right (its green snake), the hint's bubble in the middle.
+    // The live-snake counter top right (its green snake).
     EXPECT_TRUE(Has(play, 0.74, 0.03, 0.86, 0.1, {90, 180, 90}, 40)) << "the counter's snake";
-    EXPECT_GT(Share(play, 0.25, 0.23, 0.75, 0.29, {255, 255, 255}, 40), 0.2) << "the duel's hint";
+    // The duel's hint tells the goal before the first step (the start screen).
+    ASSERT_EQ(scenario::Exec("prefs set Level 13" + data).code, 0);
+    engine::Image8 start = Shot("duel-start", "--at-frame 10");
+    ASSERT_GT(start.width, 0);
+    EXPECT_GT(Share(start, 0.25, 0.23, 0.75, 0.29, {255, 255, 255}, 40), 0.2) << "the duel's hint";
     // The counters' dark boxes over the children.
     EXPECT_GT(Share(play, 0.1, 0.2, 0.9, 0.35, {40, 30, 25}, 40), 0.01) << "a counter";
     ASSERT_EQ(scenario::Exec("prefs set Level 13" + data).code, 0);
-    engine::Image8 end = Shot("duel-podium", "--autoplay --at-frame 1280");
+    engine::Image8 end = Shot("duel-podium", "--autoplay --at-frame 1480");
     ASSERT_GT(end.width, 0);
     // The first place's golden top (its front is in the shade of the room's sun, behind it).
     EXPECT_GT(Share(end, 0.4, 0.55, 0.6, 0.58, {255, 210, 68}, 40), 0.5) << "the first place";

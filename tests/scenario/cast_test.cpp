@@ -62,7 +62,7 @@ TEST_F(CastTest, TheGuardCatchingTheChildFailsAChildPlayerAndWinsASnakePlayer) {
         const char* first;  // the guard's first deed
         const char* outcome;
     } cases[] = {
-        {"child", 3, "spank", "fail"},
+        {"child", 1, "spank", "fail"},
         {"snake", 1, "throw", "win"},
     };
     for (const Case& c : cases) {

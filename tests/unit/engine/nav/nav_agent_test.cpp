@@ -409,6 +409,51 @@ TEST_F(NavAgentTest, WalkerTakesTheShortcutARebuildOpens) {
     EXPECT_GT(StepUntil([&] { return !a->hasPath(); }, 4.0f), 0);
 }
 
+// A brain sets its destination every frame to a target that may move (a chase): the path is
+// planned again only when the target went far from where the last plan led, and the walker
+// still ends at the target's last place.
+struct MovingTarget {
+    const char* name;
+    Vec3 from, to;  ///< the target moves from `from` to `to` over `frames`, then stays
+    int frames;
+    int minPlans, maxPlans;
+};
+
+class NavMovingTargetTest : public NavAgentTest, public ::testing::WithParamInterface<MovingTarget> {};
+
+TEST_P(NavMovingTargetTest, PlansAgainOnlyWhenTheTargetReallyMoved) {
+    const MovingTarget& c = GetParam();
+    NavBuildInput walled = Floor();
+    walled.meshes.push_back(Box({-0.1f, 0, -6}, {0.1f, 2, 4.5f}));  // a wall, its door at the south end
+    ASSERT_TRUE(nav().buildNow(walled));
+    NavMeshAgent* a = Spawn("chaser", {-3, 0, -3});
+    Step();  // in the crowd on the new mesh
+    const uint64_t plans = nav().planCount();
+    const int frames = c.frames + static_cast<int>(8.0f / kDt);
+    for (int f = 0; f < frames; ++f) {
+        const float u = std::min(1.0f, static_cast<float>(f) / static_cast<float>(std::max(1, c.frames)));
+        ASSERT_TRUE(a->setDestination(c.from + (c.to - c.from) * u));
+        Step();
+    }
+    const uint64_t made = nav().planCount() - plans;
+    EXPECT_GE(made, static_cast<uint64_t>(c.minPlans));
+    EXPECT_LE(made, static_cast<uint64_t>(c.maxPlans));
+    EXPECT_LT(Flat(a->transform().position(), c.to), 0.1f) << "walked to where the target stopped";
+    EXPECT_FALSE(a->hasPath());
+}
+
+INSTANTIATE_TEST_SUITE_P(Chase, NavMovingTargetTest,
+                         ::testing::Values(
+                             // The same target every frame: one plan.
+                             MovingTarget{"Held", {-1, 0, -3}, {-1, 0, -3}, 1, 1, 1},
+                             // 1 cm a frame for 1.2 m: a plan every 15 cm or so, not one a frame.
+                             MovingTarget{"Creeps", {-2.5f, 0, 2}, {-2.5f, 0, 0.8f}, 120, 5, 12},
+                             // 1 m a frame: a plan every frame it moves.
+                             MovingTarget{"Jumps", {-2.5f, 0, -4}, {-2.5f, 0, 2}, 6, 6, 8},
+                             // 10 cm a frame, but across the wall: planned again, the way round by the door.
+                             MovingTarget{"StepsThroughAWall", {-0.4f, 0, -4}, {0.4f, 0, -4}, 8, 2, 8}),
+                         [](const ::testing::TestParamInfo<MovingTarget>& i) { return std::string(i.param.name); });
+
 TEST_F(NavAgentTest, AgentUnderANewObstacleIsPutBesideIt) {
     ASSERT_TRUE(nav().buildNow(Floor()));
     NavMeshAgent* a = Spawn("sitter", {0.2f, 0, 0});

@@ -396,6 +396,27 @@ TEST_F(PhysicsTest, ADynamicBoxFallsOntoTheFloorAndItsTransformFollows) {
     EXPECT_EQ(Overlap({0, 2, 0}, 0.3f, Physics::kAllLayers), 0);
 }
 
+// A body the step moved has its pose read back; the queries after it still see what code does
+// to its transform next (scaled, then moved), and a body no one moved stays where it was.
+TEST_F(PhysicsTest, QueriesAfterAStepSeeABodyScaledOrMovedByCode) {
+    Floor();
+    BoxCollider* box = Box("Crate", {0, 3, 0}, {0.5f, 0.5f, 0.5f});
+    box->gameObject().addComponent<Rigidbody>();
+    BoxCollider* still = Box("Still", {6, 2, 0}, {1, 1, 1});
+    Frames(5);
+    const Vec3 at = box->transform().position();
+    ASSERT_LT(at.y, 3.0f);
+    EXPECT_EQ(Overlap(at + Vec3{0.9f, 0, 0}, 0.05f, Physics::kAllLayers), 0);
+    box->transform().setLocalScale({4, 4, 4});
+    EXPECT_EQ(Overlap(at + Vec3{0.9f, 0, 0}, 0.05f, Physics::kAllLayers), 1) << "half size 0.25 * 4";
+    box->transform().setPosition(at + Vec3{0, 0, 3});
+    EXPECT_EQ(Overlap(at + Vec3{0.9f, 0, 3}, 0.05f, Physics::kAllLayers), 1);
+    EXPECT_EQ(Overlap(at + Vec3{0.9f, 0, 0}, 0.05f, Physics::kAllLayers), 0);
+    EXPECT_EQ(Overlap({6, 2, 0}, 0.2f, Physics::kAllLayers), 1);
+    still->transform().setPosition({6, 2, 4});
+    EXPECT_EQ(Overlap({6, 2, 0}, 0.2f, Physics::kAllLayers), 0);
+}
+
 TEST_F(PhysicsTest, AddForcePushesABoxForOneStepAndItTipsOver) {
     Floor();
     // A tall box standing on the floor; a push at its centre slides it, friction tips it.
@@ -551,6 +572,27 @@ TEST_F(TriggerTest, WalkingThroughATriggerEntersOnceThenExitsOnceOnBothObjects) 
         GameObject::destroy(w);
         SceneManager::get().flushDestroyed();
     }
+}
+
+// Trigger contacts are worked out only where a component on either object has a trigger call:
+// a trigger no one listens to costs nothing, and one listener on either side is enough.
+TEST_F(PhysicsTest, TriggerContactsReachAListenerOnEitherSideOnly) {
+    BoxCollider* zone = Box("Zone", {0, 1, 0}, {2, 2, 2});
+    zone->isTrigger = true;
+    GameObject* walker = Object("Walker", {-4, 0.9f, 0});
+    walker->addComponent<CapsuleCollider>()->radius = 0.3f;
+    GameObject* bystander = Object("Bystander", {0, 0.9f, 0});  // inside the zone, no listener
+    bystander->addComponent<SphereCollider>()->radius = 0.3f;
+    auto* counter = walker->addComponent<TriggerCounter>();  // the zone itself does not listen
+    for (float x = -4; x <= 4; x += 0.05f) {
+        walker->transform().setPosition({x, 0.9f, 0});
+        Frames(1);
+    }
+    EXPECT_EQ(counter->calls, (std::vector<std::string>{"enter Zone", "exit Zone"}));
+    // A listener that comes while the two overlap hears of it at the next step.
+    auto* late = bystander->addComponent<TriggerCounter>();
+    Frames(1);
+    EXPECT_EQ(late->calls, (std::vector<std::string>{"enter Zone"}));
 }
 
 TEST_F(TriggerTest, SwitchingEitherSideOffOrDestroyingItExits) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
@@ -38,6 +40,21 @@ protected:
     void onDisable() override { g_journal += tag() + "disable "; }
     void onDestroy() override { g_journal += tag() + "destroy "; }
 };
+
+// Types with some of the per-frame and trigger calls, for the frame's lists.
+class NoCalls : public engine::Component {
+protected:
+    void awake() override {}
+};
+class LateOnly : public engine::Component {
+public:
+    void lateUpdate() override { g_journal += gameObject().name() + ".late "; }
+};
+class Listening : public engine::Component {
+public:
+    void onTriggerExit(engine::Collider&) override {}
+};
+class CountingHeir : public Counting {};
 
 class LifecycleTest : public ::testing::Test {
 protected:
@@ -162,4 +179,57 @@ TEST_F(LifecycleTest, BadSceneFilesAreRefusedWithAReason) {
     }
 }
 
+}  // namespace
+
+namespace {
+TEST(ComponentCalls, TheCompilerSeesWhichCallsATypeHas) {
+    using namespace engine::calls;
+    struct Case {
+        const char* type;
+        uint8_t seen, expected;
+    };
+    const Case cases[] = {
+        {"no calls", engine::callsOf<NoCalls>(), 0},
+        {"update and late update kept protected", engine::callsOf<Counting>(), kUpdate | kLateUpdate},
+        {"a late update", engine::callsOf<LateOnly>(), kLateUpdate},
+        {"a trigger exit", engine::callsOf<Listening>(), kTriggers},
+        {"inherited", engine::callsOf<CountingHeir>(), kUpdate | kLateUpdate},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.seen, c.expected) << c.type;
+}
+
+TEST_F(LifecycleTest, ComponentsKnowTheirCallsHoweverTheyAreMade) {
+    auto& r = engine::ComponentRegistry::get();
+    if (!r.has("LateOnly")) r.add<LateOnly>("LateOnly");
+    GameObject* o = SceneManager::get().createObject("A");
+    EXPECT_EQ(o->addComponent<NoCalls>()->calls(), 0);
+    EXPECT_EQ(o->addComponent(r.create("LateOnly"))->calls(), engine::calls::kLateUpdate);
+    // Made without its type in sight: every call counts as present.
+    EXPECT_EQ(o->addComponent(std::make_unique<NoCalls>())->calls(), engine::calls::kAll);
+}
+
+TEST_F(LifecycleTest, FrameCallsKeepCreationOrderAcrossTypesAndManyDestroys) {
+    auto& sm = SceneManager::get();
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 300; ++i) {
+        GameObject* o = sm.createObject("O" + std::to_string(i));
+        if (i % 3 == 0) o->addComponent<Counting>();
+        if (i % 3 == 1) o->addComponent<LateOnly>();
+        o->addComponent<NoCalls>();
+        objects.push_back(o);
+    }
+    // All but every tenth go: the lists drop their holes and keep the order.
+    for (int i = 0; i < 300; ++i)
+        if (i % 10) GameObject::destroy(objects[i]);
+    Frame();
+    g_journal.clear();
+    Frame();
+    std::string updates, lates;
+    for (int i = 0; i < 300; i += 10) {
+        const std::string n = "O" + std::to_string(i);
+        if (i % 3 == 0) updates += n + ".update ";
+        if (i % 3 != 2) lates += n + ".late ";
+    }
+    EXPECT_EQ(g_journal, updates + lates);
+}
 }  // namespace
