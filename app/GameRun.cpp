@@ -34,6 +34,7 @@
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
 #include "match/LevelStart.h"
+#include "ui/BackKey.h"
 #include "ui/SetLocalPlayer.h"
 #include "ui/UIPanelManager.h"
 #include "ui/UIPanelType.h"
@@ -251,11 +252,16 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
     engine::NavWorld::get().setSynchronous(cl.headless || cl.fixedStep);
     BaseAI::DrivePlayer() = cl.autoplay;
     if (cl.side) SetLocalPlayer::PreferredSide() = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;
+    bool backQuits = false;
     app.addPhaseStep(engine::Application::Phase::Input, [&] {
         // Unscaled: a tester's steps go on while the game is paused.
         if (script) script->run(engine::Time::frameCount(), engine::Time::unscaledTime(), handlers);
         drag.step();
         if (cl.autoplay) autoplay.step();
+        // The back key: closes the panel on top, or quits from the start screen.
+        const engine::Keyboard& keys = engine::Keyboard::get();
+        if ((keys.getKeyDown("escape") || keys.getKeyDown("ac back")) && PressBack() == BackResult::Quit)
+            backQuits = true;
     });
     if (hooks.render) app.addPhaseStep(engine::Application::Phase::Render, hooks.render);
 
@@ -284,12 +290,14 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
             stopped = true;
             break;
         }
+        if (backQuits) break;
         if (length.untilResult && summary.results >= 1) break;
         if (length.byLevels && advances >= *cl.levels) break;
     }
 
     // 6. The verdict, and what is kept.
-    JudgeTheEnd(cl, hooks, length, stopped, summary);
+    // A player who quits with the back key has ended the run the way a player may.
+    if (!backQuits) JudgeTheEnd(cl, hooks, length, stopped, summary);
     summary.level = LevelScenes::level().Value();
     store.save();
     summary.storeOpened = true;

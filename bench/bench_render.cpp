@@ -138,6 +138,7 @@ static void BM_LevelFrame(benchmark::State& state) {
     state.counters["cpu_ms"] = benchmark::Counter(frames ? cpu * 1000.0 / static_cast<double>(frames) : 0);
     state.counters["draw_calls"] = benchmark::Counter(renderer.stats().drawCalls);
     state.counters["triangles"] = benchmark::Counter(renderer.stats().triangles);
+    state.counters["state_changes"] = benchmark::Counter(renderer.stats().stateChanges);
     state.counters["renderers"] =
         benchmark::Counter(static_cast<double>(engine::MeshRenderer::activeRenderers().size()));
     state.counters["allocs_per_frame"] = benchmark::Counter(frames ? static_cast<double>(allocs) / frames : 0);

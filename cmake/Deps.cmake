@@ -34,3 +34,7 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
 # tweeny: header only (its easing curves).
 find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h REQUIRED)
+
+# Models: glTF 2.0 files read and written by tinygltf, their meshes reordered by meshoptimizer.
+find_package(TinyGLTF REQUIRED CONFIG)
+find_package(meshoptimizer REQUIRED CONFIG)

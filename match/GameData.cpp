@@ -91,3 +91,5 @@ int GameData::GetShowDebug() { return readInt(PrefKeys::ShowDebug); }
 void GameData::SetShowDebug(int value) { engine::prefs().setInt(PrefKeys::ShowDebug, value); }
 int GameData::GetCanShake() { return readInt(PrefKeys::CanShake); }
 void GameData::SetCanShake(int value) { engine::prefs().setInt(PrefKeys::CanShake, value); }
+int GameData::GetFlipHintSeen() { return readInt(PrefKeys::FlipHintSeen); }
+void GameData::SetFlipHintSeen(int value) { engine::prefs().setInt(PrefKeys::FlipHintSeen, value); }

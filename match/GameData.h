@@ -37,4 +37,7 @@ public:
     static void SetShowDebug(int value);
     static int GetCanShake();
     static void SetCanShake(int value);
+    /// 1 once the player has been shown how to flip furniture.
+    static int GetFlipHintSeen();
+    static void SetFlipHintSeen(int value);
 };

@@ -57,9 +57,9 @@ PrefKeyInfo textKey(std::string_view key, std::string_view def) {
     return info;
 }
 
-const std::array<PrefKeyInfo, 17>& table() {
+const std::array<PrefKeyInfo, 18>& table() {
     // Built on first use because the language default comes from the environment.
-    static const std::array<PrefKeyInfo, 17> keys = {
+    static const std::array<PrefKeyInfo, 18> keys = {
         intKey(PrefKeys::Coin, 0),
         intKey(PrefKeys::Level, 1),
         intKey(PrefKeys::RandomLevel, 1),
@@ -77,6 +77,7 @@ const std::array<PrefKeyInfo, 17>& table() {
         floatKey(PrefKeys::MusicVolume, 1.0f),
         floatKey(PrefKeys::SoundVolume, 1.0f),
         textKey(PrefKeys::LocalizationLanguage, deviceCulture()),
+        intKey(PrefKeys::FlipHintSeen, 0),
     };
     return keys;
 }

@@ -28,6 +28,8 @@ struct PrefKeys {
     static constexpr std::string_view MusicVolume = "MusicVolume";
     static constexpr std::string_view SoundVolume = "SoundVolume";
     static constexpr std::string_view LocalizationLanguage = "Localization.language";
+    /// 1 once the HUD has shown how to flip furniture (a first-time player's hint).
+    static constexpr std::string_view FlipHintSeen = "FlipHintSeen";
 };
 
 struct PrefKeyInfo {

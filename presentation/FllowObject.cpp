@@ -1,6 +1,7 @@
 #include "presentation/FllowObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "characters/BaseControl.h"
 #include "core/RunState.h"
@@ -43,7 +44,9 @@ void FllowObject::StartView() {
     engine::Camera* c = cam();
     if (!c) return;
     engine::Ref<engine::Camera> ref(c);
-    engine::Tweens::get().start(c, {c->fieldOfView, 90.0f, 1.0f, engine::Ease::OutQuad, engine::Loop::None, c},
+    const FllowObject* f = Get(0);
+    const float wide = f ? f->startFieldOfView : 90.0f;
+    engine::Tweens::get().start(c, {c->fieldOfView, wide, 1.0f, engine::Ease::OutQuad, engine::Loop::None, c},
                                 [ref](float v) {
                                     if (auto* cc = ref.get()) cc->setFieldOfView(v);
                                 });
@@ -87,7 +90,7 @@ void FllowObject::lateUpdate() {
     if (!UseFllow || !gm || gm->IsGameOver()) return;
     auto* t = target.get();
     if (!t || !gm->localPlayer()) return;
-    Vec3 want = t->transform().position() + Offset();
+    Vec3 want = Confined(t->transform().position() + Offset());
     float k = std::clamp(engine::Time::deltaTime() * speed, 0.0f, 1.0f);
     transform().setPosition(Vec3::lerp(transform().position(), want, k));
 }
@@ -95,8 +98,44 @@ void FllowObject::lateUpdate() {
 void FllowObject::FllowNow() {
     auto* t = target.get();
     if (!t) return;
-    transform().setPosition(t->transform().position() + Offset());
     transform().setEulerAngles(cameraRot);
+    transform().setPosition(Confined(t->transform().position() + Offset()));
+}
+
+Vec3 FllowObject::Confined(const Vec3& wanted) const {
+    if (!(confineMax.x > confineMin.x && confineMax.z > confineMin.z)) return wanted;
+    const auto* c = gameObject().getComponent<engine::Camera>();
+    if (!c) return wanted;
+    const engine::Quat rot = transform().rotation();
+    const Vec3 f = rot.rotate({0, 0, 1}), r = rot.rotate({1, 0, 0}), u = rot.rotate({0, 1, 0});
+    const float tanY = std::tan(c->fieldOfView * 0.5f * 3.14159265f / 180.0f), tanX = tanY * c->aspect;
+    // Where the sight line through a point of the screen (-1..1 each way) meets the height y,
+    // relative to the camera; false when it never comes down to it.
+    auto meet = [&](float sx, float sy, float y, float& dx, float& dz) {
+        const Vec3 d = f + r * (sx * tanX) + u * (sy * tanY);
+        if (d.y > -1e-4f) return false;
+        const float k = (y - wanted.y) / d.y;
+        if (k < 0) return false;
+        dx = d.x * k, dz = d.z * k;
+        return true;
+    };
+    Vec3 out = wanted;
+    // Along x: the middle row's ends on the floor.
+    float lx = 0, lz = 0, rx = 0, rz = 0;
+    if (meet(-1, 0, confineMin.y, lx, lz) && meet(1, 0, confineMin.y, rx, rz)) {
+        const float lo = confineMin.x - std::min(lx, rx), hi = confineMax.x - std::max(lx, rx);
+        out.x = lo <= hi ? std::clamp(out.x, lo, hi) : (confineMin.x + confineMax.x - lx - rx) * 0.5f;
+    }
+    // Along z: the top edge's sight line over the far wall, the bottom edge on the floor (for a
+    // camera on the near side looking across, as the levels have it).
+    float tx = 0, tz = 0, bx = 0, bz = 0;
+    const bool top = meet(0, 1, confineMax.y, tx, tz), bottom = meet(0, -1, confineMin.y, bx, bz);
+    if (top && bottom) {
+        const float far = std::min(tz, bz), near = std::max(tz, bz);
+        const float lo = confineMin.z - confineSlack - far, hi = confineMax.z - near;
+        out.z = lo <= hi ? std::clamp(out.z, lo, hi) : (lo + hi) * 0.5f;
+    }
+    return out;
 }
 
 void FllowObject::FailEndCamPoint() {
@@ -117,7 +156,11 @@ void FllowObject::describeFields(engine::Fields<FllowObject>& f) {
         .add("snakeOffset", &FllowObject::snakeOffset)
         .add("cameraRot", &FllowObject::cameraRot)
         .add("InstanceIndex", &FllowObject::InstanceIndex)
-        .add("speed", &FllowObject::speed);
+        .add("speed", &FllowObject::speed)
+        .add("confineMin", &FllowObject::confineMin)
+        .add("confineMax", &FllowObject::confineMax)
+        .add("confineSlack", &FllowObject::confineSlack)
+        .add("startFieldOfView", &FllowObject::startFieldOfView);
 }
 
 CamParm CameraSetting::Current() const {

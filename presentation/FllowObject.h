@@ -2,6 +2,11 @@
 // The level's main camera: trails the player's character from above and in front at a side's
 // offset, easing towards it every frame; snaps to it on binding; widens for the start screen,
 // narrows at the match start and flies to a close-up at the end. Cameras register by index.
+//
+// Framing: with a room to keep to (confineMin/confineMax, set by the level), the place it
+// trails to is held back so that the view's edges stay on the room: the middle row's ends and
+// the bottom edge on its floor, the top edge's sight line over the far wall at most
+// `confineSlack` past it. A room narrower than the view keeps the camera on its middle.
 #include <map>
 
 #include "engine/math/Vec.h"
@@ -21,6 +26,16 @@ public:
     int InstanceIndex = 0;
     bool UseFllow = true;
     float speed = 15.0f;
+    /// The room and its walls, outer faces, in world x and z; y: the floor's height (min) and the
+    /// walls' (max). Not kept to while max is not beyond min.
+    engine::Vec3 confineMin{}, confineMax{};
+    /// Metres the far edge's sight line may pass over the far wall.
+    float confineSlack = 0.6f;
+    /// The start screen's wide view (StartView), degrees.
+    float startFieldOfView = 90.0f;
+
+    /// Where the camera may stand to show `wanted` (a camera place) within the room.
+    engine::Vec3 Confined(const engine::Vec3& wanted) const;
 
     static engine::Camera* cam();
     static void Add(FllowObject* camera);

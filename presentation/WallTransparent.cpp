@@ -17,10 +17,10 @@ const char* ColorProperty(engine::Material& m) { return m.hasColor("_MainColor")
 
 void WallTransparent::start() { layerMask = engine::Layers::bitOf(engine::Layers::nameToLayer("Wall")); }
 
-void WallTransparent::SetWallAlpha(engine::MeshRenderer* renderer, float value) {
-    if (!renderer) return;
+namespace {
+void SetAlpha(engine::MeshRenderer& renderer, float value) {
     // Each renderer owns its material, so the other walls stay opaque.
-    engine::Material& m = renderer->material();
+    engine::Material& m = renderer.material();
     const char* prop = ColorProperty(m);
     engine::Color c = m.getColor(prop);
     c.a = value;
@@ -32,18 +32,38 @@ void WallTransparent::SetWallAlpha(engine::MeshRenderer* renderer, float value) 
         m.setColor("_DiffuseColor", d);
     }
 }
+}  // namespace
+
+void WallTransparent::SetWallAlpha(engine::MeshRenderer* renderer, float value) {
+    if (renderer) SetAlpha(*renderer, value);
+}
+
+engine::MeshRenderer* WallTransparent::WallLook(engine::GameObject& wall) {
+    if (auto* r = wall.getComponent<engine::MeshRenderer>()) return r;
+    for (engine::Transform* c : wall.transform().children())
+        if (auto* r = c->gameObject().getComponent<engine::MeshRenderer>()) return r;
+    return nullptr;
+}
+
+void WallTransparent::SetWallLookAlpha(engine::GameObject& wall, float value) {
+    // A wall shows in its own renderer and in the objects on it (its faces, its top): they fade
+    // together.
+    SetWallAlpha(wall.getComponent<engine::MeshRenderer>(), value);
+    for (engine::Transform* c : wall.transform().children())
+        SetWallAlpha(c->gameObject().getComponent<engine::MeshRenderer>(), value);
+}
 
 void WallTransparent::ClearTargetWallTrans() {
-    if (auto* w = m_targetWall.get()) SetWallAlpha(w->gameObject().getComponent<engine::MeshRenderer>(), 1.0f);
+    if (auto* w = m_targetWall.get()) SetWallLookAlpha(w->gameObject(), 1.0f);
     m_targetWall = nullptr;
 }
 
 void WallTransparent::update() {
     if (auto* w = m_targetWall.get()) {
-        if (auto* r = w->gameObject().getComponent<engine::MeshRenderer>()) {
+        if (auto* r = WallLook(w->gameObject())) {
             float a = r->material().getColor(ColorProperty(r->material())).a;
             a += (minAlpha - a) * std::min(1.0f, engine::Time::deltaTime() * 10.0f);
-            SetWallAlpha(r, a);
+            SetWallLookAlpha(w->gameObject(), a);
         }
     }
     GameManager* gm = GameManager::Existing();

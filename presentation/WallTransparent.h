@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
+class GameObject;
 class MeshRenderer;
 }  // namespace engine
 
@@ -18,6 +19,10 @@ public:
 
     void ClearTargetWallTrans();
     static void SetWallAlpha(engine::MeshRenderer* renderer, float value);
+    /// The renderer a wall's opacity is read from: its own, or the first on the objects on it.
+    static engine::MeshRenderer* WallLook(engine::GameObject& wall);
+    /// The opacity of everything that shows the wall: its renderer and those on its objects.
+    static void SetWallLookAlpha(engine::GameObject& wall, float value);
     engine::Collider* targetWall() const { return m_targetWall.get(); }
 
 protected:

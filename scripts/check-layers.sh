@@ -3,7 +3,8 @@
 #  - the game's folders depend one way: core <- characters <- match <- presentation, services
 #    <- ui <- app (a folder includes only lower ones and itself);
 #  - engine/ includes nothing of the game and names none of the game's component types;
-#  - library headers are included only inside engine/ (and by tools, tests and benchmarks).
+#  - library headers are included only inside engine/ (and by tools, tests and benchmarks);
+#  - tinygltf and meshoptimizer only inside engine/render.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,8 +36,13 @@ fi
 
 # 3. Libraries stay behind engine/.
 grep -rnE --include='*.h' --include='*.cpp' \
-    '^\s*#\s*include\s+[<"](SDL|GLES|EGL|epoxy|btBullet|Bullet|Recast|Detour|sqlite3|stb_|nlohmann|tweeny)' $game |
+    '^\s*#\s*include\s+[<"](SDL|GLES|EGL|epoxy|btBullet|Bullet|Recast|Detour|sqlite3|stb_|nlohmann|tweeny|tiny_gltf|meshoptimizer)' $game |
     sed 's/$/  <- a library header outside engine\//' >> "$out"
+
+# 4. The model libraries belong to engine/render alone (tools write models through it).
+grep -rnE --include='*.h' --include='*.cpp' '^\s*#\s*include\s+[<"](tiny_gltf|meshoptimizer)' \
+    engine tools tests bench $game | grep -v '^engine/render/' |
+    sed 's/$/  <- a model library header outside engine\/render/' >> "$out"
 
 if [ -s "$out" ]; then
     sed 's/^/check-layers: /' "$out"

@@ -10,6 +10,7 @@ PACKAGES=(
   nlohmann-json3-dev libstb-dev libsqlite3-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei xvfb xauth libgl1-mesa-dri libegl-dev libgles-dev
+  libtinygltf-dev libmeshoptimizer-dev
   clang-format clang-tidy
   clang libclang-rt-14-dev glslang-tools
 )

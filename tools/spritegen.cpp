@@ -518,14 +518,47 @@ Picture setting() {
     return pic;
 }
 
+// A speech bubble as wide as the hints it carries, its tail low on the left; its text goes in
+// the body (the templates keep their labels off the tail), with nothing drawn under it.
 Picture hint() {
-    Picture pic(256, 256);
-    const std::vector<V2> tail{{78, 170}, {124, 170}, {62, 236}};
-    auto bubble = [&](V2 p) { return unite(roundBox(p, {128, 106}, {112, 80}, 44), polygon(p, tail) - 4.0f); };
-    pic.shadow(bubble, {0, 7}, 8, 0.35f);
+    Picture pic(512, 160);
+    const std::vector<V2> tail{{92, 112}, {150, 112}, {70, 154}};
+    auto bubble = [&](V2 p) { return unite(roundBox(p, {256, 64}, {238, 52}, 40), polygon(p, tail) - 4.0f); };
+    pic.shadow(bubble, {0, 5}, 6, 0.35f);
     pic.fill([&](V2 p) { return bubble(p) - 5.0f; }, hex(0xF9A825));
-    pic.fillGradient(bubble, hex(0xFFFFFF), hex(0xFFF3D6), 26, 236);
-    for (float x : {84.0f, 128.0f, 172.0f}) pic.fill([=](V2 p) { return circle(p, {x, 106}, 14); }, hex(0xF9A825));
+    pic.fillGradient(bubble, hex(0xFFFFFF), hex(0xFFF3D6), 10, 118);
+    return pic;
+}
+
+// A title banner: a wide pill with an orange rim, for the result screens' and rewards' titles.
+Picture banner() {
+    Picture pic(512, 128);
+    auto pill = [](V2 p) { return roundBox(p, {256, 60}, {240, 48}, 46); };
+    pic.shadow(pill, {0, 5}, 6, 0.35f);
+    pic.fill([&](V2 p) { return pill(p) - 6.0f; }, hex(0xF9A825));
+    pic.fillGradient(pill, hex(0xFFFFFF), hex(0xFFF0CC), 14, 106);
+    gloss(pic, pill, 16, 56, 0.35f);
+    return pic;
+}
+
+// The multiplier dial of the win screen: a half disc, its foot at the bottom middle, in zones
+// by the angle from upright (x5 up to 23 degrees, x4 to 46, x3 to 69, x2 beyond), as the win
+// panel counts them; the labels and the needle are widgets over it.
+Picture meter() {
+    Picture pic(512, 272);
+    const V2 c{256, 262};
+    auto dial = [=](V2 p) { return std::max(circle(p, c, 246), p.y - c.y); };
+    pic.shadow(dial, {0, 5}, 6, 0.35f);
+    pic.fill([&](V2 p) { return dial(p) - 6.0f; }, hex(0x5D4037));
+    const Rgba zones[4] = {hex(0x66BB6A), hex(0xC0CA33), hex(0xFFA726), hex(0xEF5350)};
+    pic.fill(dial, [&](V2 p) {
+        const float a = std::fabs(std::atan2(p.x - c.x, c.y - p.y)) * 180.0f / kPi;
+        const int zone = a < 23 ? 0 : a < 46 ? 1 : a < 69 ? 2 : 3;
+        // Paler towards the middle, so the labels on the outer ring read well.
+        return mix(zones[zone], hex(0xFFFFFF), 0.35f * (1.0f - len(p - c) / 246.0f));
+    });
+    pic.fill([=](V2 p) { return circle(p, c, 34); }, hex(0x4E342E));
+    gloss(pic, dial, 16, 140, 0.25f);
     return pic;
 }
 
@@ -712,6 +745,8 @@ const Sprite kSprites[] = {
     {"Sprites/Skin", skin},
     {"Sprites/Setting", setting},
     {"Sprites/Hint", hint},
+    {"Sprites/Banner", banner},
+    {"Sprites/Meter", meter},
     {"Sprites/Arrow", arrow},
     {"Sprites/Warning", warning},
     {"Icon/Child0",

@@ -1,5 +1,6 @@
 #include "ui/GamePanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -13,6 +14,7 @@
 #include "engine/resources/Json.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/DelayedCalls.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -80,6 +82,10 @@ void GamePanel::awake() {
         m_Btn_Setting = bind->get<engine::Button>(22);
     }
     if (m_Txt_CoinValue) m_Txt_CoinValue->setText(std::to_string(GameData::GetCoin()));
+    auto objectOf = [](engine::Component* c) { return c ? &c->gameObject() : nullptr; };
+    engine::Transform* flip = transform().find("m_Img_FlipHint");
+    m_hints.Bind(objectOf(m_Img_RunAway), objectOf(m_Img_EatThem), objectOf(m_Img_EatMoreSnacks),
+                 flip ? &flip->gameObject() : nullptr);
     m_HGroup_Childs().clear();
     if (m_HGroup_PlayerGroup)
         for (engine::Transform* c : m_HGroup_PlayerGroup->transform().children())
@@ -162,12 +168,18 @@ void GamePanel::SetSnakeState(int index, bool isShow) {
 void GamePanel::SetSnakeCount() {
     GameManager* gm = GameManager::Existing();
     if (!gm) return;
-    int n = static_cast<int>(gm->SnackList().size());
-    if (n - 1 <= 0) return;
-    for (int i = MaxSnackCount() - 1; i >= n - 1; --i)
+    // One icon a snake: counting every character but one is wrong as soon as a level holds two
+    // children (or a child and an animal).
+    int n = 0;
+    for (const BaseControl* c : gm->SnackList())
+        if (c && c->IsSnack()) ++n;
+    if (n <= 0) return;
+    for (int i = MaxSnackCount() - 1; i >= n; --i)
         if (i < static_cast<int>(m_HGroup_Childs().size()))
             if (auto* o = m_HGroup_Childs()[static_cast<size_t>(i)].get()) o->setActive(false);
-    SnakeCount() = n - 1;
+    SnakeCount() = n;
+    if (auto& log = engine::EventLog::get(); log.enabled())
+        log.write("hud", engine::Json{{"op", "snakes"}, {"icons", std::min(n, MaxSnackCount())}});
 }
 
 void GamePanel::OnEatSnake(BaseControl*, BaseControl*) {
@@ -194,17 +206,9 @@ void GamePanel::update() {
     GameManager* gm = GameManager::Existing();
     if (!gm) return;
     BaseControl* player = gm->localPlayer();
-    // 1. The hint: eat more snakes than the rival in a duel, else the side's own.
+    // 1. The hints: the goal (a duel's own) until the first step, the flip once.
     const bool podium = GameManager::IsPodiumLevel();
-    ShowIfChanged(m_Img_EatMoreSnacks, podium);
-    if (podium) {
-        ShowIfChanged(m_Img_RunAway, false);
-        ShowIfChanged(m_Img_EatThem, false);
-    } else if (player) {
-        bool snake = player->IsSnack();
-        ShowIfChanged(m_Img_RunAway, snake);
-        ShowIfChanged(m_Img_EatThem, !snake);
-    }
+    m_hints.Update(*gm, player, podium, engine::Time::unscaledDeltaTime());
     float now = gm->NowTime.Value();
     if (now >= 10.0f) {
         if (m_Txt_TimeRunOut && m_Txt_TimeRunOut->gameObject().activeSelf()) SetShown(m_Txt_TimeRunOut, false);
@@ -246,6 +250,7 @@ void GamePanel::OnEnter() {
         ++SnakeCount();
     } else {
         ResetState();
+        m_hints.Reset();
         SetShown(m_Btn_Play, true);
         SetShown(m_Rect_DownGroup, true);
         if (LevelScenes::level().Value() >= 4) SetShown(m_Btn_Skin, true);
@@ -314,8 +319,13 @@ void GamePanel::StartGame() {
     SetShown(m_Btn_Setting, false);
     if (JoystickPanel* j = JoystickPanel::Instance()) j->gameObject().setActive(true);
     if (FllowObject* cam = FllowObject::Get(0)) cam->speed = 20.0f;
-    if (GameManager* gm = GameManager::Instance()) gm->GameStart();
+    if (GameManager* gm = GameManager::Instance()) {
+        m_hints.OnPlay(gm->localPlayer());
+        gm->GameStart();
+    }
 }
+
+bool GamePanel::IsStartScreen() const { return m_Btn_Play && m_Btn_Play->gameObject().activeInHierarchy(); }
 
 // --- the side choice ------------------------------------------------------------------------
 

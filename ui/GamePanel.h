@@ -10,6 +10,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
+#include "ui/MatchHints.h"
 #include "ui/PanelComponent.h"
 
 class BaseControl;
@@ -41,6 +42,8 @@ public:
     void ChosePlayer(ChildOrSnack type);
     /// The overlay is shown and takes touches.
     bool IsChoseShown() const;
+    /// The start screen is up: Play waits to be pressed.
+    bool IsStartScreen() const;
 
     /// "mm:ss" of the remaining seconds, rounded up to a whole second (75.2 s gives 01:16).
     static std::string FormatCountdown(float seconds);
@@ -58,7 +61,7 @@ public:
     void AddGameTime();
     void ResetState();
     void SetSnakeState(int index, bool isShow);
-    /// Hides the icons beyond the level's snakes (levels of at most 6 characters).
+    /// Shows one icon a snake of the level and hides the rest (levels of at most 6 characters).
     static void SetSnakeCount();
     /// The icons the HUD has, and the index past the last green one (the run's).
     static int& MaxSnackCount();
@@ -80,7 +83,8 @@ private:
     static std::vector<engine::Ref<engine::GameObject>>& m_HGroup_Childs();
     std::unique_ptr<BindableProperty<int>> m_CoinValue;
     int m_shownSeconds = -1;  ///< the whole seconds the text shows; redrawn only when they change
-    int m_shownLive = -1;     ///< the live snakes the duel's counter shows
+    MatchHints m_hints;
+    int m_shownLive = -1;  ///< the live snakes the duel's counter shows
 
     // Bound by position from the template's binding list, in this order.
     engine::Image* m_Img_image = nullptr;

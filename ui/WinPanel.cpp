@@ -208,10 +208,11 @@ void WinPanel::DropRewardVisit() {
 void WinPanel::PlaceNeedle() {
     if (!m_Img_needle) return;
     m_Img_needle->transform().setLocalEulerAngles(m_curEluer);
-    // Our interface draws no rotation: the needle also slides along the meter, whose marks
-    // stand where the multipliers change (positive angles turn it to the left).
-    if (auto* rect = m_Img_needle->gameObject().getComponent<engine::RectTransform>())
-        rect->setAnchoredPosition({-m_curEluer.z / kNeedleLimit * needleSlide, rect->anchoredPosition().y});
+    // The needle turns about its foot (positive angles to the left); a template may also slide
+    // it along a straight meter.
+    if (needleSlide != 0.0f)
+        if (auto* rect = m_Img_needle->gameObject().getComponent<engine::RectTransform>())
+            rect->setAnchoredPosition({-m_curEluer.z / kNeedleLimit * needleSlide, rect->anchoredPosition().y});
 }
 
 void WinPanel::update() {

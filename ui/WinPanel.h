@@ -41,8 +41,9 @@ public:
 
     // --- template fields ---
     float rotateSp = 200.0f;  ///< needle speed, degrees per second [Limit: >= 0]
-    /// How far the needle's foot slides sideways at 90 degrees, canvas units.
-    float needleSlide = 280.0f;
+    /// How far the needle's foot slides sideways at 90 degrees, canvas units (0: it only turns,
+    /// about its foot, on a round dial).
+    float needleSlide = 0.0f;
     static void describeFields(engine::Fields<WinPanel>& f);
 
 protected:

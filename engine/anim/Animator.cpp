@@ -42,7 +42,9 @@ Animator::~Animator() {
 }
 
 void Animator::describeFields(Fields<Animator>& f) {
-    f.add("controller", &Animator::controller).add("keepStateOnDisable", &Animator::keepStateOnDisable);
+    f.add("controller", &Animator::controller)
+        .add("model", &Animator::model)
+        .add("keepStateOnDisable", &Animator::keepStateOnDisable);
 }
 
 // --- parameters --------------------------------------------------------------------------
@@ -122,8 +124,10 @@ void Animator::enter(int state) {
     m_fromPose = m_pose;
     m_state = state;
     m_time = 0;
+    m_clipTime = 0;
     m_phase = 0;
     m_spin = m_pose.spin;
+    m_skeleton.beginFade(m_states[static_cast<size_t>(state)].pose.blend);
 }
 
 void Animator::rewind() {
@@ -133,10 +137,12 @@ void Animator::rewind() {
     }
     m_state = m_entry;
     m_time = 0;
+    m_clipTime = 0;
     m_phase = 0;
     m_spin = 0;
     m_pose = {};
     m_fromPose = {};
+    m_skeleton.rest();
 }
 
 bool Animator::holds(const Transition& t) const {
@@ -196,6 +202,33 @@ void Animator::tick(float dt) {
         }
     }
     updatePose(moved ? 0.0f : dt);
+    updateSkeleton(moved ? 0.0f : dt);
+}
+
+const AnimClip* Animator::currentClip() const {
+    return m_state >= 0 ? m_states[static_cast<size_t>(m_state)].clip : nullptr;
+}
+
+void Animator::updateSkeleton(float dt) {
+    if (!m_skeleton.bound()) return;
+    const State& s = m_states[static_cast<size_t>(m_state)];
+    float rate = s.clipSpeed;
+    if (const PoseSpec& p = s.pose; p.scaleParam >= 0) {
+        float k = m_params[static_cast<size_t>(p.scaleParam)].value / p.scaleRef;
+        k = !(k > 0) ? 0 : k > p.scaleMax ? p.scaleMax : k;
+        rate *= std::max(k, 0.25f);
+    }
+    m_clipTime += dt * rate;
+    m_skeleton.update(s.clip, m_clipTime, s.loop, m_time);
+}
+
+void Animator::setModel(std::shared_ptr<const ModelAsset> m) {
+    m_skeleton.bind(std::move(m), m_attached ? &transform() : nullptr);
+    resolveClips();
+}
+
+void Animator::resolveClips() {
+    for (State& s : m_states) s.clip = m_skeleton.clip(s.clipName.empty() ? std::string_view(s.name) : s.clipName);
 }
 
 void Animator::updatePose(float dt) {
@@ -253,6 +286,7 @@ void Animator::updatePose(float dt) {
 void Animator::awake() {
     m_attached = true;
     if (!m_loadRequested) loadPath(controller);
+    if (!model.empty()) setModel(ModelLibrary::get().load(model));
 }
 
 void Animator::onEnable() { Animators::get().add(*this); }
@@ -412,6 +446,18 @@ bool Animator::parse(const Json& doc, std::string_view what) {
                 else
                     s.exit = target;
             }
+            if (const Json* clip = member(sj, "clip")) {
+                if (clip->is_string())
+                    s.clipName = clip->get<std::string>();
+                else
+                    warn(what, where + ": clip must be a clip's name; the state's name is used");
+            }
+            if (const Json* speed = member(sj, "clipSpeed")) {
+                if (speed->is_number() && speed->get<double>() >= 0)
+                    s.clipSpeed = speed->get<float>();
+                else
+                    warn(what, where + ": clipSpeed must be a number of 0 or more; 1 is used");
+            }
             s.pose.freq = 1.0f / s.length;
             if (const Json* pose = member(sj, "pose")) parsePose(*pose, where, what, s);
             if (const Json* list = member(sj, "transitions")) {
@@ -450,6 +496,7 @@ bool Animator::parse(const Json& doc, std::string_view what) {
     } catch (const std::exception& e) {
         return fail(std::string("cannot be read: ") + e.what());
     }
+    resolveClips();
     rewind();
     return true;
 }

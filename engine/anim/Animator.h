@@ -1,7 +1,9 @@
 #pragma once
 // Animation state machines: an Animator runs one controller (a resource file) on its object,
-// driven by named parameters the game sets, and puts out a small procedural pose for the
-// renderer. There is one layer (layer 0); there are no clips.
+// driven by named parameters the game sets. There is one layer (layer 0). With a `model` (a
+// .glb resource holding a skeleton and clips) each state plays a clip on the skeleton, the
+// pose the skinned meshes below are drawn in (see SkeletonPlayer for the attachments that
+// follow its nodes); every state also keeps a small procedural pose.
 //
 // Controller file (content/resources/Anim/NAME.json, loaded as "Anim/NAME"):
 //
@@ -24,6 +26,12 @@
 //       {"name": "Eat", "length": 0.6, "loop": false, "exit": "Idle", "pose": {...}}
 //     ]
 //   }
+//
+// clip        the model's clip the state plays (default: the clip named like the state; none:
+//             the rest pose), from its start when the state begins, looped with the state or
+//             held at its end; "clipSpeed" (default 1) times its rate, which the pose's scaleBy
+//             factor also scales (at least a quarter). The previous pose fades out over the
+//             pose's blend time.
 //
 // parameters  kind "float" (default a number), "bool" (default true/false) or "trigger" (starts
 //             unset). Names are unique.
@@ -63,6 +71,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/SkeletonPlayer.h"
+#include "engine/render/PoseSource.h"
 #include "engine/resources/JsonFwd.h"
 #include "engine/scene/Component.h"
 
@@ -80,10 +90,13 @@ struct AnimPose {
     float spin = 0;      ///< yaw about up, [0, 360)
 };
 
-class Animator : public Component {
+class Animator : public Component, public PoseSource {
 public:
     /// Resource path without ".json", e.g. "Anim/Child". Read in awake.
     std::string controller;
+    /// The skeleton and clips: a model's resource path without ".glb", e.g. "Models/Child".
+    /// Read in awake; none (or a model that does not load) plays no clips.
+    std::string model;
     /// Keep state and parameters across disable/enable.
     bool keepStateOnDisable = false;
 
@@ -130,6 +143,14 @@ public:
     bool setController(std::string path);
     /// Uses a controller given as JSON (tests, generated controllers); `what` names it in warnings.
     bool setControllerJson(const Json& doc, std::string_view what);
+    /// Plays clips of this model from now on (null: none).
+    void setModel(std::shared_ptr<const ModelAsset> m);
+
+    // --- the pose (PoseSource) ---
+    const ModelAsset* poseModel() const override { return m_skeleton.model(); }
+    const Mat4* poseMatrices() const override { return m_skeleton.pose().empty() ? nullptr : m_skeleton.pose().data(); }
+    /// The clip the current state plays, or null.
+    const AnimClip* currentClip() const;
 
 protected:
     void awake() override;
@@ -172,6 +193,9 @@ private:
         float length = 1;
         bool loop = false;
         int exit = -1;
+        std::string clipName;  ///< empty: the state's name
+        float clipSpeed = 1;
+        const AnimClip* clip = nullptr;  ///< resolved against the model
         PoseSpec pose;
         std::vector<Transition> transitions;
     };
@@ -190,6 +214,8 @@ private:
     bool holds(const Transition& t) const;
     void fire(const Transition& t);
     void updatePose(float dt);
+    void resolveClips();
+    void updateSkeleton(float dt);
 
     std::vector<Param> m_params;
     std::vector<State> m_states;
@@ -201,6 +227,8 @@ private:
     float m_spin = 0;   ///< degrees [0, 360)
     AnimPose m_pose;
     AnimPose m_fromPose;
+    SkeletonPlayer m_skeleton;
+    float m_clipTime = 0;                     ///< seconds into the current state's clip
     bool m_attached = false;                  ///< awoken on an object (warnings name it)
     bool m_loadRequested = false;             ///< setController ran: awake does not load again
     size_t m_slot = static_cast<size_t>(-1);  ///< index in Animators, or -1

@@ -18,6 +18,9 @@ public:
     float nearClip = 0.1f;                     ///< metres [Limit: > 0]
     float farClip = 100.0f;                    ///< metres [Limit: > nearClip]
     Color clearColor{0.62f, 0.80f, 0.95f, 1};  ///< a soft sky blue
+    /// Width over height of the picture it was last drawn into (the renderer sets it each frame;
+    /// a portrait phone's until then, and headless), for whoever frames the view.
+    float aspect = 9.0f / 16.0f;
 
     /// The first camera that became active and enabled and still is, or null.
     static Camera* main();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/render/ModelAsset.h"
+#include "engine/ui/UiFieldCodecs.h"
+
 namespace engine {
 
 namespace {
@@ -41,10 +44,25 @@ void MeshRenderer::unlist() {
     m_listed = false;
 }
 
+const std::shared_ptr<const ModelAsset>& MeshRenderer::modelAsset() {
+    if (!m_modelTried || m_loadedModel != model) {
+        m_modelTried = true;
+        m_loadedModel = model;
+        m_model = model.empty() ? nullptr : ModelLibrary::get().load(model);
+        m_skinMap = {};
+    }
+    return m_model;
+}
+
 void MeshRenderer::describeFields(Fields<MeshRenderer>& f) {
     f.add("skinned", &MeshRenderer::skinned)
+        .add("model", &MeshRenderer::model)
+        .add("tiles", &MeshRenderer::tiles)
+        .add("flat", &MeshRenderer::flat)
+        .add("background", &MeshRenderer::background)
         .add("color", &MeshRenderer::color)
         .add("texture", &MeshRenderer::texture)
+        .add("uvScale", &MeshRenderer::uvScale)
         .add("xray", &MeshRenderer::xray);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/RegisterRender.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/ScreenMaterial.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -9,6 +10,7 @@ namespace engine {
 void registerRenderComponents(ComponentRegistry& registry) {
     registry.addOnce<Camera>("Camera");
     registry.addOnce<ScreenMaterial>("ScreenMaterial");
+    registry.addOnce<ContactShadow>("ContactShadow");
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// Registers the drawing unit's component types ("Camera", "ScreenMaterial") with the registry.
+// Registers the drawing unit's component types ("Camera", "ScreenMaterial", "ContactShadow") with the
+// registry.
 // The mesh model's types (MeshFilter, MeshRenderer, Highlighter) are registered with the
 // engine's other components.
 namespace engine {

@@ -5,6 +5,9 @@ namespace engine {
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
+    /// The 3D pass's program and vertex-layout binds and mode uniforms actually sent (a bind of
+    /// what is bound already is skipped).
+    int stateChanges = 0;
 };
 
 }  // namespace engine

@@ -13,10 +13,14 @@
 #include <numbers>
 
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/DynamicMesh.h"
 #include "engine/render/GlShader.h"
+#include "engine/render/GltfIo.h"
 #include "engine/render/Highlighter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelAsset.h"
+#include "engine/render/PoseSource.h"
 #include "engine/render/ScreenMaterial.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/scene/GameObject.h"
@@ -33,7 +37,8 @@ struct FrameBlock {
     float viewProj[16];
     float lightDir[4];  ///< the direction the light travels, world space
     float lightColor[4];
-    float ambient[4];
+    float sky[4];
+    float ground[4];
 };
 
 /// Column-major 4x4 product a * b.
@@ -57,9 +62,11 @@ void copyColor(float out[4], const Color& c) {
 struct Ancestry {
     const Highlighter* glow = nullptr;
     bool xray = false;
+    const PoseSource* pose = nullptr;  ///< with its component, when `wantPose`
+    const Component* poseOwner = nullptr;
 };
 
-Ancestry walkUp(const MeshRenderer& r, bool wantXRay) {
+Ancestry walkUp(const MeshRenderer& r, bool wantXRay, bool wantPose) {
     Ancestry a;
     for (const Transform* t = &r.transform(); t; t = t->parent()) {
         for (const auto& c : t->gameObject().components()) {
@@ -68,11 +75,30 @@ Ancestry walkUp(const MeshRenderer& r, bool wantXRay) {
                 if (auto* h = dynamic_cast<const Highlighter*>(comp);
                     h && h->isActiveAndEnabled() && (h->constant || h->tween))
                     a.glow = h;
+            if (wantPose && !a.poseOwner)
+                if (auto* p = dynamic_cast<const PoseSource*>(comp)) a.pose = p, a.poseOwner = comp;
         }
         if (wantXRay && !a.xray) a.xray = t->gameObject().xray();
-        if (a.glow && (a.xray || !wantXRay)) break;
+        if (a.glow && (a.xray || !wantXRay) && (a.poseOwner || !wantPose)) break;
     }
     return a;
+}
+
+/// The top three rows of the placement of `t` (position, rotation, lossy scale).
+void placementRows(const Transform& t, float row[3][4]) {
+    const Mat4 m = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) row[r][c] = m.m[c * 4 + r];
+}
+
+constexpr uint64_t kModelKind = 5, kSkinKind = 6;
+
+/// The background's order: first of all, near before far in steps of 16 m, batched by mesh
+/// inside a step. First, because a software rasteriser fills the floor while this thread poses
+/// and bins the characters (drawn last, the floor's pixels are the frame's tail, waited for).
+uint64_t backgroundKey(float depth, uint64_t batch) {
+    const auto step = static_cast<uint64_t>(std::clamp(depth / 16.0f, 0.0f, 7.0f));
+    return (step << 44) | (batch & ((1ull << 44) - 1));
 }
 }  // namespace
 
@@ -83,6 +109,8 @@ Renderer& Renderer::get() {
 
 Renderer::Renderer() {
     m_globals.emplace_back("_XRayColor", Color{0, 1, 1, 0.375f});
+    m_palettes.reserve(size_t{12} * kMaxSkinJoints * 32);
+    m_shadows.reserve(128);
     m_opaque.reserve(1024);
     m_outline.reserve(256);
     m_transparent.reserve(256);
@@ -115,25 +143,47 @@ bool Renderer::init(std::string& why) {
         return false;
     }
     // Programs.
-    for (int i = 0; i < 3; ++i) {
-        Program& p = m_lit[i];
-        p.id = linkProgram(shaders::kSceneVertex, shaders::kSceneFragment, shaders::kSceneVariants[i], why);
-        if (!p.id) {
-            shutdown();
-            return false;
-        }
+    auto link = [&](Program& p, const char* vertex, const char* defines) {
+        p.id = linkProgram(vertex, shaders::kSceneFragment, defines, why);
+        if (!p.id) return false;
         p.uMode = glGetUniformLocation(p.id, "uMode");
         p.uColor = glGetUniformLocation(p.id, "uColor");
         glUniformBlockBinding(p.id, glGetUniformBlockIndex(p.id, "Frame"), kFrameBinding);
         glUseProgram(p.id);
         if (GLint tex = glGetUniformLocation(p.id, "uTex"); tex >= 0) glUniform1i(tex, 0);
-    }
+        return true;
+    };
+    for (int i = 0; i < 3; ++i)
+        if (!link(m_lit[i], shaders::kSceneVertex, shaders::kSceneVariants[i]) ||
+            !link(m_model[i], shaders::kModelVertex, shaders::kSceneVariants[i])) {
+            shutdown();
+            return false;
+        }
     m_fill.id = linkProgram(shaders::kFillVertex, shaders::kFillFragment, "", why);
     if (!m_fill.id) {
         shutdown();
         return false;
     }
     m_fill.uColor = glGetUniformLocation(m_fill.id, "uColor");
+    m_shadow.id = linkProgram(shaders::kShadowVertex, shaders::kShadowFragment, "", why);
+    if (!m_shadow.id) {
+        shutdown();
+        return false;
+    }
+    m_shadow.uColor = glGetUniformLocation(m_shadow.id, "uColor");
+    glUniformBlockBinding(m_shadow.id, glGetUniformBlockIndex(m_shadow.id, "Frame"), kFrameBinding);
+    glGenVertexArrays(1, &m_shadowVao);
+    glGenBuffers(1, &m_shadowVbo);
+    glBindVertexArray(m_shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_shadowVbo);
+    for (GLuint a = 0; a < 3; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance),
+                              reinterpret_cast<void*>(size_t{a} * 4 * sizeof(float)));
+    }
+    glBindVertexArray(0);
+    m_shadowCapacity = 0;
 
     // Buffers.
     glGenBuffers(1, &m_frameUbo);
@@ -210,6 +260,7 @@ bool Renderer::init(std::string& why) {
 void Renderer::shutdown() {
     m_ui.shutdownGl();
     m_textures.clear();
+    m_modelGpu.clear();
     auto drop = [](GpuMesh& m) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
@@ -219,14 +270,20 @@ void Renderer::shutdown() {
     for (auto& lods : m_meshes)
         for (GpuMesh& m : lods) drop(m);
     drop(m_dynamic);
-    for (Program* p : {&m_lit[0], &m_lit[1], &m_lit[2], &m_fill}) {
+    for (Program* p : {&m_lit[0], &m_lit[1], &m_lit[2], &m_model[0], &m_model[1], &m_model[2], &m_fill, &m_shadow}) {
         if (p->id) glDeleteProgram(p->id);
         *p = {};
     }
     if (m_frameUbo) glDeleteBuffers(1, &m_frameUbo);
     if (m_instanceVbo) glDeleteBuffers(1, &m_instanceVbo);
     if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
-    m_frameUbo = m_instanceVbo = m_emptyVao = 0;
+    if (m_shadowVao) glDeleteVertexArrays(1, &m_shadowVao);
+    if (m_shadowVbo) glDeleteBuffers(1, &m_shadowVbo);
+    for (SkinSlot& slot : m_skinSlots)
+        if (slot.vbo) glDeleteBuffers(1, &slot.vbo);
+    m_skinSlots.clear();
+    m_frameUbo = m_instanceVbo = m_emptyVao = m_shadowVao = m_shadowVbo = 0;
+    m_shadowCapacity = 0;
     m_instanceCapacity = 0;
     m_ready = false;
 }
@@ -300,17 +357,31 @@ Renderer::Instance Renderer::makeInstance(const MeshRenderer& r, const MeshFilte
         q = std::max(q, 1e-3f);
     }
     in.params[0] = q;
+    in.params[1] = r.uvScale > 0 ? r.uvScale : 0.0f;
     return in;
+}
+
+bool Renderer::visible(const View& v, const Vec3& centre, float radius, float& z) const {
+    const Vec3 rel = centre - v.eye;
+    const float x = Vec3::dot(rel, v.right), y = Vec3::dot(rel, v.up);
+    z = Vec3::dot(rel, v.forward);
+    if (z + radius < v.nearClip || z - radius > v.farClip) return false;
+    for (int p = 0; p < 4; ++p)
+        if ((p < 2 ? x : y) * v.planes[p][0] + z * v.planes[p][1] > radius) return false;
+    return true;
 }
 
 void Renderer::gather(const View& v) {
     m_opaque.clear();
     m_outline.clear();
     m_transparent.clear();
+    m_palettes.clear();
+    m_skinUsed = 0;
     const float flash = 0.5f + 0.5f * std::sin(2 * kPi * m_look.flashHz * static_cast<float>(Time::unscaledTime()));
 
     for (MeshRenderer* r : MeshRenderer::activeRenderers()) {
         if (!r->isActiveAndEnabled()) continue;
+        if (!r->model.empty() && gatherModel(*r, v, flash)) continue;
         const MeshFilter* f = r->gameObject().getComponent<MeshFilter>();
         if (!f) continue;
         const Material& m = r->material();
@@ -322,6 +393,7 @@ void Renderer::gather(const View& v) {
 
         Item it{};
         it.kind = f->kind;
+        it.skinSlot = -1;
         it.instance = makeInstance(*r, *f, 1.0f, c, pos, rot, scale);
         // Culling by the bounding sphere (the hull of a glow is at most outlineScale larger).
         const float(&row)[3][4] = it.instance.row;
@@ -330,13 +402,8 @@ void Renderer::gather(const View& v) {
         for (int j = 0; j < 3; ++j)
             halfExtent = std::max(halfExtent, 0.5f * Vec3{row[0][j], row[1][j], row[2][j]}.length());
         const float radius = halfExtent * std::sqrt(3.0f) * std::max(1.0f, m_look.outlineScale);
-        const Vec3 rel = centre - v.eye;
-        const float x = Vec3::dot(rel, v.right), y = Vec3::dot(rel, v.up), z = Vec3::dot(rel, v.forward);
-        if (z + radius < v.nearClip || z - radius > v.farClip) continue;
-        bool outside = false;
-        for (int p = 0; p < 4 && !outside; ++p)
-            outside = (p < 2 ? x : y) * v.planes[p][0] + z * v.planes[p][1] > radius;
-        if (outside) continue;
+        float z = 0;
+        if (!visible(v, centre, radius, z)) continue;
         // Level of detail by the on-screen radius.
         if (f->kind != PrimitiveKind::Box) {
             const float px = halfExtent / std::max(z, v.nearClip) * v.pixelsPerUnit;
@@ -347,12 +414,12 @@ void Renderer::gather(const View& v) {
             if (!t.missing) it.texture = t.id;
         }
         const bool ownXRay = r->xray || (m_xrayLayers >> r->gameObject().layer() & 1u) != 0;
-        const Ancestry up = walkUp(*r, !ownXRay);
+        const Ancestry up = walkUp(*r, !ownXRay, false);
         const bool xray = ownXRay || up.xray;
 
         // Transparent: back to front by the centre. Opaque: by the far side of the bounding
-        // sphere, so small parts standing on large ones (the floor, the yard) go first and the
-        // depth test spares the large ones' hidden pixels.
+        // sphere, so small parts standing on large ones go first and the depth test spares the
+        // large ones' hidden pixels.
         it.depth = c.a < 1.0f ? z : z + radius;
         const auto batch = (static_cast<uint64_t>(f->kind) << 40) | (static_cast<uint64_t>(it.lod) << 32) | it.texture;
         if (c.a < 1.0f) {
@@ -361,7 +428,7 @@ void Renderer::gather(const View& v) {
             it.key = m_transparent.size();
             m_transparent.push_back(it);
         } else {
-            it.key = (static_cast<uint64_t>(xray) << 48) | batch;
+            it.key = xray ? kGroupXRay | batch : r->background ? backgroundKey(it.depth, batch) : kGroupPlain | batch;
             m_opaque.push_back(it);
         }
         if (up.glow) {
@@ -381,35 +448,283 @@ void Renderer::gather(const View& v) {
               [](const Item& a, const Item& b) { return a.depth != b.depth ? a.depth > b.depth : a.key < b.key; });
 }
 
+bool Renderer::gatherModel(MeshRenderer& r, const View& v, float flash) {
+    const std::shared_ptr<const ModelAsset>& asset = r.modelAsset();
+    if (!asset) return false;
+    const std::vector<GpuModelMesh>& gpu = m_modelGpu.get(asset, m_instanceVbo);
+    const Material& m = r.material();
+    const Color tint = m.hasColor("_DiffuseColor") ? m.getColor("_DiffuseColor") : m.getColor("_MainColor");
+    if (tint.a <= 0.0f) return true;
+    const bool ownXRay = r.xray || (m_xrayLayers >> r.gameObject().layer() & 1u) != 0;
+    const bool skinnedModel = r.skinned && !asset->skin.joints.empty();
+    const Ancestry up = walkUp(r, !ownXRay, skinnedModel);
+    const bool xray = ownXRay || up.xray;
+
+    // Where the model stands: a posed skin by its animator's object, else by its own.
+    const Transform& placedBy = skinnedModel && up.poseOwner ? up.poseOwner->transform() : r.transform();
+    Instance base{};
+    placementRows(placedBy, base.row);
+    base.params[1] = r.skinned ? std::clamp(r.blendShapeWeight(0), 0.0f, 100.0f) / 100.0f : 0.0f;
+
+    // The pose: one palette for every skinned mesh of the model.
+    int palette = -1;
+    if (skinnedModel) {
+        const ModelAsset* poseModel = up.pose ? up.pose->poseModel() : nullptr;
+        const Mat4* pose = up.pose ? up.pose->poseMatrices() : nullptr;
+        MeshRenderer::SkinMap& map = r.skinMap();
+        if (map.pose != poseModel || map.skin != asset.get()) {
+            map.pose = poseModel;
+            map.skin = asset.get();
+            map.nodes.assign(asset->skin.joints.size(), -1);
+            for (size_t j = 0; j < asset->skin.joints.size() && poseModel; ++j)
+                map.nodes[j] = poseModel->findNode(asset->nodes[static_cast<size_t>(asset->skin.joints[j])].name);
+        }
+        palette = static_cast<int>(m_palettes.size() / (12 * kMaxSkinJoints));
+        m_palettes.resize(m_palettes.size() + 12 * kMaxSkinJoints, 0.0f);
+        float* out = &m_palettes[static_cast<size_t>(palette) * 12 * kMaxSkinJoints];
+        for (size_t j = 0; j < asset->skin.joints.size(); ++j) {
+            // Without a pose the vertices stand as bound (the rest pose): the identity.
+            Mat4 k;
+            if (pose && map.nodes[j] >= 0 && j < asset->skin.inverseBind.size())
+                k = pose[map.nodes[j]] * asset->skin.inverseBind[j];
+            for (int row = 0; row < 3; ++row)
+                for (int c = 0; c < 4; ++c) out[j * 12 + static_cast<size_t>(row * 4 + c)] = k.m[c * 4 + row];
+        }
+    }
+
+    Vec3 lo, hi;
+    asset->bounds(lo, hi);
+    const Vec3 scale = placedBy.lossyScale();
+    const float maxScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    // Tiles: copies one unit apart along the object's x and z, about its place.
+    const int nx = skinnedModel ? 1 : std::clamp(static_cast<int>(std::lround(r.tiles.x)), 1, 256);
+    const int nz = skinnedModel ? 1 : std::clamp(static_cast<int>(std::lround(r.tiles.y)), 1, 256);
+    for (int tz = 0; tz < nz; ++tz)
+        for (int tx = 0; tx < nx; ++tx) {
+            Instance placed = base;
+            if (nx > 1 || nz > 1) {
+                const float ox = static_cast<float>(tx) - static_cast<float>(nx - 1) * 0.5f;
+                const float oz = static_cast<float>(tz) - static_cast<float>(nz - 1) * 0.5f;
+                for (int row = 0; row < 3; ++row) placed.row[row][3] += base.row[row][0] * ox + base.row[row][2] * oz;
+            }
+            addModelItems(r, *asset, gpu, placed, palette, lo, hi, maxScale, tint, xray, up.glow, flash, v);
+        }
+    return true;
+}
+
+void Renderer::addModelItems(MeshRenderer& r, const ModelAsset& asset, const std::vector<GpuModelMesh>& gpu,
+                             const Instance& base, int palette, const Vec3& lo, const Vec3& hi, float maxScale,
+                             const Color& tint, bool xray, const Highlighter* glow, float flash, const View& v) {
+    const Material& m = r.material();
+    for (size_t i = 0; i < asset.meshes.size() && i < gpu.size(); ++i) {
+        const ModelMesh& mesh = asset.meshes[i];
+        const GpuModelMesh& g = gpu[i];
+        if (!g.indexCount) continue;
+        const bool posed = g.skinned && palette >= 0;
+        // Culling: a posed skin may reach beyond its rest bounds (arms up): the model's, wider.
+        const Vec3 mlo = posed ? lo : mesh.boundsMin, mhi = posed ? hi : mesh.boundsMax;
+        const Vec3 mid = (mlo + mhi) * 0.5f;
+        const float radius = (mhi - mlo).length() * 0.5f * maxScale * (posed ? 1.5f : 1.0f) + m_look.outlineWidth;
+        const Vec3 centre{base.row[0][0] * mid.x + base.row[0][1] * mid.y + base.row[0][2] * mid.z + base.row[0][3],
+                          base.row[1][0] * mid.x + base.row[1][1] * mid.y + base.row[1][2] * mid.z + base.row[1][3],
+                          base.row[2][0] * mid.x + base.row[2][1] * mid.y + base.row[2][2] * mid.z + base.row[2][3]};
+        float z = 0;
+        if (!visible(v, centre, radius, z)) continue;
+        Color c{tint.r * mesh.baseColor.r, tint.g * mesh.baseColor.g, tint.b * mesh.baseColor.b,
+                tint.a * mesh.baseColor.a};
+        Item it{};
+        it.mesh = &g;
+        it.skinSlot = posed ? skinInto(mesh, palette, base.params[1]) : -1;
+        it.flat = r.flat && !posed;
+        it.texture = g.texture;
+        if (std::string_view path = m.getTexture("_DiffuseTex"); !path.empty()) {
+            const auto& t = m_textures.get(path);
+            if (!t.missing) it.texture = t.id;
+        }
+        it.instance = base;
+        copyColor(it.instance.color, c);
+        const uint64_t batch = posed
+                                   ? (kSkinKind << 40) | static_cast<uint64_t>(it.skinSlot)
+                                   : (kModelKind << 40) | (static_cast<uint64_t>(g.id) << 20) | (it.texture & 0xFFFFF);
+        it.depth = c.a < 1.0f ? z : z + radius;
+        if (c.a < 1.0f) {
+            it.key = m_transparent.size();
+            m_transparent.push_back(it);
+        } else {
+            it.key = xray ? kGroupXRay | batch : r.background ? backgroundKey(it.depth, batch) : kGroupPlain | batch;
+            m_opaque.push_back(it);
+        }
+        if (glow) {
+            const Color gc = glow->constant ? glow->constantColor : Color{1, 1, 1, flash};
+            Item o = it;
+            o.texture = 0;
+            o.key = batch;
+            copyColor(o.instance.color, gc);
+            o.instance.params[0] = maxScale > 1e-6f ? m_look.outlineWidth / maxScale : 0.0f;
+            m_outline.push_back(o);
+        }
+    }
+}
+
+int Renderer::skinInto(const ModelMesh& mesh, int palette, float morph) {
+    // Posed when first drawn (poseSkin), so that this thread skins while the rasteriser fills
+    // what was drawn before.
+    if (m_skinUsed == m_skinSlots.size()) m_skinSlots.push_back({});
+    SkinSlot& slot = m_skinSlots[m_skinUsed];
+    slot.mesh = &mesh;
+    slot.palette = palette;
+    slot.morph = morph;
+    slot.pending = true;
+    return static_cast<int>(m_skinUsed++);
+}
+
+void Renderer::poseSkin(SkinSlot& slot) {
+    slot.pending = false;
+    const ModelMesh& mesh = *slot.mesh;
+    const float morph = slot.morph;
+    // 1. The vertices posed: each by the weighted sum of its joints' matrices (three rows each),
+    // after blend shape 0.
+    const size_t n = mesh.vertices.size();
+    m_skinScratch.resize(n * 6);
+    const float* joints = &m_palettes[static_cast<size_t>(slot.palette) * 12 * kMaxSkinJoints];
+    const MorphTarget* target =
+        morph > 0 && !mesh.targets.empty() && mesh.targets[0].positions.size() == n ? &mesh.targets[0] : nullptr;
+    const bool targetNormals = target && target->normals.size() == n;
+    for (size_t i = 0; i < n; ++i) {
+        const ModelVertex& v = mesh.vertices[i];
+        float px = v.pos[0], py = v.pos[1], pz = v.pos[2], nx = v.normal[0], ny = v.normal[1], nz = v.normal[2];
+        if (target) {
+            px += target->positions[i].x * morph, py += target->positions[i].y * morph,
+                pz += target->positions[i].z * morph;
+            if (targetNormals)
+                nx += target->normals[i].x * morph, ny += target->normals[i].y * morph,
+                    nz += target->normals[i].z * morph;
+        }
+        float m[12] = {};
+        for (int k = 0; k < 4; ++k) {
+            if (!v.weights[k]) continue;
+            const float w = static_cast<float>(v.weights[k]) * (1.0f / 255.0f);
+            const float* j = joints + static_cast<size_t>(std::min<int>(v.joints[k], kMaxSkinJoints - 1)) * 12;
+            for (int e = 0; e < 12; ++e) m[e] += j[e] * w;
+        }
+        float* out = &m_skinScratch[i * 6];
+        out[0] = m[0] * px + m[1] * py + m[2] * pz + m[3];
+        out[1] = m[4] * px + m[5] * py + m[6] * pz + m[7];
+        out[2] = m[8] * px + m[9] * py + m[10] * pz + m[11];
+        out[3] = m[0] * nx + m[1] * ny + m[2] * nz;
+        out[4] = m[4] * nx + m[5] * ny + m[6] * nz;
+        out[5] = m[8] * nx + m[9] * ny + m[10] * nz;
+    }
+    // 2. Into the slot's buffer, which only grows.
+    if (!slot.vbo) glGenBuffers(1, &slot.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, slot.vbo);
+    const size_t bytes = n * 6 * sizeof(float);
+    if (bytes > slot.bytes) {
+        slot.bytes = bytes;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), m_skinScratch.data(), GL_STREAM_DRAW);
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_skinScratch.data());
+    }
+}
+
 void Renderer::addDraws(Pass pass, const std::vector<Item>& items, bool splitXRay) {
     for (const Item& it : items) {
         Pass p = pass;
-        if (splitXRay && (it.key >> 48)) p = Pass::OpaqueXRay;
+        if (splitXRay && (it.key & kGroupXRay)) p = Pass::OpaqueXRay;
         const int index = static_cast<int>(m_instances.size());
         m_instances.push_back(it.instance);
         if (!m_draws.empty()) {
             Draw& last = m_draws.back();
             if (last.pass == p && last.kind == it.kind && last.lod == it.lod && last.texture == it.texture &&
+                last.mesh == it.mesh && last.flat == it.flat && last.skinSlot < 0 && it.skinSlot < 0 &&
                 last.first + last.count == index) {
                 ++last.count;
                 continue;
             }
         }
-        m_draws.push_back({p, it.kind, it.lod, it.texture, index, 1});
+        m_draws.push_back({p, it.kind, it.lod, it.texture, index, 1, it.mesh, it.skinSlot, it.flat});
     }
 }
 
+void Renderer::useProgram(Program& p, bool unlit, bool override) {
+    if (m_boundProgram != p.id) {
+        glUseProgram(p.id);
+        m_boundProgram = p.id;
+        ++m_stats.stateChanges;
+    }
+    const float mode[2] = {unlit ? 1.0f : 0.0f, override ? 1.0f : 0.0f};
+    if (p.uMode >= 0 && (p.mode[0] != mode[0] || p.mode[1] != mode[1])) {
+        glUniform4f(p.uMode, mode[0], mode[1], 0, 0);
+        p.mode[0] = mode[0], p.mode[1] = mode[1];
+        ++m_stats.stateChanges;
+    }
+}
+
+void Renderer::bindVertexArray(unsigned vao) {
+    if (m_boundVao == vao) return;
+    glBindVertexArray(vao);
+    m_boundVao = vao;
+    ++m_stats.stateChanges;
+}
+
+void Renderer::forgetBinds() {
+    m_boundProgram = 0;
+    m_boundVao = ~0u;
+}
+
 void Renderer::runDraw(const Draw& d, const Color* override, bool unlit) {
+    if (d.mesh) {
+        const GpuModelMesh& g = *d.mesh;
+        const bool textured = d.texture != 0 && !override && !unlit;
+        Program& p = m_model[textured ? 1 : d.flat ? 2 : 0];
+        useProgram(p, unlit, override);
+        if (override) glUniform4f(p.uColor, override->r, override->g, override->b, override->a);
+        if (textured) glBindTexture(GL_TEXTURE_2D, d.texture);
+        bindVertexArray(g.vao);
+        const bool posed = d.skinSlot >= 0;
+        if (posed) {
+            // The posed positions and normals from this frame's skinning, the rest from the mesh.
+            SkinSlot& slot = m_skinSlots[static_cast<size_t>(d.skinSlot)];
+            if (slot.pending) poseSkin(slot);
+            glBindBuffer(GL_ARRAY_BUFFER, slot.vbo);
+            glVertexAttribPointer(kAttrPos, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+            glVertexAttribPointer(kAttrNormal, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                                  reinterpret_cast<void*>(3 * sizeof(float)));
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+        const size_t base = static_cast<size_t>(d.first) * sizeof(Instance);
+        constexpr GLsizei stride = sizeof(Instance);
+        for (GLuint a = 0; a < 3; ++a)
+            glVertexAttribPointer(
+                kAttrInstance + a, 4, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<void*>(base + offsetof(Instance, row) + size_t{a} * 4 * sizeof(float)));
+        glVertexAttribPointer(kAttrInstance + 3, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, color)));
+        glVertexAttribPointer(kAttrInstance + 4, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, params)));
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, g.wideIndices ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                                nullptr, d.count);
+        if (posed) {
+            // The mesh's VAO keeps its own buffer for the next draw of the rest pose.
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            glVertexAttribPointer(kAttrPos, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex),
+                                  reinterpret_cast<void*>(offsetof(ModelVertex, pos)));
+            glVertexAttribPointer(kAttrNormal, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex),
+                                  reinterpret_cast<void*>(offsetof(ModelVertex, normal)));
+        }
+        ++m_stats.drawCalls;
+        m_stats.triangles += g.triangles * d.count;
+        return;
+    }
     const GpuMesh& mesh = m_meshes[static_cast<int>(d.kind)][d.lod];
     const bool textured = d.texture != 0 && !override && !unlit;
     // Untextured boxes are flat-shaded anyway (one normal a face): without interpolated
     // colour a CPU rasteriser spends less a pixel on the large floors and walls.
-    const Program& p = m_lit[textured ? 1 : d.kind == PrimitiveKind::Box ? 2 : 0];
-    glUseProgram(p.id);
-    glUniform4f(p.uMode, unlit ? 1.0f : 0.0f, override ? 1.0f : 0.0f, 0, 0);
+    Program& p = m_lit[textured ? 1 : d.kind == PrimitiveKind::Box ? 2 : 0];
+    useProgram(p, unlit, override);
     if (override) glUniform4f(p.uColor, override->r, override->g, override->b, override->a);
     if (textured) glBindTexture(GL_TEXTURE_2D, d.texture);
-    glBindVertexArray(mesh.vao);
+    bindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
     const size_t base = static_cast<size_t>(d.first) * sizeof(Instance);
     constexpr GLsizei stride = sizeof(Instance);
@@ -426,6 +741,7 @@ void Renderer::runDraw(const Draw& d, const Color* override, bool unlit) {
 void Renderer::drawScene() {
     if (!m_ready || m_width <= 0 || m_height <= 0) return;
     m_sceneDrawn = true;
+    forgetBinds();
     Camera* cam = Camera::main();
     clear(cam ? cam->clearColor : m_look.noCameraClear);
     if (!cam) return;
@@ -452,6 +768,7 @@ void Renderer::drawScene() {
     const float n = std::max(cam->nearClip, 1e-4f), fa = std::max(cam->farClip, n + 1e-3f);
     const float fov = std::clamp(cam->fieldOfView, 1.0f, 179.0f) * kPi / 180.0f;
     const float fy = 1.0f / std::tan(fov * 0.5f), aspect = static_cast<float>(m_width) / static_cast<float>(m_height);
+    cam->aspect = aspect;
     const float proj[16] = {
         fy / aspect, 0, 0, 0, 0, fy, 0, 0, 0, 0, (fa + n) / (fa - n), 1, 0, 0, -2 * fa * n / (fa - n), 0};
     FrameBlock frame{};
@@ -461,7 +778,8 @@ void Renderer::drawScene() {
     frame.lightDir[1] = ld.y;
     frame.lightDir[2] = ld.z;
     copyColor(frame.lightColor, m_look.light);
-    copyColor(frame.ambient, m_look.ambient);
+    copyColor(frame.sky, m_look.sky);
+    copyColor(frame.ground, m_look.ground);
 
     // 2. What to draw (culled by the view), sorted into batches, and one upload of every instance.
     View v{eye, r, u, f, n, fa, {}, 0};
@@ -471,6 +789,7 @@ void Renderer::drawScene() {
     std::memcpy(v.planes, planes, sizeof planes);
     v.pixelsPerUnit = static_cast<float>(m_height) * 0.5f / tanY;
     gather(v);
+    gatherShadows(v, ld);
     m_instances.clear();
     m_draws.clear();
     addDraws(Pass::Opaque, m_opaque, true);
@@ -495,7 +814,8 @@ void Renderer::drawScene() {
     glActiveTexture(GL_TEXTURE0);
 
     softwareFlush();
-    // 3. Opaque parts; x-ray ones last, marking the stencil where they are seen.
+    // 3. Opaque parts: the background (floors, walls) first, then the others, then x-ray ones,
+    // marking the stencil where they are seen.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -504,21 +824,30 @@ void Renderer::drawScene() {
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
     glDisable(GL_STENCIL_TEST);
-    bool stencil = false;
+    bool stencil = false, marking = false;
     for (const Draw& d : m_draws) {
         if (d.pass != Pass::Opaque && d.pass != Pass::OpaqueXRay) continue;
-        if (d.pass == Pass::OpaqueXRay && !stencil) {
-            stencil = true;
-            glEnable(GL_STENCIL_TEST);
-            glStencilFunc(GL_ALWAYS, 1, 0xFF);
-            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        const bool xrayDraw = d.pass == Pass::OpaqueXRay;
+        if (xrayDraw != marking) {
+            marking = xrayDraw;
+            stencil = stencil || xrayDraw;
+            if (marking) {
+                glEnable(GL_STENCIL_TEST);
+                glStencilFunc(GL_ALWAYS, 1, 0xFF);
+                glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            } else {
+                glDisable(GL_STENCIL_TEST);
+            }
         }
+        // No flush a draw: in paired runs it made the frame no faster (ratios 0.86 to 1.10).
         runDraw(d, nullptr, false);
-        softwareFlush();
     }
 
-    // 4. Glow outlines: the back faces of a slightly larger hull, unlit, blended.
+    // 4. Contact shadows on the floor, under what stands on it (the depth test keeps them off it).
     glDisable(GL_STENCIL_TEST);
+    drawShadows();
+
+    // 5. Glow outlines: the back faces of a slightly larger hull, unlit, blended.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -527,7 +856,7 @@ void Renderer::drawScene() {
         if (d.pass == Pass::Outline) runDraw(d, nullptr, true);
     glCullFace(GL_BACK);
 
-    // 5. X-ray: where an x-ray part is hidden behind other geometry (depth greater) and no
+    // 6. X-ray: where an x-ray part is hidden behind other geometry (depth greater) and no
     // x-ray part is seen (stencil), once per pixel (the stencil is marked as it goes).
     if (stencil) {
         const Color xc = globalColor("_XRayColor");
@@ -536,12 +865,13 @@ void Renderer::drawScene() {
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
         glDepthFunc(GL_GREATER);
         for (const Draw& d : m_draws)
-            if (d.pass == Pass::OpaqueXRay) runDraw({Pass::XRay, d.kind, d.lod, 0, d.first, d.count}, &xc, true);
+            if (d.pass == Pass::OpaqueXRay)
+                runDraw({Pass::XRay, d.kind, d.lod, 0, d.first, d.count, d.mesh, d.skinSlot, false}, &xc, true);
         glDepthFunc(GL_LESS);
         glDisable(GL_STENCIL_TEST);
     }
 
-    // 6. Transparent parts, back to front, without depth writes.
+    // 7. Transparent parts, back to front, without depth writes.
     for (const Draw& d : m_draws)
         if (d.pass == Pass::Transparent) runDraw(d, nullptr, false);
 
@@ -550,7 +880,62 @@ void Renderer::drawScene() {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
-    glBindVertexArray(0);
+    bindVertexArray(0);
+    softwareFlush();
+}
+
+void Renderer::gatherShadows(const View& v, const Vec3& lightDir) {
+    m_shadows.clear();
+    // Shadows fall a little away from the light, along the floor.
+    Vec3 shift{lightDir.x, 0, lightDir.z};
+    shift = shift.sqrLength() > 1e-8f ? shift.normalized() * m_look.shadowShift : Vec3{};
+    for (ContactShadow* s : ContactShadow::active()) {
+        if (!s->isActiveAndEnabled()) continue;
+        const Transform& t = s->transform();
+        const Vec3 scale = t.lossyScale();
+        const Quat rot = t.rotation();
+        const Vec3 at = t.position() + rot.rotate(Vec3::scale(scale, s->offset));
+        // Higher above the floor: fainter and a little wider.
+        const float rise = std::max(at.y - s->ground, 0.0f);
+        const float fade = std::clamp(1.0f - rise / 1.5f, 0.25f, 1.0f), grow = 1.0f + 0.3f * std::min(rise, 2.0f);
+        const float hx = std::fabs(0.5f * s->size.x * scale.x) * grow,
+                    hz = std::fabs(0.5f * s->size.y * scale.z) * grow;
+        if (hx <= 0 || hz <= 0) continue;
+        Vec3 f = rot.rotate({0, 0, 1});
+        f.y = 0;
+        f = f.sqrLength() > 1e-8f ? f.normalized() : Vec3{0, 0, 1};
+        // Just above the floor and its rugs (1 cm high).
+        const Vec3 centre{at.x + shift.x, s->ground + 0.013f, at.z + shift.z};
+        float z = 0;
+        if (!visible(v, centre, std::max(hx, hz) * 1.5f, z)) continue;
+        ShadowInstance in{};
+        in.a[0] = centre.x, in.a[1] = centre.y, in.a[2] = centre.z, in.a[3] = f.x;
+        in.b[0] = hx, in.b[1] = hz, in.b[2] = std::clamp(s->softness, 0.05f, 1.0f), in.b[3] = f.z;
+        in.c[0] = std::clamp(s->opacity, 0.0f, 1.0f) * fade, in.c[1] = s->round ? 1.0f : 0.0f;
+        m_shadows.push_back(in);
+    }
+}
+
+void Renderer::drawShadows() {
+    if (m_shadows.empty()) return;
+    const size_t bytes = m_shadows.size() * sizeof(ShadowInstance);
+    glBindBuffer(GL_ARRAY_BUFFER, m_shadowVbo);
+    m_shadowCapacity = std::max(bytes, m_shadowCapacity);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_shadowCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_shadows.data());
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    useProgram(m_shadow, false, false);
+    glUniform4f(m_shadow.uColor, m_look.shadow.r, m_look.shadow.g, m_look.shadow.b, 1);
+    bindVertexArray(m_shadowVao);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(m_shadows.size()));
+    ++m_stats.drawCalls;
+    m_stats.triangles += 2 * static_cast<int>(m_shadows.size());
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     softwareFlush();
 }
 
@@ -565,9 +950,8 @@ void Renderer::drawDynamicMeshes() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const Program& p = m_lit[0];
-    glUseProgram(p.id);
-    glBindVertexArray(m_dynamic.vao);
+    Program& p = m_lit[0];
+    bindVertexArray(m_dynamic.vao);
     for (DynamicMesh* mesh : meshes) {
         if (!mesh->isActiveAndEnabled() || mesh->indices.size() < 3 || mesh->vertices.empty()) continue;
         const MeshRenderer* r = mesh->gameObject().getComponent<MeshRenderer>();
@@ -598,13 +982,12 @@ void Renderer::drawDynamicMeshes() {
         glVertexAttrib4f(5, ax[0].z, ax[1].z, ax[2].z, pos.z);
         glVertexAttrib4f(6, c.r, c.g, c.b, c.a);
         glVertexAttrib4f(7, 0.5f, 0, 0, 0);
-        glUniform4f(p.uMode, 1.0f, 1.0f, 0, 0);
+        useProgram(p, true, true);
         glUniform4f(p.uColor, c.r, c.g, c.b, c.a);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT, nullptr);
         ++m_stats.drawCalls;
         m_stats.triangles += static_cast<int>(count / 3);
     }
-    glBindVertexArray(0);
     glDepthFunc(GL_LESS);
 }
 
@@ -634,11 +1017,11 @@ void Renderer::screenPass() {
         glBlendFuncSeparate(GL_DST_COLOR, GL_ONE, GL_ZERO, GL_ONE);
         s = k - 1.0f;
     }
-    glUseProgram(m_fill.id);
+    useProgram(m_fill, false, false);
     glUniform4f(m_fill.uColor, s, s, s, 1);
-    glBindVertexArray(m_emptyVao);
+    bindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
+    bindVertexArray(0);
     ++m_stats.drawCalls;
     ++m_stats.triangles;
     glDisable(GL_BLEND);

@@ -10,7 +10,12 @@ namespace engine::shaders {
 
 extern const char* const kSceneVertex;
 extern const char* const kSceneFragment;
-/// The scene program's variants: plain, textured, flat-shaded.
+/// Models' vertices (with the scene fragment program and its variants).
+extern const char* const kModelVertex;
+/// Contact shadows on the floor.
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+/// The scene and model programs' variants: plain, textured, flat-shaded.
 extern const char* const kSceneVariants[3];
 extern const char* const kFillVertex;
 extern const char* const kFillFragment;

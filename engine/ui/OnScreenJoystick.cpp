@@ -1,5 +1,6 @@
 #include "engine/ui/OnScreenJoystick.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -68,6 +69,38 @@ void OnScreenJoystick::findParts() {
     if (!knob) knob = makePart(*base, "Knob", kKnobSprite, m_radius);
     m_base = base;
     m_knob = knob;
+    if (auto* i = base->getComponent<Image>()) m_baseAlpha = i->color().a;
+    if (auto* i = knob->getComponent<Image>()) m_knobAlpha = i->color().a;
+}
+
+void OnScreenJoystick::setKeepClear(const Rect& canvasRect) {
+    m_keepClear = canvasRect;
+    if (m_active) fade();
+}
+
+void OnScreenJoystick::fade() {
+    GameObject* base = m_base.get();
+    if (!base) return;
+    // The base's disc against the rectangle: the nearest point of the rectangle to its centre.
+    const Rect b = RectTransform::worldRect(*base);
+    const float r = std::min(b.width, b.height) * 0.5f;
+    const Vec2 c = b.center();
+    const Rect& k = m_keepClear;
+    bool over = false;
+    if (k.width > 0 && k.height > 0) {
+        const float nx = std::clamp(c.x, k.x, k.xMax()), ny = std::clamp(c.y, k.y, k.yMax());
+        over = (nx - c.x) * (nx - c.x) + (ny - c.y) * (ny - c.y) < r * r;
+    }
+    m_faint = over;
+    auto setAlpha = [](GameObject* o, float a) {
+        if (auto* i = o ? o->getComponent<Image>() : nullptr) {
+            Color col = i->color();
+            col.a = a;
+            i->setColor(col);
+        }
+    };
+    setAlpha(base, m_baseAlpha * (over ? kFaint : 1.0f));
+    setAlpha(m_knob.get(), m_knobAlpha * (over ? kFaint : 1.0f));
 }
 
 bool OnScreenJoystick::pointerDown(Vec2 canvasPos) {
@@ -79,6 +112,7 @@ bool OnScreenJoystick::pointerDown(Vec2 canvasPos) {
     m_origin = {canvasPos.x - area.x, canvasPos.y - area.y};
     place({});
     show(true);
+    fade();
     m_direction = {};
     Joystick::get().setValue(m_direction);
     return true;

@@ -5,10 +5,13 @@
 // base and reports (0, 0).
 //
 // The drawn parts are the descendants named "Base" and "Knob" (the knob may sit inside the
-// base or beside it); when the template has none, plain ones are made on first wake.
+// base or beside it); when the template has none, plain ones are made on first wake. Where the
+// base would cover the keep-clear rectangle (the player's character, set by the game every
+// frame) both are drawn faint, so that the thumb never hides what it steers.
 #include "engine/math/Vec.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/UiGeometry.h"
 
 namespace engine {
 
@@ -36,6 +39,12 @@ public:
     bool active() const { return m_active; }
     /// The direction reported last (x right, y up, length 0..1).
     Vec2 direction() const { return m_direction; }
+    /// What the drawing keeps clear of, in canvas units; an empty rectangle keeps nothing.
+    void setKeepClear(const Rect& canvasRect);
+    /// Whether the drawing is faint now (over the keep-clear rectangle).
+    bool faint() const { return m_faint; }
+    /// How much of the parts' own opacity is left when faint.
+    static constexpr float kFaint = 0.25f;
 
 protected:
     void awake() override;
@@ -45,6 +54,7 @@ private:
     void findParts();
     void place(Vec2 knobOffset);
     void show(bool on);
+    void fade();
 
     float m_radius = 150.0f;
     Ref<GameObject> m_base;
@@ -52,6 +62,9 @@ private:
     bool m_active = false;
     Vec2 m_origin{};  ///< where the touch went down, in this object's local frame
     Vec2 m_direction{};
+    Rect m_keepClear{};
+    bool m_faint = false;
+    float m_baseAlpha = 1, m_knobAlpha = 1;  ///< the parts' own opacity
 };
 
 }  // namespace engine

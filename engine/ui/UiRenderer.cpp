@@ -99,6 +99,7 @@ struct DrawContext {
     Vec2 reference;
     UiRenderer::Fit fit;
     const Selectable* pressed;  ///< null unless the pointer is over it
+    const TextMeasure& measure;
 };
 
 Rect toScreen(const DrawContext& ctx, const Rect& r) {
@@ -106,8 +107,16 @@ Rect toScreen(const DrawContext& ctx, const Rect& r) {
             r.width * ctx.fit.scale, r.height * ctx.fit.scale};
 }
 
+/// A turn about the screen's z (its local rotation), degrees counter-clockwise; 0 for none.
+float turnOf(const GameObject& o) {
+    const Quat q = o.transform().localRotation();
+    if (q.x == 0 && q.y == 0 && q.z == 0) return 0;
+    float z = o.transform().localEulerAngles().z;
+    return z > 180.0f ? z - 360.0f : z;
+}
+
 void drawImage(const DrawContext& ctx, const Image& image, const Selectable* widget, bool groupsInteractable,
-               float alpha, const Rect& screen) {
+               float alpha, const Rect& screen, float turn, Vec2 pivot) {
     Color c = image.color();
     c.a *= alpha;
     if (widget) {
@@ -121,6 +130,20 @@ void drawImage(const DrawContext& ctx, const Image& image, const Selectable* wid
     if (c.a <= 0.0f) return;
     const FillMethod method = image.fillMethod();
     const float fill = image.fillAmount();
+    if (turn != 0.0f && method == FillMethod::None) {
+        // Turned about its pivot (a needle about its foot): its middle goes round the pivot,
+        // and the quad turns about its middle. On the screen y grows down: counter-clockwise
+        // is a negative turn for the batch.
+        const float a = turn * 3.14159265f / 180.0f, cs = std::cos(a), sn = std::sin(a);
+        const Vec2 p{screen.x + pivot.x * screen.width, screen.y + (1.0f - pivot.y) * screen.height};
+        const Vec2 m = screen.center();
+        const Vec2 d{m.x - p.x, m.y - p.y};
+        const Vec2 moved{p.x + d.x * cs + d.y * sn, p.y - d.x * sn + d.y * cs};
+        ctx.batch.quadRotated(
+            {moved.x - screen.width * 0.5f, moved.y - screen.height * 0.5f, screen.width, screen.height}, -turn, c,
+            image.sprite());
+        return;
+    }
     if (method == FillMethod::Radial360) {
         if (fill > 0.0f) ctx.batch.radial(screen, c, image.sprite(), fill);
         return;
@@ -138,15 +161,19 @@ void drawNode(const DrawContext& ctx, const GameObject& o, const Frame& frame, f
     if (alpha <= 0.0f) return;  // nothing below can show
 
     const Rect screen = toScreen(ctx, frame.toCanvas.apply(frame.local));
-    if (const auto* image = o.getComponent<Image>(); image && image->enabled())
-        drawImage(ctx, *image, o.getComponent<Selectable>(), interactable, alpha, screen);
+    if (const auto* image = o.getComponent<Image>(); image && image->enabled()) {
+        const auto* rt = o.getComponent<RectTransform>();
+        drawImage(ctx, *image, o.getComponent<Selectable>(), interactable, alpha, screen, turnOf(o),
+                  rt ? rt->pivot() : Vec2{0.5f, 0.5f});
+    }
     if (const auto* text = o.getComponent<Text>(); text && text->enabled() && !text->text().empty()) {
         Color c = text->color();
         c.a *= alpha;
         const float size = static_cast<float>(text->fontSize()) * ctx.fit.scale * std::fabs(frame.toCanvas.sy);
         const int h = hAlignOf(text->alignment()), v = vAlignOf(text->alignment());
-        if (const auto* outline = o.getComponent<Outline>();
-            outline && outline->enabled() && c.a > 0.0f && size > 0.0f) {
+        const FittedText* f =
+            c.a > 0.0f && size > 0.0f ? &text->fitted(screen.width, screen.height, size, ctx.measure) : nullptr;
+        if (const auto* outline = o.getComponent<Outline>(); f && outline && outline->enabled()) {
             Color oc = outline->effectColor();
             oc.a *= alpha;
             const float d = outline->effectDistance() * ctx.fit.scale;
@@ -154,11 +181,10 @@ void drawNode(const DrawContext& ctx, const GameObject& o, const Frame& frame, f
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx)
                         if (dx || dy)
-                            ctx.batch.text(text->text(),
-                                           {screen.x + dx * d, screen.y + dy * d, screen.width, screen.height}, size,
-                                           oc, h, v);
+                            ctx.batch.text(f->text, {screen.x + dx * d, screen.y + dy * d, screen.width, screen.height},
+                                           f->size, oc, h, v);
         }
-        if (c.a > 0.0f && size > 0.0f) ctx.batch.text(text->text(), screen, size, c, h, v);
+        if (f) ctx.batch.text(f->text, screen, f->size, c, h, v);
     }
 
     // A scroll view shows its content within its own rectangle only.
@@ -313,13 +339,15 @@ void UiRenderer::draw(Batch2D& batch, int screenW, int screenH) {
     setScreenSize(screenW, screenH);
     collectCanvases();
     const Selectable* pressed = m_pressedInside ? m_pressed.get() : nullptr;
+    // One pointer captured: the function keeps it inline, so a frame allocates nothing here.
+    const TextMeasure measure = [&batch](std::string_view t, float px) { return batch.measure(t, px); };
     for (const Canvas* canvas : m_canvases) {
         const GameObject& root = canvas->gameObject();
         float alpha = 1.0f;
         bool interactable = true;
         groupsAbove(root, alpha, interactable);
         const Vec2 ref = canvas->referenceResolution();
-        const DrawContext ctx{batch, ref, fit(ref, screenW, screenH), pressed};
+        const DrawContext ctx{batch, ref, fit(ref, screenW, screenH), pressed, measure};
         drawNode(ctx, root, Frame{canvas->rect(), {}}, alpha, interactable);
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Draws the interface and routes the pointer to its widgets. Each canvas is laid out at its
 // reference resolution and scaled to the screen height (a portrait column centred in a
-// landscape window; fitted to the width too when the window is narrower than that).
+// landscape window; fitted to the width too when the window is narrower than that). An
+// unfilled image turned about z (its local rotation) is drawn turned about its pivot; what is
+// below it is not turned, and taps ignore turns.
 //
 // Canvases draw in ascending sorting order, then in creation order; inside a canvas objects
 // draw in hierarchy order, so later siblings and children lie on top. A canvas nested in
@@ -71,6 +73,8 @@ public:
     void draw(Batch2D& batch, int screenW, int screenH);
     /// The screen size the pointer calls convert with until the next draw (headless runs, tests).
     void setScreenSize(int screenW, int screenH);
+    int screenWidth() const { return m_screenW; }
+    int screenHeight() const { return m_screenH; }
 
     /// The topmost object under the pointer that takes taps (an Image that is a raycast target
     /// or a widget), or null. The joystick's area counts too.
@@ -90,9 +94,6 @@ public:
     void cancelPointer();
     /// The pointer is pressed, wherever it went down (the interface, the joystick or the 3D view).
     bool isPointerDown() const { return m_touching; }
-    /// The screen size the pointer calls and the last draw used, pixels.
-    int screenWidth() const { return m_screenW; }
-    int screenHeight() const { return m_screenH; }
 
     /// The widget held down now (tinted while the pointer is over it), or null.
     Selectable* pressed() const;

@@ -1,14 +1,19 @@
 // The game in a window without a screen (SDL's offscreen driver on Mesa): screenshots of
-// level 3 at the start screen, with its side choice and in play, in Chinese, with the settings
-// panel and the debug canvas open, and of level 1's win screen, checked for what a player must
-// see. The pictures
+// level 3 at the start screen, with its side choice and in play on either side, in Chinese,
+// with the settings panel and the debug canvas open, and of level 1's win screen, checked for
+// what a player must see: the room and the HUD, a child's face, a snake's one body, the goal
+// hint gone once the player moves, the win screen's close-up in its own place. The pictures
 // stay in build/test-artefacts/ for a person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/Png.h"
 #include "scenario/RunBinary.h"
@@ -65,6 +70,25 @@ protected:
     static bool Has(const engine::Image8& img, double x0, double y0, double x1, double y1, Rgb c, int tol) {
         return Share(img, x0, y0, x1, y1, c, tol) > 0;
     }
+    /// Pixels of the box for which `test(r, g, b)` holds, as (x, y) pairs.
+    template <class Test>
+    static std::vector<std::pair<int, int>> Where(const engine::Image8& img, double x0, double y0, double x1, double y1,
+                                                  Test test) {
+        std::vector<std::pair<int, int>> out;
+        for (int y = static_cast<int>(y0 * img.height); y < static_cast<int>(y1 * img.height); ++y)
+            for (int x = static_cast<int>(x0 * img.width); x < static_cast<int>(x1 * img.width); ++x) {
+                unsigned char p[4];
+                img.at(x, y, p);
+                if (test(p[0], p[1], p[2])) out.emplace_back(x, y);
+            }
+        return out;
+    }
+    /// A script file of timed inputs.
+    std::string Script(const std::string& name, const std::string& steps) {
+        const fs::path p = m_dir / (name + ".json");
+        std::ofstream(p) << steps;
+        return scenario::Quote(p.string());
+    }
 
     /// An input script for the next shot.
     std::string Script(const std::string& json) {
@@ -110,12 +134,23 @@ TEST_F(ScreensTest, StartScreenShowsPlayCountdownCoinsAndTheRoom) {
     EXPECT_GT(Share(img, 0.1, 0.3, 0.9, 0.6, {200, 190, 170}, 45), 0.2);
 }
 
-TEST_F(ScreensTest, InPlayTheCharactersAndFurnitureShowInTheirColours) {
-    engine::Image8 img = Shot("level3-play", "--autoplay --at-frame 120");
+// The goal hint's bubble, its orange rim, above the middle of the screen.
+constexpr Rgb kHintRim{249, 168, 37};
+
+TEST_F(ScreensTest, InPlayTheCharactersAndFurnitureShowInTheirColoursAndTheHintIsGone) {
+    engine::Image8 start = Shot("level3-hint", "--at-frame 10");
+    engine::Image8 img = Shot("level3-play", "--autoplay --at-frame 200");
     if (!m_skip.empty()) GTEST_SKIP() << m_skip;
     ASSERT_GT(img.width, 0);
-    // Play (its white triangle) is gone once the match runs.
-    EXPECT_LT(Share(img, 0.45, 0.83, 0.55, 0.89, {255, 255, 255}, 12), 0.02);
+    // The start screen tells the goal; once the player's character has moved it is gone (on
+    // level 5: level 3's tutorial puts its own bubble there before the player can move).
+    ASSERT_EQ(scenario::Exec("prefs set Level 5 --data-dir " + scenario::Quote((m_dir / "data").string())).code, 0);
+    engine::Image8 moved = Shot("level5-play", "--autoplay --at-frame 200");
+    ASSERT_GT(moved.width, 0);
+    EXPECT_GT(Share(start, 0.15, 0.21, 0.85, 0.31, kHintRim, 30), 0.02);
+    EXPECT_LT(Share(moved, 0.15, 0.21, 0.85, 0.31, kHintRim, 30), 0.005);  // a coin may lie there
+    // Play (its green button) is gone once the match runs.
+    EXPECT_LT(Share(img, 0.25, 0.8, 0.75, 0.9, {80, 190, 80}, 30), 0.05);
     // The player's child in orange, a table in wood brown, a snake in green, somewhere in view.
     EXPECT_TRUE(Has(img, 0, 0.1, 1, 0.9, {240, 140, 50}, 40)) << "the child's orange shirt";
     EXPECT_TRUE(Has(img, 0, 0.1, 1, 0.9, {180, 125, 75}, 35)) << "a wooden table";
@@ -134,18 +169,84 @@ TEST_F(ScreensTest, TheSideChoiceShowsTheChosenSkinOfEachSide) {
     EXPECT_GT(snake, 0.1) << snake;
 }
 
-TEST_F(ScreensTest, TheWinScreenOffersTheVideoAndThenNextAndReplay) {
+TEST_F(ScreensTest, TheChildsFaceReadsFromTheFollowCamera) {
+    // The child side, Play, a short step towards the camera: the child stands facing it.
+    const std::string steps = Script("face", R"([{"frame": 15, "tap": "GamePanel/m_Btn_child"},
+        {"frame": 25, "tap": "GamePanel/m_Btn_Play"}, {"frame": 40, "joystick": [0, -1], "for": 0.2}])");
+    engine::Image8 img = Shot("level3-face", "--at-frame 80 --script " + steps);
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    ASSERT_GT(img.width, 0);
+    // The skin of the face (warm: far more red than blue, unlike the floor's boards).
+    const auto skin = Where(img, 0.1, 0.25, 0.9, 0.7,
+                            [](int r, int g, int b) { return r > 170 && r - b > 60 && g > r * 0.68 && g < r * 0.9; });
+    ASSERT_GT(skin.size(), 300u) << "the child's face and hands";
+    int x0 = img.width, y0 = img.height, x1 = 0, y1 = 0;
+    for (auto [x, y] : skin) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    const double fx0 = static_cast<double>(x0) / img.width, fx1 = static_cast<double>(x1 + 1) / img.width;
+    const double fy0 = static_cast<double>(y0) / img.height, fy1 = static_cast<double>(y1 + 1) / img.height;
+    // Eyes: near-black, neutral (the hair is brown); a mouth: red.
+    const auto eyes = Where(img, fx0, fy0, fx1, fy1,
+                            [](int r, int g, int b) { return r < 50 && g < 50 && b < 50 && std::abs(r - b) < 25; });
+    const auto mouth = Where(img, fx0, fy0, fx1, fy1, [](int r, int g, int b) { return r > 140 && g < 90 && b < 100; });
+    EXPECT_GE(eyes.size(), 12u) << "two dark eyes in the face";
+    EXPECT_GE(mouth.size(), 3u) << "a red smile";
+}
+
+TEST_F(ScreensTest, TheSnakeIsOneBodyFromHeadToTail) {
+    const std::string steps = Script("snake", R"([{"frame": 15, "tap": "GamePanel/m_Btn_snack"},
+        {"frame": 25, "tap": "GamePanel/m_Btn_Play"}])");
+    engine::Image8 img = Shot("level3-snake", "--at-frame 45 --script " + steps);
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    ASSERT_GT(img.width, 0);
+    // The player's snake stands in the middle of the screen: its green, grouped into pieces that
+    // touch (4-neighbours). One tube makes one piece, a chain of balls several.
+    const double x0 = 0.3, y0 = 0.35, x1 = 0.7, y1 = 0.65;
+    const auto green =
+        Where(img, x0, y0, x1, y1, [](int r, int g, int b) { return g > 140 && g > r + 50 && g > b + 60; });
+    ASSERT_GT(green.size(), 150u) << "a green snake in the middle";
+    std::set<std::pair<int, int>> left(green.begin(), green.end());
+    std::vector<size_t> pieces;
+    while (!left.empty()) {
+        std::vector<std::pair<int, int>> todo{*left.begin()};
+        left.erase(left.begin());
+        size_t n = 0;
+        while (!todo.empty()) {
+            auto [x, y] = todo.back();
+            todo.pop_back();
+            ++n;
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                if (auto it = left.find({x + dx, y + dy}); it != left.end()) {
+                    todo.push_back(*it);
+                    left.erase(it);
+                }
+        }
+        pieces.push_back(n);
+    }
+    std::sort(pieces.rbegin(), pieces.rend());
+    EXPECT_GT(static_cast<double>(pieces[0]) / green.size(), 0.9) << pieces.size() << " pieces";
+}
+
+TEST_F(ScreensTest, TheWinScreenOffersTheVideoAndThenNextAndReplayAroundTheCloseUp) {
     ASSERT_EQ(scenario::Exec("prefs set Level 1 --data-dir " + scenario::Quote((m_dir / "data").string())).code, 0);
     // Level 1 is won in about six seconds; the panel follows 2.2 s later, its buttons 3 s after.
     engine::Image8 img = Shot("level1-win", "--autoplay --frames 700 --at-frame 690");
     if (!m_skip.empty()) GTEST_SKIP() << m_skip;
     ASSERT_GT(img.width, 0);
-    double video = Share(img, 0.25, 0.77, 0.75, 0.83, {245, 155, 50}, 50);
-    double next = Share(img, 0.6, 0.89, 0.88, 0.94, {80, 190, 80}, 60);
-    double replay = Share(img, 0.12, 0.89, 0.4, 0.94, {140, 160, 200}, 50);
+    // The buttons at the foot (the panel's widgets, fractions from the top).
+    double video = Share(img, 0.25, 0.82, 0.75, 0.87, {245, 155, 50}, 50);
+    double next = Share(img, 0.6, 0.915, 0.88, 0.96, {80, 190, 80}, 60);
+    double replay = Share(img, 0.12, 0.915, 0.4, 0.96, {140, 160, 200}, 50);
     EXPECT_GT(video, 0.3) << video;
     EXPECT_GT(next, 0.3) << next;
     EXPECT_GT(replay, 0.3) << replay;
+    // The winner's face and hands (warm skin, the panel's dimming on it) are in the close-up's
+    // place, below the progress card and not on it (the dial's colours are as warm: that the
+    // dial keeps its own place is checked from the widgets' rectangles).
+    const auto skinTest = [](int r, int g, int b) { return r > 120 && r - b > 45 && g > r * 0.68 && g < r * 0.9; };
+    const size_t inCloseUp = Where(img, 0.15, 0.255, 0.85, 0.605, skinTest).size();
+    const size_t onCard = Where(img, 0.05, 0.135, 0.95, 0.245, skinTest).size();
+    EXPECT_GT(inCloseUp, 200u) << "the winner in the close-up";
+    EXPECT_LT(onCard, 20u) << "the card's own place";
 }
 
 TEST_F(ScreensTest, TheShopShowsTheChildTilesUnderTheChosenSkinsModel) {
@@ -165,7 +266,7 @@ TEST_F(ScreensTest, TheShopShowsTheChildTilesUnderTheChosenSkinsModel) {
     EXPECT_GT(tab, 0.4) << tab;
     EXPECT_GT(chosen, 0.2) << chosen;
     EXPECT_GT(locked, 0.2) << locked;
-    EXPECT_GT(shirt, 0.3) << shirt;
+    EXPECT_GT(shirt, 0.2) << shirt;  // the model's shirt, between its arms
     EXPECT_TRUE(Has(img, 0.18, 0.6, 0.28, 0.66, {60, 170, 60}, 50)) << "the check mark";
 }
 
@@ -177,15 +278,20 @@ TEST_F(ScreensTest, ADuelShowsItsCountersAndEndsOnThePodium) {
     engine::Image8 play = Shot("duel-play", "--autoplay --at-frame 200");
     if (!m_skip.empty()) GTEST_SKIP() << m_skip;
     ASSERT_GT(play.width, 0);
-    // The live-snake counter top right (its green snake), the hint's bubble in the middle.
+    // The live-snake counter top right (its green snake).
     EXPECT_TRUE(Has(play, 0.74, 0.03, 0.86, 0.1, {90, 180, 90}, 40)) << "the counter's snake";
-    EXPECT_GT(Share(play, 0.25, 0.33, 0.75, 0.39, {255, 255, 255}, 40), 0.2) << "the duel's hint";
+    // The duel's hint tells the goal before the first step (the start screen).
+    ASSERT_EQ(scenario::Exec("prefs set Level 13" + data).code, 0);
+    engine::Image8 start = Shot("duel-start", "--at-frame 10");
+    ASSERT_GT(start.width, 0);
+    EXPECT_GT(Share(start, 0.25, 0.23, 0.75, 0.29, {255, 255, 255}, 40), 0.2) << "the duel's hint";
     // The counters' dark boxes over the children.
     EXPECT_GT(Share(play, 0.1, 0.2, 0.9, 0.35, {40, 30, 25}, 40), 0.01) << "a counter";
     ASSERT_EQ(scenario::Exec("prefs set Level 13" + data).code, 0);
     engine::Image8 end = Shot("duel-podium", "--autoplay --at-frame 1480");
     ASSERT_GT(end.width, 0);
-    EXPECT_GT(Share(end, 0.4, 0.58, 0.6, 0.66, {203, 160, 50}, 40), 0.5) << "the first place";
+    // The first place's golden top (its front is in the shade of the room's sun, behind it).
+    EXPECT_GT(Share(end, 0.4, 0.55, 0.6, 0.58, {255, 210, 68}, 40), 0.5) << "the first place";
     EXPECT_GT(Share(end, 0.2, 0.05, 0.8, 0.2, {158, 204, 242}, 30), 0.8) << "the sky around the podium";
     EXPECT_TRUE(Has(end, 0.42, 0.23, 0.58, 0.3, {255, 230, 77}, 40)) << "the winner's score";
 }
@@ -215,7 +321,7 @@ TEST_F(ScreensTest, TheStartScreenInChineseShowsItsWordsInChinese) {
     ASSERT_EQ(english.width, chinese.width);
     ASSERT_EQ(english.height, chinese.height);
     // The hint and the side names are other words; the room and the Play button are the same.
-    EXPECT_GT(Differs(english, chinese, 0.2, 0.33, 0.8, 0.38), 0.03) << "the hint";
+    EXPECT_GT(Differs(english, chinese, 0.2, 0.23, 0.8, 0.28), 0.03) << "the hint";
     EXPECT_GT(Differs(english, chinese, 0.15, 0.65, 0.4, 0.7), 0.02) << "the child's name";
     EXPECT_LT(Differs(english, chinese, 0.25, 0.8, 0.75, 0.9), 0.01) << "Play";
     EXPECT_LT(Differs(english, chinese, 0.0, 0.1, 0.15, 0.3), 0.01) << "the room";

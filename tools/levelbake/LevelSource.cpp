@@ -136,7 +136,7 @@ Placement placement(const Json& obj, const std::string& where, bool needAt) {
 Room room(const Json& v) {
     const std::string where = "room";
     object(v, where);
-    onlyKeys(v, where, {"size", "walls", "wallHeight", "floor", "yard"});
+    onlyKeys(v, where, {"size", "walls", "wallHeight", "floor", "floorStyle", "yard"});
     Room r;
     const Json* size = find(v, "size");
     if (!size) fail(where, "needs 'size'");
@@ -155,6 +155,14 @@ Room room(const Json& v) {
     }
     r.wallColor = style->color;
     r.wallHeight = style->height;
+    r.wallModel = style->model;
+    const std::string floorStyle = find(v, "floorStyle") ? text(v["floorStyle"], "room.floorStyle") : style->floor;
+    const FloorStyle* floor = nullptr;
+    for (const FloorStyle& f : floorStyles())
+        if (floorStyle == f.name) floor = &f;
+    if (!floor) fail("room.floorStyle", "names no floor style (wood, tiles)");
+    r.floorModel = floor->model;
+    r.floorTile = floor->tile;
     if (const Json* h = find(v, "wallHeight")) {
         r.wallHeight = positive(*h, "room.wallHeight");
         // Below a child's height the walls stop nothing a player can see.
@@ -393,6 +401,19 @@ CameraSpec camera(const Json* v, const std::optional<Room>& r) {
     const float depth = r ? r->depth : 0;
     c.place.at = {0, 7, depth / 2 + 2};
     c.place.rot = {55, 180, 0};
+    if (r) {
+        // The follow camera's framing: a little steeper than its own default, so that the far
+        // side shows less beyond the walls, kept to the room and its walls (0.2 m), and a
+        // start screen's view wide enough to see the room without bending what stands at its
+        // edges.
+        constexpr float kWall = 0.2f;
+        c.follow = Json{{"childOffset", Json::array({0, 6.2, 3.3})},
+                        {"snakeOffset", Json::array({0, 5.0, 2.65})},
+                        {"cameraRot", Json::array({62, 180, 0})},
+                        {"confineMin", Json::array({-r->width / 2 - kWall, 0, -r->depth / 2 - kWall})},
+                        {"confineMax", Json::array({r->width / 2 + kWall, r->wallHeight, r->depth / 2 + kWall})},
+                        {"startFieldOfView", 72}};
+    }
     if (!v) return c;
     object(*v, "camera");
     onlyKeys(*v, "camera", {"at", "rot", "fov", "follow"});
@@ -404,11 +425,14 @@ CameraSpec camera(const Json* v, const std::optional<Room>& r) {
     }
     if (const Json* f = find(*v, "follow")) {
         object(*f, "camera.follow");
-        onlyKeys(*f, "camera.follow", {"childOffset", "snakeOffset", "cameraRot", "speed"});
+        onlyKeys(*f, "camera.follow",
+                 {"childOffset", "snakeOffset", "cameraRot", "speed", "confineSlack", "startFieldOfView"});
         for (const char* k : {"childOffset", "snakeOffset", "cameraRot"})
             if (const Json* p = find(*f, k)) vec3(*p, child("camera.follow", k));
-        if (const Json* s = find(*f, "speed")) positive(*s, "camera.follow.speed");
-        c.follow = *f;
+        for (const char* k : {"speed", "startFieldOfView"})
+            if (const Json* s = find(*f, k)) positive(*s, child("camera.follow", k));
+        if (const Json* s = find(*f, "confineSlack")) number(*s, "camera.follow.confineSlack");
+        for (auto it = f->begin(); it != f->end(); ++it) c.follow[it.key()] = it.value();
     }
     return c;
 }
@@ -551,14 +575,23 @@ std::optional<int> levelNumberOf(std::string_view name) {
 
 namespace {
 constexpr WallStyle kWallStyles[] = {
-    {"cream", {0.95f, 0.93f, 0.88f, 1}, 2.0f}, {"mint", {0.78f, 0.92f, 0.84f, 1}, 2.0f},
-    {"sky", {0.75f, 0.86f, 0.96f, 1}, 2.0f},   {"peach", {0.98f, 0.82f, 0.7f, 1}, 2.0f},
-    {"lilac", {0.86f, 0.8f, 0.95f, 1}, 2.0f},  {"stone", {0.72f, 0.72f, 0.74f, 1}, 2.2f},
-    {"brick", {0.72f, 0.42f, 0.34f, 1}, 2.2f}, {"low", {0.95f, 0.93f, 0.88f, 1}, 1.2f},
+    {"cream", {0.95f, 0.93f, 0.88f, 1}, 2.0f, "Models/Room/Paper", "wood"},
+    {"mint", {0.78f, 0.92f, 0.84f, 1}, 2.0f, "Models/Room/Paper", "wood"},
+    {"sky", {0.75f, 0.86f, 0.96f, 1}, 2.0f, "Models/Room/Paper", "tiles"},
+    {"peach", {0.98f, 0.82f, 0.7f, 1}, 2.0f, "Models/Room/Paper", "wood"},
+    {"lilac", {0.86f, 0.8f, 0.95f, 1}, 2.0f, "Models/Room/Paper", "wood"},
+    {"stone", {0.72f, 0.72f, 0.74f, 1}, 2.2f, "Models/Room/Plaster", "tiles"},
+    {"brick", {0.72f, 0.42f, 0.34f, 1}, 2.2f, "Models/Room/Brick", "wood"},
+    {"low", {0.95f, 0.93f, 0.88f, 1}, 1.2f, "Models/Room/Plaster", "wood"},
+};
+constexpr FloorStyle kFloorStyles[] = {
+    {"wood", "Models/Room/Boards", 1.2f},
+    {"tiles", "Models/Room/Tiles", 1.2f},
 };
 }  // namespace
 
 std::span<const WallStyle> wallStyles() { return kWallStyles; }
+std::span<const FloorStyle> floorStyles() { return kFloorStyles; }
 
 ParseResult parseLevelSource(std::string_view name, const engine::Json& doc) {
     ParseResult r;

@@ -61,6 +61,9 @@ struct Room {
     float wallHeight = 2.0f;
     engine::Color floorColor;
     engine::Color yardColor;
+    std::string wallModel;   ///< the walls' tile model (one metre wide), tinted by wallColor
+    std::string floorModel;  ///< the floor's tile model, tinted by floorColor
+    float floorTile = 1.0f;  ///< metres one floor tile covers
 };
 
 /// One point reserved for a piece that a later feature places (a guard's patrol point...).
@@ -125,7 +128,7 @@ struct LevelSource {
     std::string player;  ///< the preset character's name; empty: none (the showroom)
     bool playerKeepsModel = false;
     engine::Json gameManager = engine::Json::object();  ///< GameManager fields
-    engine::Vec3 lightRot{50, -30, 0};
+    engine::Vec3 lightRot{50, 160, 0};                  ///< from above the camera's side, so faces turned to it are lit
     CameraSpec camera;
     /// Level scripts, each on its own object: {"type", "fields"}.
     std::vector<engine::Json> scripts;
@@ -153,7 +156,16 @@ struct WallStyle {
     const char* name;
     engine::Color color;
     float height;
+    const char* model;  ///< the walls' tile model, tinted by the colour
+    const char* floor;  ///< the floor style a room of these walls takes unless it says
 };
+/// Floor styles: the floor's tile model and the metres one tile covers.
+struct FloorStyle {
+    const char* name;
+    const char* model;
+    float tile;
+};
+std::span<const FloorStyle> floorStyles();
 std::span<const WallStyle> wallStyles();
 
 }  // namespace levelbake

@@ -59,16 +59,44 @@ Json comp(const std::string& type, Json fields = Json::object()) {
     return c;
 }
 
-// A box the characters walk on or bump into: a walkable-mesh source, a collider and a model.
+// A box the characters walk on or bump into: a walkable-mesh source, a collider and, when
+// `drawn`, its plain box.
 Json solidBox(const std::string& name, int parent, const engine::Vec3& at, const engine::Vec3& size,
-              const engine::Color& color, const Json& layer) {
+              const engine::Color& color, const Json& layer, bool drawn = true) {
     Json o = named(name, parent);
     o["position"] = vec(at);
     o["layer"] = layer;
     o["components"] = Json::array({comp("FurnitureTag"), comp("BoxCollider", {{"size", vec(size)}}),
-                                   comp("MeshFilter", {{"kind", "box"}, {"size", vec(size)}}),
-                                   comp("MeshRenderer", {{"color", rgba(color)}})});
+                                   comp("MeshFilter", {{"kind", "box"}, {"size", vec(size)}})});
+    if (drawn) o["components"].push_back(comp("MeshRenderer", {{"color", rgba(color)}}));
     return o;
+}
+
+// A surface of tiles: `model` laid `count` times along the object's x and z, the object scaled
+// so that they cover `size` (x and z; y the tiles' height scale).
+Json tiledLook(const std::string& name, int parent, const engine::Vec3& at, const engine::Vec3& rot,
+               const std::string& model, const engine::Color& color, int nx, int nz, const engine::Vec3& size) {
+    Json o = named(name, parent);
+    o["position"] = vec(at);
+    o["rotation"] = vec(rot);
+    o["scale"] = vec(size.x / static_cast<float>(nx), size.y, size.z / static_cast<float>(nz));
+    // Flat colour a face and drawn behind what stands on it: the cheapest pixels of the frame.
+    o["components"] = Json::array({comp("MeshRenderer", {{"model", model},
+                                                         {"color", rgba(color)},
+                                                         {"tiles", Json::array({nx, nz})},
+                                                         {"flat", true},
+                                                         {"background", true}})});
+    return o;
+}
+
+int tilesFor(float length, float tile) { return std::max(1, static_cast<int>(std::lround(length / tile))); }
+
+// The papered face of a wall, a hair in front of it, `facing` its turn about the vertical
+// (0: towards +z).
+Json wallFace(const std::string& name, int wall, const engine::Vec3& offset, float facing, float length, float height,
+              const Room& r, const engine::Color& color) {
+    return tiledLook(name, wall, offset, {0, facing, 0}, r.wallModel, color, tilesFor(length, 1.0f), 1,
+                     {length, height, 1});
 }
 
 Json shape(const std::string& name, int parent, const engine::Vec3& at, const char* kind, const engine::Vec3& size,
@@ -97,10 +125,26 @@ int addGameManager(Builder& b, const LevelSource& s) {
     return gm;
 }
 
+// Whether the camera looks out of the room at some time (a duel's podium in the sky, the way out
+// to the garden): then the level has a yard to see and a sky behind it.
+bool looksOutside(const LevelSource& s) {
+    if (s.podium) return true;
+    for (const AnchorGroup& g : s.anchors)
+        if (g.kind == "exit" && !g.points.empty()) return true;
+    return false;
+}
+
 void addRoom(Builder& b, const Room& r, const LevelSource& s) {
-    const float yard = std::max(r.width, r.depth) + 40;
-    b.add(shape("Yard", 0, {0, -0.3f, 0}, "box", {yard, 0.2f, yard}, r.yardColor));
-    b.add(solidBox("Floor", 0, {0, -0.1f, 0}, {r.width, 0.2f, r.depth}, r.floorColor, "Ground"));
+    if (looksOutside(s)) {
+        const float yard = std::max(r.width, r.depth) + 40;
+        b.add(shape("Yard", 0, {0, -0.3f, 0}, "box", {yard, 0.2f, yard}, r.yardColor));
+    }
+    // The floor's box is the ground the characters stand on; its look is the style's tiles, on
+    // its top.
+    const int floor =
+        b.add(solidBox("Floor", 0, {0, -0.1f, 0}, {r.width, 0.2f, r.depth}, r.floorColor, "Ground", false));
+    b.add(tiledLook("FloorLook", floor, {0, 0.1f, 0}, {}, r.floorModel, r.floorColor, tilesFor(r.width, r.floorTile),
+                    tilesFor(r.depth, r.floorTile), {r.width, 1, r.depth}));
 
     if (!s.rugs.empty()) {
         const int rugs = b.add(named("Rugs"));
@@ -114,10 +158,28 @@ void addRoom(Builder& b, const Room& r, const LevelSource& s) {
     const float h = r.wallHeight, hw = r.width / 2, hd = r.depth / 2;
     constexpr float t = 0.2f;
     // North and south run past the corners, so that the corners are closed.
-    b.add(solidBox("WallN", walls, {0, h / 2, -(hd + t / 2)}, {r.width + 2 * t, h, t}, r.wallColor, 8));
-    b.add(solidBox("WallS", walls, {0, h / 2, hd + t / 2}, {r.width + 2 * t, h, t}, r.wallColor, 8));
-    b.add(solidBox("WallW", walls, {-(hw + t / 2), h / 2, 0}, {t, h, r.depth}, r.wallColor, 8));
-    b.add(solidBox("WallE", walls, {hw + t / 2, h / 2, 0}, {t, h, r.depth}, r.wallColor, 8));
+    // The walls: their boxes stop the characters; what shows is their faces, papered towards the
+    // room and plain outside (a hair in front of the box), and a strip on top.
+    constexpr float kFace = t / 2 + 0.004f;
+    const engine::Color outside = r.wallColor;
+    auto outerWall = [&](const char* name, const engine::Vec3& at, const engine::Vec3& size, float facing) {
+        const int wall = b.add(solidBox(name, walls, at, size, r.wallColor, 8, false));
+        const bool alongX = size.x > size.z;
+        const float length = alongX ? size.x : size.z, inner = alongX ? r.width : r.depth;
+        const engine::Vec3 in = alongX ? engine::Vec3{0, -h / 2, facing == 0 ? kFace : -kFace}
+                                       : engine::Vec3{facing == 90 ? kFace : -kFace, -h / 2, 0};
+        b.add(wallFace(std::string(name) + "Face", wall, in, facing, inner, h, r, r.wallColor));
+        Json plain =
+            wallFace(std::string(name) + "Back", wall, {-in.x, in.y, -in.z}, facing + 180, length, h, r, outside);
+        plain["components"][0]["fields"]["model"] = "Models/Room/Plaster";
+        b.add(std::move(plain));
+        b.add(tiledLook(std::string(name) + "Top", wall, {0, h / 2 + 0.001f, 0}, {}, "Models/Room/Top", r.wallColor, 1,
+                        1, {size.x, 1, size.z}));
+    };
+    outerWall("WallN", {0, h / 2, -(hd + t / 2)}, {r.width + 2 * t, h, t}, 0);
+    outerWall("WallS", {0, h / 2, hd + t / 2}, {r.width + 2 * t, h, t}, 180);
+    outerWall("WallW", {-(hw + t / 2), h / 2, 0}, {t, h, r.depth}, 90);
+    outerWall("WallE", {hw + t / 2, h / 2, 0}, {t, h, r.depth}, -90);
     int n = 0;
     for (const InnerWall& w : s.innerWalls) {
         const bool alongX = w.from.y == w.to.y;
@@ -125,7 +187,18 @@ void addRoom(Builder& b, const Room& r, const LevelSource& s) {
         const float length = (alongX ? std::abs(w.to.x - w.from.x) : std::abs(w.to.y - w.from.y)) + w.thickness;
         const engine::Vec3 at{(w.from.x + w.to.x) / 2, h / 2, (w.from.y + w.to.y) / 2};
         const engine::Vec3 size = alongX ? engine::Vec3{length, h, w.thickness} : engine::Vec3{w.thickness, h, length};
-        b.add(solidBox("InnerWall" + std::to_string(n++), walls, at, size, w.color.value_or(r.wallColor), 8));
+        const engine::Color color = w.color.value_or(r.wallColor);
+        const std::string id = std::to_string(n++);
+        const int wall = b.add(solidBox("InnerWall" + id, walls, at, size, color, 8));
+        // Papered on both sides, the length between the walls it meets.
+        const float face = w.thickness / 2 + 0.004f, inner = length - w.thickness;
+        if (alongX) {
+            b.add(wallFace("FaceA" + id, wall, {0, -h / 2, face}, 0, inner, h, r, color));
+            b.add(wallFace("FaceB" + id, wall, {0, -h / 2, -face}, 180, inner, h, r, color));
+        } else {
+            b.add(wallFace("FaceA" + id, wall, {face, -h / 2, 0}, 90, inner, h, r, color));
+            b.add(wallFace("FaceB" + id, wall, {-face, -h / 2, 0}, -90, inner, h, r, color));
+        }
     }
 }
 
@@ -160,12 +233,24 @@ void addScripts(Builder& b, const LevelSource& s) {
     for (const Json& script : s.scripts) b.add(holder(script["type"].get<std::string>(), Json::array({script})));
 }
 
-void addCamera(Builder& b, const CameraSpec& c) {
+// The camera; `ground` is what it clears to (a room's yard, which is all it sees outside the
+// walls, looking down: no picture of a yard to draw).
+void addCamera(Builder& b, const CameraSpec& c, const std::optional<engine::Color>& ground = std::nullopt) {
     Json cam = named("Main Camera");
     cam["position"] = vec(c.place.at);
     cam["rotation"] = vec(c.place.rot);
-    cam["components"] = Json::array({comp("Camera", {{"fieldOfView", tidy(c.fieldOfView)}}), comp("ScreenMaterial"),
-                                     comp("PostProcessing"), comp("FllowObject", c.follow)});
+    Json camera{{"fieldOfView", tidy(c.fieldOfView)}};
+    if (ground) camera["clearColor"] = rgba(*ground);
+    Json components = Json::array({comp("Camera", std::move(camera)), comp("ScreenMaterial"), comp("PostProcessing"),
+                                   comp("FllowObject", c.follow)});
+    // A level's camera table: the follow camera takes its offsets from it, which is how the snake
+    // side gets a view of its own (closer: a snake is small).
+    if (c.follow.contains("childOffset") && c.follow.contains("snakeOffset") && c.follow.contains("cameraRot"))
+        components.push_back(comp("CameraSetting", {{"parmId", 0},
+                                                    {"camEulers", Json::array({c.follow["cameraRot"]})},
+                                                    {"childOffsets", Json::array({c.follow["childOffset"]})},
+                                                    {"snackOffsets", Json::array({c.follow["snakeOffset"]})}}));
+    cam["components"] = std::move(components);
     b.add(std::move(cam));
 }
 
@@ -306,7 +391,7 @@ Json expandLevel(const LevelSource& s, const SideOf& sideOf) {
     Json bind{{"control", Json{{"ref", preset}}}};
     if (s.playerKeepsModel) bind["isUseThisModel"] = true;
     b.add(holder("SetLocalPlayer", Json::array({comp("SetLocalPlayer", bind)})));
-    addCamera(b, s.camera);
+    addCamera(b, s.camera, looksOutside(s) ? std::nullopt : std::optional<engine::Color>(r.yardColor));
     b.add(holder("WallTransparent", Json::array({comp("WallTransparent")})));
     b.add(holder("ChargeUIManager", Json::array({comp("ChargeUIManager")})));
     addScripts(b, s);

@@ -1,13 +1,12 @@
 #pragma once
 // Expands a level source into the scene file the game loads. A level becomes, in this order:
-// GameManager (with its light "DLight"), Yard, Floor, Rugs, Walls (the four outer walls, then
-// the inner ones), Furniture, Characters, SetLocalPlayer (bound to the preset), Main Camera,
-// WallTransparent, ChargeUIManager, the level scripts, Anchors, the Guard (with the marker of its
-// action area), the Podium with its counters and name tags (a duel level), the Coins, and
-// NavBuilder last, so that
-// every walkable-mesh source has registered when the builder makes its first mesh. The
-// showroom becomes GameManager, its light, a floor, the podium, an unbound SetLocalPlayer and
-// the camera.
+// GameManager (with its light "DLight"), Floor, Rugs, Walls (the four outer walls, then the
+// inner ones), Furniture, Characters, SetLocalPlayer (bound to the preset), Main Camera
+// (clearing to the yard's colour), WallTransparent, ChargeUIManager, the level scripts,
+// Anchors, the Guard (with the marker of its action area), the Podium with its counters and
+// name tags (a duel level), the Coins, and NavBuilder last, so that every walkable-mesh source
+// has registered when the builder makes its first mesh. The showroom becomes GameManager, its
+// light, a floor, the podium, an unbound SetLocalPlayer and the camera.
 #include <functional>
 #include <string>
 

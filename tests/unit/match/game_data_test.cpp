@@ -43,6 +43,7 @@ const KeyCase kKeys[] = {
     {"IsDebug", PrefType::Int, "-1"},
     {"MusicVolume", PrefType::Float, "1"},
     {"SoundVolume", PrefType::Float, "1"},
+    {"FlipHintSeen", PrefType::Int, "0"},
 };
 
 TEST(PrefKeys, EveryKeyHasItsTypeAndDefault) {
@@ -56,7 +57,7 @@ TEST(PrefKeys, EveryKeyHasItsTypeAndDefault) {
     ASSERT_NE(language, nullptr);
     EXPECT_EQ(language->type, PrefType::Text);
     EXPECT_EQ(language->DefaultText(), InterfaceCultureName());
-    EXPECT_EQ(AllPrefKeys().size(), 17u);
+    EXPECT_EQ(AllPrefKeys().size(), 18u);
 }
 
 TEST(PrefKeys, UnknownKeysAndMalformedSkinKeysAreNotFound) {

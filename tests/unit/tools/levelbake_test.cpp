@@ -105,7 +105,7 @@ TEST_F(LevelBakeTest, RefusesABrokenLevelNamingTheLevelAndTheReason) {
              R"("furniture": [{"template": "Table", "at": [0, 0], "components": [{"type": "FurnitureTag", "fields": {"MaxTimer": {"ref": 99}}}]}], "characters": )" +
              pair + R"(, "player": "Child")"),
          6,
-         "level6: the baked scene fails the scene check: object 11: FurnitureTag field 'MaxTimer' refers to missing "
+         "level6: the baked scene fails the scene check: object 23: FurnitureTag field 'MaxTimer' refers to missing "
          "object 99"},
         {"a player that is no character", "level6", level(R"("characters": )" + pair + R"(, "player": "Kid")"), 6,
          "level6: 'player' names 'Kid', which is no character of the level"},

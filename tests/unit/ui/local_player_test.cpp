@@ -16,6 +16,7 @@
 #include "characters/SnackControl.h"
 #include "engine/log/EventLog.h"
 #include "engine/math/Random.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -95,6 +96,13 @@ protected:
         return false;
     }
     Json m_level3;
+
+    /// The model the character's body is drawn with.
+    static std::string SkinModel(const BaseControl& c) {
+        const engine::Transform* body = c.transform().find("Model/Body");
+        const auto* r = body ? body->gameObject().getComponent<engine::MeshRenderer>() : nullptr;
+        return r ? r->model : std::string();
+    }
 };
 
 TEST_F(LocalPlayerTest, TheFirstFrameBindsThePresetAndPointsTheCameraAtIt) {
@@ -122,7 +130,7 @@ TEST_F(LocalPlayerTest, ChoosingTheSnakeSideRebindsToASnakeDressedInTheChosenSki
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(binder().control.get(), player);
     EXPECT_EQ(player->gameObject().name(), "Snack2") << "an instance of Model/Snack2";
-    EXPECT_TRUE(player->gameObject().transform().find("Model/Seg1/Spot1L")) << "wearing the skin's spots";
+    EXPECT_EQ(SkinModel(*player), "Models/Skins/Snack2") << "wearing the skin's spots";
     EXPECT_NE(dynamic_cast<SnackControl*>(player), nullptr);
     EXPECT_EQ(player->transform().parent(), &Group()->transform()) << "in the group, for the next choice";
     EXPECT_EQ(Flagged(), std::vector<BaseControl*>{player});
@@ -193,7 +201,7 @@ TEST_F(LocalPlayerTest, ChoosingTheChildSideTakesTheFirstChildAndGivesNoSnakeExt
     BaseControl* player = Player();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->gameObject().name(), "Child3");
-    EXPECT_TRUE(player->gameObject().transform().find("Model/Head/Crown"));
+    EXPECT_EQ(SkinModel(*player), "Models/Skins/Child3") << "wearing the crown";
     EXPECT_FALSE(first->gameObject().activeSelf());
     EXPECT_TRUE(preset->gameObject().activeSelf());
     EXPECT_LT(engine::Vec3::distance(player->transform().position(), first->transform().position()), 1e-5f);
@@ -217,7 +225,11 @@ TEST_F(LocalPlayerTest, KeepingThePresetsModelKeepsThePresetWhateverTheSide) {
 
     // A snake kept this way still gets the player's eaten effect.
     SetUp();
-    LoadLevel3(3, {{"isUseThisModel", true}, {"control", {{"ref", 20}}}});
+    int64_t snakeId = 0;
+    for (const Json& o : m_level3["objects"])
+        if (o["name"] == "Snake") snakeId = o["id"].get<int64_t>();
+    ASSERT_GT(snakeId, 0);
+    LoadLevel3(3, {{"isUseThisModel", true}, {"control", {{"ref", snakeId}}}});
     BaseControl* snake = Player();
     ASSERT_NE(dynamic_cast<SnackControl*>(snake), nullptr);
     auto* fx = snake->gameObject().getComponent<BeEatEffect>();

@@ -49,24 +49,25 @@ protected:
         }
         return ids;
     }
-    /// What may differ between a skin and the character it is made from: the parts' colours,
-    /// the root's name, and the eaten effect that the player setup switches on.
+    /// What may differ between a skin and the character it is made from: the parts' colours
+    /// and models, the root's name, and the eaten effect that the player setup switches on.
     static Json PlayingPart(Json o) {
         o.erase("name");
         if (!o.contains("components")) return o;
         for (Json& c : o["components"]) {
-            if (c["type"] == "MeshRenderer") c["fields"].erase("color");
+            if (c["type"] == "MeshRenderer") c["fields"].erase("color"), c["fields"].erase("model");
             if (c["type"] == "BeEatEffect") c.erase("enabled");
         }
         return o;
     }
-    /// Every colour and every added part: two skins with the same are the same look.
+    /// Every colour, model and added part: two skins with the same are the same look.
     static std::string Look(const Json& skin, const Json& base) {
         std::string look;
         for (const Json& o : skin["objects"]) {
             if (!ById(base, o["id"])) look += o["name"].get<std::string>() + ";";
             for (const Json& c : o.value("components", Json::array()))
-                if (c["type"] == "MeshRenderer") look += c["fields"]["color"].dump();
+                if (c["type"] == "MeshRenderer")
+                    look += c["fields"].value("color", Json()).dump() + c["fields"].value("model", "") + ";";
         }
         return look;
     }

@@ -14,10 +14,12 @@
 #include "engine/app/EngineComponents.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/GraphicsWindow.h"
 #include "engine/render/Highlighter.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelAsset.h"
 #include "engine/render/Png.h"
 #include "engine/render/RegisterRender.h"
 #include "engine/render/ScreenMaterial.h"
@@ -252,7 +254,9 @@ TEST_F(RendererTest, TheDirectionalLightComesFromDLight) {
     Frame();
     const int lit = At(kW / 2, kH / 2).r;
     EXPECT_GT(lit, dark + 100);
-    EXPECT_NEAR(dark, Renderer::get().look().ambient.r * 255, 3);  // ambient only
+    // Ambient only: a wall faces the horizon, halfway between the sky's light and the ground's.
+    const auto& look = Renderer::get().look();
+    EXPECT_NEAR(dark, (look.sky.r + look.ground.r) * 0.5f * 255, 3);
 }
 
 TEST_F(RendererTest, SkinnedPartsWidenWithBlendShapeZero) {
@@ -491,21 +495,25 @@ TEST_F(RendererTest, ScreenshotWritesAPngOfTheFrameSize) {
 }
 
 TEST_F(RendererTest, RealFurnitureDrawsInOneBatchAndHidesAnXRayPart) {
-    engine::Resources::setRoot(std::string(SH_SOURCE_DIR) + "/content/resources");
+    // The built resources: the templates with the models the build generated.
+    engine::Resources::setRoot(std::string(SH_BIN_DIR) + "/Resources");
     RegisterGameComponents(engine::ComponentRegistry::get());
     Camera* cam = MakeCamera({0, 3, -4}, {0, 0.5f, 0});
     // (Characters are left out: their scripts need a running match.)
     GameObject* table = SceneManager::get().instantiate("Furniture/Table");
     ASSERT_NE(table, nullptr);
+    const auto model = engine::ModelLibrary::get().load("Models/Table");
+    ASSERT_NE(model, nullptr) << "the build writes Models/Table.glb";
     MeshRenderer* under = MakePart("Under", PrimitiveKind::Capsule, {0, 0.3f, 0}, {0.3f, 0.6f, 0.3f}, {1, 0.5f, 0, 1});
     under->xray = true;
     Frame();
     const auto& st = Renderer::get().stats();
-    EXPECT_GE(st.triangles,
-              5 * 12 + 2 * engine::primitiveTriangleCount(PrimitiveKind::Capsule, engine::kPrimitiveLodCount - 1));
-    EXPECT_LE(st.triangles, 5 * 12 + 2 * engine::primitiveTriangleCount(PrimitiveKind::Capsule, 0));
-    // The table's five boxes, the capsule, and the capsule's x-ray pass.
-    EXPECT_EQ(st.drawCalls, 3);
+    EXPECT_GE(st.triangles, model->triangleCount() + 2 * engine::primitiveTriangleCount(
+                                                             PrimitiveKind::Capsule, engine::kPrimitiveLodCount - 1));
+    EXPECT_LE(st.triangles, model->triangleCount() + 2 * engine::primitiveTriangleCount(PrimitiveKind::Capsule, 0));
+    // The table's model (its boxes are the walkable mesh's, not drawn), its shadow, the capsule,
+    // and the capsule's x-ray pass.
+    EXPECT_EQ(st.drawCalls, 4);
     int cyan = 0;
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
@@ -513,6 +521,27 @@ TEST_F(RendererTest, RealFurnitureDrawsInOneBatchAndHidesAnXRayPart) {
             cyan += p.g > p.r + 30 && p.b > p.r + 30 && !Near(p, cam->clearColor, 20);
         }
     EXPECT_GT(cyan, 20);  // the part of the capsule under the table top shows in the x-ray colour
+}
+
+TEST_F(RendererTest, ContactShadowsDarkenTheFloorButNotWhatStandsOnIt) {
+    MakeCamera({0, 6, -0.01f}, {0, 0, 0});  // straight down
+    MakePart("Floor", PrimitiveKind::Box, {0, -0.1f, 0}, {20, 0.2f, 20}, {0.8f, 0.8f, 0.8f, 1});
+    MakePart("Pole", PrimitiveKind::Box, {0, 0.5f, 0}, {0.2f, 1, 0.2f}, {0.8f, 0.8f, 0.8f, 1});
+    GameObject* piece = SceneManager::get().createObject("Piece");
+    piece->transform().setRotation(engine::Quat::yaw(90));  // turns with the piece: long along x
+    auto* shadow = piece->addComponent<engine::ContactShadow>();
+    shadow->size = {1.0f, 2.0f};
+    shadow->round = false;
+    Frame();
+    const Pixel far = At(kW / 2 + 120, kH / 2), nearSide = At(kW / 2 + 30, kH / 2), across = At(kW / 2, kH / 2 - 30);
+    EXPECT_LT(nearSide.r, far.r - 30) << "under the shadow, along its length";
+    EXPECT_GT(across.r, far.r - 4) << "beyond its width (the turn made it long along x)";
+    const Pixel top = At(kW / 2, kH / 2);
+    EXPECT_GT(top.r, nearSide.r + 20) << "the pole stands above the shadow and is not darkened";
+    // Switched off, the floor is plain again.
+    shadow->setEnabled(false);
+    Frame();
+    EXPECT_NEAR(At(kW / 2 + 30, kH / 2).r, far.r, 3);
 }
 
 }  // namespace

@@ -190,3 +190,40 @@ TEST_F(OnScreenJoystickTest, HidingThePanelMidDragLetsGo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OnScreenJoystickTest, IsDrawnFaintWhereItWouldCoverTheKeepClearRectangle) {
+    auto* stick = makePanel();
+    // The player's character stands above the middle of the lower half.
+    stick->setKeepClear({500, 600, 80, 200});
+    const auto alphaOf = [&](const char* part) {
+        const engine::Transform* t = stick->transform().find(part);
+        const auto* image = t ? t->gameObject().getComponent<engine::Image>() : nullptr;
+        return image ? image->color().a : -1.0f;
+    };
+    struct Case {
+        const char* what;
+        Vec2 down;
+        bool faint;
+    };
+    for (const Case& c : {Case{"far to the left", {100, 300}, false}, Case{"right on the character", {540, 650}, true},
+                          Case{"just below its feet, the base still overlapping", {540, 480}, true},
+                          Case{"low on the right", {950, 200}, false}}) {
+        ASSERT_TRUE(ui.pointerDown(px(c.down))) << c.what;
+        EXPECT_EQ(stick->faint(), c.faint) << c.what;
+        const float full = 1.0f, faint = engine::OnScreenJoystick::kFaint;
+        EXPECT_NEAR(alphaOf("Base"), c.faint ? faint * full : full, kEps) << c.what;
+        // Steering is the same either way.
+        ui.pointerMove(px({c.down.x, c.down.y + 150}));
+        expectValue({0, 1}, c.what);
+        ui.pointerUp(px({c.down.x, c.down.y + 150}));
+    }
+    // The character moves away mid-drag: full again.
+    ASSERT_TRUE(ui.pointerDown(px({540, 650})));
+    stick->setKeepClear({});
+    EXPECT_FALSE(stick->faint());
+    ui.pointerUp(px({540, 650}));
+}
+
+}  // namespace

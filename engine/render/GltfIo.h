@@ -1,0 +1,34 @@
+#pragma once
+// glTF 2.0 binary files (.glb) to and from ModelAsset, through tinygltf. Internal to the engine
+// (the model generator writes with it; ModelLibrary reads with it).
+//
+// glTF is right-handed with the front of a model facing +Z and its right side at -X; the
+// engine is left-handed with right at +X. Reading mirrors X (positions, normals, joints,
+// clips) and turns the triangles round, so a model exported facing +Z faces the engine's
+// forward; writing does the reverse, so what is written reads back the same.
+//
+// Read: triangle-list primitives with POSITION (required), NORMAL, TEXCOORD_0, COLOR_0,
+// JOINTS_0 and WEIGHTS_0 (float or normalised integer forms), morph targets with POSITION and
+// NORMAL, the first skin, node placements (TRS or matrix), linear or step translation,
+// rotation and scale channels, the base colour factor and texture of each material (the image
+// kept encoded). Meshes that no skin moves are placed by their node at rest. Vertex caches
+// and fetch order are optimised with meshoptimizer on the way in.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/ModelAsset.h"
+
+namespace engine {
+
+/// Reads a .glb held in memory. False with the reason in `why` (a file that is not glTF 2.0
+/// binary, a broken accessor, too many joints for a skin...).
+bool readGlb(const uint8_t* bytes, size_t size, ModelAsset& out, std::string& why);
+/// Writes the model as a .glb into `out`. False with the reason in `why`.
+bool writeGlb(const ModelAsset& model, std::vector<uint8_t>& out, std::string& why);
+
+/// The most joints one skinned mesh may use: the vertex shader's joint array.
+constexpr int kMaxSkinJoints = 32;
+
+}  // namespace engine

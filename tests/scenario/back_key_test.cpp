@@ -1,0 +1,71 @@
+// The back key (Escape; a phone's back button) as a player presses it: it closes a panel with
+// a way back, quits from the start screen, and leaves a running match and the result screens
+// alone.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "scenario/RunBinary.h"
+
+namespace fs = std::filesystem;
+using scenario::Exec;
+using scenario::Quote;
+
+namespace {
+
+class BackKeyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("sh-back-" + std::to_string(::getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "data");
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    /// Runs level `level` with the input script; the run's events.
+    scenario::RunResult Run(int level, const std::string& steps, const std::string& length) {
+        const std::string dir = " --data-dir " + Quote((m_dir / "data").string());
+        EXPECT_EQ(Exec("prefs set Level " + std::to_string(level) + dir).code, 0);
+        const fs::path script = m_dir / "steps.json";
+        std::ofstream(script) << steps;
+        return Exec("--headless " + length + " --events - --script " + Quote(script.string()) + dir);
+    }
+    static std::vector<engine::Json> Backs(const scenario::RunResult& r) {
+        std::vector<engine::Json> v;
+        for (const engine::Json& e : r.events())
+            if (e["type"] == "ui" && e["op"] == "back") v.push_back(e);
+        return v;
+    }
+    fs::path m_dir;
+};
+
+TEST_F(BackKeyTest, OnTheStartScreenItQuits) {
+    const scenario::RunResult r = Run(3, R"([{"frame": 30, "key": "escape"}])", "--frames 600");
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto backs = Backs(r);
+    ASSERT_EQ(backs.size(), 1u);
+    EXPECT_EQ(backs[0]["panel"], "GamePanel");
+    EXPECT_EQ(backs[0]["result"], "quit");
+    EXPECT_NE(r.err.find(" 30 frames"), std::string::npos) << "the run ended with that frame: " << r.err;
+}
+
+TEST_F(BackKeyTest, ItClosesTheSkinShopAndLeavesAMatchAlone) {
+    // The shop from level 4's start screen, closed by the key; then Play, and the key in play.
+    const scenario::RunResult r = Run(4, R"([{"frame": 20, "tap": "GamePanel/m_Btn_Skin"},
+        {"frame": 60, "key": "escape"}, {"frame": 120, "tap": "GamePanel/m_Btn_Play"}, {"frame": 160, "key": "ac back"}])",
+                                      "--frames 200");
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto backs = Backs(r);
+    ASSERT_EQ(backs.size(), 2u);
+    EXPECT_EQ(backs[0]["panel"], "SkinPanel");
+    EXPECT_EQ(backs[0]["result"], "closed");
+    EXPECT_EQ(backs[1]["panel"], "GamePanel");
+    EXPECT_EQ(backs[1]["result"], "none") << "a running match is not left by the key";
+    bool played = false;
+    for (const engine::Json& e : r.events()) played = played || (e["type"] == "match" && e["op"] == "start");
+    EXPECT_TRUE(played) << "back at the level's start screen, Play starts the match";
+}
+
+}  // namespace

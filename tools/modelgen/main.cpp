@@ -1,0 +1,44 @@
+// modelgen: builds the game's models and writes them as glTF 2.0 binary files (.glb) into a
+// resource folder, the way spritegen draws the sprites: `modelgen OUT_DIR` writes
+// OUT_DIR/Models/NAME.glb for every model (the rooms' floor and wall tiles among them).
+// Exit 1 with a line on standard error when something cannot be written.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Models.h"
+#include "engine/render/GltfIo.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: modelgen OUT_DIR\n");
+        return 1;
+    }
+    const std::filesystem::path out = argv[1];
+    std::vector<modelgen::NamedModel> models;
+    modelgen::buildChildren(models);
+    modelgen::buildSnakes(models);
+    modelgen::buildFurniture(models);
+    modelgen::buildProps(models);
+    modelgen::buildRooms(models);
+    for (const modelgen::NamedModel& m : models) {
+        std::vector<uint8_t> bytes;
+        std::string why;
+        if (!engine::writeGlb(m.model, bytes, why)) {
+            std::fprintf(stderr, "modelgen: %s: %s\n", m.path.c_str(), why.c_str());
+            return 1;
+        }
+        const std::filesystem::path file = out / (m.path + ".glb");
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        std::ofstream f(file, std::ios::binary);
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!f) {
+            std::fprintf(stderr, "modelgen: cannot write %s\n", file.string().c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
