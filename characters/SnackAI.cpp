@@ -3,6 +3,7 @@
 #include "characters/BaseControl.h"
 #include "characters/FurnitureTag.h"
 #include "characters/MatchContext.h"
+#include "characters/MovementComponent.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/scene/GameObject.h"
@@ -28,9 +29,16 @@ void SnackAI::update() {
     MatchContext* gm = MatchContext::Current();
     if (gm->GameSpeed() < 0.5f || !m_control) return;
     BaseAI::update();
+    engine::NavMeshAgent* a = m_control->agent();
+    if (!a) return;
     BaseControl* player = gm->localPlayer();
-    if (player && !player->IsSnack() && !DrivesPlayer())
-        if (auto* a = m_control->agent()) a->setSpeed(baseSpeed * gm->OpponentSpeed());
+    if (DrivesPlayer()) {
+        // The player's own snake runs as the joystick would drive it, boosts and all.
+        float move = m_control->moveComp() ? m_control->moveComp()->MovementSpeed : 1.0f;
+        a->setSpeed(BaseControl::baseSpeed * m_control->FatRace * move);
+    } else if (player && !player->IsSnack()) {
+        a->setSpeed(baseSpeed * gm->OpponentSpeed());
+    }
 }
 
 Status SnackAI::Escape() {

@@ -52,18 +52,24 @@ void SnackControl::start() {
     NowState = 1.0f;
     if (auto* a = anim()) a->setFloat("State", 1.0f);
     BaseControl::start();
+    // The piece left is put out through a reference: one smashed meanwhile (a glass table) is
+    // gone, and its volume with it.
     m_occlusion.OnChangeBefore += [this] {
-        auto* v = m_occlusion.Value();
-        if (IsLocalPlayer.Value() && v && v->area != 1) SetGlow(v, false);
+        if (auto* lit = m_glowing.get()) SetGlow(lit, false);
+        m_glowing.reset();
     };
     m_occlusion.OnChange += [this] {
         auto* v = m_occlusion.Value();
-        if (IsLocalPlayer.Value() && v && v->area != 1) SetGlow(v, true);
+        if (!IsLocalPlayer.Value() || !v || v->area == 1) return;
+        SetGlow(v, true);
+        m_glowing = v;
     };
 }
 
 void SnackControl::SetGlow(engine::NavMeshModifierVolume* volume, bool on) {
     engine::Transform* furniture = volume->transform().parent();
+    // A piece being taken apart has no glow left to put out.
+    if (!furniture && !on) return;
     if (!furniture) throw std::runtime_error(volume->gameObject().name() + " Not Has Parent");
     auto* glow = furniture->gameObject().getComponent<engine::Highlighter>();
     if (!glow) {

@@ -41,6 +41,7 @@ private:
     void SetGlow(engine::NavMeshModifierVolume* volume, bool on);
 
     BindableProperty<engine::NavMeshModifierVolume*> m_occlusion{nullptr};
+    engine::Ref<engine::NavMeshModifierVolume> m_glowing;  ///< the piece lit for the player
     engine::Ref<engine::Rigidbody> m_rg;
     engine::Ref<engine::CapsuleCollider> m_coll;
     engine::Ref<engine::GameObject> m_pepperEffect;

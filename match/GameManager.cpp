@@ -202,10 +202,15 @@ engine::Routine GameManager::FirstFrame() {
     }
     if (SnackList().size() > 6) {
         Messenger::Broadcast(L::HidePlayerGroup);
-        m_gameTimer->DurationTime = 30.0f;
-        NowTime.SetValue(30.0f);
-        auto& log = engine::EventLog::get();
-        if (log.enabled()) log.write("match", engine::Json{{"op", "reset"}, {"duration", 30.0}});
+        // A crowded level's longer countdown is the default until a side is chosen: a side
+        // tapped on the start screen comes later and sizes it again; one chosen on the command
+        // line came earlier and keeps what it sized, as the tap would have.
+        if (!m_countdownBySide) {
+            m_gameTimer->DurationTime = 30.0f;
+            NowTime.SetValue(30.0f);
+            auto& log = engine::EventLog::get();
+            if (log.enabled()) log.write("match", engine::Json{{"op", "reset"}, {"duration", 30.0}});
+        }
     } else if (MatchScreens* screens = Screens()) {
         screens->ShowSnakeCount();
     }
@@ -402,6 +407,7 @@ void GameManager::ResetGameTime() {
     }
     if (k == 10) length = 30.0f;
     SizeCountdown(length);
+    m_countdownBySide = true;
     auto& log = engine::EventLog::get();
     if (log.enabled()) log.write("match", engine::Json{{"op", "reset"}, {"duration", length}});
 }

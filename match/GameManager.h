@@ -50,6 +50,7 @@ public:
     void GameStart();
     void GameWin(std::string_view _anim) override;
     void GameFaild(std::string_view _anim) override;
+    /// The countdown of the player's side, once a side is chosen (a tap or the command line).
     void ResetGameTime();
     engine::GameObject* InstanceSnackIndex(int index);
     engine::GameObject* InstanceSnackRandom();
@@ -102,4 +103,5 @@ private:
     std::unique_ptr<MyTimer> m_gameTimer;
     bool m_listening = false;
     bool m_listeningEat = false;
+    bool m_countdownBySide = false;  ///< a chosen side has sized the countdown
 };

@@ -97,6 +97,7 @@ public:
     bool connect();
     bool checkMarks();
     bool checkTable();
+    bool checkHealth();
     bool loadRows(std::map<std::string, PrefStore::Entry, std::less<>>& rows);
     bool checkWritable();
     bool switchJournal();
@@ -181,8 +182,10 @@ bool Opening::checkMarks() {
 }
 
 bool Opening::checkTable() {
-    if (m_fresh) return true;
     sqlite3* db = m_db.get();
+    // A file with no table yet is new only if it is sound: one with a broken free list would
+    // be written to (the journal switch, the schema) before it failed, so it is checked first.
+    if (m_fresh) return checkHealth();
     StmtPtr info = prepare(db, "PRAGMA table_info(prefs)", m_rc);
     if (m_rc != SQLITE_OK) return unreadable(reasonOf(db, m_rc));
     std::vector<std::string> columns;
@@ -195,7 +198,11 @@ bool Opening::checkTable() {
     bool same = columns.size() == std::size(kColumns);
     for (size_t c = 0; same && c < columns.size(); ++c) same = columns[c] == kColumns[c];
     if (!same) return unreadable("wrong schema: the preference table has other columns");
+    return checkHealth();
+}
 
+bool Opening::checkHealth() {
+    sqlite3* db = m_db.get();
     StmtPtr check = prepare(db, "PRAGMA quick_check", m_rc);
     if (m_rc != SQLITE_OK) return unreadable(reasonOf(db, m_rc));
     m_rc = sqlite3_step(check.get());
@@ -308,8 +315,9 @@ bool Opening::createSchema() {
         "COMMIT;";
     m_rc = sqlite3_exec(m_db.get(), create.c_str(), nullptr, nullptr, nullptr);
     if (m_rc != SQLITE_OK) {
+        const bool result = unusable("create");  // its reason, before the rollback clears it
         sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        return unusable("create");
+        return result;
     }
     return true;
 }

@@ -62,8 +62,8 @@ TEST_F(CastTest, TheGuardCatchingTheChildFailsAChildPlayerAndWinsASnakePlayer) {
         const char* first;  // the guard's first deed
         const char* outcome;
     } cases[] = {
-        {"child", 1, "spank", "fail"},
-        {"snake", 1, "throw", "win"},
+        {"child", 6, "spank", "fail"},
+        {"snake", 2, "throw", "win"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -87,7 +87,7 @@ TEST_F(CastTest, TheGuardCatchingTheChildFailsAChildPlayerAndWinsASnakePlayer) {
 }
 
 TEST_F(CastTest, APickUpIsTakenOnlyByThePlayerAfterItWasSpawned) {
-    const auto ev = Run(10, "--until-result --autoplay --side child --seed 1");
+    const auto ev = Run(9, "--until-result --autoplay --side child --seed 2");
     const int spawn = Find(ev, "pickup", "spawn");
     const int take = Find(ev, "pickup", "take");
     ASSERT_GE(spawn, 0);

@@ -101,4 +101,36 @@ TEST_F(MatchTest, EveryShippedLevelPlaysToAResult) {
     }
 }
 
+TEST_F(MatchTest, ASideChosenOnTheCommandLineTimesTheMatchAsTheSameSideTappedOnTheStartScreen) {
+    // Level 12 holds seven characters: its countdown starts at the crowded levels' 30 s, and the
+    // side chosen sizes it again, whichever way it was chosen.
+    struct Case {
+        const char* side;
+        const char* group;
+        double seconds;
+    } cases[] = {{"snake", "a_0514", 20}, {"child", "a_0514", 30}, {"snake", "b_0612", 20}, {"child", "b_0612", 25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.side) + " " + c.group);
+        double started[2] = {-1, -1};
+        for (int way = 0; way < 2; ++way) {
+            fs::remove_all(m_dir / "data");
+            fs::create_directories(m_dir / "data");
+            SetLevel(12);
+            const std::string button = std::string(c.side) == "snake" ? "m_Btn_snack" : "m_Btn_child";
+            const std::string how = way == 0 ? Script(R"([{"frame": 20, "tap": "GamePanel/)" + button +
+                                                      R"("}, {"frame": 40, "tap": "GamePanel/m_Btn_Play"}])")
+                                             : " --side " + std::string(c.side) +
+                                                   Script(R"([{"frame": 40, "tap": "GamePanel/m_Btn_Play"}])");
+            RunResult r =
+                Exec("--headless --frames 60 --events - --remote ab_experiment_group=" + std::string(c.group) + how +
+                     Data());
+            ASSERT_EQ(r.code, 0) << r.err;
+            for (auto& e : r.events())
+                if (e["type"] == "match" && e["op"] == "start") started[way] = e["duration"].get<double>();
+        }
+        EXPECT_EQ(started[0], c.seconds) << "tapped";
+        EXPECT_EQ(started[1], c.seconds) << "on the command line";
+    }
+}
+
 }  // namespace

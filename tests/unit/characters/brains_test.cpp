@@ -3,6 +3,7 @@
 
 #include "characters/ChildAI.h"
 #include "characters/ChildControl.h"
+#include "characters/MovementComponent.h"
 #include "characters/SnackAI.h"
 #include "characters/SnackControl.h"
 #include "core/ConstDefine.h"
@@ -88,4 +89,30 @@ TEST_F(BrainTest, OneTargetIsChasedForAtMostSevenSeconds) {
     EXPECT_EQ(changes, 0);
     RunSeconds(0.2f);
     EXPECT_GE(changes, 1);  // dropped at 7 s (and picked again at once)
+}
+
+TEST_F(BrainTest, ThePlayersOwnCharacterDrivenByItsBrainRunsAtTheJoysticksSpeedOnEitherSide) {
+    // With autoplay a brain stands in for the player's thumb: the character runs as the joystick
+    // would drive it (3.5 m/s times its boost), not at the level's speed for computer characters.
+    struct Case {
+        const char* templ;
+        float boost;
+    } cases[] = {
+        {"Characters/Child", 1.0f}, {"Characters/Child", 1.5f}, {"Characters/Snake", 1.0f}, {"Characters/Snake", 1.5f}};
+    for (const auto& c : cases) {
+        LoadRoom({{c.templ, "P", {0, 0, 0}, 0}, {"Characters/Child", "Other", {3, 0, 3}, 0}});
+        BaseAI::DrivePlayer() = true;
+        GameManager::Instance()->SetGameSpeed(1.0f);
+        auto* p = Get<BaseControl>("P");
+        p->IsLocalPlayer.SetValue(true);
+        p->agent()->setSpeed(2.0f);
+        p->moveComp()->MovementSpeed = c.boost;
+        if (p->IsSnack())
+            p->gameObject().addComponent<SnackAI>();
+        else
+            p->gameObject().addComponent<ChildAI>();
+        RunFrames(3);
+        EXPECT_NEAR(p->agent()->speed, 3.5f * c.boost, 1e-4f) << c.templ << " boost " << c.boost;
+        BaseAI::DrivePlayer() = false;
+    }
 }

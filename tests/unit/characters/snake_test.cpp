@@ -1,6 +1,7 @@
 // The snake's visibility, its hide signal and the player's joystick steering.
 #include <gtest/gtest.h>
 
+#include "characters/CanBreakObject.h"
 #include "characters/ChildAI.h"
 #include "characters/ChildControl.h"
 #include "characters/FurnitureTag.h"
@@ -124,4 +125,26 @@ TEST_F(SnakeTest, PlayersSnakeSteeredUnderATableHidesIsPassedByAndShowsAgainOuts
     RunFrames(10);
     EXPECT_TRUE(p->IsShow());
     EXPECT_FALSE(glow->constant);
+}
+
+TEST_F(SnakeTest, PlayersSnakeHiddenInAGlassTableThatIsSmashedComesOutAndGoesOnWithoutTheGoneGlow) {
+    // The glow of the piece the player hides in is put out when the snake leaves it; a smashed
+    // glass table has left the scene by then, volume and all.
+    engine::EventLog::get().keepInMemory(true);
+    LoadRoom({{"Furniture/TableBreakable", "Table", {0, 0, 0}, 0}, {"Characters/Snake", "P", {3, 0, 3}, 0}});
+    auto* p = Get<SnackControl>("P");
+    p->IsLocalPlayer.SetValue(true);
+    p->SetAgentEnabled(false);
+    p->transform().setPosition({0, 0, 0});
+    RunFrames(10);
+    ASSERT_TRUE(p->IsHiding());
+    ASSERT_NE(Obj("Table")->getComponent<engine::Highlighter>(), nullptr);
+    Get<CanBreakObject>("Table")->Break(0);
+    RunSeconds(1.0f);
+    EXPECT_EQ(Obj("Table"), nullptr);
+    EXPECT_TRUE(p->IsShow()) << "nothing left to hide in";
+    p->transform().setPosition({2, 0, 2});
+    RunFrames(10);
+    for (auto& r : engine::EventLog::get().records())
+        EXPECT_FALSE(r["type"] == "log" && r["level"] == "error") << r.dump();
 }

@@ -304,6 +304,27 @@ const BadFile kBadFiles[] = {
          writeBytes(p, bytes);
      },
      "cannot be read"},
+    // Found by the fuzzer: a database with no table, so that it looked new, whose free list
+    // points past its end; the store switched its journal before finding it unusable.
+    {"EmptyDatabaseWithADamagedFreeList", "prefs.db",
+     [](const fs::path&, const fs::path& p) {
+         std::string bytes("SQLite format 3\0", 16);
+         bytes.resize(4096, '\0');
+         bytes[16] = 0x10;  // pages of 4096 bytes
+         bytes[18] = bytes[19] = 1;
+         bytes[21] = 0x40, bytes[22] = bytes[23] = 0x20;
+         putBigEndian(bytes, 24, 2);       // change counter
+         putBigEndian(bytes, 28, 2);       // pages in the file
+         putBigEndian(bytes, 32, 0x8000);  // the free list's first page: far past the end
+         putBigEndian(bytes, 40, 1);       // schema cookie
+         putBigEndian(bytes, 44, 4);       // schema format
+         putBigEndian(bytes, 56, 1);       // UTF-8
+         putBigEndian(bytes, 92, 10);
+         putBigEndian(bytes, 96, 1);
+         bytes[100] = 0x0d;  // page 1: an empty table leaf
+         writeBytes(p, bytes);
+     },
+     "damaged"},
     {"AnotherProgramsDatabase", "prefs.db",
      [](const fs::path& dir, const fs::path& p) {
          std::string bytes = validStoreBytes(dir);
