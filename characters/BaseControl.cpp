@@ -158,7 +158,7 @@ void BaseControl::update() {
     float target = speed > 0.5f ? 1.0f : speed;
     animSpeed = animSpeed + (target - animSpeed) * std::clamp(dt * 10.0f, 0.0f, 1.0f);
     if (auto* a = anim()) a->setFloat("Speed", animSpeed);
-    if (speed > 0.1f) TurnTowards(v, dt * 10.0f);
+    if (speed > 0.1f && !KeepFacing) TurnTowards(v, dt * 10.0f);
     if (IsSnack()) {
         hideSigned.OnUpdate(NowState <= 0.3f);
         if (hideSigned.IsPressDown() && NowState <= 0.3f)

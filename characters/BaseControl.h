@@ -37,6 +37,8 @@ public:
     bool IsDirty = false;
     /// Eaten by a child (the scene object is deactivated as well).
     bool BeEat = false;
+    /// Set on the winner's pose: its last steps no longer turn it (the close-up shows its front).
+    bool KeepFacing = false;
     /// Factor on the player's joystick speed.
     float FatRace = 1.0f;
     /// Bites needed before this character is eaten.

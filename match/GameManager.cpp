@@ -329,7 +329,10 @@ void GameManager::GameWin(std::string_view _anim) {
     if (MatchScreens* screens = Screens()) screens->CloseMatch();
     BaseControl* player = localPlayer();
     // A level without a player character has nobody to pose.
-    if (player) player->transform().setEulerAngles({0, 0, 0});
+    if (player) {
+        player->transform().setEulerAngles({0, 0, 0});
+        player->KeepFacing = true;
+    }
     std::string anim(_anim);
     TimerExtensions::AttachTimer(this, 0.6f, [this, anim] {
         if (BaseControl* p = localPlayer()) {

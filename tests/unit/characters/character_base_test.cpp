@@ -128,3 +128,19 @@ TEST_F(CharacterTest, ASceneWithoutAMatchControllerGetsOneMadeForItsCharacters) 
     ASSERT_NE(GameManager::Existing(), nullptr);
     EXPECT_EQ(MatchContext::Current()->SnackList().size(), 1u);
 }
+
+TEST_F(CharacterTest, ADecidedMatchLeavesTheWinnerTurnedAsPosedWhileItsAgentStillWalks) {
+    // The close-up looks at the winner's front: steps still under way must not turn it away.
+    LoadRoom({{"Characters/Child", "Kid", {0, 0, 2}, 0}});
+    auto* kid = Get<ChildControl>("Kid");
+    kid->Move({0, 0, -3});
+    RunSeconds(0.5f);
+    ASSERT_LT(kid->transform().forward().z, -0.9f) << "walking, the child turns to its way";
+    MatchContext* match = MatchContext::Current();
+    match->setLocalPlayer(kid);
+    match->GameWin("");  // the win pose: turned to +z, where the close-up's camera stands
+    ASSERT_GT(kid->transform().forward().z, 0.9f);
+    kid->Move({0, 0, -3});
+    RunSeconds(0.5f);
+    EXPECT_GT(kid->transform().forward().z, 0.9f);
+}
