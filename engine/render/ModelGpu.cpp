@@ -7,6 +7,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/render/ModelAsset.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
@@ -20,16 +21,7 @@ unsigned uploadImage(const ModelImage& img) {
         log::info("model image '" + img.name + "' cannot be decoded: drawn in plain colour");
         return 0;
     }
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    const unsigned id = TextureCache::upload(px, w, h);
     stbi_image_free(px);
     return id;
 }

@@ -26,6 +26,10 @@ public:
     const Texture& get(std::string_view path);
     unsigned white() const { return m_white.id; }
 
+    /// A new mipmapped, repeating RGBA texture of `w` x `h` pixels; its GL name. Models' own
+    /// images are uploaded through this too.
+    static unsigned upload(const unsigned char* rgba, int w, int h);
+
 private:
     struct Hash {
         using is_transparent = void;
