@@ -352,10 +352,14 @@ bool readModel(const tg::Model& m, ModelAsset& out, std::string& why) {
             mesh.name = pi == 0 ? gm.name : gm.name + "_" + std::to_string(pi);
             if (!readPrimitive(m, p, n.skin == 0 ? jointRemap : std::vector<int>{}, mesh, why))
                 return why = "mesh '" + gm.name + "': " + why, false;
-            if (const auto it = gm.extras.Get("targetNames"); it.IsArray())
-                for (size_t t = 0; t < mesh.targets.size() && t < it.ArrayLen(); ++t)
-                    if (it.Get(static_cast<int>(t)).IsString())
-                        mesh.targets[t].name = it.Get(static_cast<int>(t)).Get<std::string>();
+            // A mesh without extras holds a null there, which the reader's Get refuses.
+            if (gm.extras.IsObject() && gm.extras.Has("targetNames")) {
+                const tinygltf::Value& names = gm.extras.Get("targetNames");
+                if (names.IsArray())
+                    for (size_t t = 0; t < mesh.targets.size() && t < names.ArrayLen(); ++t)
+                        if (names.Get(static_cast<int>(t)).IsString())
+                            mesh.targets[t].name = names.Get(static_cast<int>(t)).Get<std::string>();
+            }
             int placedBy = static_cast<int>(k);
             if (!mesh.skinned) {
                 // Rigid: baked into model space at rest.
