@@ -58,6 +58,7 @@ void MeshRenderer::describeFields(Fields<MeshRenderer>& f) {
     f.add("skinned", &MeshRenderer::skinned)
         .add("model", &MeshRenderer::model)
         .add("tiles", &MeshRenderer::tiles)
+        .add("pattern", &MeshRenderer::pattern)
         .add("flat", &MeshRenderer::flat)
         .add("background", &MeshRenderer::background)
         .add("color", &MeshRenderer::color)

@@ -32,6 +32,10 @@ public:
     /// apart about its place (the object's scale sizes them): a floor of boards, a papered wall.
     /// A tile costs what a copy of the model costs; (1, 1) is the model once.
     Vec2 tiles{1, 1};
+    /// Scene field: a floor pattern ("boards", "tiles") painted on one quad over all the tiles,
+    /// once a tile, instead of the model: a software rasteriser fills one large quad for far less
+    /// than the many thin faces of the same boards. Empty: the model.
+    std::string pattern;
     /// Scene field: each face takes one colour (a model's flat tiles: the floor, the walls),
     /// which a software rasteriser draws for less than colours blended across a face.
     bool flat = false;

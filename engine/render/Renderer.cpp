@@ -93,6 +93,25 @@ void placementRows(const Transform& t, float row[3][4]) {
 
 constexpr uint64_t kModelKind = 5, kSkinKind = 6;
 
+/// The quad a floor pattern is painted on: one unit square facing up (x and z from -0.5 to 0.5),
+/// white, stretched over all the tiles of its renderer.
+std::shared_ptr<const ModelAsset> patternQuad() {
+    auto asset = std::make_shared<ModelAsset>();
+    ModelMesh m;
+    m.name = "PatternQuad";
+    const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    for (const auto& c : corners) {
+        ModelVertex v;
+        v.pos[0] = c[0], v.pos[2] = c[1];
+        m.vertices.push_back(v);
+    }
+    m.indices = {0, 1, 2, 0, 2, 3};  // counter-clockwise seen from above, in our left-handed space
+    asset->meshes.push_back(std::move(m));
+    asset->meshNodes.push_back(-1);
+    asset->computeBounds();
+    return asset;
+}
+
 /// The background's order: first of all, near before far in steps of 16 m, batched by mesh
 /// inside a step. First, because a software rasteriser fills the floor while this thread poses
 /// and bins the characters (drawn last, the floor's pixels are the frame's tail, waited for).
@@ -159,6 +178,12 @@ bool Renderer::init(std::string& why) {
             shutdown();
             return false;
         }
+    for (int i = 0; i < shaders::kPatternCount; ++i)
+        if (!link(m_pattern[i], shaders::kModelVertex, shaders::kPatternVariants[i])) {
+            shutdown();
+            return false;
+        }
+    m_patternQuad = patternQuad();
     m_fill.id = linkProgram(shaders::kFillVertex, shaders::kFillFragment, "", why);
     if (!m_fill.id) {
         shutdown();
@@ -270,10 +295,14 @@ void Renderer::shutdown() {
     for (auto& lods : m_meshes)
         for (GpuMesh& m : lods) drop(m);
     drop(m_dynamic);
-    for (Program* p : {&m_lit[0], &m_lit[1], &m_lit[2], &m_model[0], &m_model[1], &m_model[2], &m_fill, &m_shadow}) {
-        if (p->id) glDeleteProgram(p->id);
-        *p = {};
-    }
+    auto dropProgram = [](Program& p) {
+        if (p.id) glDeleteProgram(p.id);
+        p = {};
+    };
+    for (Program* p : {&m_lit[0], &m_lit[1], &m_lit[2], &m_model[0], &m_model[1], &m_model[2], &m_fill, &m_shadow})
+        dropProgram(*p);
+    for (Program& p : m_pattern) dropProgram(p);
+    m_patternQuad.reset();
     if (m_frameUbo) glDeleteBuffers(1, &m_frameUbo);
     if (m_instanceVbo) glDeleteBuffers(1, &m_instanceVbo);
     if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
@@ -381,6 +410,10 @@ void Renderer::gather(const View& v) {
 
     for (MeshRenderer* r : MeshRenderer::activeRenderers()) {
         if (!r->isActiveAndEnabled()) continue;
+        if (const int pattern = shaders::patternIndex(r->pattern); pattern >= 0) {
+            gatherPattern(*r, pattern, v, flash);
+            continue;
+        }
         if (!r->model.empty() && gatherModel(*r, v, flash)) continue;
         const MeshFilter* f = r->gameObject().getComponent<MeshFilter>();
         if (!f) continue;
@@ -512,9 +545,35 @@ bool Renderer::gatherModel(MeshRenderer& r, const View& v, float flash) {
     return true;
 }
 
+void Renderer::gatherPattern(MeshRenderer& r, int pattern, const View& v, float flash) {
+    if (!m_patternQuad) return;
+    const std::vector<GpuModelMesh>& gpu = m_modelGpu.get(m_patternQuad, m_instanceVbo);
+    const Material& m = r.material();
+    const Color tint = m.hasColor("_DiffuseColor") ? m.getColor("_DiffuseColor") : m.getColor("_MainColor");
+    if (tint.a <= 0.0f) return;
+    const bool ownXRay = r.xray || (m_xrayLayers >> r.gameObject().layer() & 1u) != 0;
+    const Ancestry up = walkUp(r, !ownXRay, false);
+    // One quad over every tile (the tiles' layout, one unit apart about the object's place),
+    // the pattern repeated once a tile.
+    const float nx = static_cast<float>(std::clamp(static_cast<int>(std::lround(r.tiles.x)), 1, 256));
+    const float nz = static_cast<float>(std::clamp(static_cast<int>(std::lround(r.tiles.y)), 1, 256));
+    Instance base{};
+    placementRows(r.transform(), base.row);
+    for (auto& row : base.row) row[0] *= nx, row[2] *= nz;
+    base.params[2] = nx;
+    base.params[3] = nz;
+    const Vec3 scale = r.transform().lossyScale();
+    const float maxScale = std::max({std::fabs(scale.x * nx), std::fabs(scale.y), std::fabs(scale.z * nz)});
+    Vec3 lo, hi;
+    m_patternQuad->bounds(lo, hi);
+    addModelItems(r, *m_patternQuad, gpu, base, -1, lo, hi, maxScale, tint, ownXRay || up.xray, up.glow, flash, v,
+                  pattern);
+}
+
 void Renderer::addModelItems(MeshRenderer& r, const ModelAsset& asset, const std::vector<GpuModelMesh>& gpu,
                              const Instance& base, int palette, const Vec3& lo, const Vec3& hi, float maxScale,
-                             const Color& tint, bool xray, const Highlighter* glow, float flash, const View& v) {
+                             const Color& tint, bool xray, const Highlighter* glow, float flash, const View& v,
+                             int pattern) {
     const Material& m = r.material();
     for (size_t i = 0; i < asset.meshes.size() && i < gpu.size(); ++i) {
         const ModelMesh& mesh = asset.meshes[i];
@@ -536,16 +595,17 @@ void Renderer::addModelItems(MeshRenderer& r, const ModelAsset& asset, const std
         it.mesh = &g;
         it.skinSlot = posed ? skinInto(mesh, palette, base.params[1]) : -1;
         it.flat = r.flat && !posed;
+        it.pattern = pattern;
         it.texture = g.texture;
-        if (std::string_view path = m.getTexture("_DiffuseTex"); !path.empty()) {
+        if (std::string_view path = m.getTexture("_DiffuseTex"); pattern < 0 && !path.empty()) {
             const auto& t = m_textures.get(path);
             if (!t.missing) it.texture = t.id;
         }
         it.instance = base;
         copyColor(it.instance.color, c);
-        const uint64_t batch = posed
-                                   ? (kSkinKind << 40) | static_cast<uint64_t>(it.skinSlot)
-                                   : (kModelKind << 40) | (static_cast<uint64_t>(g.id) << 20) | (it.texture & 0xFFFFF);
+        const uint64_t batch = posed ? (kSkinKind << 40) | static_cast<uint64_t>(it.skinSlot)
+                                     : (kModelKind << 40) | (static_cast<uint64_t>(g.id) << 20) |
+                                           (pattern >= 0 ? static_cast<uint64_t>(pattern) : it.texture & 0xFFFFF);
         it.depth = c.a < 1.0f ? z : z + radius;
         if (c.a < 1.0f) {
             it.key = m_transparent.size();
@@ -636,13 +696,13 @@ void Renderer::addDraws(Pass pass, const std::vector<Item>& items, bool splitXRa
         if (!m_draws.empty()) {
             Draw& last = m_draws.back();
             if (last.pass == p && last.kind == it.kind && last.lod == it.lod && last.texture == it.texture &&
-                last.mesh == it.mesh && last.flat == it.flat && last.skinSlot < 0 && it.skinSlot < 0 &&
-                last.first + last.count == index) {
+                last.mesh == it.mesh && last.flat == it.flat && last.pattern == it.pattern && last.skinSlot < 0 &&
+                it.skinSlot < 0 && last.first + last.count == index) {
                 ++last.count;
                 continue;
             }
         }
-        m_draws.push_back({p, it.kind, it.lod, it.texture, index, 1, it.mesh, it.skinSlot, it.flat});
+        m_draws.push_back({p, it.kind, it.lod, it.texture, index, 1, it.mesh, it.skinSlot, it.flat, it.pattern});
     }
 }
 
@@ -676,7 +736,8 @@ void Renderer::runDraw(const Draw& d, const Color* override, bool unlit) {
     if (d.mesh) {
         const GpuModelMesh& g = *d.mesh;
         const bool textured = d.texture != 0 && !override && !unlit;
-        Program& p = m_model[textured ? 1 : d.flat ? 2 : 0];
+        const bool painted = d.pattern >= 0 && !override && !unlit;
+        Program& p = painted ? m_pattern[d.pattern] : m_model[textured ? 1 : d.flat ? 2 : 0];
         useProgram(p, unlit, override);
         if (override) glUniform4f(p.uColor, override->r, override->g, override->b, override->a);
         if (textured) glBindTexture(GL_TEXTURE_2D, d.texture);

@@ -33,6 +33,7 @@
 // geometry it is drawn again in "_XRayColor", once a pixel, and not where an x-ray part is itself in front (the stencil
 // marks those; without stencil bits a character's own hidden parts tint too).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,6 +45,7 @@
 #include "engine/render/ModelGpu.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderStats.h"
+#include "engine/render/ShaderSources.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Object.h"
 
@@ -119,7 +121,8 @@ private:
         float row[3][4];  ///< the world matrix' top three rows (primitive or model space to world)
         float color[4];
         /// Primitives: x the capsule proportion q (0.5 for the others). Models: x how far the
-        /// surface is pushed out along its normals (the glow hull), y blend shape 0's weight.
+        /// surface is pushed out along its normals (the glow hull), y blend shape 0's weight, z and
+        /// w a pattern's repeats along the model's x and z.
         float params[4];
     };
     /// Opaque groups, in the order they are drawn (bits 47 and up of an item's key).
@@ -135,6 +138,7 @@ private:
         int skinSlot;              ///< a posed skin's vertices this frame (m_skinSlots), or -1
         bool flat;                 ///< one colour a face
         Instance instance;
+        int pattern = -1;  ///< a floor pattern painted over the face (shaders::patternIndex), or -1
     };
     /// The camera's view of this frame, for culling and the level of detail.
     struct View {
@@ -153,6 +157,7 @@ private:
         const GpuModelMesh* mesh = nullptr;
         int skinSlot = -1;
         bool flat = false;
+        int pattern = -1;
     };
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
@@ -172,6 +177,8 @@ private:
     void gather(const View& view);
     /// Adds the items of a renderer with a model; false when the model is missing.
     bool gatherModel(MeshRenderer& r, const View& v, float flash);
+    /// Adds the one quad of a renderer whose surface is a pattern, stretched over its tiles.
+    void gatherPattern(MeshRenderer& r, int pattern, const View& v, float flash);
     /// This frame's next skin slot for a skinned mesh posed by a palette; its index.
     int skinInto(const ModelMesh& mesh, int palette, float morph);
     struct SkinSlot;
@@ -180,7 +187,8 @@ private:
     /// The items of one placement of a model (one tile of it).
     void addModelItems(MeshRenderer& r, const ModelAsset& asset, const std::vector<GpuModelMesh>& gpu,
                        const Instance& base, int palette, const Vec3& lo, const Vec3& hi, float maxScale,
-                       const Color& tint, bool xray, const Highlighter* glow, float flash, const View& v);
+                       const Color& tint, bool xray, const Highlighter* glow, float flash, const View& v,
+                       int pattern = -1);
     /// Culls by a bounding sphere; fills the view depth and the sphere's radius.
     bool visible(const View& v, const Vec3& centre, float radius, float& z) const;
     /// Appends the items' instances and their draws; with `splitXRay` the x-ray group of the
@@ -208,9 +216,11 @@ private:
     bool m_softwareRaster = false;  ///< a CPU rasteriser (llvmpipe): flush between batches
 
     GpuMesh m_meshes[kPrimitiveKindCount][kPrimitiveLodCount];
-    GpuMesh m_dynamic;   ///< the buffers the code-filled meshes are streamed through
-    Program m_lit[3];    ///< [0] untextured, [1] textured, [2] untextured with flat colour
-    Program m_model[3];  ///< models: [0] plain, [1] textured, [2] one colour a face
+    GpuMesh m_dynamic;                                ///< the buffers the code-filled meshes are streamed through
+    Program m_lit[3];                                 ///< [0] untextured, [1] textured, [2] untextured with flat colour
+    Program m_model[3];                               ///< models: [0] plain, [1] textured, [2] one colour a face
+    Program m_pattern[shaders::kPatternCount];        ///< models painted with a floor pattern
+    std::shared_ptr<const ModelAsset> m_patternQuad;  ///< the unit quad a pattern is painted on
     ModelGpu m_modelGpu;
     Program m_fill;    ///< full-screen multiply
     Program m_shadow;  ///< contact shadows

@@ -58,6 +58,9 @@ out vec4 vColor;
 #ifdef TEXTURED
 out vec2 vUV;
 #endif
+#ifdef PATTERN
+out vec2 vTile;
+#endif
 )";
 
 constexpr char kSceneBody[] = R"(
@@ -109,7 +112,7 @@ layout(location = 8) in vec4 iRow0;
 layout(location = 9) in vec4 iRow1;
 layout(location = 10) in vec4 iRow2;
 layout(location = 11) in vec4 iColor;
-layout(location = 12) in vec4 iParams;  // x: push along the normal (the glow hull)
+layout(location = 12) in vec4 iParams;  // x: push along the normal (the glow hull); zw: a pattern's tiles
 uniform vec4 uMode;                     // x: 1 unlit; y: 1 draw uColor instead of the colours
 void main() {
     vec3 n = aNormal * inversesqrt(max(dot(aNormal, aNormal), 1e-12));  // a collapsed joint leaves no normal
@@ -126,6 +129,10 @@ void main() {
     vColor = c;
 #ifdef TEXTURED
     vUV = aUV;
+#endif
+#ifdef PATTERN
+    // A floor pattern lies on the model's x and z (-0.5 to 0.5), repeated this many times.
+    vTile = (aPos.xz + 0.5) * iParams.zw;
 #endif
 })";
 
@@ -166,10 +173,43 @@ in vec4 vColor;
 in vec2 vUV;
 uniform sampler2D uTex;
 #endif
+#ifdef PATTERN
+in vec2 vTile;
+// A repeatable shade in [0, 1) for a piece's numbers (the same as the model generator's).
+float shade(uint a, uint b, uint seed) {
+    uint h = a * 374761393u + b * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return float(h & 0xFFFFu) / 65536.0;
+}
+// How light the floor is at a point of its tile (0 to 1 across): a software rasteriser fills
+// one large quad with this for far less than the thin triangles of the same boards.
+float pattern(vec2 t) {
+#if PATTERN == 1
+    // Boards: eight rows a tile, two boards a row, their joint staggered from row to row, a
+    // thin gap after each row and at each joint.
+    float rows = t.y * 8.0;
+    float row = floor(rows);
+    uint r = uint(row);
+    float joint = 0.1 + 0.4 * shade(r, 0u, 5u);
+    if (rows - row > 0.952 || abs(t.x - joint) < 0.003) return 0.8;
+    return 0.9 + 0.08 * shade(r, t.x < joint ? 1u : 2u, 3u);
+#else
+    // Tiles: two by two a tile, grout along their right and lower edges.
+    vec2 cells = t * 2.0;
+    vec2 cell = floor(cells);
+    vec2 inCell = cells - cell;
+    if (max(inCell.x, inCell.y) > 0.976) return 0.82;
+    return 0.95 + 0.04 * shade(uint(cell.x), uint(cell.y), 7u);
+#endif
+}
+#endif
 out vec4 oColor;
 void main() {
 #ifdef TEXTURED
     oColor = vColor * texture(uTex, vUV);
+#elif defined(PATTERN)
+    oColor = vec4(vColor.rgb * pattern(fract(vTile)), vColor.a);
 #else
     oColor = vColor;
 #endif
@@ -235,6 +275,14 @@ void main() {
 })";
 
 const char* const kSceneVariants[3] = {"", "#define TEXTURED 1", "#define FLAT 1"};
+const char* const kPatternVariants[kPatternCount] = {"#define FLAT 1\n#define PATTERN 1",
+                                                     "#define FLAT 1\n#define PATTERN 2"};
+
+int patternIndex(std::string_view name) {
+    if (name == "boards") return 0;
+    if (name == "tiles") return 1;
+    return -1;
+}
 
 const std::vector<Program>& programs() {
     static const std::vector<Program> all = {
@@ -244,6 +292,8 @@ const std::vector<Program>& programs() {
         {"model", kModelVertex, kSceneFragment, kSceneVariants[0]},
         {"model-textured", kModelVertex, kSceneFragment, kSceneVariants[1]},
         {"model-flat", kModelVertex, kSceneFragment, kSceneVariants[2]},
+        {"model-boards", kModelVertex, kSceneFragment, kPatternVariants[0]},
+        {"model-tiles", kModelVertex, kSceneFragment, kPatternVariants[1]},
         {"shadow", kShadowVertex, kShadowFragment, ""},
         {"fill", kFillVertex, kFillFragment, ""},
         {"ui", kUiVertex, kUiFragment, ""},

@@ -17,6 +17,11 @@ extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 /// The scene and model programs' variants: plain, textured, flat-shaded.
 extern const char* const kSceneVariants[3];
+/// The model program's floor patterns, painted per pixel over one quad: boards, tiles.
+constexpr int kPatternCount = 2;
+extern const char* const kPatternVariants[kPatternCount];
+/// The pattern a MeshRenderer names ("boards", "tiles"), or -1 for none.
+int patternIndex(std::string_view name);
 extern const char* const kFillVertex;
 extern const char* const kFillFragment;
 extern const char* const kUiVertex;

@@ -161,7 +161,7 @@ Room room(const Json& v) {
     for (const FloorStyle& f : floorStyles())
         if (floorStyle == f.name) floor = &f;
     if (!floor) fail("room.floorStyle", "names no floor style (wood, tiles)");
-    r.floorModel = floor->model;
+    r.floorPattern = floor->pattern;
     r.floorTile = floor->tile;
     if (const Json* h = find(v, "wallHeight")) {
         r.wallHeight = positive(*h, "room.wallHeight");
@@ -585,8 +585,8 @@ constexpr WallStyle kWallStyles[] = {
     {"low", {0.95f, 0.93f, 0.88f, 1}, 1.2f, "Models/Room/Plaster", "wood"},
 };
 constexpr FloorStyle kFloorStyles[] = {
-    {"wood", "Models/Room/Boards", 1.2f},
-    {"tiles", "Models/Room/Tiles", 1.2f},
+    {"wood", "boards", 1.2f},
+    {"tiles", "tiles", 1.2f},
 };
 }  // namespace
 

@@ -61,9 +61,9 @@ struct Room {
     float wallHeight = 2.0f;
     engine::Color floorColor;
     engine::Color yardColor;
-    std::string wallModel;   ///< the walls' tile model (one metre wide), tinted by wallColor
-    std::string floorModel;  ///< the floor's tile model, tinted by floorColor
-    float floorTile = 1.0f;  ///< metres one floor tile covers
+    std::string wallModel;     ///< the walls' tile model (one metre wide), tinted by wallColor
+    std::string floorPattern;  ///< the floor's pattern ("boards", "tiles"), tinted by floorColor
+    float floorTile = 1.0f;    ///< metres one floor tile covers
 };
 
 /// One point reserved for a piece that a later feature places (a guard's patrol point...).
@@ -159,10 +159,11 @@ struct WallStyle {
     const char* model;  ///< the walls' tile model, tinted by the colour
     const char* floor;  ///< the floor style a room of these walls takes unless it says
 };
-/// Floor styles: the floor's tile model and the metres one tile covers.
+/// Floor styles: the floor's pattern (MeshRenderer's "pattern") and the metres one tile of it
+/// covers.
 struct FloorStyle {
     const char* name;
-    const char* model;
+    const char* pattern;
     float tile;
 };
 std::span<const FloorStyle> floorStyles();

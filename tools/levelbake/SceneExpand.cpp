@@ -143,8 +143,13 @@ void addRoom(Builder& b, const Room& r, const LevelSource& s) {
     // its top.
     const int floor =
         b.add(solidBox("Floor", 0, {0, -0.1f, 0}, {r.width, 0.2f, r.depth}, r.floorColor, "Ground", false));
-    b.add(tiledLook("FloorLook", floor, {0, 0.1f, 0}, {}, r.floorModel, r.floorColor, tilesFor(r.width, r.floorTile),
-                    tilesFor(r.depth, r.floorTile), {r.width, 1, r.depth}));
+    // Painted by the renderer on one quad, a tile of the pattern every floorTile metres.
+    Json look = tiledLook("FloorLook", floor, {0, 0.1f, 0}, {}, "", r.floorColor, tilesFor(r.width, r.floorTile),
+                          tilesFor(r.depth, r.floorTile), {r.width, 1, r.depth});
+    Json& fields = look["components"][0]["fields"];
+    fields.erase("model");
+    fields["pattern"] = r.floorPattern;
+    b.add(std::move(look));
 
     if (!s.rugs.empty()) {
         const int rugs = b.add(named("Rugs"));

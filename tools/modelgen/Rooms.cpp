@@ -1,9 +1,10 @@
-// The rooms' surfaces as tiles the renderer lays out (MeshRenderer tiles): floor boards and
-// floor tiles one unit square on the floor (x and z from -0.5 to 0.5, facing up), wallpaper,
-// plaster and brick one unit square on a wall (x from -0.5 to 0.5, y from 0 to 1, facing +z),
-// each with a skirting board at its foot. Quiet shades of white that the room's colour tints,
-// in the vertices: a software rasteriser pays for a texture's lookups on every pixel of the
-// floor, and for flat colours almost nothing.
+// The rooms' walls as tiles the renderer lays out (MeshRenderer tiles): wallpaper, plaster and
+// brick one unit square on a wall (x from -0.5 to 0.5, y from 0 to 1, facing +z), each with a
+// skirting board at its foot, and the plain top of a wall. Quiet shades of white that the room's
+// colour tints, in the vertices: a software rasteriser pays for a texture's lookups on every
+// pixel, and for flat colours almost nothing. The floors' boards and tiles are painted by the
+// renderer (MeshRenderer "pattern"): one quad a room, where tiles of thin faces cost the frame
+// most of its time.
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -48,38 +49,6 @@ void wallQuad(Mesh& m, float x0, float y0, float x1, float y1, float out, const 
 }
 
 Color grey(float k) { return rgb(k, k, k); }
-
-engine::ModelAsset boards() {
-    Mesh m;
-    constexpr int kRows = 8;
-    constexpr float kGap = 0.006f, kRow = 1.0f / kRows;
-    for (int row = 0; row < kRows; ++row) {
-        const float z0 = -0.5f + kRow * static_cast<float>(row), z1 = z0 + kRow - kGap;
-        floorQuad(m, -0.5f, z1, 0.5f, z0 + kRow, 0, grey(0.8f));  // the gap to the next row
-        // Two boards a row, their joints staggered from row to row.
-        const float joint = -0.5f + 0.5f * shade(row, 0, 5) * 0.8f + 0.1f;
-        const float xs[4] = {-0.5f, joint - kGap * 0.5f, joint + kGap * 0.5f, 0.5f};
-        floorQuad(m, xs[0], z0, xs[1], z1, 0, grey(0.9f + 0.08f * shade(row, 1, 3)));
-        floorQuad(m, xs[1], z0, xs[2], z1, 0, grey(0.8f));
-        floorQuad(m, xs[2], z0, xs[3], z1, 0, grey(0.9f + 0.08f * shade(row, 2, 3)));
-    }
-    return pack("Boards", m.orient(), nullptr);
-}
-
-engine::ModelAsset tiles() {
-    Mesh m;
-    constexpr int kTiles = 2;
-    constexpr float kGrout = 0.012f, kStep = 1.0f / kTiles;
-    for (int j = 0; j < kTiles; ++j)
-        for (int i = 0; i < kTiles; ++i) {
-            const float x0 = -0.5f + kStep * static_cast<float>(i), z0 = -0.5f + kStep * static_cast<float>(j);
-            const float x1 = x0 + kStep - kGrout, z1 = z0 + kStep - kGrout;
-            floorQuad(m, x0, z0, x1, z1, 0, grey(0.95f + 0.04f * shade(i, j, 7)));
-            floorQuad(m, x1, z0, x0 + kStep, z1, 0, grey(0.82f));          // grout to the right
-            floorQuad(m, x0, z1, x0 + kStep, z0 + kStep, 0, grey(0.82f));  // grout below
-        }
-    return pack("Tiles", m.orient(), nullptr);
-}
 
 /// A skirting board at the foot of a wall tile and a rail along its top.
 void trims(Mesh& m) {
@@ -139,8 +108,6 @@ engine::ModelAsset top() {
 
 void buildRooms(std::vector<NamedModel>& out) {
     out.push_back({"Models/Room/Top", top()});
-    out.push_back({"Models/Room/Boards", boards()});
-    out.push_back({"Models/Room/Tiles", tiles()});
     out.push_back({"Models/Room/Paper", paper()});
     out.push_back({"Models/Room/Plaster", plaster()});
     out.push_back({"Models/Room/Brick", bricks()});

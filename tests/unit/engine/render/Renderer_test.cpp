@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -522,6 +523,86 @@ TEST_F(RendererTest, RealFurnitureDrawsInOneBatchAndHidesAnXRayPart) {
         }
     EXPECT_GT(cyan, 20);  // the part of the capsule under the table top shows in the x-ray colour
 }
+
+/// A floor `size` metres square on the ground with a pattern, `tiles` repeats along x and z.
+MeshRenderer* MakePatternFloor(const std::string& pattern, int tiles, float size, Color tint) {
+    GameObject* o = SceneManager::get().createObject("FloorLook");
+    o->transform().setLocalScale({size / static_cast<float>(tiles), 1, size / static_cast<float>(tiles)});
+    auto* r = o->addComponent<MeshRenderer>();
+    r->pattern = pattern;
+    r->tiles = {static_cast<float>(tiles), static_cast<float>(tiles)};
+    r->flat = true;
+    r->background = true;
+    r->material().setColor("_DiffuseColor", tint);
+    return r;
+}
+
+TEST_F(RendererTest, APatternedFloorIsOneQuadInItsTintWhateverItsTiles) {
+    MakeCamera({0, 6, -0.01f});  // straight down
+    MakePatternFloor("boards", 40, 8, {1, 0.3f, 0.3f, 1});
+    Frame();
+    // Forty by forty tiles of boards would be 64 triangles each.
+    EXPECT_EQ(Renderer::get().stats().drawCalls, 1);
+    EXPECT_EQ(Renderer::get().stats().triangles, 2);
+    const Pixel mid = At(kW / 2, kH / 2);
+    EXPECT_GT(mid.r, 2 * mid.g) << "tinted by its colour";
+    EXPECT_NEAR(mid.g, mid.b, 3);
+}
+
+struct PatternLines {
+    const char* pattern;
+    int tiles;
+    bool alongX;  ///< counted along a row of the screen, else along a column
+    int lines;    ///< the gaps strictly inside the floor (the last lies on its edge)
+};
+
+class PatternLinesTest : public RendererTest, public ::testing::WithParamInterface<PatternLines> {};
+
+TEST_P(PatternLinesTest, GapsRepeatOnceATileAcrossTheFloor) {
+    const PatternLines& c = GetParam();
+    Camera* cam = MakeCamera({0, 5, -0.01f});  // straight down
+    MakePatternFloor(c.pattern, c.tiles, 5, {1, 1, 1, 1});
+    Frame();
+    // The floor's extent on screen, through the middle.
+    auto isFloor = [&](int x, int y) { return !Near(At(x, y), cam->clearColor, 8); };
+    int top = 0, bottom = kH - 1, left = 0, right = kW - 1;
+    while (top < kH && !isFloor(kW / 2, top)) ++top;
+    while (bottom > top && !isFloor(kW / 2, bottom)) --bottom;
+    while (left < kW && !isFloor(left, kH / 2)) ++left;
+    while (right > left && !isFloor(right, kH / 2)) --right;
+    ASSERT_GT(bottom - top, 200);
+    ASSERT_GT(right - left, 200);
+    // Along a line clear of the other direction's gaps (and of the boards' joints), the runs of
+    // pixels clearly darker than the floor's median.
+    std::vector<int> shades;
+    const int n = c.alongX ? right - left + 1 : bottom - top + 1;
+    for (int i = 0; i < n; ++i) {
+        const Pixel p =
+            c.alongX ? At(left + i, top + (bottom - top) * 3 / 10) : At(left + (right - left) / 20, top + i);
+        shades.push_back(p.r + p.g + p.b);
+    }
+    std::vector<int> sorted = shades;
+    std::sort(sorted.begin(), sorted.end());
+    const int median = sorted[sorted.size() / 2];
+    auto dark = [&](int i) { return shades[i] < median * 91 / 100; };
+    int runs = 0;
+    for (int i = 0; i < n;) {
+        if (!dark(i)) {
+            ++i;
+            continue;
+        }
+        const int start = i;
+        while (i < n && dark(i)) ++i;
+        runs += start > 0 && i < n;  // one touching the floor's edge is the edge's
+    }
+    EXPECT_EQ(runs, c.lines);
+}
+
+// Tiles: two a pattern tile each way, grout after each. Boards: eight rows a tile, a gap after
+// each row.
+INSTANTIATE_TEST_SUITE_P(Patterns, PatternLinesTest,
+                         ::testing::Values(PatternLines{"tiles", 2, true, 3}, PatternLines{"tiles", 3, true, 5},
+                                           PatternLines{"boards", 1, false, 7}));
 
 TEST_F(RendererTest, ContactShadowsDarkenTheFloorButNotWhatStandsOnIt) {
     MakeCamera({0, 6, -0.01f}, {0, 0, 0});  // straight down
