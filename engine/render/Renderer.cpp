@@ -693,16 +693,19 @@ void Renderer::addDraws(Pass pass, const std::vector<Item>& items, bool splitXRa
         if (splitXRay && (it.key & kGroupXRay)) p = Pass::OpaqueXRay;
         const int index = static_cast<int>(m_instances.size());
         m_instances.push_back(it.instance);
+        const bool background = p == Pass::Opaque && it.key < kGroupPlain;
         if (!m_draws.empty()) {
             Draw& last = m_draws.back();
-            if (last.pass == p && last.kind == it.kind && last.lod == it.lod && last.texture == it.texture &&
-                last.mesh == it.mesh && last.flat == it.flat && last.pattern == it.pattern && last.skinSlot < 0 &&
-                it.skinSlot < 0 && last.first + last.count == index) {
+            if (last.pass == p && last.background == background && last.kind == it.kind && last.lod == it.lod &&
+                last.texture == it.texture && last.mesh == it.mesh && last.flat == it.flat &&
+                last.pattern == it.pattern && last.skinSlot < 0 && it.skinSlot < 0 &&
+                last.first + last.count == index) {
                 ++last.count;
                 continue;
             }
         }
-        m_draws.push_back({p, it.kind, it.lod, it.texture, index, 1, it.mesh, it.skinSlot, it.flat, it.pattern});
+        m_draws.push_back(
+            {p, it.kind, it.lod, it.texture, index, 1, it.mesh, it.skinSlot, it.flat, it.pattern, background});
     }
 }
 
@@ -885,9 +888,12 @@ void Renderer::drawScene() {
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
     glDisable(GL_STENCIL_TEST);
-    bool stencil = false, marking = false;
+    bool stencil = false, marking = false, background = false;
     for (const Draw& d : m_draws) {
         if (d.pass != Pass::Opaque && d.pass != Pass::OpaqueXRay) continue;
+        // The raster threads fill the floor and walls while this thread bins the rest.
+        if (background && !d.background) softwareFlush();
+        background = d.background;
         const bool xrayDraw = d.pass == Pass::OpaqueXRay;
         if (xrayDraw != marking) {
             marking = xrayDraw;

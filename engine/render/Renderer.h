@@ -158,6 +158,7 @@ private:
         int skinSlot = -1;
         bool flat = false;
         int pattern = -1;
+        bool background = false;  ///< an opaque draw of the background group
     };
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0;

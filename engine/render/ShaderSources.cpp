@@ -175,32 +175,33 @@ uniform sampler2D uTex;
 #endif
 #ifdef PATTERN
 in vec2 vTile;
-// A repeatable shade in [0, 1) for a piece's numbers (the same as the model generator's).
-float shade(uint a, uint b, uint seed) {
-    uint h = a * 374761393u + b * 668265263u + seed * 2246822519u;
+// Four repeatable bytes for a piece's two numbers (few integer steps: each counts on every pixel).
+uint pieceHash(uint a, uint b) {
+    uint h = a * 374761393u + b * 668265263u + 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
-    h ^= h >> 16;
-    return float(h & 0xFFFFu) / 65536.0;
+    return h ^ (h >> 16);
 }
-// How light the floor is at a point of its tile (0 to 1 across): a software rasteriser fills
-// one large quad with this for far less than the thin triangles of the same boards.
-float pattern(vec2 t) {
+// How light the floor is at a point, in tiles from its corner: a software rasteriser fills one
+// large quad with this for far less than the thin triangles of the same boards. Without branches
+// (a software rasteriser runs both sides of one).
+float pattern(vec2 p) {
 #if PATTERN == 1
-    // Boards: eight rows a tile, two boards a row, their joint staggered from row to row, a
-    // thin gap after each row and at each joint.
-    float rows = t.y * 8.0;
+    // Boards: eight rows a tile and two boards a row in each tile, the joint between them its
+    // own in every row of every tile; a thin gap after each row and at each joint.
+    float rows = p.y * 8.0;
     float row = floor(rows);
-    uint r = uint(row);
-    float joint = 0.1 + 0.4 * shade(r, 0u, 5u);
-    if (rows - row > 0.952 || abs(t.x - joint) < 0.003) return 0.8;
-    return 0.9 + 0.08 * shade(r, t.x < joint ? 1u : 2u, 3u);
+    float x = fract(p.x);
+    uint h = pieceHash(uint(row), uint(p.x));
+    float joint = 0.1 + 0.4 / 65536.0 * float(h & 0xFFFFu);
+    float k = 0.9 + 0.08 / 256.0 * float((x < joint ? h >> 16 : h >> 24) & 0xFFu);
+    return rows - row > 0.952 || abs(x - joint) < 0.003 ? 0.8 : k;
 #else
-    // Tiles: two by two a tile, grout along their right and lower edges.
-    vec2 cells = t * 2.0;
+    // Tiles: two by two a tile, each its own shade, grout along their right and lower edges.
+    vec2 cells = p * 2.0;
     vec2 cell = floor(cells);
     vec2 inCell = cells - cell;
-    if (max(inCell.x, inCell.y) > 0.976) return 0.82;
-    return 0.95 + 0.04 * shade(uint(cell.x), uint(cell.y), 7u);
+    float k = 0.95 + 0.04 / 65536.0 * float(pieceHash(uint(cell.x), uint(cell.y)) & 0xFFFFu);
+    return max(inCell.x, inCell.y) > 0.976 ? 0.82 : k;
 #endif
 }
 #endif
@@ -209,7 +210,7 @@ void main() {
 #ifdef TEXTURED
     oColor = vColor * texture(uTex, vUV);
 #elif defined(PATTERN)
-    oColor = vec4(vColor.rgb * pattern(fract(vTile)), vColor.a);
+    oColor = vec4(vColor.rgb * pattern(vTile), vColor.a);
 #else
     oColor = vColor;
 #endif
