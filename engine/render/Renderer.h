@@ -280,8 +280,9 @@ private:
     std::vector<unsigned char> m_readback;
     std::vector<MeshVertex> m_dynamicVertices;
 
-    size_t m_warmNext = 0;                    ///< the next of warmSteps() to draw
-    std::shared_ptr<ModelAsset> m_warmModel;  ///< warmUp's triangle, a model's vertex layout
+    size_t m_warmNext = 0;                               ///< the next of warmSteps() to draw
+    double m_warmLaterMs = 0, m_warmLaterLongestMs = 0;  ///< what warmUpStep took, in all and at most
+    std::shared_ptr<ModelAsset> m_warmModel;             ///< warmUp's triangle, a model's vertex layout
     std::vector<std::pair<std::string, Color>> m_globals;
     Ref<GameObject> m_light;
 };

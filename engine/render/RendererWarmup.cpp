@@ -92,10 +92,20 @@ int Renderer::warmUp() {
 bool Renderer::warmUpStep() {
     m_warmNext = std::max(m_warmNext, kFirstFrameSteps);
     if (m_warmNext >= warmSteps().size()) return false;
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool first = m_warmNext == kFirstFrameSteps;
     warm(m_warmNext, m_warmNext + 1);
     ++m_warmNext;
-    if (m_warmNext == warmSteps().size()) log::info("render: every shader warmed");
-    return m_warmNext < warmSteps().size();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    m_warmLaterMs = (first ? 0.0 : m_warmLaterMs) + ms;
+    m_warmLaterLongestMs = std::max(first ? 0.0 : m_warmLaterLongestMs, ms);
+    if (m_warmNext < warmSteps().size()) return true;
+    char line[128];
+    std::snprintf(line, sizeof line,
+                  "render: every shader warmed (%zu later draws, one a frame: %.0f ms, at most %.0f)",
+                  warmSteps().size() - kFirstFrameSteps, m_warmLaterMs, m_warmLaterLongestMs);
+    log::info(line);
+    return false;
 }
 
 int Renderer::warm(size_t from, size_t to) {
@@ -196,8 +206,6 @@ int Renderer::warm(size_t from, size_t to) {
     m_shadows.clear();
     m_palettes.clear();
     m_skinUsed = 0;
-    // The driver builds at the draws; waiting here keeps the cost in this frame.
-    glFinish();
     m_stats = keep;
     return draws;
 }
