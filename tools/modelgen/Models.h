@@ -18,6 +18,8 @@ struct NamedModel {
 void buildChildren(std::vector<NamedModel>& out);
 /// Snakes: "Snake", "SnakeYellow", the skins "Snack0".."Snack3" and the small snake.
 void buildSnakes(std::vector<NamedModel>& out);
+/// The cats: "Cat" and the grey "CatGrey".
+void buildAnimals(std::vector<NamedModel>& out);
 /// Tables, beds, sofas, cupboards.
 void buildFurniture(std::vector<NamedModel>& out);
 /// The hammer, the pepper, the player's circle and the start arrow.

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     std::vector<modelgen::NamedModel> models;
     modelgen::buildChildren(models);
     modelgen::buildSnakes(models);
+    modelgen::buildAnimals(models);
     modelgen::buildFurniture(models);
     modelgen::buildProps(models);
     modelgen::buildRooms(models);
