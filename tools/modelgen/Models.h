@@ -22,6 +22,8 @@ void buildSnakes(std::vector<NamedModel>& out);
 void buildAnimals(std::vector<NamedModel>& out);
 /// Tables, beds, sofas, cupboards.
 void buildFurniture(std::vector<NamedModel>& out);
+/// What lies to be picked up: the bat, the wrench, the speed bolt, the coin.
+void buildPickups(std::vector<NamedModel>& out);
 /// The hammer, the pepper, the player's circle and the start arrow.
 void buildProps(std::vector<NamedModel>& out);
 /// The rooms' floor and wall tiles.

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     modelgen::buildAnimals(models);
     modelgen::buildFurniture(models);
     modelgen::buildProps(models);
+    modelgen::buildPickups(models);
     modelgen::buildRooms(models);
     for (const modelgen::NamedModel& m : models) {
         std::vector<uint8_t> bytes;
