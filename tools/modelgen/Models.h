@@ -24,6 +24,10 @@ void buildAnimals(std::vector<NamedModel>& out);
 void buildFurniture(std::vector<NamedModel>& out);
 /// What lies to be picked up: the bat, the wrench, the speed bolt, the coin.
 void buildPickups(std::vector<NamedModel>& out);
+/// Jars, the bottle, the glass table and the pieces they break into.
+void buildGlass(std::vector<NamedModel>& out);
+/// The toilet and the swing's pieces.
+void buildFixtures(std::vector<NamedModel>& out);
 /// The hammer, the pepper, the player's circle and the start arrow.
 void buildProps(std::vector<NamedModel>& out);
 /// The rooms' floor and wall tiles.

@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
     modelgen::buildFurniture(models);
     modelgen::buildProps(models);
     modelgen::buildPickups(models);
+    modelgen::buildGlass(models);
+    modelgen::buildFixtures(models);
     modelgen::buildRooms(models);
     for (const modelgen::NamedModel& m : models) {
         std::vector<uint8_t> bytes;
