@@ -28,6 +28,8 @@ void buildPickups(std::vector<NamedModel>& out);
 void buildGlass(std::vector<NamedModel>& out);
 /// The toilet and the swing's pieces.
 void buildFixtures(std::vector<NamedModel>& out);
+/// The exit, the garden past it and the podium's steps.
+void buildMarkers(std::vector<NamedModel>& out);
 /// The hammer, the pepper, the player's circle and the start arrow.
 void buildProps(std::vector<NamedModel>& out);
 /// The rooms' floor and wall tiles.

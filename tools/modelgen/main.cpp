@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     modelgen::buildPickups(models);
     modelgen::buildGlass(models);
     modelgen::buildFixtures(models);
+    modelgen::buildMarkers(models);
     modelgen::buildRooms(models);
     for (const modelgen::NamedModel& m : models) {
         std::vector<uint8_t> bytes;
