@@ -373,4 +373,16 @@ Mesh extrude(const std::vector<Vec2>& outline, float depth, const Color& face, c
     return m;
 }
 
+Mesh star(float outer, float inner, float height, const Color& c) {
+    std::vector<Vec2> outline;
+    for (int k = 0; k < 10; ++k) {
+        const float a = kPi / 2 + kPi * static_cast<float>(k) / 5.0f;
+        const float r = k % 2 ? inner : outer;
+        outline.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    Mesh m = extrude(outline, height, c, mix(c, rgb(0.6f, 0.4f, 0.0f), 0.3f));
+    // Lie it down: its front (+Z) up.
+    return std::move(m.transform(Mat4::trs({}, Quat::axisAngle({1, 0, 0}, -90), {1, 1, 1})));
+}
+
 }  // namespace modelgen

@@ -30,6 +30,8 @@ void buildGlass(std::vector<NamedModel>& out);
 void buildFixtures(std::vector<NamedModel>& out);
 /// The exit, the garden past it and the podium's steps.
 void buildMarkers(std::vector<NamedModel>& out);
+/// The pepper's flame, the dizzy stars and the house front.
+void buildEffects(std::vector<NamedModel>& out);
 /// The hammer, the pepper, the player's circle and the start arrow.
 void buildProps(std::vector<NamedModel>& out);
 /// The rooms' floor and wall tiles.

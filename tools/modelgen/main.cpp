@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     modelgen::buildGlass(models);
     modelgen::buildFixtures(models);
     modelgen::buildMarkers(models);
+    modelgen::buildEffects(models);
     modelgen::buildRooms(models);
     for (const modelgen::NamedModel& m : models) {
         std::vector<uint8_t> bytes;
