@@ -1,7 +1,10 @@
 // Small looks over the characters and a backdrop: the flame over a snake that ate a pepper (and
-// the fire effect), the stars that circle a dizzy guard, and the house front the guard stands at
-// on the first level, with its door, windows and roof.
+// the fire effect), the stars that circle a dizzy guard, the emojis over a snake and the bite's
+// burst, and the house front the guard stands at on the first level, with its door, windows and
+// roof.
 #include <algorithm>
+#include <functional>
+#include <numbers>
 
 #include "Mesh.h"
 #include "Models.h"
@@ -10,6 +13,8 @@
 namespace modelgen {
 
 namespace {
+constexpr float kPi = std::numbers::pi_v<float>;
+
 Color darker(const Color& c, float k) { return mix(c, rgb(0, 0, 0), k); }
 Color lighter(const Color& c, float k) { return mix(c, rgb(1, 1, 1), k); }
 
@@ -78,12 +83,108 @@ engine::ModelAsset houseFront() {
     m.append(roundedBox({4.36f, 0.08f, 0.56f}, 0.0f, 1).moved({0, 2.62f, 0.62f}).paint(darker(roof, 0.3f)));
     return pack("HouseFront", m.moved({0, -1.3f, -0.62f}), nullptr);
 }
+/// An emoji's face, 0.2 across and 0.02 thick, its features on both sides (the character
+/// under it may face either way): `features` draws one side's, facing +Z, and is mirrored.
+Mesh emojiFace(const Color& c, const std::function<Mesh()>& features) {
+    Mesh m = ellipsoid({0.1f, 0.1f, 0.014f}, 16, 8).paint([&](const Vert& v) {
+        return v.p.y > 0.04f ? mix(c, rgb(1, 1, 1), 0.2f) : c;
+    });
+    Mesh front = features();
+    Mesh back = front;
+    back.transform(Mat4::trs({}, Quat::axisAngle({0, 1, 0}, 180), {1, 1, 1}));
+    m.append(front.moved({0, 0, 0.012f}));
+    m.append(back.moved({0, 0, -0.012f}));
+    return m;
+}
+
+/// A stroke on the face through points (x, y), flat against it.
+Mesh stroke(const std::vector<Vec2>& points, float width, const Color& c) {
+    std::vector<Vec3> path;
+    for (const Vec2& p : points) path.push_back({p.x, p.y, 0});
+    Mesh m = sweep(path, std::vector<float>(path.size(), width), 4, 1);
+    m.transform(Mat4::trs({}, {}, {1, 1, 0.35f}));
+    return std::move(m.paint(c));
+}
+
+/// An arc of `n` points about (cx, cy), radius r, from angle a0 to a1 (degrees).
+std::vector<Vec2> arc(float cx, float cy, float r, float a0, float a1, int n = 6) {
+    std::vector<Vec2> out;
+    for (int i = 0; i <= n; ++i) {
+        const float a = (a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(n)) * kPi / 180.0f;
+        out.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    return out;
+}
+
+const Color kInk = rgb(0.25f, 0.12f, 0.08f);
+
+/// Laughing: eyes shut in happy arcs, a wide open mouth. (+X is the face's left as seen.)
+engine::ModelAsset emojiLaugh() {
+    Mesh m = emojiFace(rgb(1.0f, 0.85f, 0.2f), [] {
+        Mesh f = stroke(arc(0.035f, 0.02f, 0.022f, 20, 160), 0.007f, kInk);
+        f.append(stroke(arc(-0.035f, 0.02f, 0.022f, 20, 160), 0.007f, kInk));
+        Mesh mouth = extrude({{-0.05f, -0.02f}, {0.05f, -0.02f}, {0.035f, -0.05f}, {0.0f, -0.062f}, {-0.035f, -0.05f}},
+                             0.004f, rgb(0.7f, 0.15f, 0.15f), kInk);
+        f.append(mouth);
+        return f;
+    });
+    return pack("EmojiLaugh", m, nullptr);
+}
+
+/// Angry: frowning brows, narrow eyes, a mouth turned down.
+engine::ModelAsset emojiAngry() {
+    Mesh m = emojiFace(rgb(1.0f, 0.32f, 0.2f), [] {
+        Mesh f = stroke({{0.015f, 0.035f}, {0.06f, 0.055f}}, 0.008f, kInk);
+        f.append(stroke({{-0.015f, 0.035f}, {-0.06f, 0.055f}}, 0.008f, kInk));
+        f.append(ellipsoid({0.012f, 0.009f, 0.004f}, 6, 3).moved({0.035f, 0.015f, 0}).paint(kInk));
+        f.append(ellipsoid({0.012f, 0.009f, 0.004f}, 6, 3).moved({-0.035f, 0.015f, 0}).paint(kInk));
+        f.append(stroke(arc(0, -0.065f, 0.035f, 40, 140), 0.007f, kInk));
+        return f;
+    });
+    return pack("EmojiAngry", m, nullptr);
+}
+
+/// A tear: a blue drop, pointed at the top, with a shine.
+engine::ModelAsset emojiTear() {
+    const Color blue = rgb(0.4f, 0.7f, 1.0f);
+    Mesh m = lathe({{0.0f, -0.1f},
+                    {0.045f, -0.088f},
+                    {0.07f, -0.05f},
+                    {0.065f, -0.005f},
+                    {0.04f, 0.045f},
+                    {0.015f, 0.085f},
+                    {0.0f, 0.1f}},
+                   12);
+    m.transform(Mat4::trs({}, {}, {1, 1, 0.22f}));
+    m.paint([&](const Vert& v) {
+        return v.p.x < -0.02f && v.p.y < 0.0f && v.p.y > -0.06f ? mix(blue, rgb(1, 1, 1), 0.6f) : blue;
+    });
+    return pack("EmojiTear", m, nullptr);
+}
+
+/// The bite: a white burst 0.2 across, flat, with a pale yellow middle.
+engine::ModelAsset biteBurst() {
+    std::vector<Vec2> outline;
+    for (int k = 0; k < 16; ++k) {
+        const float a = 2 * kPi * static_cast<float>(k) / 16.0f, r = k % 2 ? 0.055f : 0.1f;
+        outline.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    Mesh m = extrude(outline, 0.02f, rgb(1, 1, 1), rgb(0.92f, 0.92f, 0.92f));
+    std::vector<Vec2> core;
+    for (const Vec2& p : outline) core.push_back({p.x * 0.55f, p.y * 0.55f});
+    m.append(extrude(core, 0.03f, rgb(1.0f, 0.95f, 0.6f), rgb(1.0f, 0.9f, 0.5f)));
+    return pack("BiteBurst", m, nullptr);
+}
 }  // namespace
 
 void buildEffects(std::vector<NamedModel>& out) {
     out.push_back({"Models/Flame", flame()});
     out.push_back({"Models/DizzyStar", dizzyStar()});
     out.push_back({"Models/HouseFront", houseFront()});
+    out.push_back({"Models/EmojiLaugh", emojiLaugh()});
+    out.push_back({"Models/EmojiAngry", emojiAngry()});
+    out.push_back({"Models/EmojiTear", emojiTear()});
+    out.push_back({"Models/BiteBurst", biteBurst()});
 }
 
 }  // namespace modelgen

@@ -159,10 +159,10 @@ Mesh digit(int d, float h, float depth, const Color& c) {
     return std::move(m.paint(c));
 }
 
-/// A step of the podium, `size` about its middle: a rounded block with a pale top and its
+/// A step of the podium, `size` about its middle: a rounded block, its sides a shade darker, and its
 /// number on the front (+Z, where the podium's camera is).
 engine::ModelAsset podiumStep(const std::string& name, const Vec3& size, const Color& c, int place) {
-    Mesh m = roundedBox(size, 0.05f, 1).paint([&](const Vert& v) { return v.n.y > 0.7f ? lighter(c, 0.3f) : c; });
+    Mesh m = roundedBox(size, 0.05f, 1).paint([&](const Vert& v) { return v.n.y > 0.7f ? c : darker(c, 0.08f); });
     const float h = std::min(size.y * 0.66f, 0.36f);
     m.append(digit(place, h, 0.04f, rgb(1, 1, 1)).moved({0, 0.0f, size.z / 2 + 0.01f}));
     return pack(name, m, nullptr);
