@@ -59,7 +59,7 @@ engine::ModelAsset jarLid() {
     return pack("JarLid", m, nullptr);
 }
 
-/// A curved piece of the jar's wall, a sixth of it round, within 0.22 by 0.3 by 0.03.
+/// A curved piece of the jar's wall, about 0.22 by 0.3, the size of its body's box.
 engine::ModelAsset jarShard() {
     Mesh m;
     // A patch of the wall: the outline jagged at its top and bottom edges.
