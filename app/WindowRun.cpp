@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ostream>
 #include <thread>
 
@@ -11,11 +12,13 @@
 #include "engine/log/Log.h"
 #include "engine/render/GraphicsWindow.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiRenderer.h"
 
 RunSummary RunWindowed(const CommandLine& cl, const std::string& programDir, std::ostream& out, std::ostream& err) {
     RunSummary failed;
+    const auto opened = std::chrono::steady_clock::now();
     engine::GraphicsWindow window;
     std::string why;
     // A portrait phone's shape, small enough for a laptop screen.
@@ -34,7 +37,8 @@ RunSummary RunWindowed(const CommandLine& cl, const std::string& programDir, std
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    bool quit = false, paused = false, shot = false;
+    std::string shownScene;
+    bool quit = false, paused = false, shot = false, warming = true;
     engine::InputHandlers input;
     input.quit = [&] { quit = true; };
     input.focus = [&](bool active) { paused = !active; };
@@ -84,6 +88,20 @@ RunSummary RunWindowed(const CommandLine& cl, const std::string& programDir, std
             shot = true;
         }
         window.swap();
+        // For testers timing the launch and the loads: when each scene is first on screen.
+        if (const std::string& scene = engine::SceneManager::get().activeScene().name(); scene != shownScene) {
+            shownScene = scene;
+            char line[160];
+            std::snprintf(line, sizeof line, "window: scene %s first drawn %.3f s after the window opened",
+                          scene.c_str(), std::chrono::duration<double>(Clock::now() - opened).count());
+            engine::log::info(line);
+        }
+        // The shaders of what comes after a level's first frame (glows, x-ray, see-through
+        // parts, ...) are built one a frame from there, while the start screen waits for a tap,
+        // instead of in the frame that first shows one. Those of the first frame are not built
+        // on the launch screen: it is on screen a single frame, so that would only move the
+        // wait (and build some the level does not draw).
+        if (warming && shownScene != "Launch") warming = renderer.warmUpStep();
     };
     hooks.afterFrame = [&](uint64_t) {
         // A screenshot run ends with its picture unless it was asked to run longer.

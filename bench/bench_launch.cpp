@@ -6,6 +6,8 @@
 // BM_ProcessLaunchToFirstFrame: `snakehide --headless` started as a process (the kernel mapping
 // its libraries and the loader binding them included), until its event log shows the frame after
 // the level's first.
+// BM_WindowLaunchToLevelFrame: the binary in a window (SDL's offscreen driver), until it says
+// the level's first frame is drawn, with the driver's shader cache empty and filled.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -123,6 +125,97 @@ void BM_ProcessLaunchToFirstFrame(benchmark::State& state) {
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_ProcessLaunchToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// The environment with `extra` ("NAME=value") in front of it, replacing those names.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra) {
+    std::vector<std::string> env = extra;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry = *e;
+        bool replaced = false;
+        for (const std::string& x : extra)
+            replaced = replaced || entry.substr(0, entry.find('=')) == x.substr(0, x.find('='));
+        if (!replaced) env.emplace_back(entry);
+    }
+    return env;
+}
+
+/// Seconds from starting the binary in a window (SDL's offscreen driver) until it says the
+/// first level scene is drawn, with the driver's shader cache in `cache`; `launch` gets the
+/// seconds until its first frame. < 0 when it never says so.
+double WindowLaunchUntilLevel(const std::string& data, const std::string& cache, double& launch) {
+    const std::string bin = std::string(SH_BIN_DIR) + "/snakehide";
+    std::vector<std::string> args = {bin,          "--fixed-step", "--frames", "3",        "--verbose",
+                                     "--data-dir", data,           "--events", "/dev/null"};
+    std::vector<std::string> env =
+        EnvironmentWith({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "MESA_SHADER_CACHE_DIR=" + cache});
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, fds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&fa, fds[0]);
+    posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const auto t0 = Clock::now();
+    const int rc = posix_spawn(&pid, bin.c_str(), &fa, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    close(fds[1]);
+    double seconds = -1;
+    launch = -1;
+    if (rc == 0) {
+        FILE* in = fdopen(fds[0], "r");
+        char line[4096];
+        while (in && std::fgets(line, sizeof line, in)) {
+            const std::string_view l = line;
+            const double now = std::chrono::duration<double>(Clock::now() - t0).count();
+            if (launch < 0 && l.find("window: scene Launch first drawn") != l.npos) launch = now;
+            if (seconds < 0 && l.find("window: scene level") != l.npos) seconds = now;
+        }
+        if (in) std::fclose(in);
+        int status = 0;
+        waitpid(pid, &status, 0);
+    } else {
+        close(fds[0]);
+    }
+    return seconds;
+}
+
+// BM_WindowLaunchToLevelFrame/0: in a window, the binary started until the level's first frame
+// is drawn, with the driver's shader cache empty (a first launch after installing); /1 with the
+// cache a launch before has filled. The counter launch_s is the launch screen's first frame.
+void BM_WindowLaunchToLevelFrame(benchmark::State& state) {
+    const bool warm = state.range(0) == 1;
+    const auto base = std::filesystem::temp_directory_path() / ("sh-bench-window-launch-" + std::to_string(getpid()));
+    const std::string data = (base / "data").string(), cache = (base / "cache").string();
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(cache);
+    double launch = 0, launchSum = 0;
+    // A first launch makes the store (and fills the cache): not measured.
+    WindowLaunchUntilLevel(data, cache, launch);
+    for (auto _ : state) {
+        if (!warm) {
+            state.PauseTiming();
+            std::filesystem::remove_all(cache);
+            std::filesystem::create_directories(cache);
+            state.ResumeTiming();
+        }
+        const double s = WindowLaunchUntilLevel(data, cache, launch);
+        if (s < 0 || launch < 0) {
+            state.SkipWithError("no window, or the level was never drawn (SDL's offscreen driver needed)");
+            break;
+        }
+        launchSum += launch;
+        state.SetIterationTime(s);
+    }
+    if (state.iterations() > 0) state.counters["launch_s"] = launchSum / static_cast<double>(state.iterations());
+    std::filesystem::remove_all(base);
+}
+BENCHMARK(BM_WindowLaunchToLevelFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

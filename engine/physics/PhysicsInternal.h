@@ -111,7 +111,16 @@ struct Physics::Impl {
         }
     };
 
-    btDefaultCollisionConfiguration config;
+    /// Bullet's pools start at 4,096 contact manifolds and collision algorithms, about 4 MB
+    /// made and touched at once; a room of this size keeps a few dozen. Past the pool Bullet
+    /// takes them from the heap, so a smaller pool only changes where they live.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{poolSizes()};
     Dispatcher dispatcher{&config};
     btGhostPairCallback ghostCallback;
     btDbvtBroadphase broadphase;

@@ -74,6 +74,12 @@ void Batch2D::quad(const Rect& r, Color c, std::string_view texture, Rect uv) {
     emitQuad(append(textureOf(texture), 6), p, t, c, 0);
 }
 
+void Batch2D::quadOfTexture(const Rect& r, Color c, unsigned texture, bool glyphs) {
+    const Vec2 p[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
+    const Vec2 t[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    emitQuad(append(glyphs ? m_atlasTexture : texture, 6), p, t, c, glyphs ? 1.0f : 0.0f);
+}
+
 void Batch2D::quadRotated(const Rect& r, float degrees, Color c, std::string_view texture, Rect uv) {
     if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
     const float a = degrees * kPi / 180.0f, cs = std::cos(a), sn = std::sin(a);

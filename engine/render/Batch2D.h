@@ -62,6 +62,8 @@ public:
     void shutdownGl();
     /// Draws the queue and empties it, adding its draws to `stats`.
     void flush(RenderStats& stats);
+    /// A quad of a GL texture by name (0 the white one; the glyph atlas when `glyphs`).
+    void quadOfTexture(const Rect& r, Color c, unsigned texture, bool glyphs);
 
 private:
     struct Vertex {

@@ -1,6 +1,10 @@
 #include "engine/render/FontAtlas.h"
 
+#include <fcntl.h>
 #include <stb_truetype.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +18,47 @@ namespace engine {
 
 struct FontAtlas::StbFont {
     stbtt_fontinfo info{};
+};
+
+/// A font file, mapped read-only where it can be: only the pages of the tables and glyphs in
+/// use become resident, not the whole file (a CJK font is several megabytes). Read whole into
+/// memory where it cannot be mapped.
+struct FontAtlas::FontFile {
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    void* mapped = nullptr;
+    std::vector<unsigned char> copy;
+
+    FontFile() = default;
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+    ~FontFile() {
+        if (mapped) munmap(mapped, size);
+    }
+
+    static std::unique_ptr<FontFile> open(const std::string& path) {
+        auto f = std::make_unique<FontFile>();
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+            ::close(fd);
+            return nullptr;
+        }
+        f->size = static_cast<size_t>(st.st_size);
+        void* m = mmap(nullptr, f->size, PROT_READ, MAP_PRIVATE, fd, 0);
+        ::close(fd);
+        if (m != MAP_FAILED) {
+            f->mapped = m;
+            f->data = static_cast<const unsigned char*>(m);
+            return f;
+        }
+        std::ifstream in(path, std::ios::binary);
+        f->copy.resize(f->size);
+        if (!in.read(reinterpret_cast<char*>(f->copy.data()), static_cast<std::streamsize>(f->size))) return nullptr;
+        f->data = f->copy.data();
+        return f;
+    }
 };
 
 FontAtlas::FontAtlas() : m_stb(std::make_unique<StbFont>()) {}
@@ -45,20 +90,14 @@ bool FontAtlas::load(const std::string& path) {
                                       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
     for (const std::string& p : candidates) {
         if (p.empty()) continue;
-        std::ifstream f(p, std::ios::binary | std::ios::ate);
-        if (!f) continue;
-        // In one read of the whole file (a CJK font is several megabytes).
-        const std::streamoff size = f.tellg();
-        if (size <= 0) continue;
-        std::vector<unsigned char> data(static_cast<size_t>(size));
-        f.seekg(0);
-        if (!f.read(reinterpret_cast<char*>(data.data()), size)) continue;
-        int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);  // a .ttc holds several fonts
+        std::unique_ptr<FontFile> file = FontFile::open(p);
+        if (!file) continue;
+        int offset = stbtt_GetFontOffsetForIndex(file->data, 0);  // a .ttc holds several fonts
         stbtt_fontinfo info{};
-        if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) continue;
-        m_file = std::move(data);
+        if (offset < 0 || !stbtt_InitFont(&info, file->data, offset)) continue;
+        // The info points into the file's bytes, which stay where they are while it is kept.
+        m_file = std::move(file);
         m_stb->info = info;
-        m_stb->info.data = m_file.data();  // the info points into the buffer it was made from
         stbtt_GetFontVMetrics(&m_stb->info, &m_ascent, &m_descent, &m_lineGap);
         m_path = p;
         m_loaded = true;

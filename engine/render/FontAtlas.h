@@ -69,7 +69,8 @@ private:
     bool m_loaded = false;
     bool m_tried = false;
     std::string m_path;
-    std::vector<unsigned char> m_file;
+    struct FontFile;
+    std::unique_ptr<FontFile> m_file;
     struct StbFont;
     std::unique_ptr<StbFont> m_stb;
     int m_ascent = 0, m_descent = 0, m_lineGap = 0;

@@ -32,15 +32,6 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr GLuint kFrameBinding = 0;
 
-// Per-frame constants shared by the scene programs (std140).
-struct FrameBlock {
-    float viewProj[16];
-    float lightDir[4];  ///< the direction the light travels, world space
-    float lightColor[4];
-    float sky[4];
-    float ground[4];
-};
-
 /// Column-major 4x4 product a * b.
 void mul(const float a[16], const float b[16], float out[16]) {
     for (int c = 0; c < 4; ++c)
@@ -286,6 +277,7 @@ void Renderer::shutdown() {
     m_ui.shutdownGl();
     m_textures.clear();
     m_modelGpu.clear();
+    m_warmModel.reset();
     auto drop = [](GpuMesh& m) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
@@ -859,6 +851,10 @@ void Renderer::drawScene() {
     addDraws(Pass::Opaque, m_opaque, true);
     addDraws(Pass::Outline, m_outline, false);
     addDraws(Pass::Transparent, m_transparent, false);
+    drawPasses(frame);
+}
+
+void Renderer::drawPasses(const FrameBlock& frame) {
     glBindBuffer(GL_UNIFORM_BUFFER, m_frameUbo);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof frame, &frame);
     glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, m_frameUbo);
@@ -1006,9 +1002,7 @@ void Renderer::drawShadows() {
     softwareFlush();
 }
 
-void Renderer::drawDynamicMeshes() {
-    const auto& meshes = DynamicMesh::activeMeshes();
-    if (meshes.empty()) return;
+void Renderer::beginDynamicMeshes() {
     glBindBuffer(GL_UNIFORM_BUFFER, m_frameUbo);
     glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBinding, m_frameUbo);
     glEnable(GL_DEPTH_TEST);
@@ -1017,6 +1011,12 @@ void Renderer::drawDynamicMeshes() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Renderer::drawDynamicMeshes() {
+    const auto& meshes = DynamicMesh::activeMeshes();
+    if (meshes.empty()) return;
+    beginDynamicMeshes();
     Program& p = m_lit[0];
     bindVertexArray(m_dynamic.vao);
     for (DynamicMesh* mesh : meshes) {
@@ -1070,7 +1070,10 @@ void Renderer::screenPass() {
     const ScreenMaterial* sm = cam ? cam->gameObject().getComponent<ScreenMaterial>() : nullptr;
     if (!sm || !sm->isActiveAndEnabled()) return;
     const float k = sm->factor();
-    if (k == 1.0f) return;
+    if (k != 1.0f) multiplyPicture(k);
+}
+
+void Renderer::multiplyPicture(float k) {
     // The picture times k, by blending (no copy of the picture needed): dst * src for k <= 1,
     // dst * src + dst for k > 1.
     glDisable(GL_DEPTH_TEST);

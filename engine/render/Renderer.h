@@ -107,6 +107,18 @@ public:
     const RenderStats& stats() const { return m_stats; }
     Look& look() { return m_look; }
 
+    /// Draws, out of sight, once each way a frame can draw: every program under each pass's
+    /// state, with each kind of vertex input and of texture. A driver that builds its shader
+    /// variants when a draw first needs them (llvmpipe; many phone drivers on a new state) does
+    /// it now instead of in the first frame of a scene. Into one pixel of the back buffer, which
+    /// the next frame clears: call it after a frame is swapped (the launch screen's). Returns
+    /// the draws made (0 when not ready); an info line says how long it took.
+    int warmUp();
+    /// One more of the draws warmUp leaves for later (glows, x-ray, see-through parts, ...),
+    /// for a frame that has time, after the swap; false when none is left. Needs no warmUp
+    /// before it: what a first frame draws has been built by then.
+    bool warmUpStep();
+
     /// A global shader colour by name: "_XRayColor" (default 0, 1, 1, 0.375) tints the hidden
     /// parts of x-ray renderers.
     void setGlobalColor(std::string_view name, const Color& c);
@@ -160,6 +172,14 @@ private:
         int pattern = -1;
         bool background = false;  ///< an opaque draw of the background group
     };
+    /// Per-frame constants shared by the scene programs (std140).
+    struct FrameBlock {
+        float viewProj[16];
+        float lightDir[4];  ///< the direction the light travels, world space
+        float lightColor[4];
+        float sky[4];
+        float ground[4];
+    };
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0, triangles = 0;
@@ -201,7 +221,17 @@ private:
     void drawShadows();
     /// The code-filled meshes (DynamicMesh), each one draw.
     void drawDynamicMeshes();
+    /// Their GL state (blended, depth tested, not written); the program and VAO are the caller's.
+    void beginDynamicMeshes();
+    struct WarmStep;
+    static const std::vector<WarmStep>& warmSteps();
+    /// Draws warmSteps() [from, to); the draws made.
+    int warm(size_t from, size_t to);
+    /// Passes 3 to 7 of the scene (see drawScene) over this frame's instances and draws.
+    void drawPasses(const FrameBlock& frame);
     void screenPass();
+    /// The picture times k (k != 1), by blending.
+    void multiplyPicture(float k);
     void softwareFlush();
     void clear(const Color& c);
     Vec3 lightDirection();
@@ -260,6 +290,9 @@ private:
     std::vector<unsigned char> m_readback;
     std::vector<MeshVertex> m_dynamicVertices;
 
+    size_t m_warmNext = 0;                               ///< the next of warmSteps() to draw
+    double m_warmLaterMs = 0, m_warmLaterLongestMs = 0;  ///< what warmUpStep took, in all and at most
+    std::shared_ptr<ModelAsset> m_warmModel;             ///< warmUp's triangle, a model's vertex layout
     std::vector<std::pair<std::string, Color>> m_globals;
     Ref<GameObject> m_light;
 };

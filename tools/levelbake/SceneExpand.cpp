@@ -341,9 +341,15 @@ void addPodium(Builder& b, const LevelSource& s, const SideOf& sideOf, const std
     stage["active"] = false;
     const int set = b.add(std::move(stage));
     b.add(shape("Ground", set, {0, -0.1f, 0}, "cylinder", {10, 0.2f, 10}, {0.93f, 0.9f, 0.98f, 1}));
-    b.add(shape("FirstPlace", set, {0, 0.35f, 0}, "box", {1.2f, 0.7f, 1.2f}, {1, 0.8f, 0.25f, 1}));
-    b.add(shape("SecondPlace", set, {-1.25f, 0.22f, 0}, "box", {1.2f, 0.44f, 1.2f}, {0.78f, 0.8f, 0.85f, 1}));
-    b.add(shape("ThirdPlace", set, {1.25f, 0.14f, 0}, "box", {1.2f, 0.28f, 1.2f}, {0.8f, 0.52f, 0.3f, 1}));
+    // The steps are drawn by their models (numbered, rounded); the boxes keep their places.
+    const auto step = [&](const char* name, const engine::Vec3& at, const engine::Vec3& size, const char* model) {
+        Json o = shape(name, set, at, "box", size, {1, 1, 1, 1});
+        o["components"][1]["fields"] = Json{{"model", model}};
+        b.add(std::move(o));
+    };
+    step("FirstPlace", {0, 0.35f, 0}, {1.2f, 0.7f, 1.2f}, "Models/PodiumFirst");
+    step("SecondPlace", {-1.25f, 0.22f, 0}, {1.2f, 0.44f, 1.2f}, "Models/PodiumSecond");
+    step("ThirdPlace", {1.25f, 0.14f, 0}, {1.2f, 0.28f, 1.2f}, "Models/PodiumThird");
     Json one = named("One", set);
     one["position"] = vec(0, 0.7f, 0);
     const int oneId = b.add(std::move(one));

@@ -88,8 +88,9 @@ Taken Studio::run(const Shot& shot, const std::string& programDir, const std::st
             renderer.drawScene();
             ui.draw(renderer.ui(), m_width, m_height);
             const auto frame = static_cast<int64_t>(engine::Time::frameCount());
-            const bool due =
-                shot.afterPanel.empty() ? frame >= shot.atFrame : panelSince >= 0 && frame - panelSince >= shot.atFrame;
+            // A shot that waits for a panel or an object counts its frames from when it showed.
+            const bool waits = !shot.afterPanel.empty() || !shot.afterObject.empty();
+            const bool due = !waits ? frame >= shot.atFrame : panelSince >= 0 && frame - panelSince >= shot.atFrame;
             if (due && !done) {
                 // The caption, on a dark band along the top.
                 const float fw = static_cast<float>(m_width);

@@ -335,6 +335,14 @@ std::vector<engine::AnimClip> childClips(const Skeleton& s) {
             .turn("LegR", {{0, z}, {0.2f, {-20, 0, 0}}, {0.4f, z}, {0.6f, {-20, 0, 0}}, {0.8f, z}})
             .turn("Bip001 Head", {{0, {-10, 0, 0}}, {0.4f, {-10, 0, 0}}, {0.8f, {-10, 0, 0}}})
             .build());
+    // Fail: slumped, head hung, arms limp, a sigh now and then.
+    out.push_back(Clip(s, "Fail", 1.6f)
+                      .turn("Spine", {{0, {18, 0, 0}}, {0.8f, {22, 0, 0}}, {1.6f, {18, 0, 0}}})
+                      .turn("Bip001 Head", {{0, {28, 0, 0}}, {0.8f, {32, 0, 4}}, {1.6f, {28, 0, 0}}})
+                      .turn("ArmL", {{0, {8, 0, 4}}, {0.8f, {10, 0, 2}}, {1.6f, {8, 0, 4}}})
+                      .turn("ArmR", {{0, {8, 0, -4}}, {0.8f, {10, 0, -2}}, {1.6f, {8, 0, -4}}})
+                      .move("Hips", {{0, {0, -0.02f, 0}}, {0.8f, {0, -0.03f, 0}}, {1.6f, {0, -0.02f, 0}}})
+                      .build());
     // Dead: falls on the back and lies still.
     out.push_back(Clip(s, "Dead", 1.0f)
                       .turn("Hips", {{0, z}, {0.5f, {-85, 0, 0}}, {1.0f, {-85, 0, 0}}})

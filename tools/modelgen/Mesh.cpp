@@ -335,4 +335,54 @@ Mesh flat(const std::vector<Vec2>& outline) {
     return m.orient();
 }
 
+Mesh extrude(const std::vector<Vec2>& outline, float depth, const Color& face, const Color& side) {
+    Mesh front = flat(outline);
+    // flat() lies in XZ facing up: stand it up facing +Z.
+    front.transform(Mat4::trs({0, 0, depth / 2}, Quat::axisAngle({1, 0, 0}, 90), {1, 1, 1}));
+    // The outline's (x, z) became (x, -y) after the turn: flip y back.
+    front.transform(Mat4::trs({}, {}, {1, -1, 1}));
+    front.paint(face);
+    Mesh back = front;
+    back.transform(Mat4::trs({}, {}, {1, 1, -1}));
+    Mesh m = front.orient();
+    m.append(back.orient());
+    Mesh rim;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const Vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+        const Vec3 n = Vec3{b.y - a.y, -(b.x - a.x), 0}.normalized();
+        Vert v;
+        v.n = n;
+        v.c = side;
+        v.p = {a.x, a.y, depth / 2};
+        const uint32_t i0 = rim.add(v);
+        v.p = {b.x, b.y, depth / 2};
+        const uint32_t i1 = rim.add(v);
+        v.p = {b.x, b.y, -depth / 2};
+        const uint32_t i2 = rim.add(v);
+        v.p = {a.x, a.y, -depth / 2};
+        const uint32_t i3 = rim.add(v);
+        rim.quad(i0, i1, i2, i3);
+    }
+    // The rim's normals point out whichever way the outline runs: orient by the centre.
+    Vec2 c{};
+    for (const Vec2& p : outline)
+        c.x += p.x / static_cast<float>(outline.size()), c.y += p.y / static_cast<float>(outline.size());
+    for (Vert& v : rim.verts)
+        if (Vec3::dot(v.n, Vec3{v.p.x - c.x, v.p.y - c.y, 0}) < 0) v.n = -v.n;
+    m.append(rim.orient());
+    return m;
+}
+
+Mesh star(float outer, float inner, float height, const Color& c) {
+    std::vector<Vec2> outline;
+    for (int k = 0; k < 10; ++k) {
+        const float a = kPi / 2 + kPi * static_cast<float>(k) / 5.0f;
+        const float r = k % 2 ? inner : outer;
+        outline.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    Mesh m = extrude(outline, height, c, mix(c, rgb(0.6f, 0.4f, 0.0f), 0.3f));
+    // Lie it down: its front (+Z) up.
+    return std::move(m.transform(Mat4::trs({}, Quat::axisAngle({1, 0, 0}, -90), {1, 1, 1})));
+}
+
 }  // namespace modelgen

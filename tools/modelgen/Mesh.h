@@ -81,6 +81,14 @@ Mesh disc(float outer, float inner, int segments);
 /// A flat convex polygon in the XZ plane facing up; `outline` as (x, z) points in order.
 Mesh flat(const std::vector<Vec2>& outline);
 
+/// A flat outline (x, y) in the XY plane, every point seen from its centre (a convex or star
+/// shape), made `depth` thick along Z with the front at z = +depth/2: faces in `face`, the rim
+/// in `side`.
+Mesh extrude(const std::vector<Vec2>& outline, float depth, const Color& face, const Color& side);
+/// A five-pointed star lying flat in the XZ plane facing up, `height` thick, its points `outer`
+/// and the notches between them `inner` from the middle; the rim a darker gold of `c`.
+Mesh star(float outer, float inner, float height, const Color& c);
+
 Color rgb(float r, float g, float b);
 Color mix(const Color& a, const Color& b, float t);
 

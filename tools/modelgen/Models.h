@@ -18,8 +18,20 @@ struct NamedModel {
 void buildChildren(std::vector<NamedModel>& out);
 /// Snakes: "Snake", "SnakeYellow", the skins "Snack0".."Snack3" and the small snake.
 void buildSnakes(std::vector<NamedModel>& out);
+/// The cats: "Cat" and the grey "CatGrey".
+void buildAnimals(std::vector<NamedModel>& out);
 /// Tables, beds, sofas, cupboards.
 void buildFurniture(std::vector<NamedModel>& out);
+/// What lies to be picked up: the bat, the wrench, the speed bolt, the coin.
+void buildPickups(std::vector<NamedModel>& out);
+/// Jars, the bottle, the glass table and the pieces they break into.
+void buildGlass(std::vector<NamedModel>& out);
+/// The toilet and the swing's pieces.
+void buildFixtures(std::vector<NamedModel>& out);
+/// The exit, the garden past it and the podium's steps.
+void buildMarkers(std::vector<NamedModel>& out);
+/// The pepper's flame, the dizzy stars and the house front.
+void buildEffects(std::vector<NamedModel>& out);
 /// The hammer, the pepper, the player's circle and the start arrow.
 void buildProps(std::vector<NamedModel>& out);
 /// The rooms' floor and wall tiles.

@@ -12,45 +12,6 @@ namespace modelgen {
 namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 
-/// A flat convex outline (x, y) in the XY plane, `depth` thick along Z, front at z = +depth/2.
-Mesh extrude(const std::vector<Vec2>& outline, float depth, const Color& face, const Color& side) {
-    Mesh front = flat(outline);
-    // flat() lies in XZ facing up: stand it up facing +Z.
-    front.transform(Mat4::trs({0, 0, depth / 2}, Quat::axisAngle({1, 0, 0}, 90), {1, 1, 1}));
-    // The outline's (x, z) became (x, -y) after the turn: flip y back.
-    front.transform(Mat4::trs({}, {}, {1, -1, 1}));
-    front.paint(face);
-    Mesh back = front;
-    back.transform(Mat4::trs({}, {}, {1, 1, -1}));
-    Mesh m = front.orient();
-    m.append(back.orient());
-    Mesh rim;
-    for (size_t i = 0; i < outline.size(); ++i) {
-        const Vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
-        const Vec3 n = Vec3{b.y - a.y, -(b.x - a.x), 0}.normalized();
-        Vert v;
-        v.n = n;
-        v.c = side;
-        v.p = {a.x, a.y, depth / 2};
-        const uint32_t i0 = rim.add(v);
-        v.p = {b.x, b.y, depth / 2};
-        const uint32_t i1 = rim.add(v);
-        v.p = {b.x, b.y, -depth / 2};
-        const uint32_t i2 = rim.add(v);
-        v.p = {a.x, a.y, -depth / 2};
-        const uint32_t i3 = rim.add(v);
-        rim.quad(i0, i1, i2, i3);
-    }
-    // The rim's normals point out whichever way the outline runs: orient by the centre.
-    Vec2 c{};
-    for (const Vec2& p : outline)
-        c.x += p.x / static_cast<float>(outline.size()), c.y += p.y / static_cast<float>(outline.size());
-    for (Vert& v : rim.verts)
-        if (Vec3::dot(v.n, Vec3{v.p.x - c.x, v.p.y - c.y, 0}) < 0) v.n = -v.n;
-    m.append(rim.orient());
-    return m;
-}
-
 engine::ModelAsset hammer() {
     const Color wood = rgb(0.6f, 0.4f, 0.22f), metal = rgb(0.62f, 0.64f, 0.7f);
     Mesh m = capsule({0, -0.25f, 0}, {0, 0.2f, 0}, 0.028f, 0.024f, 10).paint(wood);

@@ -78,15 +78,24 @@ engine::ModelAsset pack(const std::string& name, const Mesh& mesh, const Skeleto
             out.skin.inverseBind.push_back(Mat4::trs(-j.at, {}, {1, 1, 1}));
         }
     }
+    // Only the vertices a triangle uses (dropped slivers and kept parts leave others behind).
+    Mesh used;
+    {
+        std::vector<int64_t> to(mesh.verts.size(), -1);
+        for (uint32_t i : mesh.idx) {
+            if (to[i] < 0) to[i] = static_cast<int64_t>(used.add(mesh.verts[i]));
+            used.idx.push_back(static_cast<uint32_t>(to[i]));
+        }
+    }
     engine::ModelMesh m;
     m.name = name;
     m.skinned = skeleton != nullptr;
     m.image = image;
     bool anyMorph = false;
-    for (const Vert& v : mesh.verts) anyMorph = anyMorph || v.morph.sqrLength() > 0;
+    for (const Vert& v : used.verts) anyMorph = anyMorph || v.morph.sqrLength() > 0;
     engine::MorphTarget fat;
     fat.name = "Fat";
-    for (const Vert& v : mesh.verts) {
+    for (const Vert& v : used.verts) {
         engine::ModelVertex o;
         o.pos[0] = v.p.x, o.pos[1] = v.p.y, o.pos[2] = v.p.z;
         o.normal[0] = v.n.x, o.normal[1] = v.n.y, o.normal[2] = v.n.z;
@@ -105,7 +114,7 @@ engine::ModelAsset pack(const std::string& name, const Mesh& mesh, const Skeleto
         fat.positions.push_back(v.morph);
     }
     if (anyMorph) m.targets.push_back(std::move(fat));
-    m.indices = mesh.idx;
+    m.indices = used.idx;
     out.meshes.push_back(std::move(m));
     out.meshNodes.push_back(-1);
     out.clips = std::move(clips);

@@ -274,6 +274,11 @@ void buildSnakes(std::vector<NamedModel>& out) {
     out.push_back({"Models/Skins/Snack1", snake("Snack1", tiger)});
     out.push_back({"Models/Skins/Snack2", snake("Snack2", ladybug)});
     out.push_back({"Models/Skins/Snack3", snake("Snack3", royal)});
+    // The long snake a cat bites a part at a time: purple in darker bands.
+    Look banded{rgb(0.58f, 0.38f, 0.85f), rgb(0.88f, 0.8f, 0.96f)};
+    banded.pattern = Look::Pattern::Stripes;
+    banded.mark = rgb(0.36f, 0.2f, 0.58f);
+    out.push_back({"Models/SnakeLong", snake("SnakeLong", banded)});
     out.push_back({"Models/SmallSnake", smallSnake()});
 }
 

@@ -20,8 +20,14 @@ int main(int argc, char** argv) {
     std::vector<modelgen::NamedModel> models;
     modelgen::buildChildren(models);
     modelgen::buildSnakes(models);
+    modelgen::buildAnimals(models);
     modelgen::buildFurniture(models);
     modelgen::buildProps(models);
+    modelgen::buildPickups(models);
+    modelgen::buildGlass(models);
+    modelgen::buildFixtures(models);
+    modelgen::buildMarkers(models);
+    modelgen::buildEffects(models);
     modelgen::buildRooms(models);
     for (const modelgen::NamedModel& m : models) {
         std::vector<uint8_t> bytes;

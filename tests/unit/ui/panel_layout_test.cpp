@@ -117,4 +117,21 @@ TEST_F(PanelLayoutTest, TheWinScreenGivesTheCloseUpTheProgressAndTheDialEachItsO
     }
 }
 
+TEST_F(PanelLayoutTest, TheFlipHintHasAPlaceOfItsOwnBesideTheLevelsHints) {
+    // The flip hint comes in play, while a level's guide hint may still be up (level 3 keeps
+    // its warning for the whole match): the two must not share the screen's space.
+    engine::GameObject* game = Make("UIPanel/GamePanel");
+    engine::GameObject* guide = Make("UIPanel/GuidePanel");
+    ASSERT_TRUE(game && guide);
+    const engine::Transform* flip = game->transform().find("m_Img_FlipHint");
+    ASSERT_NE(flip, nullptr);
+    const Rect flipRect = Extent(flip->gameObject());
+    int hints = 0;
+    for (const engine::Transform* c : guide->transform().children()) {
+        EXPECT_FALSE(Overlap(flipRect, Extent(c->gameObject()))) << c->gameObject().name();
+        ++hints;
+    }
+    EXPECT_GT(hints, 3);
+}
+
 }  // namespace

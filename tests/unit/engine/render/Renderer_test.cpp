@@ -625,6 +625,39 @@ TEST_F(RendererTest, ContactShadowsDarkenTheFloorButNotWhatStandsOnIt) {
     EXPECT_NEAR(At(kW / 2 + 30, kH / 2).r, far.r, 3);
 }
 
+// The warm-up draws into the frame just swapped: a state it leaves behind (a scissor box, a
+// blend, a bound array) or a draw the next frame does not clear would show in that frame.
+TEST_F(RendererTest, WarmingUpLeavesTheNextFrameAsItWouldHaveBeen) {
+    MakeCamera({0, 2, -5});
+    MakePart("Floor", PrimitiveKind::Box, {0, -1, 0}, {6, 0.2f, 6}, {0.8f, 0.8f, 0.8f, 1});
+    MakePart("Glass", PrimitiveKind::Box, {-1, 0, 0}, {1, 1, 1}, {0.2f, 0.9f, 0.2f, 0.5f});
+    MeshRenderer* ball = MakePart("Ball", PrimitiveKind::Sphere, {1, 0, 1}, {1, 1, 1}, {0.9f, 0.2f, 0.2f, 1});
+    ball->xray = true;
+    MakePart("Wall", PrimitiveKind::Box, {1, 0, -0.5f}, {1.5f, 2, 0.2f}, {0.5f, 0.5f, 0.6f, 1});
+    ball->gameObject().addComponent<engine::ContactShadow>()->size = {1, 1};
+    auto* glow = ball->gameObject().addComponent<engine::Highlighter>();
+    glow->tween = false;
+    glow->ConstantOn({1, 1, 0, 1});
+    auto ui = [](engine::Batch2D& b) {
+        b.quad({10, 10, 40, 20}, {0, 0, 1, 0.5f});
+        b.text("Warm", {10, 40, 200, 40}, 24, {1, 1, 1, 1});
+    };
+    Frame(ui);
+    const std::vector<unsigned char> before = m_px;
+    const engine::RenderStats drawn = Renderer::get().stats();
+
+    Renderer& rd = Renderer::get();
+    EXPECT_GT(rd.warmUp(), 0);
+    int steps = 0;
+    while (rd.warmUpStep() && steps < 1000) ++steps;
+    EXPECT_GT(steps, 0);
+    EXPECT_FALSE(rd.warmUpStep()) << "every step taken";
+    Frame(ui);
+    EXPECT_EQ(m_px, before);
+    EXPECT_EQ(rd.stats().drawCalls, drawn.drawCalls);
+    EXPECT_EQ(rd.stats().triangles, drawn.triangles);
+}
+
 }  // namespace
 
 namespace {
