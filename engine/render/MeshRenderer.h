@@ -33,8 +33,9 @@ public:
     /// A tile costs what a copy of the model costs; (1, 1) is the model once.
     Vec2 tiles{1, 1};
     /// Scene field: a floor pattern ("boards", "tiles") painted on one quad over all the tiles,
-    /// once a tile, instead of the model: a software rasteriser fills one large quad for far less
-    /// than the many thin faces of the same boards. Empty: the model.
+    /// one tile of it a unit of the object's x and z (each tile's boards its own), instead of the
+    /// model: a software rasteriser fills one large quad for far less than the many thin faces of
+    /// the same boards. Empty: the model.
     std::string pattern;
     /// Scene field: each face takes one colour (a model's flat tiles: the floor, the walls),
     /// which a software rasteriser draws for less than colours blended across a face.
