@@ -8,9 +8,11 @@
 // the level's first.
 // BM_WindowLaunchToLevelFrame: the binary in a window (SDL's offscreen driver), until it says
 // the level's first frame is drawn, with the driver's shader cache empty and filled.
+// BM_WindowPeakMemory: the peak resident memory of ten seconds of play in a window.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -139,13 +141,13 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra) 
     return env;
 }
 
-/// Seconds from starting the binary in a window (SDL's offscreen driver) until it says the
-/// first level scene is drawn, with the driver's shader cache in `cache`; `launch` gets the
-/// seconds until its first frame. < 0 when it never says so.
-double WindowLaunchUntilLevel(const std::string& data, const std::string& cache, double& launch) {
+/// Starts the binary in a window (SDL's offscreen driver) with `extra` after its own options,
+/// the driver's shader cache in `cache`, standard error on `errFd` (standard output goes to
+/// /dev/null). 0 when it could not be started.
+pid_t SpawnWindowed(const std::vector<std::string>& extra, const std::string& cache, int errFd) {
     const std::string bin = std::string(SH_BIN_DIR) + "/snakehide";
-    std::vector<std::string> args = {bin,          "--fixed-step", "--frames", "3",        "--verbose",
-                                     "--data-dir", data,           "--events", "/dev/null"};
+    std::vector<std::string> args = {bin, "--fixed-step", "--events", "/dev/null"};
+    args.insert(args.end(), extra.begin(), extra.end());
     std::vector<std::string> env =
         EnvironmentWith({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "MESA_SHADER_CACHE_DIR=" + cache});
     std::vector<char*> argv, envp;
@@ -153,21 +155,28 @@ double WindowLaunchUntilLevel(const std::string& data, const std::string& cache,
     argv.push_back(nullptr);
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, fds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&fa, fds[0]);
+    posix_spawn_file_actions_adddup2(&fa, errFd, STDERR_FILENO);
     posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const auto t0 = Clock::now();
     const int rc = posix_spawn(&pid, bin.c_str(), &fa, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&fa);
+    return rc == 0 ? pid : 0;
+}
+
+/// Seconds from starting the binary in a window until it says the first level scene is drawn,
+/// with the driver's shader cache in `cache`; `launch` gets the seconds until its first frame.
+/// < 0 when it never says so.
+double WindowLaunchUntilLevel(const std::string& data, const std::string& cache, double& launch) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+    const auto t0 = Clock::now();
+    const pid_t pid = SpawnWindowed({"--frames", "3", "--verbose", "--data-dir", data}, cache, fds[1]);
     close(fds[1]);
     double seconds = -1;
     launch = -1;
-    if (rc == 0) {
+    if (pid != 0) {
         FILE* in = fdopen(fds[0], "r");
         char line[4096];
         while (in && std::fgets(line, sizeof line, in)) {
@@ -216,6 +225,35 @@ void BM_WindowLaunchToLevelFrame(benchmark::State& state) {
     std::filesystem::remove_all(base);
 }
 BENCHMARK(BM_WindowLaunchToLevelFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// BM_WindowPeakMemory: the binary in a window playing ten seconds of level 1 and on by itself
+// (`--autoplay --frames 600`, a fresh store); the counter peak_MiB is its peak resident memory
+// (the kernel's high-water mark, the driver's code and buffers included).
+void BM_WindowPeakMemory(benchmark::State& state) {
+    const auto base = std::filesystem::temp_directory_path() / ("sh-bench-window-peak-" + std::to_string(getpid()));
+    const std::string cache = (base / "cache").string();
+    double peakSum = 0;
+    for (auto _ : state) {
+        std::filesystem::remove_all(base / "data");
+        std::filesystem::create_directories(cache);
+        const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        const auto t0 = Clock::now();
+        const pid_t pid =
+            SpawnWindowed({"--autoplay", "--frames", "600", "--data-dir", (base / "data").string()}, cache, devNull);
+        close(devNull);
+        int status = 0;
+        rusage usage{};
+        if (pid == 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the windowed run did not start or did not end well (SDL's offscreen driver needed)");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        peakSum += static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+    }
+    if (state.iterations() > 0) state.counters["peak_MiB"] = peakSum / static_cast<double>(state.iterations());
+    std::filesystem::remove_all(base);
+}
+BENCHMARK(BM_WindowPeakMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
