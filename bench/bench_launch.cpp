@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,41 +73,72 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LaunchToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-/// Runs the binary until its event log reaches `frame`; the seconds that took, or < 0.
-double LaunchUntilFrame(const std::string& data, int frame) {
-    const std::string bin = std::string(SH_BIN_DIR) + "/snakehide";
-    std::vector<std::string> args = {bin,          "--headless", "--frames", std::to_string(frame + 2),
-                                     "--data-dir", data,         "--events", "-"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+/// The environment with `extra` ("NAME=value") in front of it, replacing those names.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra) {
+    std::vector<std::string> env = extra;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry = *e;
+        bool replaced = false;
+        for (const std::string& x : extra)
+            replaced = replaced || entry.substr(0, entry.find('=')) == x.substr(0, x.find('='));
+        if (!replaced) env.emplace_back(entry);
+    }
+    return env;
+}
+
+/// Starts the game's binary with `args` in the environment `env`, the descriptor `fd` as its
+/// standard output (`stream` STDOUT_FILENO) or error (STDERR_FILENO), the other to /dev/null.
+/// 0 when it could not be started.
+pid_t Spawn(const std::vector<std::string>& args, std::vector<std::string> env, int fd, int stream) {
+    std::string bin = std::string(SH_BIN_DIR) + "/snakehide";
+    std::vector<char*> argv{bin.data()}, envp;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&fa, fds[0]);
-    posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&fa, fd, stream);
+    posix_spawn_file_actions_addopen(&fa, stream == STDOUT_FILENO ? STDERR_FILENO : STDOUT_FILENO, "/dev/null",
+                                     O_WRONLY, 0);
     pid_t pid = 0;
-    const auto t0 = Clock::now();
-    const int rc = posix_spawn(&pid, bin.c_str(), &fa, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, bin.c_str(), &fa, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&fa);
+    return rc == 0 ? pid : 0;
+}
+
+/// Starts the binary with `args` and hands each line it writes on `stream` to `line` with the
+/// seconds since the start, until it closes the stream; then waits for it. False when it could
+/// not be started.
+bool RunReadingLines(const std::vector<std::string>& args, const std::vector<std::string>& env, int stream,
+                     const std::function<void(std::string_view, double)>& line) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    const auto t0 = Clock::now();
+    const pid_t pid = Spawn(args, env, fds[1], stream);
     close(fds[1]);
-    double seconds = -1;
-    if (rc == 0) {
-        const std::string mark = "{\"frame\":" + std::to_string(frame) + ",";
-        FILE* in = fdopen(fds[0], "r");
-        char line[4096];
-        while (in && std::fgets(line, sizeof line, in)) {
-            if (seconds < 0 && std::string_view(line).starts_with(mark))
-                seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-        }
-        if (in) std::fclose(in);
-        int status = 0;
-        waitpid(pid, &status, 0);
-    } else {
+    if (pid == 0) {
         close(fds[0]);
+        return false;
     }
+    FILE* in = fdopen(fds[0], "r");
+    char text[4096];
+    while (in && std::fgets(text, sizeof text, in))
+        line(text, std::chrono::duration<double>(Clock::now() - t0).count());
+    if (in) std::fclose(in);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return true;
+}
+
+/// Runs the binary until its event log reaches `frame`; the seconds that took, or < 0.
+double LaunchUntilFrame(const std::string& data, int frame) {
+    const std::string mark = "{\"frame\":" + std::to_string(frame) + ",";
+    double seconds = -1;
+    RunReadingLines({"--headless", "--frames", std::to_string(frame + 2), "--data-dir", data, "--events", "-"},
+                    EnvironmentWith({}), STDOUT_FILENO, [&](std::string_view l, double now) {
+                        if (seconds < 0 && l.starts_with(mark)) seconds = now;
+                    });
     return seconds;
 }
 
@@ -128,69 +160,23 @@ void BM_ProcessLaunchToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessLaunchToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-/// The environment with `extra` ("NAME=value") in front of it, replacing those names.
-std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra) {
-    std::vector<std::string> env = extra;
-    for (char** e = environ; *e; ++e) {
-        const std::string_view entry = *e;
-        bool replaced = false;
-        for (const std::string& x : extra)
-            replaced = replaced || entry.substr(0, entry.find('=')) == x.substr(0, x.find('='));
-        if (!replaced) env.emplace_back(entry);
-    }
-    return env;
-}
-
-/// Starts the binary in a window (SDL's offscreen driver) with `extra` after its own options,
-/// the driver's shader cache in `cache`, standard error on `errFd` (standard output goes to
-/// /dev/null). 0 when it could not be started.
-pid_t SpawnWindowed(const std::vector<std::string>& extra, const std::string& cache, int errFd) {
-    const std::string bin = std::string(SH_BIN_DIR) + "/snakehide";
-    std::vector<std::string> args = {bin, "--fixed-step", "--events", "/dev/null"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<std::string> env =
-        EnvironmentWith({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "MESA_SHADER_CACHE_DIR=" + cache});
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, errFd, STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, bin.c_str(), &fa, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    return rc == 0 ? pid : 0;
+/// The environment of a run in a window (SDL's offscreen driver) with the driver's shader
+/// cache in `cache`.
+std::vector<std::string> WindowEnvironment(const std::string& cache) {
+    return EnvironmentWith({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "MESA_SHADER_CACHE_DIR=" + cache});
 }
 
 /// Seconds from starting the binary in a window until it says the first level scene is drawn,
 /// with the driver's shader cache in `cache`; `launch` gets the seconds until its first frame.
 /// < 0 when it never says so.
 double WindowLaunchUntilLevel(const std::string& data, const std::string& cache, double& launch) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return -1;
-    const auto t0 = Clock::now();
-    const pid_t pid = SpawnWindowed({"--frames", "3", "--verbose", "--data-dir", data}, cache, fds[1]);
-    close(fds[1]);
     double seconds = -1;
     launch = -1;
-    if (pid != 0) {
-        FILE* in = fdopen(fds[0], "r");
-        char line[4096];
-        while (in && std::fgets(line, sizeof line, in)) {
-            const std::string_view l = line;
-            const double now = std::chrono::duration<double>(Clock::now() - t0).count();
-            if (launch < 0 && l.find("window: scene Launch first drawn") != l.npos) launch = now;
-            if (seconds < 0 && l.find("window: scene level") != l.npos) seconds = now;
-        }
-        if (in) std::fclose(in);
-        int status = 0;
-        waitpid(pid, &status, 0);
-    } else {
-        close(fds[0]);
-    }
+    RunReadingLines({"--fixed-step", "--events", "/dev/null", "--frames", "3", "--verbose", "--data-dir", data},
+                    WindowEnvironment(cache), STDERR_FILENO, [&](std::string_view l, double now) {
+                        if (launch < 0 && l.find("window: scene Launch first drawn") != l.npos) launch = now;
+                        if (seconds < 0 && l.find("window: scene level") != l.npos) seconds = now;
+                    });
     return seconds;
 }
 
@@ -238,8 +224,9 @@ void BM_WindowPeakMemory(benchmark::State& state) {
         std::filesystem::create_directories(cache);
         const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
         const auto t0 = Clock::now();
-        const pid_t pid =
-            SpawnWindowed({"--autoplay", "--frames", "600", "--data-dir", (base / "data").string()}, cache, devNull);
+        const pid_t pid = Spawn({"--fixed-step", "--events", "/dev/null", "--autoplay", "--frames", "600", "--data-dir",
+                                 (base / "data").string()},
+                                WindowEnvironment(cache), devNull, STDERR_FILENO);
         close(devNull);
         int status = 0;
         rusage usage{};
