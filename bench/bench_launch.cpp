@@ -16,8 +16,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -212,13 +214,26 @@ void BM_WindowLaunchToLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowLaunchToLevelFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+/// The value in KiB of `field` ("RssAnon:") in /proc/PID/status, 0 when it cannot be read.
+long StatusKiB(pid_t pid, std::string_view field) {
+    FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    long kib = 0;
+    char line[256];
+    while (f && std::fgets(line, sizeof line, f))
+        if (std::string_view(line).starts_with(field)) kib = std::atol(line + field.size());
+    if (f) std::fclose(f);
+    return kib;
+}
+
 // BM_WindowPeakMemory: the binary in a window playing ten seconds of level 1 and on by itself
-// (`--autoplay --frames 600`, a fresh store); the counter peak_MiB is its peak resident memory
-// (the kernel's high-water mark, the driver's code and buffers included).
+// (`--autoplay --frames 600`, a fresh store). peak_MiB is its peak resident memory (the kernel's
+// high-water mark: the driver's code pages included, which are file-backed and can be dropped
+// and shared); anon_peak_MiB the largest anonymous part seen, sampled every 10 ms (heaps,
+// stacks, the driver's buffers: what the process itself holds).
 void BM_WindowPeakMemory(benchmark::State& state) {
     const auto base = std::filesystem::temp_directory_path() / ("sh-bench-window-peak-" + std::to_string(getpid()));
     const std::string cache = (base / "cache").string();
-    double peakSum = 0;
+    double peakSum = 0, anonSum = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(base / "data");
         std::filesystem::create_directories(cache);
@@ -230,14 +245,25 @@ void BM_WindowPeakMemory(benchmark::State& state) {
         close(devNull);
         int status = 0;
         rusage usage{};
-        if (pid == 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        long anon = 0;
+        pid_t done = 0;
+        while (pid != 0 && (done = wait4(pid, &status, WNOHANG, &usage)) == 0) {
+            anon = std::max(anon, StatusKiB(pid, "RssAnon:"));
+            usleep(10000);
+        }
+        if (pid == 0 || done != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             state.SkipWithError("the windowed run did not start or did not end well (SDL's offscreen driver needed)");
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
         peakSum += static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+        anonSum += static_cast<double>(anon) / 1024.0;
     }
-    if (state.iterations() > 0) state.counters["peak_MiB"] = peakSum / static_cast<double>(state.iterations());
+    if (state.iterations() > 0) {
+        const auto n = static_cast<double>(state.iterations());
+        state.counters["peak_MiB"] = peakSum / n;
+        state.counters["anon_peak_MiB"] = anonSum / n;
+    }
     std::filesystem::remove_all(base);
 }
 BENCHMARK(BM_WindowPeakMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
