@@ -225,6 +225,9 @@ private:
     void beginDynamicMeshes();
     struct WarmStep;
     static const std::vector<WarmStep>& warmSteps();
+    static void copyColor(float out[4], const Color& c);
+    /// The quad a floor pattern is painted on (see RendererGather.cpp).
+    static std::shared_ptr<const ModelAsset> makePatternQuad();
     /// Draws warmSteps() [from, to); the draws made.
     int warm(size_t from, size_t to);
     /// Passes 3 to 7 of the scene (see drawScene) over this frame's instances and draws.
