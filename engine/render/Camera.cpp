@@ -7,18 +7,10 @@
 
 namespace engine {
 
-namespace {
-/// The live cameras in the order they were enabled (main thread only; a handful at most).
-std::vector<Camera*>& liveCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-}  // namespace
-
-Camera::~Camera() { unlist(); }
+Camera::~Camera() { m_active.remove(this); }
 
 Camera* Camera::main() {
-    for (Camera* c : liveCameras())
+    for (Camera* c : ActiveList<Camera>::all())
         if (c->isActiveAndEnabled()) return c;
     return nullptr;
 }
@@ -42,20 +34,9 @@ bool Camera::worldToScreen(const Vec3& world, float width, float height, Vec2& p
     return true;
 }
 
-void Camera::onEnable() {
-    if (m_listed) return;
-    liveCameras().push_back(this);
-    m_listed = true;
-}
+void Camera::onEnable() { m_active.add(this); }
 
-void Camera::onDisable() { unlist(); }
-
-void Camera::unlist() {
-    if (!m_listed) return;
-    auto& v = liveCameras();
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
-    m_listed = false;
-}
+void Camera::onDisable() { m_active.remove(this); }
 
 void Camera::describeFields(Fields<Camera>& f) {
     f.add("fieldOfView", &Camera::fieldOfView)

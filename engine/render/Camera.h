@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/Vec.h"
+#include "engine/scene/ActiveList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -38,8 +39,7 @@ protected:
     void onDisable() override;
 
 private:
-    void unlist();
-    bool m_listed = false;
+    ActiveList<Camera> m_active;
 };
 
 }  // namespace engine

@@ -1,36 +1,16 @@
 #include "engine/render/ContactShadow.h"
 
-#include <algorithm>
-
 #include "engine/ui/UiFieldCodecs.h"
 
 namespace engine {
 
-namespace {
-std::vector<ContactShadow*>& live() {
-    static std::vector<ContactShadow*> shadows;
-    return shadows;
-}
-}  // namespace
+ContactShadow::~ContactShadow() { m_active.remove(this); }
 
-ContactShadow::~ContactShadow() { unlist(); }
+const std::vector<ContactShadow*>& ContactShadow::active() { return ActiveList<ContactShadow>::all(); }
 
-const std::vector<ContactShadow*>& ContactShadow::active() { return live(); }
+void ContactShadow::onEnable() { m_active.add(this); }
 
-void ContactShadow::onEnable() {
-    if (m_listed) return;
-    live().push_back(this);
-    m_listed = true;
-}
-
-void ContactShadow::onDisable() { unlist(); }
-
-void ContactShadow::unlist() {
-    if (!m_listed) return;
-    auto& v = live();
-    v.erase(std::find(v.begin(), v.end(), this));
-    m_listed = false;
-}
+void ContactShadow::onDisable() { m_active.remove(this); }
 
 void ContactShadow::describeFields(Fields<ContactShadow>& f) {
     f.add("size", &ContactShadow::size)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/Vec.h"
+#include "engine/scene/ActiveList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -33,8 +34,7 @@ protected:
     void onDisable() override;
 
 private:
-    void unlist();
-    bool m_listed = false;
+    ActiveList<ContactShadow> m_active;
 };
 
 }  // namespace engine

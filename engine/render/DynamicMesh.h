@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/math/Vec.h"
+#include "engine/scene/ActiveList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -39,8 +40,7 @@ protected:
     void onDisable() override;
 
 private:
-    void unlist();
-    bool m_listed = false;
+    ActiveList<DynamicMesh> m_active;
 };
 
 }  // namespace engine

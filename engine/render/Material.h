@@ -15,6 +15,8 @@ public:
     Color getColor(std::string_view name) const;
     void setColor(std::string_view name, const Color& c);
     bool hasColor(std::string_view name) const;
+    /// The colour a renderer draws with: "_DiffuseColor", else "_MainColor".
+    Color tint() const { return hasColor("_DiffuseColor") ? getColor("_DiffuseColor") : getColor("_MainColor"); }
     std::string_view getTexture(std::string_view name) const;
     void setTexture(std::string_view name, std::string path);
 

@@ -1,26 +1,15 @@
 #include "engine/render/MeshRenderer.h"
 
-#include <algorithm>
-
 #include "engine/render/ModelAsset.h"
 #include "engine/ui/UiFieldCodecs.h"
 
 namespace engine {
 
-namespace {
-std::vector<MeshRenderer*>& liveRenderers() {
-    static std::vector<MeshRenderer*> renderers;
-    return renderers;
-}
-}  // namespace
-
 MeshRenderer::MeshRenderer() : m_material(std::make_shared<Material>()) {}
 
-// A renderer destroyed without onDisable (a component that never went live, a torn-down
-// scene) must not stay in the list.
-MeshRenderer::~MeshRenderer() { unlist(); }
+MeshRenderer::~MeshRenderer() { m_active.remove(this); }
 
-const std::vector<MeshRenderer*>& MeshRenderer::activeRenderers() { return liveRenderers(); }
+const std::vector<MeshRenderer*>& MeshRenderer::activeRenderers() { return ActiveList<MeshRenderer>::all(); }
 
 void MeshRenderer::awake() {
     m_material->setColor("_DiffuseColor", color);
@@ -28,21 +17,9 @@ void MeshRenderer::awake() {
     if (!texture.empty()) m_material->setTexture("_DiffuseTex", texture);
 }
 
-void MeshRenderer::onEnable() {
-    if (m_listed) return;
-    liveRenderers().push_back(this);
-    m_listed = true;
-}
+void MeshRenderer::onEnable() { m_active.add(this); }
 
-void MeshRenderer::onDisable() { unlist(); }
-
-void MeshRenderer::unlist() {
-    if (!m_listed) return;
-    auto& v = liveRenderers();
-    // Keeps the order (draw order among equals follows it); removals are rare.
-    v.erase(std::find(v.begin(), v.end(), this));
-    m_listed = false;
-}
+void MeshRenderer::onDisable() { m_active.remove(this); }
 
 const std::shared_ptr<const ModelAsset>& MeshRenderer::modelAsset() {
     if (!m_modelTried || m_loadedModel != model) {

@@ -12,6 +12,7 @@
 
 #include "engine/math/Vec.h"
 #include "engine/render/Material.h"
+#include "engine/scene/ActiveList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -82,15 +83,13 @@ protected:
     void onDisable() override;
 
 private:
-    void unlist();
-
     std::shared_ptr<Material> m_material;
     std::shared_ptr<const ModelAsset> m_model;
     std::string m_loadedModel;  ///< the path m_model was loaded for
     bool m_modelTried = false;
     SkinMap m_skinMap;
     float m_blend0 = 0;
-    bool m_listed = false;
+    ActiveList<MeshRenderer> m_active;
 };
 
 }  // namespace engine

@@ -598,7 +598,7 @@ void Renderer::drawDynamicMeshes() {
         const MeshRenderer* r = mesh->gameObject().getComponent<MeshRenderer>();
         if (!r || !r->isActiveAndEnabled()) continue;
         const Material& m = r->material();
-        const Color c = m.hasColor("_DiffuseColor") ? m.getColor("_DiffuseColor") : m.getColor("_MainColor");
+        const Color c = m.tint();
         if (c.a <= 0.0f) continue;
         m_dynamicVertices.clear();
         for (const Vec3& v : mesh->vertices) m_dynamicVertices.push_back({v.x, v.y, v.z, 0, 0, 1, 0, 0, 0});

@@ -46,6 +46,12 @@ Ancestry walkUp(const MeshRenderer& r, bool wantXRay, bool wantPose) {
     return a;
 }
 
+/// Whether a renderer takes the X-ray tint of its own: it asks for it, or its layer is one of
+/// `layers` (the game's X-ray layers).
+bool tintedXRay(const MeshRenderer& r, uint32_t layers) {
+    return r.xray || (layers >> r.gameObject().layer() & 1u) != 0;
+}
+
 /// The top three rows of the placement of `t` (position, rotation, lossy scale).
 void placementRows(const Transform& t, float row[3][4]) {
     const Mat4 m = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
@@ -155,7 +161,7 @@ void Renderer::gather(const View& v) {
         const MeshFilter* f = r->gameObject().getComponent<MeshFilter>();
         if (!f) continue;
         const Material& m = r->material();
-        Color c = m.hasColor("_DiffuseColor") ? m.getColor("_DiffuseColor") : m.getColor("_MainColor");
+        Color c = m.tint();
         if (c.a <= 0.0f) continue;
         const Transform& tr = r->transform();
         const Vec3 pos = tr.position(), scale = tr.lossyScale();
@@ -183,7 +189,7 @@ void Renderer::gather(const View& v) {
             const auto& t = m_textures.get(path);
             if (!t.missing) it.texture = t.id;
         }
-        const bool ownXRay = r->xray || (m_xrayLayers >> r->gameObject().layer() & 1u) != 0;
+        const bool ownXRay = tintedXRay(*r, m_xrayLayers);
         const Ancestry up = walkUp(*r, !ownXRay, false);
         const bool xray = ownXRay || up.xray;
 
@@ -223,9 +229,9 @@ bool Renderer::gatherModel(MeshRenderer& r, const View& v, float flash) {
     if (!asset) return false;
     const std::vector<GpuModelMesh>& gpu = m_modelGpu.get(asset, m_instanceVbo);
     const Material& m = r.material();
-    const Color tint = m.hasColor("_DiffuseColor") ? m.getColor("_DiffuseColor") : m.getColor("_MainColor");
+    const Color tint = m.tint();
     if (tint.a <= 0.0f) return true;
-    const bool ownXRay = r.xray || (m_xrayLayers >> r.gameObject().layer() & 1u) != 0;
+    const bool ownXRay = tintedXRay(r, m_xrayLayers);
     const bool skinnedModel = r.skinned && !asset->skin.joints.empty();
     const Ancestry up = walkUp(r, !ownXRay, skinnedModel);
     const bool xray = ownXRay || up.xray;
@@ -286,9 +292,9 @@ void Renderer::gatherPattern(MeshRenderer& r, int pattern, const View& v, float 
     if (!m_patternQuad) return;
     const std::vector<GpuModelMesh>& gpu = m_modelGpu.get(m_patternQuad, m_instanceVbo);
     const Material& m = r.material();
-    const Color tint = m.hasColor("_DiffuseColor") ? m.getColor("_DiffuseColor") : m.getColor("_MainColor");
+    const Color tint = m.tint();
     if (tint.a <= 0.0f) return;
-    const bool ownXRay = r.xray || (m_xrayLayers >> r.gameObject().layer() & 1u) != 0;
+    const bool ownXRay = tintedXRay(r, m_xrayLayers);
     const Ancestry up = walkUp(r, !ownXRay, false);
     // One quad over every tile (the tiles' layout, one unit apart about the object's place),
     // the pattern repeated once a tile.
