@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-10}"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs="${SH_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-fuzz -j"$jobs" >/dev/null
 mkdir -p build-fuzz/artefacts

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 soak=0
 [ "${1:-}" = "--soak" ] && soak=1
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs="${SH_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 targets=(unit-tests snakehide)
 bench=OFF
 if [ "$soak" -eq 1 ]; then

@@ -11,5 +11,5 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 ./scripts/tidy.sh
 ./scripts/sanitize.sh
 ./scripts/fuzz.sh 10
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs="${SH_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600

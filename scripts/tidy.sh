@@ -10,7 +10,7 @@
 # It configures a tree of its own without precompiled headers: clang cannot read GCC's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs="${SH_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 folders='engine|core|characters|match|ui|presentation|services|app'
 all=0
 [ "${1:-}" = "--all" ] && all=1
