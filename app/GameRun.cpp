@@ -22,6 +22,7 @@
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavWorld.h"
+#include "engine/prefs/DataFolderLock.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Json.h"
@@ -119,9 +120,33 @@ bool LoadScript(const CommandLine& cl, std::ostream& err, RunSummary& summary,
     return true;
 }
 
+/// The saved progress, with its data folder's lock: one game writes a folder at a time. A folder
+/// that no one can lock (a read-only or full disk) is played from without saving, said once.
+/// False (exit 6) when another game holds it.
+bool OpenSavedProgress(const std::string& dataDir, engine::DataFolderLock& lock, engine::PrefStore& store,
+                       std::ostream& err, RunSummary& summary) {
+    const std::string path = engine::prefStorePath(dataDir);
+    std::string why;
+    switch (lock.acquire(dataDir, why)) {
+        case engine::DataFolderLock::Status::Held:
+            store.open(path);  // a store that cannot be read is reported; we go on in memory
+            return true;
+        case engine::DataFolderLock::Status::Unavailable:
+            if (store.openReadOnly(path))
+                engine::log::error("preference store " + path + " cannot be written: " + why +
+                                   "; the game plays on what it holds and saves nothing this run");
+            return true;
+        case engine::DataFolderLock::Status::Busy: break;
+    }
+    err << "data folder " << dataDir << " cannot be used: " << why << "; close it first\n";
+    summary.exitCode = kExitFolderInUse;
+    return false;
+}
+
 /// The seed, the kits, the saved progress, the folders and the game's components, as the
 /// command line sets them; then the start-up hook, as the engine runs it at application start.
-void SetUpGame(const CommandLine& cl, const std::string& programDir, engine::PrefStore& store) {
+bool SetUpGame(const CommandLine& cl, const std::string& programDir, engine::DataFolderLock& lock,
+               engine::PrefStore& store, std::ostream& err, RunSummary& summary) {
     engine::Random::seed(cl.seed);
     // The sound output: the dummy driver headless; a machine without sound plays silently.
     engine::Audio::get().open(cl.headless);
@@ -134,7 +159,7 @@ void SetUpGame(const CommandLine& cl, const std::string& programDir, engine::Pre
     kits.ads().setTestModes(cl.adModes);
 
     std::string dataDir = cl.dataDir.value_or(engine::DefaultDataDir(kDataFolderName));
-    store.open(engine::prefStorePath(dataDir));  // a store that cannot be read is reported; we go on in memory
+    if (!OpenSavedProgress(dataDir, lock, store, err, summary)) return false;
     engine::installPrefs(&store);
 
     engine::Resources::setRoot(programDir + "/Resources");
@@ -143,6 +168,7 @@ void SetUpGame(const CommandLine& cl, const std::string& programDir, engine::Pre
     RegisterGameComponents(engine::ComponentRegistry::get());
     WireGame();
     GameManager::OnGameStart();
+    return true;
 }
 
 /// Opens the launch scene; false (exit 3) when it cannot be read.
@@ -222,9 +248,10 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
     if (!OpenEventLog(cl, out, err, summary)) return summary;
     std::unique_ptr<engine::InputScript> script;
     if (!LoadScript(cl, err, summary, script)) return summary;
-    // 3. The game and the launch scene.
+    // 3. The game and the launch scene. The lock outlives the store: it is the last to go.
+    std::unique_ptr<engine::DataFolderLock> lock = engine::MakeDataFolderLock();
     engine::PrefStore store;
-    SetUpGame(cl, programDir, store);
+    if (!SetUpGame(cl, programDir, *lock, store, err, summary)) return summary;
     if (!LoadLaunchScene(summary)) return summary;
 
     // 4. The inputs: the script's steps, scripted drags, autoplay.
