@@ -14,6 +14,7 @@
 #include "engine/nav/RegisterNav.h"
 #include "engine/resources/Json.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "support/NavFixture.h"
 
 namespace {
 using engine::NavAreaBox;
@@ -22,16 +23,10 @@ using engine::NavSourceBox;
 using engine::NavWorld;
 using engine::Quat;
 using engine::Vec3;
+using navtest::Area;
+using navtest::Box;
 
-NavSourceBox Box(Vec3 mn, Vec3 mx, Quat q = {}) { return {(mn + mx) * 0.5f, (mx - mn) * 0.5f, q}; }
-NavAreaBox Area(Vec3 mn, Vec3 mx, int area, Quat q = {}) { return {(mn + mx) * 0.5f, (mx - mn) * 0.5f, q, area}; }
-
-/// A floor 2*half metres square, its top at y = 0.
-NavBuildInput Floor(float half = 5.0f) {
-    NavBuildInput in;
-    in.meshes.push_back(Box({-half, -0.2f, -half}, {half, 0, half}));
-    return in;
-}
+NavBuildInput Floor(float half = 5.0f) { return navtest::Floor(half); }
 
 /// A table: a top from `topY - 0.05` to `topY`, four 5 cm legs.
 void AddTable(NavBuildInput& in, Vec3 c, float topY, float hx = 0.7f, float hz = 0.45f) {
@@ -43,21 +38,7 @@ void AddTable(NavBuildInput& in, Vec3 c, float topY, float hx = 0.7f, float hz =
         }
 }
 
-class NavMeshTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::Application::resetEngineState();
-        nav().reset();
-        nav().setSynchronous(true);
-    }
-    void TearDown() override {
-        engine::log::setQuiet(false);
-        engine::Application::resetEngineState();
-        nav().reset();
-        nav().setSynchronous(false);
-    }
-    static NavWorld& nav() { return NavWorld::get(); }
-};
+class NavMeshTest : public NavFixture {};
 
 TEST_F(NavMeshTest, FloorIsWalkableAndOnlyItsTilesAreBuilt) {
     EXPECT_FALSE(nav().hasMesh());
@@ -165,7 +146,7 @@ TEST_F(NavMeshTest, AreaBoxesRemoveOrMarkCells) {
 
     EXPECT_FALSE(nav().isWalkable({2, 0, 2}));
     EXPECT_FALSE(nav().isWalkable({2.6f, 0, 2})) << "kept an agent radius away, like a wall";
-    EXPECT_EQ(nav().areaAt({-2, 0, -2}), engine::nav::kAreaChargeable);
+    EXPECT_EQ(nav().areaAt({-2, 0, -2}), 3);
     EXPECT_EQ(nav().areaAt({2, 0, -2}), 5);
     EXPECT_EQ(nav().areaAt({-2, 0, 2}), 7);
     EXPECT_EQ(nav().areaAt({-2, 0, 2.6f}), 7) << "inside the diamond, outside the unturned square";
