@@ -134,6 +134,25 @@ INSTANTIATE_TEST_SUITE_P(Undersides, NavClearanceTest,
                          ::testing::Values(Clearance{0.40f, false}, Clearance{0.45f, false}, Clearance{0.55f, true},
                                            Clearance{0.60f, true}, Clearance{0.70f, true}));
 
+TEST_F(NavMeshTest, TheAgentTypeComesFromTheSettingsAndANewOneRebuildsWhole) {
+    NavBuildInput in = Floor();
+    AddTable(in, {0, 0, 0}, 0.73f, 1.5f, 1.5f);
+    ASSERT_TRUE(nav().buildNow(in));
+    engine::Vec3 p;
+    EXPECT_TRUE(nav().samplePosition({0, 0, 0}, 0.3f, p)) << "the small agents pass under the table";
+    EXPECT_TRUE(nav().isWalkable({4.6f, 0, 0}));
+    // Taller and wider agents: the same boxes asked for again build whole, for them.
+    engine::NavSettings tall = navtest::SmallAgents();
+    tall.agent = {0.5f, 1.8f, 0.4f};
+    nav().configure(tall);
+    nav().requestRebuild(in);
+    nav().update(1.0f / 60);
+    EXPECT_EQ(nav().lastBuildTiles(), nav().tileCount());
+    EXPECT_FALSE(nav().samplePosition({0, 0, 0}, 0.3f, p)) << "under the table is too low for them";
+    EXPECT_FALSE(nav().isWalkable({4.6f, 0, 0})) << "their wider radius keeps them farther from the edge";
+    EXPECT_TRUE(nav().isWalkable({3.5f, 0, 3.5f}));
+}
+
 TEST_F(NavMeshTest, AreaBoxesRemoveOrMarkCells) {
     NavBuildInput in = Floor();
     in.modifiers.push_back(Area({1.5f, -0.1f, 1.5f}, {2.5f, 1, 2.5f}, 1));
@@ -287,13 +306,13 @@ TEST(RegisterNav, ComponentsAndFieldsAreKnownByName) {
     auto* v = dynamic_cast<engine::NavMeshModifierVolume*>(vol.get());
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->size, Vec3(1, 1, 1));
-    EXPECT_EQ(v->area, 3);
-    registry.applyFields(*vol, engine::Json::parse(R"({"center": [0, 0.35, 0], "size": [1.4, 0.7, 0.9], "area": 1})"),
+    EXPECT_EQ(v->area, engine::nav::kAreaNotWalkable) << "a volume that names no area cuts its cells out";
+    registry.applyFields(*vol, engine::Json::parse(R"({"center": [0, 0.35, 0], "size": [1.4, 0.7, 0.9], "area": 5})"),
                          {}, problems);
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(v->center, Vec3(0, 0.35f, 0));
     EXPECT_EQ(v->size, Vec3(1.4f, 0.7f, 0.9f));
-    EXPECT_EQ(v->area, 1);
+    EXPECT_EQ(v->area, 5);
 }
 
 }  // namespace
