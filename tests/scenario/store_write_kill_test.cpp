@@ -92,7 +92,8 @@ std::string HalfAction(const State& a, const State& b) {
     if (coins < 0 && newSkins.empty()) return "coins spent without a skin";
     if (coins >= kPayout && !levelMoved) return "a payout without its level";
     if (levelMoved && coins < kPayout) return "a level without its payout";
-    if (IntOf(a, "RandomLevel", 1) != IntOf(b, "RandomLevel", 1) && !levelMoved) return "a loop scene without its level";
+    if (IntOf(a, "RandomLevel", 1) != IntOf(b, "RandomLevel", 1) && !levelMoved)
+        return "a loop scene without its level";
     for (const auto& [side, id] : newSkins)
         if (IntOf(b, "Chose" + side + "SkinId", 0) != id) return "a skin owned and not worn";
     return {};
@@ -104,7 +105,8 @@ TEST(CrashTest, AKillAtEveryStoreWriteLeavesNoHalfAction) {
     fs::remove_all(dir);
     const fs::path seed = dir / "seed", data = dir / "data";
     for (const char* set : {"set Level 6", "set Coin 3000", "set SkinProgress 0.66"})
-        ASSERT_EQ(scenario::Exec(std::string("prefs ") + set + " --data-dir " + scenario::Quote(seed.string())).code, 0);
+        ASSERT_EQ(scenario::Exec(std::string("prefs ") + set + " --data-dir " + scenario::Quote(seed.string())).code,
+                  0);
     auto fresh = [&] {
         fs::remove_all(data);
         fs::create_directories(data);
