@@ -16,19 +16,26 @@
 namespace {
 namespace fs = std::filesystem;
 
-// A folder of the run's own in the temporary folder (TMPDIR), gone when the run ends.
-const fs::path& Folder() {
-    static const fs::path dir = [] {
+// A folder of its own for each input in the temporary folder (TMPDIR), removed after it: the
+// fuzzer may end a run without calling anything at exit.
+class Folder {
+public:
+    Folder() {
         std::string pattern = (fs::temp_directory_path() / "sh-fuzz-prefs-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(Folder(), ec);
-        });
-        return fs::path(pattern);
-    }();
-    return dir;
-}
+        m_path = pattern;
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -38,8 +45,8 @@ std::string ReadAll(const std::string& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::log::setQuiet(true);
-    const std::string path = (Folder() / "prefs.db").string();
-    for (const char* extra : {"", "-wal", "-shm", "-journal"}) ::unlink((path + extra).c_str());
+    const Folder folder;
+    const std::string path = (folder.path() / "prefs.db").string();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::ofstream(path, std::ios::binary) << bytes;
     {
