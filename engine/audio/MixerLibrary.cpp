@@ -7,8 +7,9 @@ namespace engine {
 #if defined(SH_MIXER_LINKED)
 
 bool MixerLibrary::load(MixerLibrary& out, std::string&) {
-    out = {&Mix_OpenAudio, &Mix_CloseAudio, &Mix_AllocateChannels, &Mix_SetPostMix, &Mix_LoadWAV_RW, &Mix_FreeChunk,
-           &Mix_PlayChannelTimed, &Mix_HaltChannel, &Mix_Volume, &Mix_Playing, &Mix_GetChunk};
+    out = {&Mix_OpenAudio,  &Mix_CloseAudio, &Mix_AllocateChannels, &Mix_SetPostMix,
+           &Mix_LoadWAV_RW, &Mix_FreeChunk,  &Mix_PlayChannelTimed, &Mix_HaltChannel,
+           &Mix_Volume,     &Mix_Playing,    &Mix_GetChunk};
     return true;
 }
 
@@ -42,16 +43,14 @@ bool MixerLibrary::load(MixerLibrary& out, std::string& why) {
         return false;
     }
     MixerLibrary t;
-    const bool ok = resolve(library, "Mix_OpenAudio", t.openAudio, why) &&
-                    resolve(library, "Mix_CloseAudio", t.closeAudio, why) &&
-                    resolve(library, "Mix_AllocateChannels", t.allocateChannels, why) &&
-                    resolve(library, "Mix_SetPostMix", t.setPostMix, why) &&
-                    resolve(library, "Mix_LoadWAV_RW", t.loadWavRw, why) &&
-                    resolve(library, "Mix_FreeChunk", t.freeChunk, why) &&
-                    resolve(library, "Mix_PlayChannelTimed", t.playChannelTimed, why) &&
-                    resolve(library, "Mix_HaltChannel", t.haltChannel, why) &&
-                    resolve(library, "Mix_Volume", t.volume, why) && resolve(library, "Mix_Playing", t.playing, why) &&
-                    resolve(library, "Mix_GetChunk", t.getChunk, why);
+    const bool ok =
+        resolve(library, "Mix_OpenAudio", t.openAudio, why) && resolve(library, "Mix_CloseAudio", t.closeAudio, why) &&
+        resolve(library, "Mix_AllocateChannels", t.allocateChannels, why) &&
+        resolve(library, "Mix_SetPostMix", t.setPostMix, why) && resolve(library, "Mix_LoadWAV_RW", t.loadWavRw, why) &&
+        resolve(library, "Mix_FreeChunk", t.freeChunk, why) &&
+        resolve(library, "Mix_PlayChannelTimed", t.playChannelTimed, why) &&
+        resolve(library, "Mix_HaltChannel", t.haltChannel, why) && resolve(library, "Mix_Volume", t.volume, why) &&
+        resolve(library, "Mix_Playing", t.playing, why) && resolve(library, "Mix_GetChunk", t.getChunk, why);
     if (ok) out = t;
     return ok;
 }
