@@ -4,6 +4,7 @@
 
 #include "app/GameRegistry.h"
 #include "app/GameRun.h"
+#include "core/LevelRules.h"
 #include "engine/log/Log.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/prefs/Prefs.h"
@@ -23,6 +24,7 @@ void GameFixture::SetUp() {
     m_store->open((m_dir / "prefs.db").string());
     engine::installPrefs(m_store.get());
     engine::Resources::setRoot(SH_SOURCE_DIR "/content/resources");
+    InstallBuiltLevelRules();
     auto& registry = engine::ComponentRegistry::get();
     RegisterGameComponents(registry);
     WireGame();
@@ -31,6 +33,16 @@ void GameFixture::SetUp() {
         registry.add<TestChild>("TestChild");
         registry.add<TestSnake>("TestSnake");
     }
+}
+
+void InstallBuiltLevelRules() {
+    // The table the baker wrote from the level sources: tests see the levels' real rules.
+    auto text = engine::readFileText(SH_BIN_DIR "/Resources/LevelRules.json");
+    ASSERT_TRUE(text) << "no baked LevelRules.json in " SH_BIN_DIR "/Resources";
+    std::string why;
+    auto rules = LevelRules::FromJson(engine::Json::parse(*text), why);
+    ASSERT_TRUE(rules) << why;
+    LevelRules::Install(std::move(*rules));
 }
 
 void GameFixture::TearDown() {
