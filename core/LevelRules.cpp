@@ -71,7 +71,10 @@ struct InstalledRules {
 std::string LevelRule::Read(const Json& rules) {
     if (!rules.is_object()) return "rules must be an object";
     std::string why;
-    for (const auto& [key, value] : rules.items()) {
+    for (auto it = rules.begin(); it != rules.end(); ++it) {
+        // Named, not bound: a lambda cannot capture a structured binding before C++20's fixes.
+        const std::string& key = it.key();
+        const Json& value = it.value();
         bool known = false;
         describe([&](const char* name, auto member, double low, double high) {
             if (key != name) return;
