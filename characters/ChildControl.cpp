@@ -5,14 +5,19 @@
 #include "characters/BeEatEffect.h"
 #include "characters/CanBreakObject.h"
 #include "characters/CharacterLayers.h"
+#include "characters/CharacterPorts.h"
+#include "characters/CharacterSounds.h"
 #include "characters/FurnitureTag.h"
 #include "characters/MatchContext.h"
 #include "characters/ParentControl.h"
 #include "characters/SnackControl.h"
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
+#include "core/SoundIds.h"
 #include "engine/anim/Animator.h"
+#include "engine/input/Joystick.h"
 #include "engine/math/Random.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
@@ -192,10 +197,12 @@ void ChildControl::Charge() {
 
 void ChildControl::Lift(FurnitureTag& tag) {
     SetChargeState(true);
+    FaceThePiece(tag);
     float ratio = tag.OnUpdateTime(&transform());
     Messenger::Broadcast<int, float, Vec3>(L::ChargeValue, ChildIndex, ratio, BarPosition());
     if (!tag.IsAtTime()) return;
     Messenger::Broadcast<engine::GameObject*>(L::ChargeObject, &tag.gameObject());
+    FlipFeedback();
     SetAgentEnabled(false);
     SetAnimTrigger("ToTable");
     Vec3 force = (Vec3{0, 1, 0} + transform().forward() + engine::Random::insideUnitSphere() * 0.6f) * 225.0f;
@@ -206,6 +213,25 @@ void ChildControl::Lift(FurnitureTag& tag) {
     });
     calls.add(this, eatTime, [this] { SetAgentEnabled(true); });
     tag.setEnabled(false);
+}
+
+void ChildControl::FaceThePiece(const FurnitureTag& tag) {
+    // Turned to the piece, the probe stays on it; the player's child pushing into it stays put
+    // instead of sliding along its edge (walking away from it still walks).
+    Vec3 to = tag.transform().position() - transform().position();
+    to.y = 0;
+    if (to.sqrLength() < 1e-6f) return;
+    TurnTowards(to, engine::Time::deltaTime() * kFaceRate);
+    if (!IsLocalPlayer.Value()) return;
+    const engine::Vec2 stick = engine::Joystick::get().value();
+    const Vec3 push = -Vec3{stick.x, 0, stick.y};
+    if (auto* a = agent(); a && a->isActiveAndEnabled() && Vec3::dot(push, to) > 0) a->setVelocity({});
+}
+
+void ChildControl::FlipFeedback() {
+    CharacterSounds::Play(SoundIds::Flip);
+    if (!IsLocalPlayer.Value()) return;
+    if (CharacterCamera* cam = CharacterPorts::get().camera) cam->Shake(kShakeAmplitude, kShakeSeconds);
 }
 
 void ChildControl::HitParent() {

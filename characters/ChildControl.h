@@ -49,6 +49,10 @@ public:
     static constexpr float kBreakDelay = 0.4f;
     /// Where the charge bar floats.
     engine::Vec3 BarPosition() const;
+    /// How fast a charging child turns to the piece (share of the turn a second).
+    static constexpr float kFaceRate = 10.0f;
+    /// The view's shake at the player's flip.
+    static constexpr float kShakeAmplitude = 0.12f, kShakeSeconds = 0.3f;
 
     static void describeFields(engine::Fields<ChildControl>& f);
 
@@ -60,6 +64,9 @@ protected:
 private:
     void Charge();
     void Lift(FurnitureTag& tag);
+    void FaceThePiece(const FurnitureTag& tag);
+    /// The flip heard by all, and felt (the view shakes) by the player.
+    void FlipFeedback();
     void BiteCheck();
     void OnWeaponChanged();
     void OnHammerChanged();

@@ -5,6 +5,7 @@
 #include "app/GameRegistry.h"
 #include "app/GameRun.h"
 #include "core/LevelRules.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/log/Log.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/prefs/Prefs.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "support/TempDir.h"
+#include "support/WavBytes.h"
 
 void GameFixture::SetUp() {
     ResetGameState();
@@ -25,6 +27,14 @@ void GameFixture::SetUp() {
     engine::installPrefs(m_store.get());
     engine::Resources::setRoot(SH_SOURCE_DIR "/content/resources");
     InstallBuiltLevelRules();
+    // The build makes the clips into its own Resources/, not into the source tree: short silent
+    // stand-ins, so that the game's sounds play (and are logged) as they do in the binary.
+    for (const char* clip :
+         {"eat1", "eat2", "music", "music_play", "tap", "flip", "pickup", "coin", "win", "lose", "alarm", "tick"}) {
+        std::string why;
+        engine::AudioClips::get().add(
+            engine::AudioClip::fromBytes(std::string("Audios/") + clip, testwav::Make(22050, 1, 16, 0.05), why));
+    }
     auto& registry = engine::ComponentRegistry::get();
     RegisterGameComponents(registry);
     WireGame();
