@@ -11,6 +11,7 @@
 #include "app/ScriptedDrag.h"
 #include "app/Taps.h"
 #include "characters/BaseAI.h"
+#include "core/LevelRules.h"
 #include "core/RunState.h"
 #include "engine/app/Application.h"
 #include "engine/app/InputScript.h"
@@ -172,6 +173,22 @@ bool SetUpGame(const CommandLine& cl, const std::string& programDir, engine::Dat
     return true;
 }
 
+/// Reads the table of every level's rules (baked beside the levels); false (exit 3) when it
+/// cannot be read: the game cannot tell what a level does without it.
+bool LoadLevelRules(RunSummary& summary) {
+    std::string why;
+    auto doc = engine::Resources::loadJson(LevelRules::kResource, why);
+    std::optional<LevelRules> rules;
+    if (doc) rules = LevelRules::FromJson(*doc, why);
+    if (rules) {
+        LevelRules::Install(std::move(*rules));
+        return true;
+    }
+    engine::log::error(std::string(LevelRules::kResource) + ": " + why);
+    summary.exitCode = 3;
+    return false;
+}
+
 /// Opens the launch scene; false (exit 3) when it cannot be read.
 bool LoadLaunchScene(RunSummary& summary) {
     std::string why;
@@ -253,7 +270,7 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
     std::unique_ptr<engine::DataFolderLock> lock = engine::MakeDataFolderLock();
     engine::PrefStore store;
     if (!SetUpGame(cl, programDir, *lock, store, err, summary)) return summary;
-    if (!LoadLaunchScene(summary)) return summary;
+    if (!LoadLevelRules(summary) || !LoadLaunchScene(summary)) return summary;
 
     // 4. The inputs: the script's steps, scripted drags, autoplay.
     engine::Application app;

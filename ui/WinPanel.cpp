@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/ConstDefine.h"
+#include "core/LevelRules.h"
 #include "core/Messenger.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -36,9 +37,6 @@ constexpr float kProgressStep = 0.33f;
 // Three steps make 0.99: anything past this counts as a full bar.
 constexpr float kFullAbove = 0.95f;
 constexpr float kNeedleLimit = 90.0f;
-// The saved levels whose win is followed by the prop reward.
-constexpr int kHammerLevel = 6;
-constexpr int kPepperLevel = 7;
 constexpr float kChildIconSize = 256.0f;
 constexpr float kSnakeIconSize = 200.0f;
 }  // namespace
@@ -171,8 +169,8 @@ void WinPanel::UpdateSkin() {
             m_Txt_SkinProgress->setText(std::string("NEW SKIN :") + share + "%");
     }
 
-    int level = LevelScenes::level().Value();
-    bool prop = level == kHammerLevel || level == kPepperLevel;
+    // The level's rules say whether its win is followed by a prop reward.
+    bool prop = !LevelRules::Current().Of(LevelScenes::level().Value()).reward.empty();
     bool skin = m_progressReset;
     engine::Ref<engine::Image> fill(m_Img_Jianying);
     // The panel's only tween: the panel itself is its target.

@@ -11,7 +11,6 @@
 #include "engine/log/LogHistory.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/DynamicMesh.h"
 #include "engine/scene/ObjectPool.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/CallbackError.h"
@@ -106,8 +105,6 @@ void Application::resetEngineState() {
     Keyboard::get().reset();
     LogHistory::get().clear();
     Time::reset();
-    // A headless run turns drawing off for itself; whatever runs next draws again.
-    DynamicMesh::setDrawn(true);
 }
 
 }  // namespace engine
