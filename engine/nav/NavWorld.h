@@ -12,7 +12,8 @@
 //
 // Areas: 0 the default walkable area; a modifier box with area 1 removes the walkable cells
 // inside it (kept an agent radius away, like a wall); any other id in 2..62 marks walkable cells
-// with that id. Where boxes overlap, 1 wins, otherwise the higher id.
+// with that id. Where boxes overlap, 1 wins, otherwise the higher id. An agent walks only the
+// areas of its areaMask (NavMeshAgent): for it the edge of an area it may not enter is a wall.
 //
 // Threads: everything here is main-thread only, except the rebuild itself, which runs on one
 // worker thread owned by the NavWorld (started on the first asynchronous request, joined on
@@ -80,6 +81,11 @@ namespace nav {
 inline constexpr int kAreaWalkable = 0;
 inline constexpr int kAreaNotWalkable = 1;
 inline constexpr int kMaxArea = 62;
+/// The bit of an agent's areaMask that lets it walk `area`; the areas from 15 up share bit 15.
+constexpr int areaBit(int area) { return 1 << (area < 15 ? area : 15); }
+/// Different area masks the agents may have at once (the crowd's filter slots); more fall back
+/// to walking every area, with a warning.
+inline constexpr int kMaxAreaMasks = 16;
 inline constexpr float kCellSize = 0.1f;
 inline constexpr float kCellHeight = 0.05f;
 /// Tile edge in cells (3.2 m tiles).
@@ -119,7 +125,8 @@ public:
     /// Once per frame (navigation phase): puts a finished rebuild in place, moves the crowd by
     /// `dt` seconds and writes the agents' positions to their transforms.
     void update(float dt);
-    /// Drops the mesh, the crowd and pending work (agents still enabled join the next mesh).
+    /// Drops the mesh, the crowd, the area masks seen and pending work (agents still enabled join
+    /// the next mesh).
     /// The synchronous setting is kept.
     void reset();
 
@@ -132,8 +139,9 @@ public:
     /// The area id of the mesh at `p` (as isWalkable), -1 off the mesh.
     int areaAt(const Vec3& p) const;
     /// The length of the shortest path from `a` to `b` (each first moved to the mesh within
-    /// 0.5 m sideways, 1 m up or down); < 0 when either is off the mesh or `b` cannot be reached.
-    float pathLength(const Vec3& a, const Vec3& b) const;
+    /// 0.5 m sideways, 1 m up or down) over the areas of `areaMask` (as an agent's); < 0 when
+    /// either is off those areas or `b` cannot be reached.
+    float pathLength(const Vec3& a, const Vec3& b, int areaMask = -1) const;
 
     // --- state and figures (tests, benchmarks) ---
     /// A requested rebuild has not been put in place yet.
