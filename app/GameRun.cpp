@@ -11,6 +11,7 @@
 #include "app/ScriptedDrag.h"
 #include "app/Taps.h"
 #include "characters/BaseAI.h"
+#include "core/LevelRules.h"
 #include "core/RunState.h"
 #include "engine/app/Application.h"
 #include "engine/app/InputScript.h"
@@ -22,6 +23,7 @@
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavWorld.h"
+#include "engine/prefs/DataFolderLock.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/DynamicMesh.h"
@@ -120,9 +122,33 @@ bool LoadScript(const CommandLine& cl, std::ostream& err, RunSummary& summary,
     return true;
 }
 
+/// The saved progress, with its data folder's lock: one game writes a folder at a time. A folder
+/// that no one can lock (a read-only or full disk) is played from without saving, said once.
+/// False (exit 6) when another game holds it.
+bool OpenSavedProgress(const std::string& dataDir, engine::DataFolderLock& lock, engine::PrefStore& store,
+                       std::ostream& err, RunSummary& summary) {
+    const std::string path = engine::prefStorePath(dataDir);
+    std::string why;
+    switch (lock.acquire(dataDir, why)) {
+        case engine::DataFolderLock::Status::Held:
+            store.open(path);  // a store that cannot be read is reported; we go on in memory
+            return true;
+        case engine::DataFolderLock::Status::Unavailable:
+            if (store.openReadOnly(path))
+                engine::log::error("preference store " + path + " cannot be written: " + why +
+                                   "; the game plays on what it holds and saves nothing this run");
+            return true;
+        case engine::DataFolderLock::Status::Busy: break;
+    }
+    err << "data folder " << dataDir << " cannot be used: " << why << "; close it first\n";
+    summary.exitCode = kExitFolderInUse;
+    return false;
+}
+
 /// The seed, the kits, the saved progress, the folders and the game's components, as the
 /// command line sets them; then the start-up hook, as the engine runs it at application start.
-void SetUpGame(const CommandLine& cl, const std::string& programDir, engine::PrefStore& store) {
+bool SetUpGame(const CommandLine& cl, const std::string& programDir, engine::DataFolderLock& lock,
+               engine::PrefStore& store, std::ostream& err, RunSummary& summary) {
     engine::Random::seed(cl.seed);
     // The sound output: the dummy driver headless; a machine without sound plays silently.
     engine::Audio::get().open(cl.headless);
@@ -135,7 +161,7 @@ void SetUpGame(const CommandLine& cl, const std::string& programDir, engine::Pre
     kits.ads().setTestModes(cl.adModes);
 
     std::string dataDir = cl.dataDir.value_or(engine::DefaultDataDir(kDataFolderName));
-    store.open(engine::prefStorePath(dataDir));  // a store that cannot be read is reported; we go on in memory
+    if (!OpenSavedProgress(dataDir, lock, store, err, summary)) return false;
     engine::installPrefs(&store);
 
     engine::Resources::setRoot(programDir + "/Resources");
@@ -144,6 +170,23 @@ void SetUpGame(const CommandLine& cl, const std::string& programDir, engine::Pre
     RegisterGameComponents(engine::ComponentRegistry::get());
     WireGame();
     GameManager::OnGameStart();
+    return true;
+}
+
+/// Reads the table of every level's rules (baked beside the levels); false (exit 3) when it
+/// cannot be read: the game cannot tell what a level does without it.
+bool LoadLevelRules(RunSummary& summary) {
+    std::string why;
+    auto doc = engine::Resources::loadJson(LevelRules::kResource, why);
+    std::optional<LevelRules> rules;
+    if (doc) rules = LevelRules::FromJson(*doc, why);
+    if (rules) {
+        LevelRules::Install(std::move(*rules));
+        return true;
+    }
+    engine::log::error(std::string(LevelRules::kResource) + ": " + why);
+    summary.exitCode = 3;
+    return false;
 }
 
 /// Opens the launch scene; false (exit 3) when it cannot be read.
@@ -223,10 +266,11 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
     if (!OpenEventLog(cl, out, err, summary)) return summary;
     std::unique_ptr<engine::InputScript> script;
     if (!LoadScript(cl, err, summary, script)) return summary;
-    // 3. The game and the launch scene.
+    // 3. The game and the launch scene. The lock outlives the store: it is the last to go.
+    std::unique_ptr<engine::DataFolderLock> lock = engine::MakeDataFolderLock();
     engine::PrefStore store;
-    SetUpGame(cl, programDir, store);
-    if (!LoadLaunchScene(summary)) return summary;
+    if (!SetUpGame(cl, programDir, *lock, store, err, summary)) return summary;
+    if (!LoadLevelRules(summary) || !LoadLaunchScene(summary)) return summary;
 
     // 4. The inputs: the script's steps, scripted drags, autoplay.
     engine::Application app;
