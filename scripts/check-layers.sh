@@ -36,7 +36,7 @@ fi
 
 # 3. Libraries stay behind engine/.
 grep -rnE --include='*.h' --include='*.cpp' \
-    '^\s*#\s*include\s+[<"](SDL|GLES|EGL|epoxy|btBullet|Bullet|Recast|Detour|sqlite3|stb_|nlohmann|tweeny|tiny_gltf|meshoptimizer)' $game |
+    '^\s*#\s*include\s+[<"](SDL|GLES|EGL|epoxy|emscripten|btBullet|Bullet|Recast|Detour|sqlite3|stb_|nlohmann|tweeny|tiny_gltf|meshoptimizer)' $game |
     sed 's/$/  <- a library header outside engine\//' >> "$out"
 
 # 4. The model libraries belong to engine/render alone (tools write models through it).

@@ -80,8 +80,15 @@ bool Audio::tryOpen(const char* driver, std::string& why) {
 
 bool Audio::open(bool headless) {
     const char* env = SDL_getenv("SDL_AUDIODRIVER");
+#ifdef __EMSCRIPTEN__
+    // SDL's dummy driver runs on a thread, and the browser build has none: the browser's own
+    // plays (silent anyway until the page is first touched).
+    if (headless && !(env && *env)) return openFirstOf({"emscripten"});
+    return openFirstOf({nullptr});
+#else
     if (headless && !(env && *env)) return openFirstOf({"dummy"});
     return openFirstOf({nullptr, "dummy"});
+#endif
 }
 
 bool Audio::openFirstOf(std::initializer_list<const char*> drivers) {

@@ -536,7 +536,7 @@ AsyncOp NavWorld::requestRebuild(NavBuildInput input) {
     return op;
 }
 
-void NavWorld::setSynchronous(bool synchronous) { m->synchronous = synchronous; }
+void NavWorld::setSynchronous(bool synchronous) { m->synchronous = synchronous || !kWorkerThread; }
 bool NavWorld::synchronous() const { return m->synchronous; }
 
 void NavWorld::update(float dt) {

@@ -94,6 +94,9 @@ public:
     /// Called after every write with the key and the stored value. The event log record is
     /// written by the store itself; this is for anything else that wants to watch.
     void setWriteObserver(WriteObserver observer) { m_observer = std::move(observer); }
+    /// Called after every commit that reached the file (a platform that must copy the file
+    /// somewhere to keep it: the browser's storage).
+    void setCommitObserver(std::function<void()> observer) { m_commitObserver = std::move(observer); }
 
 private:
     struct Db;
@@ -109,6 +112,7 @@ private:
     std::string m_lastError;
     bool m_lost = false;
     WriteObserver m_observer;
+    std::function<void()> m_commitObserver;
 };
 
 }  // namespace engine
