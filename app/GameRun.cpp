@@ -24,6 +24,7 @@
 #include "engine/nav/NavWorld.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/DynamicMesh.h"
 #include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -295,6 +296,7 @@ bool GameSession::start() {
     // rebuild is finished before the next frame, so runs repeat; a person's window rebuilds on
     // the worker, and the frame goes on meanwhile.
     engine::NavWorld::get().setSynchronous(cl.headless || cl.fixedStep);
+    engine::DynamicMesh::setDrawn(!cl.headless);
     BaseAI::DrivePlayer() = cl.autoplay;
     if (cl.side) SetLocalPlayer::PreferredSide() = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;
     s.app.addPhaseStep(engine::Application::Phase::Input, [&s] {
