@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
     }
     for (const std::string& w : cl->warnings) std::cerr << "snakehide: warning: " << w << "\n";
     if (!engine::web::holdsTabLock())
-        return Refuse(kExitOtherTab, "the game is already open in another tab; play on there, or close it and reload");
+        return Refuse(kExitOtherTab,
+                      "Snake Hide is already open in another tab. Play on there, or close it and reload this page.");
     // The saves live in the folder the page keeps in the browser's storage.
     if (!cl->dataDir) cl->dataDir = engine::web::kSavesDir;
 

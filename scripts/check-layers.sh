@@ -4,7 +4,8 @@
 #    <- ui <- app (a folder includes only lower ones and itself);
 #  - engine/ includes nothing of the game and names none of the game's component types;
 #  - library headers are included only inside engine/ (and by tools, tests and benchmarks);
-#  - tinygltf and meshoptimizer only inside engine/render.
+#  - tinygltf and meshoptimizer only inside engine/render;
+#  - GL through engine/render/Gl.h alone (the browser build has no libepoxy).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,6 +44,10 @@ grep -rnE --include='*.h' --include='*.cpp' \
 grep -rnE --include='*.h' --include='*.cpp' '^\s*#\s*include\s+[<"](tiny_gltf|meshoptimizer)' \
     engine tools tests bench $game | grep -v '^engine/render/' |
     sed 's/$/  <- a model library header outside engine\/render/' >> "$out"
+
+# 5. One way in to GL, which the browser build takes without libepoxy.
+grep -rnE --include='*.h' --include='*.cpp' '^\s*#\s*include\s+[<"](epoxy|GLES)' engine tools tests bench $game |
+    grep -v '^engine/render/Gl\.h:' | sed 's/$/  <- GL headers outside engine\/render\/Gl.h/' >> "$out"
 
 if [ -s "$out" ]; then
     sed 's/^/check-layers: /' "$out"

@@ -147,12 +147,8 @@ const char* readFloatT(const char* first, const char* last, T& out) {
 
 char* writeShortestPortable(char* first, char* last, float v) { return writeShortestT(first, last, v); }
 char* writeShortestPortable(char* first, char* last, double v) { return writeShortestT(first, last, v); }
-const char* readFloatPortable(const char* first, const char* last, float& out) {
-    return readFloatT(first, last, out);
-}
-const char* readFloatPortable(const char* first, const char* last, double& out) {
-    return readFloatT(first, last, out);
-}
+const char* readFloatPortable(const char* first, const char* last, float& out) { return readFloatT(first, last, out); }
+const char* readFloatPortable(const char* first, const char* last, double& out) { return readFloatT(first, last, out); }
 
 }  // namespace floattext
 

@@ -32,6 +32,10 @@ PLAY = (0.5, 0.795)
 PLAY_GREEN = (0.35, 0.795)  # beside the white triangle
 TIMER_BOX = (0.32, 0.115, 0.68, 0.165)
 SKIN = (0.12, 0.87)
+# What the page tells of the run (shell.html), safe to ask while it loads.
+EXIT = "window.Module && Module.snakehide.exit"
+SYNCED = "window.Module ? Module.snakehide.savesSynced : 0"
+SYNC_BUSY = "window.Module ? Module.snakehide.syncBusy() : true"
 
 
 class Quiet(SimpleHTTPRequestHandler):
@@ -63,6 +67,11 @@ def find(browser, type_, **fields):
 
 def errors(browser):
     return [f"{level}: {text}" for level, text, _ in browser.console if level in ("error", "exception", "assert")]
+
+
+def assert_quiet(browser):
+    found = errors(browser)
+    assert not found, "the console has errors: " + "; ".join(found[:5])
 
 
 def is_green(px):
@@ -133,8 +142,12 @@ def play_by_touch(s):
     assert colours > 200, f"the start screen is nearly blank ({colours} colours)"
     assert not find(b, "match"), "the match started before Play"
 
+    # The browser holds the sound until the page is first touched; the tap on Play starts it.
+    # (Headless Chromium lets it run from the start; a phone's browser does not.)
+    audio = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
     b.tap(*PLAY)
     wait_event(b, "the match start after the tap on Play", "match", op="start")
+    b.wait_for("the sound started by the first touch", lambda: b.evaluate(audio) == "running", 5)
     assert len(find(b, "ui", op="click", object="m_Btn_Play")) == 1, "one tap was not one click"
     first = b.screenshot(os.path.join(OUT, "web-play-0.png"))
     b.pump(1.5)
@@ -152,18 +165,20 @@ def play_by_touch(s):
     wait_event(b, "the result panel", "panel", op="push", name="LosePanel", timeout=10)
     b.pump(1.0)
     b.screenshot(os.path.join(OUT, "web-result.png"))
-    assert not errors(b), "the console has errors: " + "; ".join(errors(b)[:5])
+    assert_quiet(b)
 
 
 @case
 def coins_survive_a_reload(s):
     """A win's coins are in the browser's storage after a reload; a second tab refuses to play."""
     b = s.load("--autoplay --levels 1 --seed 7 --events -")
-    coins = wait_event(b, "the win's coins", "coins", timeout=90)[-1]
-    synced = b.evaluate("Module.snakehide.savesSynced")
-    b.wait_for("the saves stored", lambda: b.evaluate("Module.snakehide.savesSynced") > synced, 10)
+    wait_event(b, "the win panel", "panel", op="push", name="WinPanel", timeout=90)
+    b.pump(0.3)
     b.screenshot(os.path.join(OUT, "web-win.png"))
-    assert not errors(b), "the console has errors: " + "; ".join(errors(b)[:5])
+    coins = wait_event(b, "the win's coins", "coins", timeout=30)[-1]
+    # The commit of the coins asked for a copy to storage before the record was written.
+    b.wait_for("the saves stored", lambda: b.evaluate(SYNCED) > 0 and not b.evaluate(SYNC_BUSY), 10)
+    assert_quiet(b)
 
     b = s.load("--events -")
     wait_event(b, "the start screen after the reload", "panel", op="push", name="GamePanel")
@@ -173,29 +188,27 @@ def coins_survive_a_reload(s):
         f.write(bytes(data))
     row = sqlite3.connect(path).execute("SELECT ival FROM prefs WHERE key = 'Coin'").fetchone()
     assert row and row[0] == coins["total"], f"coins after the reload: {row}, saved before it: {coins['total']}"
-    assert not errors(b), "the console has errors: " + "; ".join(errors(b)[:5])
+    assert_quiet(b)
 
-    # A second tab of the game plays nothing and says why.
-    target = b.call("Target.createTarget", url=s.base)["targetId"]
-    other = b.call("Target.attachToTarget", targetId=target, flatten=False)
-    assert other, "no second tab"
-    t0 = time.time()
-    refused = None
-    while time.time() - t0 < 30 and not refused:
-        b.pump(0.2)
-        for level, text, _ in b.console:
-            if "another tab" in text:
-                refused = text
-    b.call("Target.closeTarget", targetId=target)
-    assert refused, "the second tab did not refuse"
+    # A second tab of the game plays nothing and says why; the first plays on.
+    tab = b.new_tab(s.base + "?args=--events+-", os.path.join(OUT, "chromium-second-tab.log"))
+    try:
+        exit_ = tab.wait_for("the second tab's refusal", lambda: tab.evaluate(EXIT), 30)
+        assert exit_["code"] == 6, f"the second tab: {exit_}"
+        assert not find(tab, "scene"), "the second tab loaded a scene"
+        shown = tab.evaluate("document.getElementById('message').textContent")
+        assert "another tab" in shown, f"the second tab shows: {shown!r}"
+        tab.screenshot(os.path.join(OUT, "web-second-tab.png"))
+    finally:
+        tab.close()
 
 
 @case
 def the_shop(s):
     """The skin shop from the start screen of level 4 (reached by a fast headless run)."""
     b = s.load("--headless --autoplay --levels 3 --side child --seed 11")
-    b.wait_for("the run to level 4", lambda: b.evaluate("Module.snakehide.exit"), 240)
-    b.wait_for("the saves stored", lambda: b.evaluate("Module.snakehide.savesSynced") > 0, 10)
+    b.wait_for("the run to level 4", lambda: b.evaluate(EXIT), 240)
+    b.wait_for("the saves stored", lambda: b.evaluate(SYNCED) > 0 and not b.evaluate(SYNC_BUSY), 10)
     b = s.load("--events -")
     wait_event(b, "the start screen", "panel", op="push", name="GamePanel")
     b.pump(1.5)
@@ -204,7 +217,7 @@ def the_shop(s):
     wait_event(b, "the shop", "panel", op="push", name="SkinPanel", timeout=30)
     b.pump(1.5)
     b.screenshot(os.path.join(OUT, "web-shop.png"))
-    assert not errors(b), "the console has errors: " + "; ".join(errors(b)[:5])
+    assert_quiet(b)
 
 
 @case
@@ -220,7 +233,7 @@ def same_event_log_as_the_desktop(s):
     want = [json.loads(line) for line in native.stdout.splitlines() if line.startswith("{")]
     # A profile of its own: the store starts empty, as the desktop's does here.
     b = s.load(args + " --events - --data-dir /tmp/fresh")
-    b.wait_for("the headless round", lambda: b.evaluate("Module.snakehide.exit"), 240)
+    b.wait_for("the headless round", lambda: b.evaluate(EXIT), 240)
     got = events(b)
     assert want, "the desktop run wrote no events"
     # The one record that may differ: the sound driver's name (the browser has its own).
@@ -231,7 +244,7 @@ def same_event_log_as_the_desktop(s):
     for i, (w, g) in enumerate(zip(want, got)):
         assert w == g, f"record {i} differs:\n  desktop {json.dumps(w)}\n  browser {json.dumps(g)}"
     assert len(want) == len(got), f"{len(want)} records on the desktop, {len(got)} in the browser"
-    assert not errors(b), "the console has errors: " + "; ".join(errors(b)[:5])
+    assert_quiet(b)
 
 
 def main():

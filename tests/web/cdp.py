@@ -34,8 +34,6 @@ class Browser:
             args.insert(1, "--no-sandbox")  # Chromium does not start as root without it
         self.log = open(log_path, "w")
         self.proc = subprocess.Popen(args, stdout=self.log, stderr=subprocess.STDOUT)
-        self.console = []
-        self.next_id = 0
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         for _ in range(600):
             if os.path.exists(port_file) and open(port_file).read().strip():
@@ -43,13 +41,32 @@ class Browser:
             time.sleep(0.05)
         else:
             raise RuntimeError("chromium did not start (see %s)" % log_path)
-        port = int(open(port_file).read().split()[0])
-        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list"))
+        self.port = int(open(port_file).read().split()[0])
+        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list"))
         page = next(t for t in targets if t["type"] == "page")
-        self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], suppress_origin=True, timeout=120)
+        self._connect(page["webSocketDebuggerUrl"])
+
+    def new_tab(self, url, log_path):
+        """A second tab of the same browser (the same storage and locks), driven on its own."""
+        request = urllib.request.Request(f"http://127.0.0.1:{self.port}/json/new?about:blank", method="PUT")
+        target = json.load(urllib.request.urlopen(request))
+        tab = Browser.__new__(Browser)
+        tab.width, tab.height, tab.ratio = self.width, self.height, self.ratio
+        tab.proc = None
+        tab.log = open(log_path, "w")
+        tab.profile = None
+        tab._connect(target["webSocketDebuggerUrl"])
+        tab.navigate(url)
+        return tab
+
+    def _connect(self, ws_url):
+        self.console = []
+        self.next_id = 0
+        self.ws = websocket.create_connection(ws_url, suppress_origin=True, timeout=120)
         self.call("Runtime.enable")
         self.call("Page.enable")
-        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio,
+        self.call("Emulation.setDeviceMetricsOverride", width=self.width, height=self.height,
+                  deviceScaleFactor=self.ratio,
                   mobile=True)
         self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
@@ -58,13 +75,15 @@ class Browser:
             self.ws.close()
         except Exception:
             pass
-        self.proc.terminate()
-        try:
-            self.proc.wait(10)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
+        if self.proc:
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
         self.log.close()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        if self.profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
 
     def _event(self, msg):
         method = msg.get("method")
