@@ -296,6 +296,11 @@ bool GameSession::start() {
     // rebuild is finished before the next frame, so runs repeat; a person's window rebuilds on
     // the worker, and the frame goes on meanwhile.
     engine::NavWorld::get().setSynchronous(cl.headless || cl.fixedStep);
+    // Put back when the run ends: tests run several games in one process.
+    struct DrawnScope {
+        bool was = engine::DynamicMesh::drawn();
+        ~DrawnScope() { engine::DynamicMesh::setDrawn(was); }
+    } drawnScope;
     engine::DynamicMesh::setDrawn(!cl.headless);
     BaseAI::DrivePlayer() = cl.autoplay;
     if (cl.side) SetLocalPlayer::PreferredSide() = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;

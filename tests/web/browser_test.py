@@ -236,11 +236,6 @@ def same_event_log_as_the_desktop(s):
     b.wait_for("the headless round", lambda: b.evaluate(EXIT), 240)
     got = events(b)
     assert want, "the desktop run wrote no events"
-    # The one record that may differ: the sound driver's name (the browser has its own).
-    for log in (want, got):
-        for e in log:
-            if e.get("type") == "audio" and e.get("op") == "open":
-                e["driver"] = "(the platform's)"
     for i, (w, g) in enumerate(zip(want, got)):
         assert w == g, f"record {i} differs:\n  desktop {json.dumps(w)}\n  browser {json.dumps(g)}"
     assert len(want) == len(got), f"{len(want)} records on the desktop, {len(got)} in the browser"
