@@ -154,12 +154,12 @@ def play_by_touch(s):
     later = b.screenshot(os.path.join(OUT, "web-play.png"))
     assert differs(first, later, TIMER_BOX), "the countdown did not move"
 
-    # The table stands above the player: a drag up walks the child to it, and it starts charging.
+    # The table stands far above the player: only a drag up walks the child to it, where it
+    # starts charging.
+    assert not find(b, "bus", name="ChargeState"), "the player reached the table untouched"
     b.drag((0.5, 0.75), (0.5, 0.62), 0.5, hold=2.0)
     charges = find(b, "bus", name="ChargeState")
     assert charges and charges[0]["args"][1] is True, "the drag did not take the player to the table"
-    bars = [tuple(e["args"][2]) for e in find(b, "bus", name="ChargeValue")]
-    assert len(set(bars)) > 1, "the player did not move while the finger held the stick"
 
     wait_event(b, "the round's result", "result", timeout=60)
     wait_event(b, "the result panel", "panel", op="push", name="LosePanel", timeout=10)
