@@ -84,7 +84,8 @@ const char* CommandLine::help_text() {
            "  --consent-rules MODE    none or apply: whether the consent rules apply where the game runs\n"
            "  --help, -h              this help\n\n"
            "Exit codes: 0 done, 2 bad command line, input script or event log, 3 the content could not be\n"
-           "read, 4 the run ended without the result it waited for, 5 no display to open a window on.\n\n";
+           "read, 4 the run ended without the result it waited for, 5 no display to open a window on, 6 the\n"
+           "data folder is in use by another game.\n\n";
 }
 
 const char* CommandLine::usage() {

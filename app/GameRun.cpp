@@ -11,6 +11,7 @@
 #include "app/ScriptedDrag.h"
 #include "app/Taps.h"
 #include "characters/BaseAI.h"
+#include "core/LevelRules.h"
 #include "core/RunState.h"
 #include "engine/app/Application.h"
 #include "engine/app/InputScript.h"
@@ -22,6 +23,7 @@
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavWorld.h"
+#include "engine/prefs/DataFolderLock.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/DynamicMesh.h"
@@ -130,9 +132,33 @@ bool LoadScript(const CommandLine& cl, std::ostream& err, RunSummary& summary,
     return true;
 }
 
+/// The saved progress, with its data folder's lock: one game writes a folder at a time. A folder
+/// that no one can lock (a read-only or full disk) is played from without saving, said once.
+/// False (exit 6) when another game holds it.
+bool OpenSavedProgress(const std::string& dataDir, engine::DataFolderLock& lock, engine::PrefStore& store,
+                       std::ostream& err, RunSummary& summary) {
+    const std::string path = engine::prefStorePath(dataDir);
+    std::string why;
+    switch (lock.acquire(dataDir, why)) {
+        case engine::DataFolderLock::Status::Held:
+            store.open(path);  // a store that cannot be read is reported; we go on in memory
+            return true;
+        case engine::DataFolderLock::Status::Unavailable:
+            if (store.openReadOnly(path))
+                engine::log::error("preference store " + path + " cannot be written: " + why +
+                                   "; the game plays on what it holds and saves nothing this run");
+            return true;
+        case engine::DataFolderLock::Status::Busy: break;
+    }
+    err << "data folder " << dataDir << " cannot be used: " << why << "; close it first\n";
+    summary.exitCode = kExitFolderInUse;
+    return false;
+}
+
 /// The seed, the kits, the saved progress, the folders and the game's components, as the
 /// command line sets them; then the start-up hook, as the engine runs it at application start.
-void SetUpGame(const CommandLine& cl, const std::string& programDir, engine::PrefStore& store) {
+bool SetUpGame(const CommandLine& cl, const std::string& programDir, engine::DataFolderLock& lock,
+               engine::PrefStore& store, std::ostream& err, RunSummary& summary) {
     engine::Random::seed(cl.seed);
     // The sound output: the dummy driver headless; a machine without sound plays silently.
     engine::Audio::get().open(cl.headless);
@@ -145,7 +171,7 @@ void SetUpGame(const CommandLine& cl, const std::string& programDir, engine::Pre
     kits.ads().setTestModes(cl.adModes);
 
     std::string dataDir = cl.dataDir.value_or(engine::DefaultDataDir(kDataFolderName));
-    store.open(engine::prefStorePath(dataDir));  // a store that cannot be read is reported; we go on in memory
+    if (!OpenSavedProgress(dataDir, lock, store, err, summary)) return false;
     engine::installPrefs(&store);
 
     engine::Resources::setRoot(programDir + "/Resources");
@@ -154,6 +180,23 @@ void SetUpGame(const CommandLine& cl, const std::string& programDir, engine::Pre
     RegisterGameComponents(engine::ComponentRegistry::get());
     WireGame();
     GameManager::OnGameStart();
+    return true;
+}
+
+/// Reads the table of every level's rules (baked beside the levels); false (exit 3) when it
+/// cannot be read: the game cannot tell what a level does without it.
+bool LoadLevelRules(RunSummary& summary) {
+    std::string why;
+    auto doc = engine::Resources::loadJson(LevelRules::kResource, why);
+    std::optional<LevelRules> rules;
+    if (doc) rules = LevelRules::FromJson(*doc, why);
+    if (rules) {
+        LevelRules::Install(std::move(*rules));
+        return true;
+    }
+    engine::log::error(std::string(LevelRules::kResource) + ": " + why);
+    summary.exitCode = 3;
+    return false;
 }
 
 /// Opens the launch scene; false (exit 3) when it cannot be read.
@@ -237,8 +280,14 @@ struct GameSession::State {
     RunHooks hooks;
     RunSummary summary;
     std::unique_ptr<engine::InputScript> script;
+    std::unique_ptr<engine::DataFolderLock> lock;  // before the store: it goes last
     engine::PrefStore store;
     engine::Application app;
+    // Put back when the session ends: tests run several games in one process.
+    struct DrawnScope {
+        bool was = engine::DynamicMesh::drawn();
+        ~DrawnScope() { engine::DynamicMesh::setDrawn(was); }
+    } drawnScope;
     std::unique_ptr<Autoplay> autoplay;
     RunLength length;
     ScriptedDrag drag;
@@ -268,10 +317,11 @@ bool GameSession::start() {
     // 2. What the command line reads before the game starts: the event log and the input script.
     if (!OpenEventLog(cl, s.out, s.err, summary)) return false;
     if (!LoadScript(cl, s.err, summary, s.script)) return false;
-    // 3. The game and the launch scene.
-    if (s.hooks.afterSave) s.store.setCommitObserver(s.hooks.afterSave);
-    SetUpGame(cl, s.programDir, s.store);
-    if (!LoadLaunchScene(summary)) return false;
+    // 3. The game and the launch scene. The lock outlives the store: it is the last to go.
+    s.lock = engine::MakeDataFolderLock();
+    if (s.hooks.afterSave) s.store.setCommitHook(s.hooks.afterSave);
+    if (!SetUpGame(cl, s.programDir, *s.lock, s.store, s.err, summary)) return false;
+    if (!LoadLevelRules(summary) || !LoadLaunchScene(summary)) return false;
 
     // 4. The inputs: the script's steps, scripted drags, autoplay.
     Autoplay::Options play;
@@ -296,11 +346,6 @@ bool GameSession::start() {
     // rebuild is finished before the next frame, so runs repeat; a person's window rebuilds on
     // the worker, and the frame goes on meanwhile.
     engine::NavWorld::get().setSynchronous(cl.headless || cl.fixedStep);
-    // Put back when the run ends: tests run several games in one process.
-    struct DrawnScope {
-        bool was = engine::DynamicMesh::drawn();
-        ~DrawnScope() { engine::DynamicMesh::setDrawn(was); }
-    } drawnScope;
     engine::DynamicMesh::setDrawn(!cl.headless);
     BaseAI::DrivePlayer() = cl.autoplay;
     if (cl.side) SetLocalPlayer::PreferredSide() = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;

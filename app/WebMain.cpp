@@ -21,8 +21,6 @@ namespace {
 
 // Where the page's packed content is (the desktop build's Resources/ and ABundles/).
 constexpr const char* kProgramDir = "/game";
-// A second tab of the game: it plays nothing and says why, as a second process does.
-constexpr int kExitOtherTab = 6;
 // Headless frames in one browser frame: as many as fit in most of a 60 Hz frame's time.
 constexpr auto kHeadlessSlice = std::chrono::milliseconds(12);
 
@@ -52,7 +50,12 @@ void Finish(WebRun& run) {
     // Standard output: on the page's console a summary is no error (the event log's records
     // there are the lines that are JSON).
     std::cout << line.str() << std::flush;
-    engine::web::reportExit(s.exitCode, line.str(), "");
+    // A second tab of the game plays nothing (its saves are the first one's) and says why.
+    engine::web::reportExit(
+        s.exitCode, line.str(),
+        s.exitCode == kExitFolderInUse
+            ? "Snake Hide is already open in another tab. Play on there, or close it and reload this page."
+            : "");
     run.windowed.reset();
     run.headless.reset();
     ResetGameState();
@@ -95,9 +98,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     for (const std::string& w : cl->warnings) std::cerr << "snakehide: warning: " << w << "\n";
-    if (!engine::web::holdsTabLock())
-        return Refuse(kExitOtherTab,
-                      "Snake Hide is already open in another tab. Play on there, or close it and reload this page.");
     // The saves live in the folder the page keeps in the browser's storage.
     if (!cl->dataDir) cl->dataDir = engine::web::kSavesDir;
 

@@ -25,7 +25,8 @@ constexpr const char* kSavesDir = "/saves";
 /// before or as it is now; a call while one is under way makes one more after it.
 void syncSaves();
 
-/// Whether this tab holds the game's lock: a second tab of the game does not.
+/// Whether this tab holds the game's lock: a second tab of the game does not (the data-folder
+/// lock of the browser build, TabLock.cpp, asks it).
 bool holdsTabLock();
 
 /// Tells the page that the run is over, with its exit code and summary line (tests wait on it),
