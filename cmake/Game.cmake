@@ -10,6 +10,8 @@
 # shgame stands for the whole game below app/ (shui and everything it links), for the tools,
 # tests and benchmarks that use the game but not its programs.
 set(SH_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include-roots)
+# The folders below app/, lowest first (cmake/Web.cmake reads their texts too).
+set(SH_GAME_DIRS core characters match presentation services ui)
 
 # sh_include_root(TARGET DIR): DIR's headers, as "DIR/...", for TARGET and whatever links it.
 function(sh_include_root target dir)

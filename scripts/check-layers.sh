@@ -10,7 +10,8 @@
 #    (a class, struct or enum the game folders declare, or a registered component), anywhere
 #    in its files: code, comments and texts alike;
 #  - library headers are included only inside engine/ (and by tools, tests and benchmarks);
-#  - tinygltf and meshoptimizer only inside engine/render.
+#  - tinygltf and meshoptimizer only inside engine/render;
+#  - GL through engine/render/Gl.h alone (the browser build has no libepoxy).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -76,12 +77,15 @@ if [ -n "$names" ]; then
 fi
 
 # 3. Libraries stay behind engine/.
-includes $game | grep -E ':(SDL|GLES|EGL|epoxy|btBullet|Bullet|Recast|Detour|sqlite3|stb_|nlohmann|tweeny|tiny_gltf|meshoptimizer)' |
+includes $game | grep -E ':(SDL|GLES|EGL|epoxy|emscripten|btBullet|Bullet|Recast|Detour|sqlite3|stb_|nlohmann|tweeny|tiny_gltf|meshoptimizer)' |
     sed 's/$/  <- a library header outside engine\//' >> "$out"
 
 # 4. The model libraries belong to engine/render alone (tools write models through it).
 includes engine tools tests bench $game | grep -E ':(tiny_gltf|meshoptimizer)' | grep -v '^engine/render/' |
     sed 's/$/  <- a model library header outside engine\/render/' >> "$out"
+
+# 5. One way in to GL, which the browser build takes without libepoxy.
+includes engine tools tests bench $game | grep -E ':(epoxy|GLES)' | grep -v '^engine/render/Gl\.h:' | sed 's/$/  <- GL headers outside engine\/render\/Gl.h/' >> "$out"
 
 if [ -s "$out" ]; then
     sed 's/^/check-layers: /' "$out"

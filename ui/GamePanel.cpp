@@ -164,11 +164,14 @@ BindableProperty<int>& GamePanel::CoinValue() {
 void GamePanel::OnAddCoin(int amount) {
     CoinValue().SetValue(SaturatingAdd(CoinValue().Value(), amount));
     if (amount > 0) CharacterSounds::Play(SoundIds::Coin);
-    // After the save, so that a tester can match the saved coins against what the log paid;
-    // none when the save did not happen (the store has said why, once).
-    auto& log = engine::EventLog::get();
-    if (log.enabled() && !engine::prefs().savesLost())
-        log.write("coins", engine::Json{{"amount", amount}, {"total", CoinValue().Value()}});
+    // After the commit that saves it (the end of the action the coins are part of), so that a
+    // tester can match the saved coins against what the log paid; none when the save did not
+    // happen (the store has said why, once).
+    const int total = CoinValue().Value();
+    engine::prefs().afterCommit([amount, total](bool saved) {
+        auto& log = engine::EventLog::get();
+        if (log.enabled() && saved) log.write("coins", engine::Json{{"amount", amount}, {"total", total}});
+    });
 }
 
 void GamePanel::ResetState() {

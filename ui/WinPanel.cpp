@@ -8,6 +8,7 @@
 #include "core/LevelRules.h"
 #include "core/Messenger.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
@@ -245,6 +246,8 @@ void WinPanel::OnReplay() {
 }
 
 void WinPanel::OnNext() {
+    // The payout and the next level are saved as one: a crash never pays a level twice.
+    engine::PrefStore::Transaction win(engine::prefs());
     Leave();
     Messenger::Broadcast<int>(L::AddCoinValue, startMoney);
     LevelFlow::Next();
@@ -257,6 +260,7 @@ void WinPanel::OnVideo() {
     AdsManager::RewardAction() = [this, offered] {
         // A video that pays after the panel was left pays nothing here.
         if (!IsOpen()) return;
+        engine::PrefStore::Transaction win(engine::prefs());
         Leave();
         m_canRotate = false;
         Messenger::Broadcast<int>(L::AddCoinValue, offered);
