@@ -37,6 +37,8 @@
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
 #include "match/LevelStart.h"
+#include "match/RunContext.h"
+#include "match/RunStartUp.h"
 #include "ui/BackKey.h"
 #include "ui/SetLocalPlayer.h"
 #include "ui/UIPanelManager.h"
@@ -179,19 +181,19 @@ bool SetUpGame(const CommandLine& cl, const std::string& programDir, engine::Dat
     BundleManager::SetPersistentPath(dataDir);
     RegisterGameComponents(engine::ComponentRegistry::get());
     WireGame();
-    GameManager::OnGameStart();
+    RunStartUp::OnGameStart();
     return true;
 }
 
 /// Reads the table of every level's rules (baked beside the levels); false (exit 3) when it
 /// cannot be read: the game cannot tell what a level does without it.
-bool LoadLevelRules(RunSummary& summary) {
+bool LoadLevelRules(RunContext& run, RunSummary& summary) {
     std::string why;
     auto doc = engine::Resources::loadJson(LevelRules::kResource, why);
     std::optional<LevelRules> rules;
     if (doc) rules = LevelRules::FromJson(*doc, why);
     if (rules) {
-        LevelRules::Install(std::move(*rules));
+        run.rules = std::move(*rules);
         return true;
     }
     engine::log::error(std::string(LevelRules::kResource) + ": " + why);
@@ -282,6 +284,9 @@ struct GameSession::State {
     std::unique_ptr<engine::InputScript> script;
     std::unique_ptr<engine::DataFolderLock> lock;  // before the store: it goes last
     engine::PrefStore store;
+    /// This run's state across scenes, handed to the game as RunContext::Current() from start().
+    RunContext run;
+    std::unique_ptr<RunContext::Scope> runScope;
     engine::Application app;
     // Put back when the session ends: tests run several games in one process.
     struct DrawnScope {
@@ -313,6 +318,7 @@ bool GameSession::start() {
     s.over = true;
     // 1. A fresh run: every piece of the last one's state goes.
     ResetGameState();
+    s.runScope = std::make_unique<RunContext::Scope>(s.run);
     engine::log::setVerbose(cl.verbose);
     // 2. What the command line reads before the game starts: the event log and the input script.
     if (!OpenEventLog(cl, s.out, s.err, summary)) return false;
@@ -321,7 +327,7 @@ bool GameSession::start() {
     s.lock = engine::MakeDataFolderLock();
     if (s.hooks.afterSave) s.store.setCommitHook(s.hooks.afterSave);
     if (!SetUpGame(cl, s.programDir, *s.lock, s.store, s.err, summary)) return false;
-    if (!LoadLevelRules(summary) || !LoadLaunchScene(summary)) return false;
+    if (!LoadLevelRules(s.run, summary) || !LoadLaunchScene(summary)) return false;
 
     // 4. The inputs: the script's steps, scripted drags, autoplay.
     Autoplay::Options play;
@@ -360,7 +366,7 @@ bool GameSession::start() {
             s.backQuits = true;
     });
     if (s.hooks.render) s.app.addPhaseStep(engine::Application::Phase::Render, s.hooks.render);
-    LevelScenes::level().OnChange += [&s] { ++s.advances; };
+    RunContext::Current().level().OnChange += [&s] { ++s.advances; };
     s.ready = true;
     s.over = false;
     return true;
@@ -383,7 +389,7 @@ bool GameSession::frame() {
     }
     s.app.runFrame(s.hooks.frameSeconds ? s.hooks.frameSeconds() : kFrame);
     ++summary.frames;
-    if (_LevelStart::launchFailed() || LevelScenes::loadFailed()) {
+    if (_LevelStart::launchFailed() || RunContext::Current().loadFailed) {
         summary.exitCode = 3;
         return end();
     }
@@ -409,7 +415,7 @@ RunSummary GameSession::finish() {
     // The verdict, and what is kept.
     // A player who quits with the back key has ended the run the way a player may.
     if (!s.backQuits) JudgeTheEnd(s.cl, s.hooks, s.length, s.stopped, summary);
-    summary.level = LevelScenes::level().Value();
+    summary.level = RunContext::Current().level().Value();
     s.store.save();
     summary.storeOpened = true;
     summary.saved = s.store.persistent() && !s.store.savesLost();

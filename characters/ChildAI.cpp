@@ -117,7 +117,7 @@ void ChildAI::update() {
             float move = m_control->moveComp() ? m_control->moveComp()->MovementSpeed : 1.0f;
             a->setSpeed(BaseControl::baseSpeed * m_control->FatRace * move);
         } else if (player && player->IsSnack()) {
-            const bool fast = LevelRules::Current().Of(gm->Level()).fastChildren;
+            const bool fast = gm->Rule().fastChildren;
             float factor = fast ? (gm->SnackList().size() > 5 ? gm->OpponentSpeed() : 0.7f) : 0.5f;
             a->setSpeed(baseSpeed * factor);
         } else if (player) {

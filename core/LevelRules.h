@@ -3,8 +3,8 @@
 // "rules" object): the countdown, the side choice, the start screen's buttons, the camera's
 // moves, the computer children's pace, the reward after a win, the level that follows and
 // whether the loop replays the level's scene. The baker writes every level's rules into one
-// table (Resources/LevelRules.json); the game reads it at launch and asks it, never a level
-// number, what a level does.
+// table (Resources/LevelRules.json); the game reads it at launch into the run's RunContext and
+// asks it, never a level number, what a level does.
 //
 // A new rule is a member of LevelRule with its default (the common, mid-game level) and one
 // line in LevelRule::describe(); the baker, the table file and the game then all carry it. A
@@ -97,10 +97,6 @@ public:
     /// The level whose countdown a level plays: itself before the loop; in the loop a cycle
     /// through the loop's scenes and the level before them (so 38 gives 5, 43 gives 10).
     int CountdownLevel(int level) const;
-
-    /// This run's table; an empty one (the common rules everywhere) until one is installed.
-    static const LevelRules& Current();
-    static void Install(LevelRules rules);
 
 private:
     std::vector<LevelRule> m_levels;  ///< by number

@@ -22,6 +22,7 @@
 #include "match/GameManager.h"
 #include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
+#include "match/RunContext.h"
 #include "presentation/AudioManager.h"
 #include "services/AdsManager.h"
 #include "ui/Overlays.h"
@@ -55,7 +56,7 @@ std::optional<int> WholeNumber(const engine::InputField* box, const char* what) 
 }
 
 std::string GroupName(bool upper) {
-    const bool b = GameManager::abConfig().abGroup == ABGroup::b;
+    const bool b = RunContext::Current().abConfig.abGroup == ABGroup::b;
     return upper ? (b ? "B" : "A") : (b ? "b" : "a");
 }
 }  // namespace
@@ -122,7 +123,7 @@ void SettingCanvas::awake() {
         });
     if (m_Btn_AB)
         m_Btn_AB->addListener([this] {
-            GameManager::abConfig().ChangeGroup();
+            RunContext::Current().abConfig.ChangeGroup();
             if (m_Txt_AB) m_Txt_AB->setText(GroupName(false));
         });
     if (m_Btn_Clear)
@@ -181,7 +182,7 @@ void SettingCanvas::awake() {
 
 void SettingCanvas::update() {
     // Written only when the number changes: no text is built in a steady frame.
-    const int level = LevelScenes::level().Value();
+    const int level = RunContext::Current().level().Value();
     if (level == m_shownLevel || !m_Txt_Level) return;
     m_shownLevel = level;
     m_Txt_Level->setText(std::to_string(level));
@@ -193,7 +194,7 @@ void SettingCanvas::OnEnter() {
         if (auto* console = engine::SceneManager::get().findObjectOfType<engine::LogConsole>())
             m_debugConsole = engine::Ref<engine::GameObject>(&console->gameObject());
     // 2.-4. What the controls show.
-    if (m_Input_Lv) m_Input_Lv->setText(std::to_string(LevelScenes::level().Value()));
+    if (m_Input_Lv) m_Input_Lv->setText(std::to_string(RunContext::Current().level().Value()));
     if (engine::Toggle* ads = tog_ad.get()) ads->setIsOn(GameData::GetAds() == 1);
     if (m_Txt_AB) m_Txt_AB->setText(GroupName(true));
     ShowBannerTexts();
@@ -208,7 +209,7 @@ void SettingCanvas::OnExit() {
 }
 
 void SettingCanvas::ChangeLevel(int step) {
-    const int level = LevelScenes::level().Value();
+    const int level = RunContext::Current().level().Value();
     // Level 0 is the bottom and 1001 the top: a step past either does nothing.
     if (step < 0 ? level <= 0 : level > kTopLevel) return;
     if (m_Input_Lv) m_Input_Lv->setText(std::to_string(level + step));
@@ -258,7 +259,7 @@ void SettingCanvas::ShowBannerTexts() {
 }
 
 void SettingCanvas::SendProgression(const char* status, const char* line) {
-    const std::string level = "Level" + std::to_string(LevelScenes::level().Value());
+    const std::string level = "Level" + std::to_string(RunContext::Current().level().Value());
     engine::Kits::get().analytics().progressionEvent(status, "World01", level);
     engine::log::info(line);
 }
