@@ -61,6 +61,15 @@ std::string ProgramDir() {
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
+bool LoadLevelRules(std::string& why) {
+    auto doc = engine::Resources::loadJson(LevelRules::kResource, why);
+    std::optional<LevelRules> rules;
+    if (doc) rules = LevelRules::FromJson(*doc, why);
+    if (!rules) return false;
+    LevelRules::Install(std::move(*rules));
+    return true;
+}
+
 void ResetGameState() {
     // The scenes go first, while every piece of run state their objects leave is still there.
     engine::Application::resetEngineState();
@@ -175,15 +184,9 @@ bool SetUpGame(const CommandLine& cl, const std::string& programDir, engine::Dat
 
 /// Reads the table of every level's rules (baked beside the levels); false (exit 3) when it
 /// cannot be read: the game cannot tell what a level does without it.
-bool LoadLevelRules(RunSummary& summary) {
+bool ReadLevelRules(RunSummary& summary) {
     std::string why;
-    auto doc = engine::Resources::loadJson(LevelRules::kResource, why);
-    std::optional<LevelRules> rules;
-    if (doc) rules = LevelRules::FromJson(*doc, why);
-    if (rules) {
-        LevelRules::Install(std::move(*rules));
-        return true;
-    }
+    if (LoadLevelRules(why)) return true;
     engine::log::error(std::string(LevelRules::kResource) + ": " + why);
     summary.exitCode = 3;
     return false;
@@ -270,7 +273,7 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
     std::unique_ptr<engine::DataFolderLock> lock = engine::MakeDataFolderLock();
     engine::PrefStore store;
     if (!SetUpGame(cl, programDir, *lock, store, err, summary)) return summary;
-    if (!LoadLevelRules(summary) || !LoadLaunchScene(summary)) return summary;
+    if (!ReadLevelRules(summary) || !LoadLaunchScene(summary)) return summary;
 
     // 4. The inputs: the script's steps, scripted drags, autoplay.
     engine::Application app;

@@ -43,6 +43,10 @@ struct RunHooks {
 RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::ostream& out, std::ostream& err,
                    const RunHooks& hooks = {});
 
+/// Reads the table of every level's rules from the built-in resources and installs it for the
+/// run; false, with the reason, when it cannot be read.
+bool LoadLevelRules(std::string& why);
+
 /// Puts every static of the engine and the game back to a fresh process's state.
 void ResetGameState();
 

@@ -10,12 +10,17 @@
 #include "app/WindowRun.h"
 #include "engine/audio/Audio.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "prefs") {
         // The command reports store problems itself, once; the log would say them again.
         engine::log::setQuiet(true);
+        // Which levels the game plays is the rules table's to say (without it, only 1 and up).
+        engine::Resources::setRoot(ProgramDir() + "/Resources");
+        std::string why;
+        LoadLevelRules(why);
         return RunPrefsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     }
 
