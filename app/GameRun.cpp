@@ -8,6 +8,7 @@
 
 #include "app/Autoplay.h"
 #include "app/GameRegistry.h"
+#include "app/OutputPaths.h"
 #include "app/ScriptedDrag.h"
 #include "app/Taps.h"
 #include "characters/BaseAI.h"
@@ -59,6 +60,22 @@ std::string ProgramDir() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string(".") : exe.parent_path().string();
+}
+
+std::string OutputClash(const CommandLine& cl, const std::string& programDir) {
+    RunInputs in;
+    in.store = engine::prefStorePath(cl.dataDir.value_or(engine::DefaultDataDir(kDataFolderName)));
+    in.script = cl.script;
+    in.contentDir = cl.contentDir.value_or(programDir);
+    in.kitSettings = cl.kitSettings.value_or(in.contentDir + "/" + engine::KitSettings::kFileName);
+    const std::pair<const std::optional<std::string>*, const char*> outputs[] = {{&cl.events, "the event log"},
+                                                                                 {&cl.screenshot, "the screenshot"}};
+    for (const auto& [output, what] : outputs) {
+        if (!*output || (output == &cl.events && **output == "-")) continue;
+        if (std::string clash = OutputClash(**output, in); !clash.empty())
+            return "cannot write " + std::string(what) + " " + **output + ": " + clash;
+    }
+    return {};
 }
 
 bool LoadLevelRules(std::string& why) {
@@ -128,6 +145,7 @@ bool LoadScript(const CommandLine& cl, std::ostream& err, RunSummary& summary,
         return false;
     }
     script = std::make_unique<engine::InputScript>(std::move(*loaded));
+    for (const std::string& w : script->warnings()) err << "input script " << *cl.script << ": warning: " << w << "\n";
     return true;
 }
 
@@ -265,7 +283,13 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
     // 1. A fresh run: every piece of the last one's state goes.
     ResetGameState();
     engine::log::setVerbose(cl.verbose);
-    // 2. What the command line reads before the game starts: the event log and the input script.
+    // 2. What the command line reads before the game starts: the event log and the input script,
+    // once no output lands on an input.
+    if (std::string clash = OutputClash(cl, programDir); !clash.empty()) {
+        err << clash << "\n";
+        summary.exitCode = 2;
+        return summary;
+    }
     if (!OpenEventLog(cl, out, err, summary)) return summary;
     std::unique_ptr<engine::InputScript> script;
     if (!LoadScript(cl, err, summary, script)) return summary;

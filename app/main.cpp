@@ -35,6 +35,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     for (const std::string& w : cl->warnings) std::cerr << "snakehide: warning: " << w << "\n";
+    // Before a window opens: an output that would overwrite an input ends the run here.
+    if (std::string clash = OutputClash(*cl, ProgramDir()); !clash.empty()) {
+        std::cerr << clash << "\n";
+        return 2;
+    }
     // One run a process: its end does not wait for the sound device to wind down.
     engine::Audio::get().leaveDeviceToExit();
     if (!cl->headless) {
