@@ -3,13 +3,21 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <type_traits>
+
+#include "engine/math/FloatText.h"
 
 namespace {
 
 template <class N>
 bool parseNumber(const std::string& text, N& out) {
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && p == text.data() + text.size() && !text.empty();
+    const char* end = text.data() + text.size();
+    if constexpr (std::is_floating_point_v<N>) {
+        return !text.empty() && engine::readFloat(text.data(), end, out) == end;
+    } else {
+        auto [p, ec] = std::from_chars(text.data(), end, out);
+        return ec == std::errc() && p == end && !text.empty();
+    }
 }
 
 /// The option being read and the words after it.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/CommandLine.h"
+#include "engine/math/FloatText.h"
 #include "engine/prefs/DataFolderLock.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
@@ -35,8 +36,8 @@ std::optional<int> parseInt(std::string_view text) {
 
 std::optional<float> parseFloat(std::string_view text) {
     float value = 0.0f;
-    auto res = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || res.ec != std::errc() || res.ptr != text.data() + text.size() || !std::isfinite(value)) {
+    const char* end = engine::readFloat(text.data(), text.data() + text.size(), value);
+    if (text.empty() || end != text.data() + text.size() || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;

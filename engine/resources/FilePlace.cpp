@@ -25,7 +25,8 @@ bool identity(const fs::path& p, struct stat& st) { return ::stat(p.c_str(), &st
 
 bool IsSameFile(const std::string& a, const std::string& b) {
     if (a.empty() || b.empty()) return false;
-    struct stat sa{}, sb{};
+    struct stat sa {
+    }, sb{};
     const fs::path ra = resolved(a), rb = resolved(b);
     if (identity(ra, sa) && identity(rb, sb)) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     return ra == rb;
@@ -34,11 +35,11 @@ bool IsSameFile(const std::string& a, const std::string& b) {
 bool IsInsideFolder(const std::string& path, const std::string& folder) {
     if (path.empty() || folder.empty()) return false;
     const fs::path rf = resolved(folder);
-    struct stat sf{};
+    struct stat sf {};
     const bool folderThere = identity(rf, sf);
     // Up from the path through every folder that holds it: one of them is the folder itself.
     for (fs::path p = resolved(path);; p = p.parent_path()) {
-        struct stat sp{};
+        struct stat sp {};
         if (folderThere && identity(p, sp) && sp.st_dev == sf.st_dev && sp.st_ino == sf.st_ino) return true;
         if (!folderThere && p == rf) return true;
         if (p == p.parent_path() || p.empty()) return false;
