@@ -86,8 +86,13 @@ public:
     const LevelRule& Of(int level) const;
     /// The level has rules of its own (a saved level the game can play, besides the loop's).
     bool Has(int level) const;
+    /// A level the game plays: one of the table's, or any number from 1 up (the loop's).
+    bool IsPlayable(int level) const { return level >= 1 || Has(level); }
     /// The level after `level`, stopping at the largest number.
     int Next(int level) const;
+    /// The level whose next is `level` (11 gives the extra level -10, and -10 gives 10); none
+    /// for the first level.
+    std::optional<int> Previous(int level) const;
     /// From this level number on the game loops: one past the highest level.
     int LoopStart() const { return m_loopStart; }
     bool IsLoopLevel(int level) const { return level >= m_loopStart; }

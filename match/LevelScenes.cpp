@@ -12,6 +12,8 @@
 #include "match/GameManager.h"
 #include "match/RunContext.h"
 
+bool LevelScenes::IsPlayable(int level) { return RunContext::Current().rules.IsPlayable(level); }
+
 bool LevelScenes::IsLoopLevel() {
     return RunContext::Current().rules.IsLoopLevel(RunContext::Current().level().Value());
 }

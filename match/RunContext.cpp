@@ -22,7 +22,7 @@ struct Fallback {
 // A saved value the game cannot play (a damaged store, a tester's typo) plays the nearest one
 // that it can; the store keeps what it had until the game writes the next level.
 int PlayableLevel(const LevelRules& rules, int saved) {
-    if (saved >= 1 || rules.Has(saved)) return saved;
+    if (rules.IsPlayable(saved)) return saved;
     engine::log::warning("saved level " + std::to_string(saved) + " is no level the game plays; level 1 plays");
     return 1;
 }

@@ -49,9 +49,13 @@ public:
     void run(uint64_t frame, double time, const Handlers& handlers);
     bool finished() const { return m_next >= m_steps.size(); }
     const std::vector<Step>& steps() const { return m_steps; }
+    /// What the script holds that does nothing: a key no step knows, once for each such key
+    /// ("step 3: \"jump\" is no key of a step; ignored").
+    const std::vector<std::string>& warnings() const { return m_warnings; }
 
 private:
     std::vector<Step> m_steps;
+    std::vector<std::string> m_warnings;
     size_t m_next = 0;
 };
 
