@@ -30,12 +30,12 @@ def sizes():
     print(f"web: content {data / MB:.2f} MB (budget 5 MB); loader script {js / 1024:.0f} KB")
 
 
-def play(loads=3, frames=600):
+def play(ratio, loads=3, frames=600):
     bt.BIN = BIN
     bt.OUT = tempfile.mkdtemp(prefix="snakehide-web-bench-")  # the browsers' logs
     firsts = []
     for i in range(loads):
-        s = bt.Session(f"bench-{i}")
+        s = bt.Session(f"bench-{i}", ratio=ratio)
         try:
             b = s.load("--events - --verbose --seed 3")
             firsts.append(bt.first_frame_seconds(b))
@@ -59,6 +59,7 @@ def play(loads=3, frames=600):
             js = b.call("Runtime.getHeapUsage")["usedSize"]
             b.call("Performance.enable")
             metrics = {m["name"]: m["value"] for m in b.call("Performance.getMetrics").get("metrics", [])}
+            print(f"web: at 390 x 844, ratio {ratio} ({390 * ratio} x {844 * ratio} pixels):")
             print(f"web: page load to the level's first frame: median {statistics.median(firsts):.3f} s "
                   f"over {loads} loads ({', '.join(f'{x:.3f}' for x in firsts)})")
             print(f"web: frame time in play over {len(times)} frames: median {statistics.median(times):.2f} ms, "
@@ -90,5 +91,6 @@ def desktop():
 
 if __name__ == "__main__":
     sizes()
-    play()
+    play(3)
+    play(1, loads=1)
     desktop()
