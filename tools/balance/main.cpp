@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BalanceStats.h"
+#include "engine/resources/FilePlace.h"
 
 namespace fs = std::filesystem;
 
@@ -29,9 +30,10 @@ struct Job {
     fs::path dir;
 };
 
+constexpr const char* kUsage = "usage: balance --levels A-B --runs N --out DIR [--jobs J]\n";
+
 int usage(const std::string& why) {
-    std::cerr << "balance: " << why << "\n"
-              << "usage: balance --levels A-B --runs N --out DIR [--jobs J]\n";
+    std::cerr << "balance: " << why << "\n" << kUsage;
     return 2;
 }
 
@@ -98,6 +100,12 @@ int main(int argc, char** argv) {
     long jobs = std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN));
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << "Self-plays the levels' matches of each side and A/B group and writes balance.csv,\n"
+                         "winrates.svg and lengths.svg into DIR.\n"
+                      << kUsage;
+            return 0;
+        }
         if (i + 1 >= argc) return usage(a + " needs a value");
         const std::string v = argv[++i];
         if (a == "--levels") {
@@ -117,6 +125,9 @@ int main(int argc, char** argv) {
     if (runs < 1 || runs > 100000) return usage("--runs expects a number of matches of at least 1");
     if (jobs < 1 || jobs > 256) return usage("--jobs expects 1 to 256 processes");
     if (outText.empty()) return usage("--out needs a folder");
+    // The tables never land among the game's content beside the binaries.
+    if (engine::IsInsideFolder(outText, programDir().string()))
+        return usage("cannot write into " + outText + ": it lies inside the content folder " + programDir().string());
     const fs::path out(outText);
     std::error_code ec;
     fs::create_directories(out, ec);
@@ -124,8 +135,8 @@ int main(int argc, char** argv) {
     const std::string game = (programDir() / "snakehide").string();
     if (::access(game.c_str(), X_OK) != 0) return usage("no game beside balance: " + game);
 
-    char pattern[] = "/tmp/sh-balance-XXXXXX";
-    if (!::mkdtemp(pattern)) return usage("cannot make a temporary folder");
+    std::string pattern = (fs::temp_directory_path(ec) / "sh-balance-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return usage("cannot make a temporary folder");
     const fs::path work(pattern);
 
     std::vector<Job> queue;
