@@ -11,7 +11,7 @@ bool parseNumber(const std::string& text, N& out) {
 }
 constexpr std::string_view kOptions[] = {
     "--headless",         "--data-dir",        "--content",    "--seed",          "--frames",       "--until-result",
-    "--levels",           "--autoplay",        "--side",       "--script",        "--events",       "--remote",
+    "--levels",           "--autoplay",        "--player-model", "--side",       "--script",        "--events",       "--remote",
     "--screenshot",       "--at-frame",        "--fixed-step", "--verbose",       "--kit-settings", "--ad-video",
     "--ad-video-seconds", "--ad-interstitial", "--ad-banner",  "--consent-rules", "--help"};
 
@@ -60,6 +60,8 @@ const char* CommandLine::help_text() {
            "  --until-result          run until the first result\n"
            "  --levels N              run until the level number has moved on N times (N >= 1)\n"
            "  --autoplay              tap the screens through and play the player's side\n"
+           "  --player-model MODEL    with --autoplay, who plays: brain (the side's computer brain, default),\n"
+           "                          hider or dodger (a snake), person (a child steered as a person does)\n"
            "  --side child|snake      the side to pick where a choice is offered\n"
            "  --script FILE           timed inputs (a JSON list of steps; see README)\n"
            "  --events FILE|-         the event log as JSON Lines (- for standard output)\n"
@@ -81,8 +83,8 @@ const char* CommandLine::help_text() {
 
 const char* CommandLine::usage() {
     return "usage: snakehide [--headless] [--data-dir DIR] [--content DIR] [--seed N]\n"
-           "                 [--frames N | --until-result | --levels N] [--autoplay] [--side child|snake]\n"
-           "                 [--script FILE] [--events FILE|-] [--remote KEY=VALUE]...\n"
+           "                 [--frames N | --until-result | --levels N] [--autoplay] [--player-model MODEL]\n"
+           "                 [--side child|snake] [--script FILE] [--events FILE|-] [--remote KEY=VALUE]...\n"
            "                 [--screenshot FILE --at-frame N] [--fixed-step] [--verbose]\n"
            "                 [--kit-settings FILE] [--ad-video ready|not-ready|fail|no-reward]\n"
            "                 [--ad-video-seconds S] [--ad-interstitial ready|not-ready|fail]\n"
@@ -157,6 +159,15 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             cl.autoplay = true;
         } else if (a == "--verbose") {
             cl.verbose = true;
+        } else if (a == "--player-model") {
+            const std::string* v = value("brain, hider, dodger or person");
+            if (!v) return std::nullopt;
+            auto m = PlayerModels::FromName(*v);
+            if (!m) {
+                error = "--player-model expects brain, hider, dodger or person, got '" + *v + "'";
+                return std::nullopt;
+            }
+            cl.playerModel = *m;
         } else if (a == "--side") {
             const std::string* v = value("child or snake");
             if (!v) return std::nullopt;
@@ -227,6 +238,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     }
     if (cl.headless && cl.screenshot)
         cl.warnings.emplace_back("--screenshot does nothing with --headless: screenshots are taken in a window");
+    if (cl.playerModel != PlayerModel::Brain && !cl.autoplay)
+        cl.warnings.emplace_back("--player-model does nothing without --autoplay: a person plays");
     if (cl.headless && cl.fixedStep)
         cl.warnings.emplace_back("--fixed-step does nothing with --headless: headless frames are always fixed");
     return cl;

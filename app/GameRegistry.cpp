@@ -8,6 +8,9 @@
 #include "characters/CanBreakObject.h"
 #include "characters/CharacterPorts.h"
 #include "characters/ChildAI.h"
+#include "characters/DodgingSnakeAI.h"
+#include "characters/PersonChildAI.h"
+#include "characters/WaitingSnakeAI.h"
 #include "characters/ChildControl.h"
 #include "characters/CreateBuffPoint.h"
 #include "characters/FieldOfView.h"
@@ -140,6 +143,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<LocalNavMeshBuilder>("LocalNavMeshBuilder");
     registry.add<ChildAI>("ChildAI");
     registry.add<SnackAI>("SnackAI");
+    registry.add<WaitingSnakeAI>("WaitingSnakeAI");
+    registry.add<DodgingSnakeAI>("DodgingSnakeAI");
+    registry.add<PersonChildAI>("PersonChildAI");
     registry.add<TestAISpeed>("TestAISpeed");
     registry.add<FllowObject>("FllowObject");
     registry.add<CameraSetting>("CameraSetting");

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "app/Autoplay.h"
+#include "characters/PlayerModel.h"
 #include "app/GameRegistry.h"
 #include "app/ScriptedDrag.h"
 #include "app/Taps.h"
@@ -251,6 +252,7 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
     // the worker, and the frame goes on meanwhile.
     engine::NavWorld::get().setSynchronous(cl.headless || cl.fixedStep);
     BaseAI::DrivePlayer() = cl.autoplay;
+    PlayerModels::Current() = cl.playerModel;
     if (cl.side) SetLocalPlayer::PreferredSide() = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;
     bool backQuits = false;
     app.addPhaseStep(engine::Application::Phase::Input, [&] {

@@ -2,8 +2,10 @@
 
 #include "characters/BaseControl.h"
 #include "characters/MatchContext.h"
+#include "characters/MovementComponent.h"
 #include "core/RunState.h"
 #include "engine/math/Random.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -27,6 +29,13 @@ void BaseAI::update() {
     if (!_tree || !m_control) return;
     if (m_control->IsLocalPlayer.Value() && !DrivePlayer()) return;
     _tree->tick(engine::Time::deltaTime());
+}
+
+void BaseAI::RunAtJoystickSpeed() {
+    engine::NavMeshAgent* a = m_control ? m_control->agent() : nullptr;
+    if (!a) return;
+    const float move = m_control->moveComp() ? m_control->moveComp()->MovementSpeed : 1.0f;
+    a->setSpeed(BaseControl::baseSpeed * m_control->FatRace * move);
 }
 
 Status BaseAI::IsGameOver() {

@@ -4,6 +4,7 @@
 
 #include "characters/BaseAI.h"
 #include "characters/BaseControl.h"
+#include "characters/PlayerModel.h"
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
 #include "core/RunState.h"
@@ -241,8 +242,10 @@ void GameManager::GameStart() {
     for (BaseControl* c : SnackList()) {
         // With autoplay the player's character gets the brain of its side too.
         if (c->IsLocalPlayer.Value() && !BaseAI::DrivePlayer()) continue;
-        // Brains join the characters once their types exist.
-        const char* brain = c->IsSnack() ? "SnackAI" : "ChildAI";
+        // Brains join the characters once their types exist; the player's own is the run's
+        // model of a player.
+        std::string brain = c->IsSnack() ? "SnackAI" : "ChildAI";
+        if (c->IsLocalPlayer.Value()) brain = PlayerModels::BrainFor(c->Side());
         if (!registry.has(brain)) continue;
         engine::Component* added = c->gameObject().addComponent(registry.create(brain));
         if (!c->IsSnack())

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "BalanceStats.h"
+#include "MatchRunner.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ TEST(Balance, CellsCountWinsAndLengthsPerLevelSideAndGroup) {
     };
     const auto cells = balance::gather(matches, {1, 2, 3});
     ASSERT_EQ(cells.size(), 3u) << "no cell for what was not played";
+    EXPECT_EQ(cells[1].model, "brain");
     EXPECT_EQ(cells[0].level, 1) << "in play order";
     const balance::Cell& c = cells[1];
     EXPECT_EQ(c.side, "child");
@@ -73,12 +75,16 @@ TEST(Balance, CellsCountWinsAndLengthsPerLevelSideAndGroup) {
     std::getline(lines, head);
     std::getline(lines, first);
     std::getline(lines, second);
-    EXPECT_EQ(head, "level,side,group,runs,wins,win_rate,band_low,band_high,in_band,mean_seconds,median_seconds");
-    EXPECT_EQ(second, "3,child,a,4,3,0.750,0.45,0.75,yes,25.00,25.00") << "the band's edge is in it";
+    EXPECT_EQ(head,
+              "model,level,side,group,runs,wins,win_rate,win_rate_se,band_low,band_high,in_band,mean_seconds,median_"
+              "seconds,seed");
+    // The standard error of 3 wins in 4: sqrt(0.75 * 0.25 / 4) = 0.2165.
+    EXPECT_EQ(second, "brain,3,child,a,4,3,0.750,0.217,0.45,0.75,yes,25.00,25.00,1") << "the band's edge is in it";
+    EXPECT_EQ(first, "brain,1,child,a,1,1,1.000,0.000,0.75,0.95,no,3.00,3.00,1") << "a tutorial's own band";
 
     for (auto write : {&balance::writeWinRateSvg, &balance::writeLengthSvg}) {
         std::ostringstream svg;
-        write(cells, {1, 2, 3}, svg);
+        write(cells, {1, 2, 3}, svg, 1);
         const std::string s = svg.str();
         EXPECT_EQ(s.rfind("<svg ", 0), 0u);
         EXPECT_NE(s.find("</svg>\n"), std::string::npos);
@@ -88,6 +94,69 @@ TEST(Balance, CellsCountWinsAndLengthsPerLevelSideAndGroup) {
         EXPECT_EQ(paths, 2u);
         EXPECT_EQ(s.find("nan"), std::string::npos);
     }
+}
+
+TEST(Balance, EachModelHasItsOwnCellsAndItsOwnPanel) {
+    const std::vector<Match> matches = {
+        {4, "snake", "a", true, 20, "hider"}, {4, "snake", "a", false, 9, "hider"},  {4, "snake", "a", true, 20, "brain"},
+        {4, "child", "a", true, 12, "brain"}, {4, "child", "b", false, 30, "person"},
+    };
+    const auto cells = balance::gather(matches, {4}, {"brain", "hider", "person"});
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_EQ(cells[0].model, "brain") << "models in the order asked";
+    EXPECT_EQ(cells[2].model, "hider");
+    EXPECT_EQ(cells[2].runs, 2);
+    EXPECT_DOUBLE_EQ(cells[2].winRate(), 0.5);
+    EXPECT_EQ(cells[3].model, "person");
+    std::ostringstream svg;
+    balance::writeWinRateSvg(cells, {4}, svg, 77);
+    const std::string s = svg.str();
+    for (const char* m : {"brain", "hider", "person"})
+        EXPECT_NE(s.find(std::string("played by ") + m + " (seed 77"), std::string::npos) << m;
+    EXPECT_NE(s.find("height=\"1260\""), std::string::npos) << "three panels";
+}
+
+TEST(Balance, ModelsAreReadAsAListAndPlayOnlyTheirSide) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> models;  // empty: refused
+    };
+    const Case cases[] = {{"brain", {"brain"}},
+                          {"hider,person", {"hider", "person"}},
+                          {"brain,brain", {}},
+                          {"brain,", {}},
+                          {"robot", {}},
+                          {"", {}}};
+    for (const Case& c : cases) {
+        auto got = balance::parseModels(c.text);
+        if (c.models.empty()) {
+            EXPECT_FALSE(got) << c.text;
+        } else {
+            ASSERT_TRUE(got) << c.text;
+            EXPECT_EQ(*got, c.models) << c.text;
+        }
+    }
+    // Level 1 plays the child only, 2 and the extra level the snake only, 3 on both sides; a
+    // model of one side plays only that side, in both groups.
+    auto count = [](const std::vector<balance::Job>& jobs, const char* model, int level, const char* side) {
+        int n = 0;
+        for (const auto& j : jobs)
+            if (j.model == model && j.level == level && (j.side == side || (j.side.empty() && *side == '-'))) ++n;
+        return n;
+    };
+    const auto jobs = balance::jobsFor({1, 2, 3, -10}, {"brain", "hider", "person"}, 2);
+    EXPECT_EQ(count(jobs, "brain", 1, "-"), 4);
+    EXPECT_EQ(count(jobs, "brain", 3, "child") + count(jobs, "brain", 3, "snake"), 8);
+    EXPECT_EQ(count(jobs, "hider", 1, "-"), 0);
+    EXPECT_EQ(count(jobs, "hider", 2, "-"), 4);
+    EXPECT_EQ(count(jobs, "hider", -10, "-"), 4);
+    EXPECT_EQ(count(jobs, "hider", 3, "child"), 0);
+    EXPECT_EQ(count(jobs, "person", 3, "child"), 4);
+    EXPECT_EQ(count(jobs, "person", 2, "-"), 0);
+    // A model plays the same matches as another: the seed depends on level, group and run only.
+    balance::Job a{5, "child", "b", 3, "brain"}, b{5, "snake", "b", 3, "person"};
+    EXPECT_EQ(balance::seedOf(a, 1), balance::seedOf(b, 1));
+    EXPECT_NE(balance::seedOf(a, 1), balance::seedOf(a, 2));
 }
 
 }  // namespace
