@@ -25,6 +25,7 @@
 #include "engine/nav/NavWorld.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/DynamicMesh.h"
 #include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -251,6 +252,7 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
     // rebuild is finished before the next frame, so runs repeat; a person's window rebuilds on
     // the worker, and the frame goes on meanwhile.
     engine::NavWorld::get().setSynchronous(cl.headless || cl.fixedStep);
+    engine::DynamicMesh::setDrawn(!cl.headless);
     BaseAI::DrivePlayer() = cl.autoplay;
     PlayerModels::Current() = cl.playerModel;
     if (cl.side) SetLocalPlayer::PreferredSide() = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;

@@ -8,6 +8,7 @@
 #include "app/GameRun.h"
 #include "app/PrefsCommand.h"
 #include "app/WindowRun.h"
+#include "engine/audio/Audio.h"
 #include "engine/log/Log.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     for (const std::string& w : cl->warnings) std::cerr << "snakehide: warning: " << w << "\n";
+    // One run a process: its end does not wait for the sound device to wind down.
+    engine::Audio::get().leaveDeviceToExit();
     if (!cl->headless) {
         RunSummary w = RunWindowed(*cl, ProgramDir(), std::cout, std::cerr);
         // Scenes go while every registry their objects leave is still there.

@@ -10,18 +10,30 @@
 #include <string>
 #include <vector>
 
+#include "characters/LocalNavMeshBuilder.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 
 namespace {
+
 using engine::NavAreaBox;
 using engine::NavBuildInput;
 using engine::NavSourceBox;
 using engine::NavWorld;
 using engine::Quat;
 using engine::Vec3;
+
+/// The area id under the pieces.
+constexpr int kUnderside = 3;
+
+/// The navigation as the game sets it up.
+NavWorld& Nav() {
+    NavWorld& nav = NavWorld::get();
+    nav.configure(LocalNavMeshBuilder::Settings());
+    return nav;
+}
 using Clock = std::chrono::steady_clock;
 
 NavSourceBox Box(Vec3 c, Vec3 half, float yaw = 0) { return {c, half, Quat::yaw(yaw)}; }
@@ -42,7 +54,7 @@ Piece OnLegs(Vec3 c, float hx, float hz, float topY, float yaw) {
             p.boxes.push_back(
                 Box({c.x + off.x, (topY - 0.05f) * 0.5f, c.z + off.z}, {0.025f, (topY - 0.05f) * 0.5f, 0.025f}, yaw));
         }
-    p.area = {{c.x, topY * 0.5f, c.z}, {hx, topY * 0.5f, hz}, q, engine::nav::kAreaChargeable};
+    p.area = {{c.x, topY * 0.5f, c.z}, {hx, topY * 0.5f, hz}, q, kUnderside};
     return p;
 }
 
@@ -54,7 +66,7 @@ Piece Sofa(Vec3 c, float yaw) {
     const Vec3 back = q.rotate({0, 0, -0.3f});
     p.boxes.push_back(Box({c.x + back.x, 0.6f, c.z + back.z}, {0.9f, 0.4f, 0.1f}, yaw));
     const Vec3 front = q.rotate({0, 0, 0.7f});
-    p.area = {{c.x + front.x, 0.25f, c.z + front.z}, {0.9f, 0.25f, 0.3f}, q, engine::nav::kAreaChargeable};
+    p.area = {{c.x + front.x, 0.25f, c.z + front.z}, {0.9f, 0.25f, 0.3f}, q, kUnderside};
     return p;
 }
 
@@ -63,7 +75,7 @@ Piece Cupboard(Vec3 c, float yaw) {
     p.boxes.push_back(Box({c.x, 0.9f, c.z}, {0.5f, 0.9f, 0.3f}, yaw));
     const Quat q = Quat::yaw(yaw);
     const Vec3 front = q.rotate({0, 0, 0.6f});
-    p.area = {{c.x + front.x, 0.25f, c.z + front.z}, {0.5f, 0.25f, 0.3f}, q, engine::nav::kAreaChargeable};
+    p.area = {{c.x + front.x, 0.25f, c.z + front.z}, {0.5f, 0.25f, 0.3f}, q, kUnderside};
     return p;
 }
 
@@ -101,7 +113,7 @@ NavBuildInput Room(int without) {
 }
 
 void BM_FullBuild(benchmark::State& state) {
-    auto& nav = NavWorld::get();
+    auto& nav = Nav();
     nav.reset();
     const NavBuildInput room = Room(-1);
     for (auto _ : state) {
@@ -117,7 +129,7 @@ BENCHMARK(BM_FullBuild)->Unit(benchmark::kMillisecond);
 /// build_ms: the worker's build; swap_ms: putting it in place on the main thread. Timed by the
 /// clock, not the main thread's CPU time: the main thread mostly waits for the worker.
 void BM_RebuildAfterFlip(benchmark::State& state) {
-    auto& nav = NavWorld::get();
+    auto& nav = Nav();
     nav.reset();
     nav.setSynchronous(false);
     const int piece = static_cast<int>(state.range(0));
@@ -148,7 +160,7 @@ BENCHMARK(BM_RebuildAfterFlip)->Arg(3)->Arg(4)->Arg(8)->UseRealTime()->Unit(benc
 
 /// One 1/60 s NavWorld::update (crowd step and transform write-back) with N walking agents.
 void BM_CrowdUpdate(benchmark::State& state) {
-    auto& nav = NavWorld::get();
+    auto& nav = Nav();
     auto& scenes = engine::SceneManager::get();
     scenes.reset();
     nav.reset();

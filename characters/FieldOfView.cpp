@@ -70,7 +70,10 @@ void FieldOfView::update() {
     m_untilLook -= engine::Time::deltaTime();
 }
 
-void FieldOfView::lateUpdate() { DrawFieldOfView(); }
+void FieldOfView::lateUpdate() {
+    // The cone is only seen: a run that draws nothing does not build it.
+    if (engine::DynamicMesh::drawn()) DrawFieldOfView();
+}
 
 Vec3 FieldOfView::DirFromAngle(float angleInDegrees, bool IsAngleGlobal) const {
     if (!IsAngleGlobal) angleInDegrees += Heading();

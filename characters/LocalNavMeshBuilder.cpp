@@ -22,7 +22,21 @@ void LocalNavMeshBuilder::Look(std::vector<Seen>& out) const {
         out.push_back({v, v->transform().worldVersion(), v->center, v->size, v->area});
 }
 
+engine::NavSettings LocalNavMeshBuilder::Settings() {
+    engine::NavSettings s;
+    // Snakes and children alike: they pass under 0.7 m table tops.
+    s.agent.radius = 0.25f;
+    s.agent.height = 0.5f;
+    s.agent.climb = 0.2f;
+    // Behind a running snake a chaser plans about every third frame, and the matches play as
+    // they did when it planned every frame (half a metre made the children's side win clearly
+    // more often in self-play).
+    s.replanDistance = 0.15f;
+    return s;
+}
+
 void LocalNavMeshBuilder::onEnable() {
+    engine::NavWorld::get().configure(Settings());
     Gather(m_built);
     Look(m_seen);
     engine::NavWorld::get().buildNow(m_built);

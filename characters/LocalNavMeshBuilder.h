@@ -19,6 +19,9 @@ public:
 
     /// The current sources within the builder's box.
     void Gather(engine::NavBuildInput& out) const;
+    /// What the characters' walkable mesh is built for, given to the navigation before the
+    /// first build.
+    static engine::NavSettings Settings();
 
     static void describeFields(engine::Fields<LocalNavMeshBuilder>& f) {
         f.add("IsAsync", &LocalNavMeshBuilder::IsAsync).add("m_Size", &LocalNavMeshBuilder::m_Size);

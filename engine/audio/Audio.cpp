@@ -86,6 +86,7 @@ bool Audio::open(bool headless) {
 
 bool Audio::openFirstOf(std::initializer_list<const char*> drivers) {
     if (m_open) return true;
+    if (m_deviceLeft) return false;
     std::string why;
     bool ok = false;
     for (const char* d : drivers) {
@@ -118,13 +119,17 @@ void Audio::onMixed(void* self, unsigned char*, int) {
 
 void Audio::close() {
     if (m_open) {
+        // Halting takes the mixer's lock: no channel holds a chunk after it.
         Mix_HaltChannel(-1);
         Mix_SetPostMix(nullptr, nullptr);
         for (auto& [clip, chunk] : m_chunks) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
-        Mix_CloseAudio();
+        if (m_leaveDevice)
+            m_deviceLeft = true;
+        else
+            Mix_CloseAudio();
     }
     m_chunks.clear();
-    if (m_subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (m_subsystem && !m_deviceLeft) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     m_subsystem = false;
     m_open = false;

@@ -38,6 +38,11 @@ public:
     bool openFirstOf(std::initializer_list<const char*> drivers);
     /// Stops every sound and closes the mixer; the clips' mixer copies go with it.
     void close();
+    /// The process is about to end: from now on close() stops every sound and frees the clips'
+    /// mixer copies but leaves the device to the process's exit, mixing silence. Closing it would
+    /// wait for the mixer's thread to wake from its last sleep (tens of milliseconds at the end of
+    /// every run). Once the mixer has been left so, this process opens no mixer again.
+    void leaveDeviceToExit() { m_leaveDevice = true; }
     bool isOpen() const { return m_open; }
     /// The SDL driver in use ("dummy", "pulseaudio", ...); empty while closed.
     const std::string& driver() const { return m_driver; }
@@ -71,6 +76,8 @@ private:
 
     bool m_open = false;
     bool m_subsystem = false;
+    bool m_leaveDevice = false;  ///< close() leaves the device open (leaveDeviceToExit)
+    bool m_deviceLeft = false;   ///< it has: open() refuses
     std::string m_driver;
     std::unordered_map<const AudioClip*, void*> m_chunks;  ///< Mix_Chunk*, freed by close/forget
     std::vector<uint32_t> m_serials = std::vector<uint32_t>(kChannels, 0);

@@ -62,10 +62,15 @@ struct AreaIds : dtTileCacheMeshProcess {
     }
 };
 
-bool makeGrid(const NavBuildInput& in, Grid& g, std::string& error) {
+bool makeGrid(const NavBuildInput& in, const NavAgentType& agent, Grid& g, std::string& error) {
     const Vec3 c = in.boundsCenter, s = in.boundsSize;
     if (!(s.x > 0 && s.y > 0 && s.z > 0) || !std::isfinite(s.x + s.y + s.z + c.x + c.y + c.z))
         return error = "the bounds are empty or not finite", false;
+    if (!(agent.radius > 0 && agent.height > 0 && agent.climb >= 0) ||
+        !std::isfinite(agent.radius + agent.height + agent.climb))
+        return error = "the agent type is not a size", false;
+    g.agent = agent;
+    g.cells = AgentCells::of(agent);
     g.tileWorld = nav::kTileCells * kCs;
     g.orig[0] = std::floor((c.x - s.x * 0.5f) / g.tileWorld) * g.tileWorld;
     g.orig[1] = std::floor((c.y - s.y * 0.5f) / kCh) * kCh;
@@ -73,7 +78,7 @@ bool makeGrid(const NavBuildInput& in, Grid& g, std::string& error) {
     g.maxY = c.y + s.y * 0.5f;
     g.tilesX = std::max(1, static_cast<int>(std::ceil((c.x + s.x * 0.5f - g.orig[0]) / g.tileWorld)));
     g.tilesZ = std::max(1, static_cast<int>(std::ceil((c.z + s.z * 0.5f - g.orig[2]) / g.tileWorld)));
-    if ((g.maxY - g.orig[1]) / kCh > RC_SPAN_MAX_HEIGHT - 2 * walkableHeightCells())
+    if ((g.maxY - g.orig[1]) / kCh > RC_SPAN_MAX_HEIGHT - 2 * g.cells.height)
         return error = "the bounds are too tall (" + std::to_string(s.y) + " m)", false;
     const double tiles = static_cast<double>(g.tilesX) * g.tilesZ;
     if (tiles * kMaxLayers > (1 << 14))
@@ -110,10 +115,10 @@ struct NavBuilder::Cache {
         tp.ch = kCh;
         tp.width = nav::kTileCells;
         tp.height = nav::kTileCells;
-        tp.walkableHeight = nav::kAgentHeight;
-        tp.walkableRadius = nav::kAgentRadius;
+        tp.walkableHeight = g.agent.height;
+        tp.walkableRadius = g.agent.radius;
         // The tile cache turns this back into cells by truncating: a hair more keeps the count.
-        tp.walkableClimb = (static_cast<float>(walkableClimbCells()) + 0.01f) * kCh;
+        tp.walkableClimb = (static_cast<float>(g.cells.climb) + 0.01f) * kCh;
         tp.maxSimplificationError = kMaxSimplificationError;
         tp.maxTiles = g.tilesX * g.tilesZ * kMaxLayers;
         tp.maxObstacles = 1;
@@ -188,11 +193,11 @@ void NavBuilder::clear() {
     m_cache.reset();
 }
 
-BuildResult NavBuilder::build(const NavBuildInput& input, bool full) {
+BuildResult NavBuilder::build(const NavBuildInput& input, const NavAgentType& agent, bool full) {
     const auto t0 = Clock::now();
     BuildResult r;
     Grid g;
-    if (!makeGrid(input, g, r.error)) return r;
+    if (!makeGrid(input, agent, g, r.error)) return r;
     r.grid = g;
     r.fresh = full || !m_hasGrid || !(g == m_grid);
     if (r.fresh) {
@@ -247,10 +252,11 @@ BuildResult NavBuilder::build(const NavBuildInput& input, bool full) {
     }
     const int nx = std::max(0, tx1 - tx0 + 1), nz = std::max(0, tz1 - tz0 + 1);
     jobs.resize(static_cast<size_t>(nx) * nz);
-    const float pad = tileBorderCells() * kCs;
+    const float pad = static_cast<float>(g.cells.border) * kCs;
     for (int z = 0; z < nz; ++z)
         for (int x = 0; x < nx; ++x) {
             TileJob& j = jobs[x + z * nx];
+            j.agent = g.cells;
             j.tx = tx0 + x, j.tz = tz0 + z;
             j.bmin[0] = g.orig[0] + j.tx * g.tileWorld - pad;
             j.bmin[1] = g.orig[1];

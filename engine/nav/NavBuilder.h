@@ -16,9 +16,19 @@
 
 namespace engine::navdetail {
 
-/// The fixed tile grid a mesh lives on (from the input bounds); each tile holds up to
-/// kMaxLayers floors above one another, each a mesh tile of its own.
+/// The agent in cells: its height (rounded up), climb (rounded down) and radius (rounded up),
+/// and the border round a tile that the tile's heightfield also covers.
+struct AgentCells {
+    int height = 0, climb = 0, radius = 0, border = 0;
+    static AgentCells of(const NavAgentType& agent);
+    friend bool operator==(const AgentCells&, const AgentCells&) = default;
+};
+
+/// The fixed tile grid a mesh lives on (from the input bounds) and the agent it is built for;
+/// each tile holds up to kMaxLayers floors above one another, each a mesh tile of its own.
 struct Grid {
+    NavAgentType agent;
+    AgentCells cells;
     float orig[3] = {0, 0, 0};
     float maxY = 0;
     float tileWorld = 0;
@@ -80,7 +90,7 @@ public:
 
     /// Builds what changed since the last successful build (everything when `full`, or when the
     /// grid changed). After a failure the next build starts afresh.
-    BuildResult build(const NavBuildInput& input, bool full);
+    BuildResult build(const NavBuildInput& input, const NavAgentType& agent, bool full);
     /// Forgets the tiles built (the next build is fresh).
     void clear();
 

@@ -34,7 +34,7 @@ public:
     /// destination is kept and used when the mesh arrives (true). False when the agent is not
     /// enabled or no mesh point is near `p`.
     /// Cheap to call every frame with a target that moves (a chase): the path is planned again
-    /// only when the target has gone more than nav::kReplanDistance from where the last plan
+    /// only when the target has gone more than NavSettings::replanDistance from where the last plan
     /// led; until then the end of the path follows the target along the mesh. An agent that has
     /// arrived stays so while the target stays where it was.
     bool setDestination(const Vec3& p);

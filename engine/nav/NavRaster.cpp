@@ -15,7 +15,7 @@ constexpr float kSlopeDegrees = 45.0f;
 constexpr float kInset = 0.5f * kCs + 1e-3f;
 constexpr float kSliver = 1e-3f;
 // Recast rounds a span's bottom down and its top up to whole cells; a face exactly on a cell
-// boundary would go a cell out from float noise alone (and a bed 0.55 m up would leave 0.5 m
+// boundary would go a cell out from float noise alone (and a top 0.55 m up would leave 0.5 m
 // under it). Up and down the box is drawn in by a hair, a thousandth of a cell.
 constexpr float kHair = 1e-3f * nav::kCellHeight;
 

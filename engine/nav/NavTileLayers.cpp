@@ -16,11 +16,6 @@ constexpr float kCh = nav::kCellHeight;
 // How far below or above a floor cell an area box may end and still mark it.
 constexpr float kAreaTolerance = 2 * kCh;
 
-const int kWalkableHeight = static_cast<int>(std::ceil(nav::kAgentHeight / kCh - 1e-3f));
-const int kWalkableClimb = static_cast<int>(std::floor(nav::kAgentClimb / kCh + 1e-3f));
-const int kWalkableRadius = static_cast<int>(std::ceil(nav::kAgentRadius / kCs - 1e-3f));
-const int kBorder = kWalkableRadius + 3;
-
 struct RcDeleter {
     void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
     void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
@@ -31,27 +26,32 @@ using RcPtr = std::unique_ptr<T, RcDeleter>;
 
 }  // namespace
 
-int walkableHeightCells() { return kWalkableHeight; }
-int walkableClimbCells() { return kWalkableClimb; }
-int tileBorderCells() { return kBorder; }
+AgentCells AgentCells::of(const NavAgentType& agent) {
+    AgentCells c;
+    c.height = static_cast<int>(std::ceil(agent.height / kCh - 1e-3f));
+    c.climb = static_cast<int>(std::floor(agent.climb / kCh + 1e-3f));
+    c.radius = static_cast<int>(std::ceil(agent.radius / kCs - 1e-3f));
+    c.border = c.radius + 3;
+    return c;
+}
 
 bool buildTileLayers(const TileJob& job, const std::vector<PreparedBox>& sources, const std::vector<PreparedBox>& areas,
                      dtTileCacheCompressor& compressor, std::vector<TileData>& out, std::string& error) {
     rcContext ctx(false);
-    const int side = nav::kTileCells + 2 * kBorder;
+    const int side = nav::kTileCells + 2 * job.agent.border;
     RcPtr<rcHeightfield> hf(rcAllocHeightfield());
     if (!hf || !rcCreateHeightfield(&ctx, *hf, side, side, job.bmin, job.bmax, kCs, kCh))
         return error = "out of memory (heightfield)", false;
     // A bottom face with nothing under it (the floor's) is no ceiling for anything: left out.
     float lowest = job.bmax[1];
     for (int i : job.sources) lowest = std::min(lowest, sources[i].bmin[1]);
-    for (int i : job.sources) rasterizeBox(&ctx, *hf, sources[i], kWalkableClimb, sources[i].bmin[1] > lowest + kCh);
-    rcFilterLowHangingWalkableObstacles(&ctx, kWalkableClimb, *hf);
-    rcFilterLedgeSpans(&ctx, kWalkableHeight, kWalkableClimb, *hf);
-    rcFilterWalkableLowHeightSpans(&ctx, kWalkableHeight, *hf);
+    for (int i : job.sources) rasterizeBox(&ctx, *hf, sources[i], job.agent.climb, sources[i].bmin[1] > lowest + kCh);
+    rcFilterLowHangingWalkableObstacles(&ctx, job.agent.climb, *hf);
+    rcFilterLedgeSpans(&ctx, job.agent.height, job.agent.climb, *hf);
+    rcFilterWalkableLowHeightSpans(&ctx, job.agent.height, *hf);
 
     RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, kWalkableHeight, kWalkableClimb, *hf, *chf))
+    if (!chf || !rcBuildCompactHeightfield(&ctx, job.agent.height, job.agent.climb, *hf, *chf))
         return error = "out of memory (compact heightfield)", false;
     hf.reset();
     if (chf->spanCount == 0) return true;
@@ -66,7 +66,7 @@ bool buildTileLayers(const TileJob& job, const std::vector<PreparedBox>& sources
         if (areas[i].area == nav::kAreaNotWalkable)
             markBox(&ctx, *chf, areas[i], areas[i].bmin[1] - kAreaTolerance, areas[i].bmax[1] + kAreaTolerance,
                     RC_NULL_AREA);
-    if (!rcErodeWalkableArea(&ctx, kWalkableRadius, *chf)) return error = "erosion failed", false;
+    if (!rcErodeWalkableArea(&ctx, job.agent.radius, *chf)) return error = "erosion failed", false;
     // In ascending id (the list is sorted so): where boxes overlap the higher id is marked last.
     // The marks go into the layers, so they hold whenever the tile cache builds the tile.
     for (int i : job.areas)
@@ -75,7 +75,7 @@ bool buildTileLayers(const TileJob& job, const std::vector<PreparedBox>& sources
                     static_cast<unsigned char>(areas[i].area));
 
     RcPtr<rcHeightfieldLayerSet> lset(rcAllocHeightfieldLayerSet());
-    if (!lset || !rcBuildHeightfieldLayers(&ctx, *chf, kBorder, kWalkableHeight, *lset))
+    if (!lset || !rcBuildHeightfieldLayers(&ctx, *chf, job.agent.border, job.agent.height, *lset))
         return error = "layers failed", false;
     chf.reset();
     // The lowest floors first (the room's own floor is layer 0); any beyond kMaxLayers are dropped.

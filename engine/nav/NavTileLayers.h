@@ -14,21 +14,16 @@ struct dtTileCacheCompressor;
 
 namespace engine::navdetail {
 
-/// The agent's height (rounded up) and climb (rounded down) in cells of kCellHeight.
-int walkableHeightCells();
-int walkableClimbCells();
 /// Floors above one another in one tile at most (the lowest are kept).
 inline constexpr int kMaxLayers = 4;
 
 /// The boxes reaching one tile's heightfield (the tile and a border round it).
 struct TileJob {
+    AgentCells agent;
     int tx = 0, tz = 0;
     float bmin[3] = {0, 0, 0}, bmax[3] = {0, 0, 0};
     std::vector<int> sources, areas;  ///< indices into the prepared lists; areas in ascending id
 };
-
-/// The border round a tile, in cells, that the tile's heightfield also covers.
-int tileBorderCells();
 
 /// Appends the tile's packed layers to `out` (layer index in TileData::layer(), data for
 /// dtTileCache::addTile). None when nothing is walkable. False with `error` on failure.

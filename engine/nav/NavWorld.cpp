@@ -29,9 +29,10 @@ constexpr int kMaxStraight = 256;
 constexpr unsigned char kAvoidanceType = 2;
 
 /// A build that reports running out of memory as a failed build.
-navdetail::BuildResult safeBuild(navdetail::NavBuilder& builder, const NavBuildInput& input, bool full) {
+navdetail::BuildResult safeBuild(navdetail::NavBuilder& builder, const NavBuildInput& input, const NavAgentType& agent,
+                                 bool full) {
     try {
-        return builder.build(input, full);
+        return builder.build(input, agent, full);
     } catch (const std::exception& e) {
         navdetail::BuildResult r;
         r.error = e.what();
@@ -79,7 +80,7 @@ void NavWorld::Impl::workerLoop() {
         job.reset();
         busy = true;
         lk.unlock();
-        navdetail::BuildResult r = safeBuild(builder, j.input, j.full);
+        navdetail::BuildResult r = safeBuild(builder, j.input, j.agent, j.full);
         r.seq = j.seq;
         lk.lock();
         busy = false;
@@ -374,7 +375,7 @@ bool NavWorld::Impl::followTarget(NavMeshAgent& a, dtPolyRef ref, const float* p
     // Arrived: only the same target keeps it so (one that creeps away is followed once it is
     // a hair off, measured from the arrival).
     if (a.m_arrived) return Vec3::distance(to, a.m_target) <= navdetail::kArriveDistance * 0.5f;
-    if (Vec3::distance(to, a.m_plannedTarget) > nav::kReplanDistance) return false;
+    if (Vec3::distance(to, a.m_plannedTarget) > settings.replanDistance) return false;
     if (navdetail::pendingState(ag->targetState)) return true;  // the plan on its way still holds
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return false;
     // A path that stops short (the target cannot be reached) still leads as near as it can.
@@ -487,7 +488,7 @@ bool NavWorld::buildNow(const NavBuildInput& input) {
     m->builder.clear();
     m->needFresh = false;
     const uint64_t seq = m->nextSeq++;
-    navdetail::BuildResult r = safeBuild(m->builder, input, true);
+    navdetail::BuildResult r = safeBuild(m->builder, input, m->settings.agent, true);
     r.seq = seq;
     m->latestSeq = seq;
     const bool ok = m->apply(r);
@@ -520,7 +521,7 @@ AsyncOp NavWorld::requestRebuild(NavBuildInput input) {
     m->needFresh = false;
     if (m->synchronous) {
         m->waitIdle();
-        navdetail::BuildResult r = safeBuild(m->builder, input, full);
+        navdetail::BuildResult r = safeBuild(m->builder, input, m->settings.agent, full);
         r.seq = seq;
         std::lock_guard lk(m->mutex);
         m->results.push_back(Impl::Done{std::move(r), m->epoch});
@@ -529,12 +530,23 @@ AsyncOp NavWorld::requestRebuild(NavBuildInput input) {
         {
             std::lock_guard lk(m->mutex);
             // A request still waiting is replaced; its operation completes with this one.
-            m->job = Impl::Job{std::move(input), seq, m->epoch, full || (m->job && m->job->full)};
+            m->job = Impl::Job{std::move(input), m->settings.agent, seq, m->epoch, full || (m->job && m->job->full)};
         }
         m->wake.notify_one();
     }
     return op;
 }
+
+void NavWorld::configure(const NavSettings& settings) {
+    // Tiles built for another agent do not fit: the next request builds whole.
+    if (!(settings.agent == m->settings.agent)) {
+        m->needFresh = true;
+        m->hasLatest = false;
+    }
+    m->settings = settings;
+}
+
+const NavSettings& NavWorld::settings() const { return m->settings; }
 
 void NavWorld::setSynchronous(bool synchronous) { m->synchronous = synchronous; }
 bool NavWorld::synchronous() const { return m->synchronous; }
@@ -637,10 +649,6 @@ bool NavWorld::samplePosition(const Vec3& p, float maxDistance, Vec3& out) const
     return true;
 }
 
-namespace {
-constexpr float kOverExtents[3] = {0.1f, nav::kAgentHeight, 0.1f};
-}
-
 bool NavWorld::isWalkable(const Vec3& p) const { return areaAt(p) >= 0; }
 
 int NavWorld::areaAt(const Vec3& p) const {
@@ -649,7 +657,8 @@ int NavWorld::areaAt(const Vec3& p) const {
     float pt[3];
     dtPolyRef ref = 0;
     bool over = false;
-    if (dtStatusFailed(m->query->findNearestPoly(c, kOverExtents, &m->filter, &ref, pt, &over)) || !ref) return -1;
+    const float over3[3] = {0.1f, m->settings.agent.height, 0.1f};
+    if (dtStatusFailed(m->query->findNearestPoly(c, over3, &m->filter, &ref, pt, &over)) || !ref) return -1;
     // On an edge shared by two polygons neither may count as under the point: allow 1 cm.
     if (!over && dtSqr(pt[0] - p.x) + dtSqr(pt[2] - p.z) > 1e-4f) return -1;
     unsigned char area = 0;

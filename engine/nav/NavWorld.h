@@ -2,17 +2,17 @@
 // The walkable mesh and the crowd that walks on it (Recast, DetourTileCache, Detour and DetourCrowd
 // underneath).
 //
-// The game hands in what can be walked on as world-space boxes (furniture, floors) and area
-// boxes ("modifier volumes"); the mesh is built from them in square tiles on a fixed grid
+// The user hands in what can be walked on as world-space boxes (floors and what stands on them)
+// and area boxes ("modifier volumes"); the mesh is built from them in square tiles on a fixed grid
 // (Recast rasterises a tile into DetourTileCache layers, one per floor above another, and the
 // tile cache builds their polygons), and a rebuild only rebuilds the tiles whose boxes changed.
-// One agent type for everyone: radius 0.25 m, height 0.5 m (snakes and children pass under
-// 0.7 m table tops), climb 0.2 m, slope 45 degrees, cells of 0.1 m x 0.05 m. The mesh keeps
-// 0.3 m (three cells) from walls and obstacles, one cell more from a floor's open edge (a drop).
+// One agent type for every agent, the user's (NavSettings): slope 45 degrees, cells of 0.1 m x
+// 0.05 m. The mesh keeps the agent radius, rounded up to whole cells, from walls and obstacles,
+// one cell more from a floor's open edge (a drop).
 //
 // Areas: 0 the default walkable area; a modifier box with area 1 removes the walkable cells
-// inside it (kept an agent radius away, like a wall); 3 "chargeable"; any other id in 2..62
-// marks walkable cells with that id. Where boxes overlap, 1 wins, otherwise the higher id.
+// inside it (kept an agent radius away, like a wall); any other id in 2..62 marks walkable cells
+// with that id. Where boxes overlap, 1 wins, otherwise the higher id.
 //
 // Threads: everything here is main-thread only, except the rebuild itself, which runs on one
 // worker thread owned by the NavWorld (started on the first asynchronous request, joined on
@@ -20,7 +20,8 @@
 // and the agents are only touched by update() and the calls below, on the main thread.
 //
 // The frame loop calls update(Time::deltaTime()) once per frame in the navigation phase and
-// reset() when the engine state is reset; the headless driver calls setSynchronous(true).
+// reset() when the engine state is reset; the headless driver calls setSynchronous(true). The
+// user calls configure() before its first build.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -47,6 +48,25 @@ struct NavAreaBox {
     friend bool operator==(const NavAreaBox&, const NavAreaBox&) = default;
 };
 
+/// The one agent type a mesh is built for, in metres. [Limits: radius > 0, height > 0, climb >= 0]
+struct NavAgentType {
+    float radius = 0.5f;
+    float height = 2.0f;
+    /// The highest step an agent walks up.
+    float climb = 0.4f;
+    friend bool operator==(const NavAgentType&, const NavAgentType&) = default;
+};
+
+/// How the mesh is built and how its agents plan, made with these defaults and changed field by
+/// field by the user, who hands it to NavWorld::configure.
+struct NavSettings {
+    NavAgentType agent;
+    /// A destination that moves less than this (metres) from where its path was planned keeps
+    /// the path, its end following along the mesh; farther, the path is planned again. Small
+    /// values follow a moving target closely and plan often. [Limit: >= 0]
+    float replanDistance = 0.5f;
+};
+
 /// Everything one build needs. Only the part of the bounds that holds sources is built.
 struct NavBuildInput {
     std::vector<NavSourceBox> meshes;
@@ -59,23 +79,13 @@ struct NavBuildInput {
 namespace nav {
 inline constexpr int kAreaWalkable = 0;
 inline constexpr int kAreaNotWalkable = 1;
-inline constexpr int kAreaChargeable = 3;
 inline constexpr int kMaxArea = 62;
-/// The agent type the mesh is built for.
-inline constexpr float kAgentRadius = 0.25f;
-inline constexpr float kAgentHeight = 0.5f;
-inline constexpr float kAgentClimb = 0.2f;
 inline constexpr float kCellSize = 0.1f;
 inline constexpr float kCellHeight = 0.05f;
 /// Tile edge in cells (3.2 m tiles).
 inline constexpr int kTileCells = 32;
 /// Agents the crowd holds at once.
 inline constexpr int kMaxAgents = 256;
-/// A destination that moves less than this from where its path was planned keeps the path (its
-/// end follows along the mesh); farther, the path is planned again. 15 cm: behind a running snake
-/// a chaser plans about every third frame, and the matches play as they did when it planned every
-/// frame (half a metre made the children's side win clearly more often in self-play).
-inline constexpr float kReplanDistance = 0.15f;
 }  // namespace nav
 
 class NavMeshAgent;
@@ -86,6 +96,11 @@ public:
     ~NavWorld();
     NavWorld(const NavWorld&) = delete;
     NavWorld& operator=(const NavWorld&) = delete;
+
+    /// The settings of the builds from now on and of the agents' planning (kept by reset()). A
+    /// new agent type makes the next build a whole one.
+    void configure(const NavSettings& settings);
+    const NavSettings& settings() const;
 
     /// Builds the whole mesh from `input` now, on this thread, and puts it in place (pending
     /// asynchronous work is finished or dropped first). Returns false, with a warning in the log,

@@ -33,6 +33,7 @@ struct NavWorld::Impl {
     int tiles = 0;
     std::vector<NavMeshAgent*> agents;  ///< enabled agents, in the order they were enabled
     bool synchronous = false;
+    NavSettings settings;
     bool meshChanged = false;  ///< a result was put in place since the last crowd step
     bool needFresh = false;    ///< the mesh lost track of the builder: rebuild whole
     bool warnedFull = false;
@@ -57,6 +58,7 @@ struct NavWorld::Impl {
     // --- worker (guarded by `mutex`; the builder belongs to whoever builds) ---
     struct Job {
         NavBuildInput input;
+        NavAgentType agent;
         uint64_t seq = 0;
         uint64_t epoch = 0;
         bool full = false;
@@ -95,7 +97,7 @@ struct NavWorld::Impl {
     /// known already (`ref` not 0), else found from the requested destination.
     void applyRequest(NavMeshAgent& a, dtPolyRef ref = 0, const float* pt = nullptr);
     /// A new destination on `ref` at `pt` for an agent walking to one: true when it keeps its
-    /// plan (the target moved less than nav::kReplanDistance from where the plan led; the
+    /// plan (the target moved less than the settings' replanDistance from where the plan led; the
     /// corridor's end is moved to it when the path is complete), false when it must plan again.
     bool followTarget(NavMeshAgent& a, dtPolyRef ref, const float* pt);
     bool place(NavMeshAgent& a, const Vec3& p);

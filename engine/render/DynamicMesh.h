@@ -33,6 +33,10 @@ public:
 
     /// The meshes now active and enabled, in the order they became so. Main thread only.
     static const std::vector<DynamicMesh*>& activeMeshes();
+    /// Whether this run's frames are drawn (true unless a driver that draws nothing says so):
+    /// code that fills a mesh only to be seen may leave it empty when they are not.
+    static bool drawn();
+    static void setDrawn(bool drawn);
     static void describeFields(Fields<DynamicMesh>&) {}
 
 protected:

@@ -257,7 +257,7 @@ bool readPrimitive(const tg::Model& m, const tg::Primitive& p, const std::vector
 }
 
 /// Vertex cache order, then vertices in the order the triangles first use them.
-void optimise(ModelMesh& mesh) {
+void optimiseMesh(ModelMesh& mesh) {
     const size_t n = mesh.vertices.size();
     if (mesh.indices.empty() || n == 0) return;
     meshopt_optimizeVertexCache(mesh.indices.data(), mesh.indices.data(), mesh.indices.size(), n);
@@ -381,7 +381,6 @@ bool readModel(const tg::Model& m, ModelAsset& out, std::string& why) {
                 }
                 placedBy = -1;
             }
-            optimise(mesh);
             out.meshes.push_back(std::move(mesh));
             out.meshNodes.push_back(placedBy);
         }
@@ -628,6 +627,10 @@ bool readGlb(const uint8_t* bytes, size_t size, ModelAsset& out, std::string& wh
         return why = e.what(), false;
     }
     return true;
+}
+
+void optimiseForDrawing(ModelAsset& model) {
+    for (ModelMesh& mesh : model.meshes) optimiseMesh(mesh);
 }
 
 bool writeGlb(const ModelAsset& model, std::vector<uint8_t>& out, std::string& why) {

@@ -11,8 +11,9 @@
 // JOINTS_0 and WEIGHTS_0 (float or normalised integer forms), morph targets with POSITION and
 // NORMAL, the first skin, node placements (TRS or matrix), linear or step translation,
 // rotation and scale channels, the base colour factor and texture of each material (the image
-// kept encoded). Meshes that no skin moves are placed by their node at rest. Vertex caches
-// and fetch order are optimised with meshoptimizer on the way in.
+// kept encoded). Meshes that no skin moves are placed by their node at rest. Triangles and
+// vertices are drawn in the order the file has them: the model generator orders them for the
+// vertex cache (optimiseForDrawing) when it writes them, so a launch does not.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ namespace engine {
 /// Reads a .glb held in memory. False with the reason in `why` (a file that is not glTF 2.0
 /// binary, a broken accessor, too many joints for a skin...).
 bool readGlb(const uint8_t* bytes, size_t size, ModelAsset& out, std::string& why);
+/// Orders every mesh's triangles for the vertex cache and its vertices by first use
+/// (meshoptimizer), dropping vertices no triangle uses; morph targets follow their vertices.
+void optimiseForDrawing(ModelAsset& model);
 /// Writes the model as a .glb into `out`. False with the reason in `why`.
 bool writeGlb(const ModelAsset& model, std::vector<uint8_t>& out, std::string& why);
 

@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/ModelAsset.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/VertexLayout.h"
 
 namespace engine {
 
@@ -55,16 +56,7 @@ const std::vector<GpuModelMesh>& ModelGpu::get(const std::shared_ptr<const Model
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(ModelVertex)),
                      mesh.vertices.data(), GL_STATIC_DRAW);
-        constexpr GLsizei stride = sizeof(ModelVertex);
-        auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
-        glEnableVertexAttribArray(kAttrPos);
-        glVertexAttribPointer(kAttrPos, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(ModelVertex, pos)));
-        glEnableVertexAttribArray(kAttrNormal);
-        glVertexAttribPointer(kAttrNormal, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(ModelVertex, normal)));
-        glEnableVertexAttribArray(kAttrUv);
-        glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(ModelVertex, uv)));
-        glEnableVertexAttribArray(kAttrColor);
-        glVertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(ModelVertex, color)));
+        pointAttributes(modelVertexLayout());
         glGenBuffers(1, &g.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         if (g.wideIndices) {
@@ -76,10 +68,7 @@ const std::vector<GpuModelMesh>& ModelGpu::get(const std::shared_ptr<const Model
                          GL_STATIC_DRAW);
         }
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        for (GLuint a = kAttrInstance; a < kAttrInstance + 5; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
-        }
+        enableInstanceAttributes(kAttrInstance, 5);
         glBindVertexArray(0);
         e.meshes.push_back(g);
     }

@@ -21,6 +21,7 @@
 #include "engine/render/ModelAsset.h"
 #include "engine/render/ScreenMaterial.h"
 #include "engine/render/ShaderSources.h"
+#include "engine/render/VertexLayout.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -157,18 +158,9 @@ bool Renderer::init(std::string& why) {
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
                          data.indices.data(), GL_STATIC_DRAW);
-            constexpr GLsizei stride = sizeof(MeshVertex);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, px)));
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, u)));
+            pointAttributes(meshVertexLayout());
             glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
-            for (GLuint a = 3; a <= 7; ++a) {
-                glEnableVertexAttribArray(a);
-                glVertexAttribDivisor(a, 1);
-            }
+            enableInstanceAttributes(3, 5);
         }
     // The code-filled meshes: their own streamed buffers, the instance attributes left as
     // constants (set before each draw).
@@ -178,15 +170,7 @@ bool Renderer::init(std::string& why) {
     glGenBuffers(1, &m_dynamic.ibo);
     glBindBuffer(GL_ARRAY_BUFFER, m_dynamic.vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_dynamic.ibo);
-    {
-        constexpr GLsizei stride = sizeof(MeshVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, px)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, u)));
-    }
+    pointAttributes(meshVertexLayout());
     glBindVertexArray(0);
 
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

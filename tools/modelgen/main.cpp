@@ -29,7 +29,9 @@ int main(int argc, char** argv) {
     modelgen::buildMarkers(models);
     modelgen::buildEffects(models);
     modelgen::buildRooms(models);
-    for (const modelgen::NamedModel& m : models) {
+    for (modelgen::NamedModel& m : models) {
+        // Ordered here once, so that no launch orders them again.
+        engine::optimiseForDrawing(m.model);
         std::vector<uint8_t> bytes;
         std::string why;
         if (!engine::writeGlb(m.model, bytes, why)) {

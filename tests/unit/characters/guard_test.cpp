@@ -239,6 +239,14 @@ TEST_F(GuardTest, TheEyesLookFiveTimesASecondAndDrawTheConeCutByAWall) {
     eyes->visualizeFieldOfView = false;
     RunFrames(1);
     EXPECT_EQ(mesh->triangleCount(), 0);
+    // A run that draws nothing builds no cone; the eyes look all the same.
+    eyes->visualizeFieldOfView = true;
+    engine::DynamicMesh::setDrawn(false);
+    const int looks = eyes->LookCount();
+    RunSeconds(0.5f);
+    engine::DynamicMesh::setDrawn(true);
+    EXPECT_EQ(mesh->triangleCount(), 0);
+    EXPECT_GT(eyes->LookCount(), looks);
 }
 
 // --- chase, catch, throw, spank ---------------------------------------------------------------

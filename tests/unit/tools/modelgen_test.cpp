@@ -126,6 +126,24 @@ TEST(ModelgenTest, EveryModelATemplateNamesIsBuiltAndHasTriangles) {
     }
 }
 
+TEST(ModelgenTest, EveryModelIsStoredInDrawingOrderSoALaunchNeedNotReorderIt) {
+    for (const Use& u : All().uses) {
+        SCOPED_TRACE(u.model);
+        const auto m = Load(u.model);
+        ASSERT_NE(m, nullptr);
+        for (const engine::ModelMesh& mesh : m->meshes) {
+            // Vertices in the order the triangles first use them, none unused: what ordering
+            // for the vertex cache and fetch leaves (and a file written without it does not).
+            uint32_t next = 0;
+            for (const auto i : mesh.indices) {
+                ASSERT_LE(i, next) << "a vertex used before the ones ahead of it";
+                if (i == next) ++next;
+            }
+            EXPECT_EQ(next, mesh.vertices.size());
+        }
+    }
+}
+
 TEST(ModelgenTest, ASkinnedLookMovesOnItsAnimatorsJoints) {
     int checked = 0;
     for (const Use& u : All().uses) {

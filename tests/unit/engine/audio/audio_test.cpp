@@ -98,6 +98,22 @@ TEST_F(AudioTest, WithNoDriverTheGamePlaysSilentlyAfterOneWarning) {
     EXPECT_EQ(Records("log").size(), 1u);
 }
 
+TEST_F(AudioTest, AMixerLeftToTheProcessExitStopsItsSoundsAndNoneOpensAgain) {
+    // In a child process: the device stays open there until it exits.
+    EXPECT_EXIT(
+        {
+            auto& audio = engine::Audio::get();
+            const bool opened = audio.open(true);
+            const engine::Audio::Voice v = audio.play(*m_clip, 1.0f, true);
+            audio.leaveDeviceToExit();
+            audio.close();
+            const bool silent = !audio.isOpen() && !audio.isMixing(v) && audio.driver().empty();
+            const bool refused = !audio.open(true) && !audio.play(*m_clip, 1.0f, false).valid();
+            std::exit(opened && v.valid() && silent && refused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(AudioTest, AStaleVoiceCannotStopTheSoundThatTookItsChannel) {
     ASSERT_TRUE(engine::Audio::get().open(true));
     auto& audio = engine::Audio::get();

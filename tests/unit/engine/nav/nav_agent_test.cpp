@@ -13,6 +13,7 @@
 #include "engine/nav/NavWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "support/NavFixture.h"
 
 namespace {
 using engine::GameObject;
@@ -23,32 +24,16 @@ using engine::NavWorld;
 using engine::Quat;
 using engine::Vec3;
 
+using navtest::Box;
+
 constexpr float kDt = 1.0f / 60.0f;
 
-NavSourceBox Box(Vec3 mn, Vec3 mx) { return {(mn + mx) * 0.5f, (mx - mn) * 0.5f, Quat{}}; }
-
-NavBuildInput Floor(float half = 6.0f) {
-    NavBuildInput in;
-    in.meshes.push_back(Box({-half, -0.2f, -half}, {half, 0, half}));
-    return in;
-}
+NavBuildInput Floor(float half = 6.0f) { return navtest::Floor(half); }
 
 float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-class NavAgentTest : public ::testing::Test {
+class NavAgentTest : public NavFixture {
 protected:
-    void SetUp() override {
-        engine::Application::resetEngineState();
-        nav().reset();
-        nav().setSynchronous(true);
-    }
-    void TearDown() override {
-        engine::Application::resetEngineState();
-        nav().reset();
-        nav().setSynchronous(false);
-    }
-    static NavWorld& nav() { return NavWorld::get(); }
-
     NavMeshAgent* Spawn(const std::string& name, Vec3 at) {
         GameObject* o = engine::SceneManager::get().createObject(name);
         o->transform().setPosition(at);

@@ -14,6 +14,7 @@
 #include "engine/nav/RegisterNav.h"
 #include "engine/resources/Json.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "support/NavFixture.h"
 
 namespace {
 using engine::NavAreaBox;
@@ -22,16 +23,10 @@ using engine::NavSourceBox;
 using engine::NavWorld;
 using engine::Quat;
 using engine::Vec3;
+using navtest::Area;
+using navtest::Box;
 
-NavSourceBox Box(Vec3 mn, Vec3 mx, Quat q = {}) { return {(mn + mx) * 0.5f, (mx - mn) * 0.5f, q}; }
-NavAreaBox Area(Vec3 mn, Vec3 mx, int area, Quat q = {}) { return {(mn + mx) * 0.5f, (mx - mn) * 0.5f, q, area}; }
-
-/// A floor 2*half metres square, its top at y = 0.
-NavBuildInput Floor(float half = 5.0f) {
-    NavBuildInput in;
-    in.meshes.push_back(Box({-half, -0.2f, -half}, {half, 0, half}));
-    return in;
-}
+NavBuildInput Floor(float half = 5.0f) { return navtest::Floor(half); }
 
 /// A table: a top from `topY - 0.05` to `topY`, four 5 cm legs.
 void AddTable(NavBuildInput& in, Vec3 c, float topY, float hx = 0.7f, float hz = 0.45f) {
@@ -43,21 +38,7 @@ void AddTable(NavBuildInput& in, Vec3 c, float topY, float hx = 0.7f, float hz =
         }
 }
 
-class NavMeshTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::Application::resetEngineState();
-        nav().reset();
-        nav().setSynchronous(true);
-    }
-    void TearDown() override {
-        engine::log::setQuiet(false);
-        engine::Application::resetEngineState();
-        nav().reset();
-        nav().setSynchronous(false);
-    }
-    static NavWorld& nav() { return NavWorld::get(); }
-};
+class NavMeshTest : public NavFixture {};
 
 TEST_F(NavMeshTest, FloorIsWalkableAndOnlyItsTilesAreBuilt) {
     EXPECT_FALSE(nav().hasMesh());
@@ -153,6 +134,25 @@ INSTANTIATE_TEST_SUITE_P(Undersides, NavClearanceTest,
                          ::testing::Values(Clearance{0.40f, false}, Clearance{0.45f, false}, Clearance{0.55f, true},
                                            Clearance{0.60f, true}, Clearance{0.70f, true}));
 
+TEST_F(NavMeshTest, TheAgentTypeComesFromTheSettingsAndANewOneRebuildsWhole) {
+    NavBuildInput in = Floor();
+    AddTable(in, {0, 0, 0}, 0.73f, 1.5f, 1.5f);
+    ASSERT_TRUE(nav().buildNow(in));
+    engine::Vec3 p;
+    EXPECT_TRUE(nav().samplePosition({0, 0, 0}, 0.3f, p)) << "the small agents pass under the table";
+    EXPECT_TRUE(nav().isWalkable({4.6f, 0, 0}));
+    // Taller and wider agents: the same boxes asked for again build whole, for them.
+    engine::NavSettings tall = navtest::SmallAgents();
+    tall.agent = {0.5f, 1.8f, 0.4f};
+    nav().configure(tall);
+    nav().requestRebuild(in);
+    nav().update(1.0f / 60);
+    EXPECT_EQ(nav().lastBuildTiles(), nav().tileCount());
+    EXPECT_FALSE(nav().samplePosition({0, 0, 0}, 0.3f, p)) << "under the table is too low for them";
+    EXPECT_FALSE(nav().isWalkable({4.6f, 0, 0})) << "their wider radius keeps them farther from the edge";
+    EXPECT_TRUE(nav().isWalkable({3.5f, 0, 3.5f}));
+}
+
 TEST_F(NavMeshTest, AreaBoxesRemoveOrMarkCells) {
     NavBuildInput in = Floor();
     in.modifiers.push_back(Area({1.5f, -0.1f, 1.5f}, {2.5f, 1, 2.5f}, 1));
@@ -165,7 +165,7 @@ TEST_F(NavMeshTest, AreaBoxesRemoveOrMarkCells) {
 
     EXPECT_FALSE(nav().isWalkable({2, 0, 2}));
     EXPECT_FALSE(nav().isWalkable({2.6f, 0, 2})) << "kept an agent radius away, like a wall";
-    EXPECT_EQ(nav().areaAt({-2, 0, -2}), engine::nav::kAreaChargeable);
+    EXPECT_EQ(nav().areaAt({-2, 0, -2}), 3);
     EXPECT_EQ(nav().areaAt({2, 0, -2}), 5);
     EXPECT_EQ(nav().areaAt({-2, 0, 2}), 7);
     EXPECT_EQ(nav().areaAt({-2, 0, 2.6f}), 7) << "inside the diamond, outside the unturned square";
@@ -306,13 +306,13 @@ TEST(RegisterNav, ComponentsAndFieldsAreKnownByName) {
     auto* v = dynamic_cast<engine::NavMeshModifierVolume*>(vol.get());
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->size, Vec3(1, 1, 1));
-    EXPECT_EQ(v->area, 3);
-    registry.applyFields(*vol, engine::Json::parse(R"({"center": [0, 0.35, 0], "size": [1.4, 0.7, 0.9], "area": 1})"),
+    EXPECT_EQ(v->area, engine::nav::kAreaNotWalkable) << "a volume that names no area cuts its cells out";
+    registry.applyFields(*vol, engine::Json::parse(R"({"center": [0, 0.35, 0], "size": [1.4, 0.7, 0.9], "area": 5})"),
                          {}, problems);
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(v->center, Vec3(0, 0.35f, 0));
     EXPECT_EQ(v->size, Vec3(1.4f, 0.7f, 0.9f));
-    EXPECT_EQ(v->area, 1);
+    EXPECT_EQ(v->area, 5);
 }
 
 }  // namespace

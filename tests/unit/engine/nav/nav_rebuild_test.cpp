@@ -8,6 +8,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/nav/NavWorld.h"
+#include "support/NavFixture.h"
 
 namespace {
 using engine::NavAreaBox;
@@ -17,8 +18,10 @@ using engine::NavWorld;
 using engine::Quat;
 using engine::Vec3;
 
-NavSourceBox Box(Vec3 mn, Vec3 mx, Quat q = {}) { return {(mn + mx) * 0.5f, (mx - mn) * 0.5f, q}; }
-NavAreaBox Area(Vec3 mn, Vec3 mx, int area) { return {(mn + mx) * 0.5f, (mx - mn) * 0.5f, Quat{}, area}; }
+using navtest::Area;
+using navtest::Box;
+/// The area id the pieces' undersides are marked with.
+constexpr int kUnderside = 3;
 
 /// A top from `u` to `u + thick` over [x0, x1] x [z0, z1] on four 8 cm legs, with an area box
 /// under it.
@@ -44,7 +47,7 @@ enum Piece : unsigned {
 NavBuildInput Room(unsigned pieces) {
     NavBuildInput in;
     in.meshes.push_back(Box({-5, -0.2f, -5}, {5, 0, 5}));
-    if (pieces & kBed) AddPiece(in, -2.8f, -2.6f, -1.2f, -0.6f, 0.55f, 0.25f, engine::nav::kAreaChargeable);
+    if (pieces & kBed) AddPiece(in, -2.8f, -2.6f, -1.2f, -0.6f, 0.55f, 0.25f, kUnderside);
     if (pieces & kCupboard) {
         in.meshes.push_back(Box({-0.5f, 0, -4.9f}, {0.5f, 1.8f, -4.3f}));
         in.modifiers.push_back(Area({-0.5f, 0, -4.3f}, {0.5f, 0.5f, -3.7f}, pieces & kStripArea7 ? 7 : 3));
@@ -56,19 +59,8 @@ NavBuildInput Room(unsigned pieces) {
     return in;
 }
 
-class NavRebuildTest : public ::testing::Test {
+class NavRebuildTest : public NavFixture {
 protected:
-    void SetUp() override {
-        engine::Application::resetEngineState();
-        nav().reset();
-        nav().setSynchronous(true);
-    }
-    void TearDown() override {
-        nav().reset();
-        nav().setSynchronous(false);
-    }
-    static NavWorld& nav() { return NavWorld::get(); }
-
     /// The mesh as queries see it: the area under every 10 cm of the room and the yard at floor
     /// height and at the bed top's, the mesh height there, and some path lengths.
     static std::vector<float> Fingerprint() {
@@ -139,14 +131,14 @@ TEST_F(NavRebuildTest, AreasOfThePiecesLeftSurviveTheirTileBeingRebuilt) {
     auto room = [](bool bed, bool crate = false) {
         NavBuildInput in;
         in.meshes.push_back(Box({-5, -0.2f, -5}, {5, 0, 5}));
-        if (bed) AddPiece(in, 0.2f, 0.2f, 1.8f, 2.2f, 0.55f, 0.25f, engine::nav::kAreaChargeable);
+        if (bed) AddPiece(in, 0.2f, 0.2f, 1.8f, 2.2f, 0.55f, 0.25f, kUnderside);
         AddPiece(in, 2.1f, 0.8f, 3.0f, 1.6f, 0.7f, 0.05f, 5);
         if (crate) in.meshes.push_back(Box({2.2f, 0, 2.5f}, {2.6f, 0.4f, 2.9f}));
         return in;
     };
     const Vec3 underBed{1.0f, 0, 1.2f}, underTable{2.55f, 0, 1.2f};
     ASSERT_TRUE(nav().buildNow(room(true)));
-    ASSERT_EQ(nav().areaAt(underBed), engine::nav::kAreaChargeable);
+    ASSERT_EQ(nav().areaAt(underBed), kUnderside);
     ASSERT_EQ(nav().areaAt(underTable), 5);
 
     // The table's tile (the bed's too) is built again without the bed.
@@ -166,7 +158,7 @@ TEST_F(NavRebuildTest, AreasOfThePiecesLeftSurviveTheirTileBeingRebuilt) {
 
     nav().requestRebuild(room(true));
     nav().update(0);
-    EXPECT_EQ(nav().areaAt(underBed), engine::nav::kAreaChargeable);
+    EXPECT_EQ(nav().areaAt(underBed), kUnderside);
     EXPECT_EQ(nav().areaAt(underTable), 5);
     EXPECT_TRUE(nav().samplePosition({1.0f, 0.8f, 1.2f}, 0.1f, p)) << "the top, a floor of its own, is back";
 }
