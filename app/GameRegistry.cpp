@@ -28,11 +28,13 @@
 #include "characters/TestAISpeed.h"
 #include "characters/TriggerBuff.h"
 #include "core/RunState.h"
+#include "core/SoundIds.h"
 #include "engine/app/EngineComponents.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Layers.h"
 #include "engine/ui/RegisterUi.h"
+#include "engine/ui/TapFeedback.h"
 #include "match/GameManager.h"
 #include "match/LevelStart.h"
 #include "match/MatchPorts.h"
@@ -174,5 +176,6 @@ void WireGame() {
     MatchPorts::get() = MatchPorts{&w.screens, &w.camera, &w.ads, &w.podium};
     CharacterPorts::get() = CharacterPorts{&w.camera, &w.screens};
     CharacterSounds::Installed() = &w.sounds;
+    engine::TapFeedback::get() = [] { AudioManager::Instance()->PlaySound(SoundIds::Tap); };
     MatchContext::SetMaker([]() -> MatchContext* { return GameManager::Instance(); });
 }

@@ -27,7 +27,6 @@ using engine::Vec3;
 using L = ConstDefine::Listener;
 
 namespace {
-constexpr uint32_t kFurnitureMask = 2;  // layer 1
 constexpr Vec3 kDeadEffectAt{0, 0.84f, 1.1f};
 
 /// The breakable object on `o` or above it, if it has a broken version.
@@ -40,51 +39,21 @@ CanBreakObject* Breakable(engine::GameObject& o) {
 AnimalControl::AnimalControl() { SetIsSnack(false); }
 
 void AnimalControl::describeFields(engine::Fields<AnimalControl>& f) {
-    BaseControl::describeFields(f);
-    f.add("MouthPosition", &AnimalControl::MouthPosition)
-        .add("eatSnackDistance", &AnimalControl::eatSnackDistance)
+    HunterControl::describeFields(f);
+    f.add("eatSnackDistance", &AnimalControl::eatSnackDistance)
         .add("canCut", &AnimalControl::canCut)
-        .add("canFat", &AnimalControl::canFat)
-        .add("FatValue", &AnimalControl::FatValue);
+        .add("canFat", &AnimalControl::canFat);
 }
 
 void AnimalControl::awake() {
-    m_smrs.clear();
-    gameObject().getComponentsInChildren(m_smrs);
-    std::erase_if(m_smrs, [](const engine::MeshRenderer* r) { return !r->skinned; });
-    SetIsSnack(false);
-    BaseControl::awake();  // the last child or animal created is the match's childPlayer
+    HunterControl::awake();
     MakeTriggerBody(CharacterLayers::Animal, false);
-    IsCharge.OnChange +=
-        [this] { Messenger::Broadcast<int, bool, Vec3>(L::ChargeState, ChildIndex, IsCharge.Value(), BarPosition()); };
     ChildIndex = 0;
 }
 
 void AnimalControl::start() {
     eatTime = kEatTime;
-    ChildIndex = MatchContext::Current()->ChildCount();
-    BaseControl::start();
-}
-
-Vec3 AnimalControl::BarPosition() const {
-    return transform().position() + transform().forward() * 0.2f + Vec3{0, 0.8f, 0};
-}
-
-void AnimalControl::SetFatValue(float value) { FatValue = std::clamp(FatValue + value, 0.0f, 100.0f); }
-
-void AnimalControl::SetChargeState(bool flag) {
-    IsCharge.SetValue(flag);
-    if (auto* a = anim()) a->setBool("IsCharge", flag);
-}
-
-bool AnimalControl::IsEatAnim() const {
-    auto* a = anim();
-    return a && a->isInState("Eat");
-}
-
-engine::Collider* AnimalControl::CheckCollider(const Vec3& pos, float size) {
-    int n = engine::Physics::get().overlapSphere(pos, size, colliders, 3, kFurnitureMask);
-    return n > 0 ? colliders[0] : nullptr;
+    HunterControl::start();
 }
 
 void AnimalControl::update() {
@@ -93,15 +62,8 @@ void AnimalControl::update() {
     MatchContext* gm = MatchContext::Current();
     Charge();
     BiteCheck();
-    if (canFat) {
-        tempValue = tempValue + (FatValue - tempValue) * std::clamp(dt * 5.0f, 0.0f, 1.0f);
-        for (auto* r : m_smrs) r->setBlendShapeWeight(0, tempValue);
-    }
-    if (!gm->IsGameOver()) {
-        signedTimer.OnUpdate(IsEatAnim());
-        if (signedTimer.IsPressDown()) SetAgentEnabled(false);
-        if (signedTimer.IsPressUp()) SetAgentEnabled(true);
-    }
+    if (canFat) ShowFatness(dt);
+    if (!gm->IsGameOver()) WatchEating();
 }
 
 void AnimalControl::Charge() {
@@ -130,17 +92,7 @@ void AnimalControl::Charge() {
         breakable->Break(0.4f);
         return;
     }
-    Messenger::Broadcast<engine::GameObject*>(L::ChargeObject, &tag->gameObject());
-    SetAgentEnabled(false);
-    SetAnimTrigger("ToTable");
-    const Vec3 force = (Vec3{0, 1, 0} + transform().forward() + engine::Random::insideUnitSphere() * 0.6f) * 225.0f;
-    engine::Ref<FurnitureTag> t(tag);
-    auto& calls = engine::DelayedCalls::get();
-    calls.add(this, 0.15f, [t, force] {
-        if (auto* tg = t.get()) tg->AddForce(force);
-    });
-    calls.add(this, eatTime, [this] { SetAgentEnabled(true); });
-    tag->setEnabled(false);
+    TipOver(*tag);
 }
 
 void AnimalControl::BiteCheck() {
@@ -212,23 +164,7 @@ void AnimalControl::EatSnake(BaseControl* control) {
     control->gameObject().setActive(false);
     Messenger::Broadcast<BaseControl*, BaseControl*>(L::EatSnake, this, control);
     EatSnakeAnim();
-    if (engine::Transform* model = control->transform().child(0)) {
-        if (auto* hand = rightHandRoot.get()) {
-            model->setParent(&hand->transform());
-            model->setLocalPosition({});
-            model->setLocalRotation(engine::Quat::identity());
-        }
-        engine::Ref<engine::GameObject> modelObj(&model->gameObject());
-        engine::Ref<BaseControl> snake(control);
-        engine::DelayedCalls::get().add(this, eatTime, [modelObj, snake] {
-            auto* m = modelObj.get();
-            auto* s = snake.get();
-            if (!m || !s) return;
-            m->transform().setParent(&s->transform());
-            m->transform().setLocalPosition({});
-            m->transform().setLocalRotation(engine::Quat::identity());
-        });
-    }
+    CarryModel(*control, control->transform().child(0));
     SetFatValue(33.33f);
 }
 

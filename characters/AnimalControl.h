@@ -6,20 +6,15 @@
 // it is a trap: the animal is frightened off and the match fails. It has no weapon.
 #include <vector>
 
-#include "characters/BaseControl.h"
+#include "characters/HunterControl.h"
 
-namespace engine {
-class Collider;
-class MeshRenderer;
-}  // namespace engine
 class FurnitureTag;
 
-class AnimalControl : public BaseControl {
+class AnimalControl : public HunterControl {
 public:
     AnimalControl();
 
     // --- scene fields ---
-    engine::Ref<engine::GameObject> MouthPosition;
     /// Bite reach, 3D.
     float eatSnackDistance = 0.8f;
     /// Bites first break a breakable holder around the snake.
@@ -27,24 +22,14 @@ public:
     /// The fatness shows on its shape.
     bool canFat = true;
 
-    int ChildIndex = 0;
-    float FatValue = 0.0f;
-    float tempValue = 0.0f;
-
     static constexpr float kEatTime = 0.8f;
     /// From the bite on a "Bottle" to the failed match.
     static constexpr float kBottleTest = 0.4f;
     static constexpr float kFleeAfter = 1.5f;
     static constexpr float kFailAfter = 2.0f;
 
-    float GetFatValue() const { return FatValue; }
-    void SetFatValue(float value);
-    void SetChargeState(bool flag);
-    engine::Collider* CheckCollider(const engine::Vec3& pos, float size);
-    bool IsEatAnim() const;
     void EatSnake(BaseControl* control);
     void EatSmallSnake(engine::GameObject* target) override;
-    engine::Vec3 BarPosition() const;
     /// Frightened off by a bottle: it walks no more, whatever was to give its agent back.
     bool IsFrightened() const { return m_frightened; }
     void SetAgentEnabled(bool enabled) override;
@@ -61,8 +46,5 @@ private:
     void BiteCheck();
     void BottleTest(engine::Ref<BaseControl> snake, bool bottle);
 
-    std::vector<engine::MeshRenderer*> m_smrs;
-    engine::Collider* colliders[3] = {};
-    SignedTimer signedTimer;
     bool m_frightened = false;
 };

@@ -40,6 +40,8 @@ void BaseControl::OnLocalPlayerChanged() {
         stick.addListener(this, [this](engine::Vec2 d) { JoystickValueChange(d); });
         m_listeningJoystick = true;
         gm->setLocalPlayer(this);
+        // A finger already down steers the new character at once.
+        if (const engine::Vec2 d = stick.value(); d.x != 0 || d.y != 0) JoystickValueChange(d);
     } else {
         if (m_listeningJoystick) stick.removeListener(this);
         m_listeningJoystick = false;
@@ -97,6 +99,10 @@ bool BaseControl::AgentEnabled() const {
 void BaseControl::SetAgentEnabled(bool enabled) {
     m_agentFlag = enabled;
     if (auto* a = agent()) a->setEnabled(enabled);
+    // The joystick reports changes only: a finger held still through a pause (the match start,
+    // a bite, a flip) must go on steering when the character may walk again.
+    if (enabled && m_listeningJoystick)
+        if (const engine::Vec2 d = engine::Joystick::get().value(); d.x != 0 || d.y != 0) JoystickValueChange(d);
 }
 
 bool BaseControl::IsStop() const {

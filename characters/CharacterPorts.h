@@ -18,6 +18,8 @@ public:
     virtual void SetTarget(engine::GameObject* target) = 0;
     /// Stops it where it is.
     virtual void Disable() = 0;
+    /// A short shake of the view (the player's flip), `amplitude` metres for `seconds`.
+    virtual void Shake(float amplitude, float seconds) = 0;
 };
 
 /// The player's controls on screen.

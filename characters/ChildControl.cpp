@@ -5,14 +5,19 @@
 #include "characters/BeEatEffect.h"
 #include "characters/CanBreakObject.h"
 #include "characters/CharacterLayers.h"
+#include "characters/CharacterPorts.h"
+#include "characters/CharacterSounds.h"
 #include "characters/FurnitureTag.h"
 #include "characters/MatchContext.h"
 #include "characters/ParentControl.h"
 #include "characters/SnackControl.h"
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
+#include "core/SoundIds.h"
 #include "engine/anim/Animator.h"
+#include "engine/input/Joystick.h"
 #include "engine/math/Random.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
@@ -25,7 +30,6 @@ using engine::Vec3;
 using L = ConstDefine::Listener;
 
 namespace {
-constexpr uint32_t kFurnitureMask = 2;  // layer 1
 constexpr float kBiteRange = 0.6f;
 
 const char* WeaponName(EWeapon w) {
@@ -103,43 +107,11 @@ void ChildControl::OnWeaponChanged() {
 }
 
 void ChildControl::awake() {
-    m_smrs.clear();
-    gameObject().getComponentsInChildren(m_smrs);
-    std::erase_if(m_smrs, [](const engine::MeshRenderer* r) { return !r->skinned; });
-    SetIsSnack(false);
-    BaseControl::awake();  // also makes this the match's childPlayer
+    HunterControl::awake();  // also makes this the match's childPlayer
     // Pick-ups and a guard's eyes find the child by its own trigger.
     MakeTriggerBody(CharacterLayers::Child, false);
-    IsCharge.OnChange +=
-        [this] { Messenger::Broadcast<int, bool, Vec3>(L::ChargeState, ChildIndex, IsCharge.Value(), BarPosition()); };
     IsHammer().SetValue(false);
     ChildIndex = 0;
-}
-
-void ChildControl::start() {
-    ChildIndex = MatchContext::Current()->ChildCount();
-    BaseControl::start();
-}
-
-Vec3 ChildControl::BarPosition() const {
-    return transform().position() + transform().forward() * 0.2f + Vec3{0, 0.8f, 0};
-}
-
-void ChildControl::SetFatValue(float value) { FatValue = std::clamp(FatValue + value, 0.0f, 100.0f); }
-
-void ChildControl::SetChargeState(bool flag) {
-    IsCharge.SetValue(flag);
-    if (auto* a = anim()) a->setBool("IsCharge", flag);
-}
-
-bool ChildControl::IsEatAnim() const {
-    auto* a = anim();
-    return a && a->isInState("Eat");
-}
-
-engine::Collider* ChildControl::CheckCollider(const Vec3& pos, float size) {
-    int n = engine::Physics::get().overlapSphere(pos, size, m_colliders, 3, kFurnitureMask);
-    return n > 0 ? m_colliders[0] : nullptr;
 }
 
 void ChildControl::update() {
@@ -148,13 +120,8 @@ void ChildControl::update() {
     MatchContext* gm = MatchContext::Current();
     if (!gm->IsGameOver()) Charge();
     BiteCheck();
-    tempValue = tempValue + (FatValue - tempValue) * std::clamp(dt * 5.0f, 0.0f, 1.0f);
-    for (auto* r : m_smrs) r->setBlendShapeWeight(0, tempValue);
-    if (!gm->IsGameOver()) {
-        m_signedTimer.OnUpdate(IsEatAnim());
-        if (m_signedTimer.IsPressDown()) SetAgentEnabled(false);
-        if (m_signedTimer.IsPressUp()) SetAgentEnabled(true);
-    }
+    ShowFatness(dt);
+    if (!gm->IsGameOver()) WatchEating();
     HitParent();
     if (IsHammer().Value()) {
         HammerTimer.OnUpdate(dt);
@@ -192,20 +159,29 @@ void ChildControl::Charge() {
 
 void ChildControl::Lift(FurnitureTag& tag) {
     SetChargeState(true);
+    FaceThePiece(tag);
     float ratio = tag.OnUpdateTime(&transform());
     Messenger::Broadcast<int, float, Vec3>(L::ChargeValue, ChildIndex, ratio, BarPosition());
-    if (!tag.IsAtTime()) return;
-    Messenger::Broadcast<engine::GameObject*>(L::ChargeObject, &tag.gameObject());
-    SetAgentEnabled(false);
-    SetAnimTrigger("ToTable");
-    Vec3 force = (Vec3{0, 1, 0} + transform().forward() + engine::Random::insideUnitSphere() * 0.6f) * 225.0f;
-    engine::Ref<FurnitureTag> t(&tag);
-    auto& calls = engine::DelayedCalls::get();
-    calls.add(this, 0.15f, [t, force] {
-        if (auto* tg = t.get()) tg->AddForce(force);
-    });
-    calls.add(this, eatTime, [this] { SetAgentEnabled(true); });
-    tag.setEnabled(false);
+    if (tag.IsAtTime()) TipOver(tag);
+}
+
+void ChildControl::FaceThePiece(const FurnitureTag& tag) {
+    // Turned to the piece, the probe stays on it; the player's child pushing into it stays put
+    // instead of sliding along its edge (walking away from it still walks).
+    Vec3 to = tag.transform().position() - transform().position();
+    to.y = 0;
+    if (to.sqrLength() < 1e-6f) return;
+    TurnTowards(to, engine::Time::deltaTime() * kFaceRate);
+    if (!IsLocalPlayer.Value()) return;
+    const engine::Vec2 stick = engine::Joystick::get().value();
+    const Vec3 push = -Vec3{stick.x, 0, stick.y};
+    if (auto* a = agent(); a && a->isActiveAndEnabled() && Vec3::dot(push, to) > 0) a->setVelocity({});
+}
+
+void ChildControl::FlipFeedback() {
+    CharacterSounds::Play(SoundIds::Flip);
+    if (!IsLocalPlayer.Value()) return;
+    if (CharacterCamera* cam = CharacterPorts::get().camera) cam->Shake(kShakeAmplitude, kShakeSeconds);
 }
 
 void ChildControl::HitParent() {
@@ -274,23 +250,7 @@ void ChildControl::EatSnack(BaseControl* control) {
     control->gameObject().setActive(false);
     Messenger::Broadcast<BaseControl*, BaseControl*>(L::EatSnake, this, control);
     EatSnakeAnim();
-    if (engine::Transform* model = control->transform().find("Model")) {
-        if (auto* hand = rightHandRoot.get()) {
-            model->setParent(&hand->transform());
-            model->setLocalPosition({});
-            model->setLocalRotation(engine::Quat::identity());
-        }
-        engine::Ref<engine::GameObject> modelObj(&model->gameObject());
-        engine::Ref<BaseControl> snake(control);
-        engine::DelayedCalls::get().add(this, eatTime, [modelObj, snake] {
-            auto* m = modelObj.get();
-            auto* s = snake.get();
-            if (!m || !s) return;
-            m->transform().setParent(&s->transform());
-            m->transform().setLocalPosition({});
-            m->transform().setLocalRotation(engine::Quat::identity());
-        });
-    }
+    CarryModel(*control, control->transform().find("Model"));
     control->BeEat = true;
     SetFatValue(33.33f);
 }
@@ -300,7 +260,4 @@ void ChildControl::EatSmallSnake(engine::GameObject* target) {
     SetFatValue(5.0f);
 }
 
-void ChildControl::describeFields(engine::Fields<ChildControl>& f) {
-    BaseControl::describeFields(f);
-    f.add("MouthPosition", &ChildControl::MouthPosition).add("FatValue", &ChildControl::FatValue);
-}
+void ChildControl::describeFields(engine::Fields<ChildControl>& f) { HunterControl::describeFields(f); }

@@ -1,5 +1,9 @@
 #include "characters/FieldOfView.h"
 
+#include "characters/CharacterSounds.h"
+#include "characters/MatchContext.h"
+#include "core/SoundIds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -126,11 +130,17 @@ void FieldOfView::ReportSightings() {
     engine::ObjectId now[kLookBuffer];
     const int count = static_cast<int>(lookTargetList.size());
     for (int i = 0; i < count; ++i) now[i] = lookTargetList[static_cast<size_t>(i)].id();
+    auto contains = [](const engine::ObjectId* ids, int n, engine::ObjectId id) {
+        return std::find(ids, ids + n, id) != ids + n;
+    };
+    // The guard's shout when its eyes fall on the player's character.
+    const MatchContext* match = MatchContext::Existing();
+    const BaseControl* player = match ? match->localPlayer() : nullptr;
+    for (int i = 0; i < count; ++i)
+        if (!contains(m_seenBefore, m_seenBeforeCount, now[i]) && player && now[i] == player->gameObject().id())
+            CharacterSounds::Play(SoundIds::Alarm);
     auto& log = engine::EventLog::get();
     if (log.enabled()) {
-        auto contains = [](const engine::ObjectId* ids, int n, engine::ObjectId id) {
-            return std::find(ids, ids + n, id) != ids + n;
-        };
         const BaseControl* owner = gameObject().getComponentInParent<BaseControl>();
         const std::string& who = owner ? owner->gameObject().name() : gameObject().name();
         for (int i = 0; i < count; ++i)

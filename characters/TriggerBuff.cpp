@@ -1,5 +1,8 @@
 #include "characters/TriggerBuff.h"
 
+#include "characters/CharacterSounds.h"
+#include "core/SoundIds.h"
+
 #include "characters/BuffableEntity.h"
 #include "characters/MatchContext.h"
 #include "characters/ScriptableBuff.h"
@@ -52,6 +55,7 @@ void TriggerBuff::onTriggerEnter(engine::Collider& other) {
     engine::GameObject& node = other.gameObject();
     if (!Take(node)) return;
     m_taken = true;
+    CharacterSounds::Play(SoundIds::Pickup);
     Log("take", gameObject(), &node);
     engine::GameObject::destroy(&gameObject());
 }

@@ -103,6 +103,8 @@ void AudioManager::ReturnToPool(engine::AudioSource* source) {
 void AudioManager::PlayMusic(int id, bool loop) {
     engine::AudioSource* music = musicAudioSource;
     if (!music) return;
+    if (loop && id == m_musicId && music->loop() && music->isPlaying()) return;
+    m_musicId = id;
     engine::Tweens::get().kill(music);
     engine::Tweens::Spec fadeOut{music->volume(), 0.0f, kMusicFade, engine::Ease::OutQuad, engine::Loop::None, music};
     engine::Tweens::get().start(
@@ -110,15 +112,16 @@ void AudioManager::PlayMusic(int id, bool loop) {
         [this, music, id, loop] {
             music->setClip(GetAudioClip(id));
             music->setLoop(loop);
-            music->setVolume(musicVolume);
+            music->setVolume(MusicLevel());
             music->play();
-            engine::Tweens::Spec fadeIn{music->volume(),       musicVolume,        kMusicFade,
+            engine::Tweens::Spec fadeIn{music->volume(),       MusicLevel(),       kMusicFade,
                                         engine::Ease::OutQuad, engine::Loop::None, music};
             engine::Tweens::get().start(this, fadeIn, [music](float v) { music->setVolume(v); });
         });
 }
 
 void AudioManager::StopMusic() {
+    m_musicId = 0;
     if (!musicAudioSource) return;
     engine::Tweens::get().kill(musicAudioSource);
     musicAudioSource->stop();
@@ -139,11 +142,13 @@ void AudioManager::ChangeSoundVolume(float volume) {
     soundVolume = std::clamp(volume, 0.0f, 1.0f);
     for (engine::AudioSource* s : unusedSoundAudioSourceList) s->setVolume(soundVolume);
     for (engine::AudioSource* s : usedSoundAudioSourceList) s->setVolume(soundVolume);
+    // The switch silences the music too.
+    if (musicAudioSource) musicAudioSource->setVolume(MusicLevel());
     engine::prefs().setFloat(soundVolumePrefs, soundVolume);
 }
 
 void AudioManager::ChangeMusicVolume(float volume) {
     musicVolume = std::clamp(volume, 0.0f, 1.0f);
-    if (musicAudioSource) musicAudioSource->setVolume(musicVolume);
+    if (musicAudioSource) musicAudioSource->setVolume(MusicLevel());
     engine::prefs().setFloat(musicVolumePrefs, musicVolume);
 }

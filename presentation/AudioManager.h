@@ -1,8 +1,8 @@
 #pragma once
 // The game's sound: effects from a small recycled pool of sources, one music channel, and the
 // sound and music volumes, saved. Effects are not placed in space: every source sits on the
-// manager's own object. The eat sounds (1, 2) are the only sounds the game plays; the music loop
-// (3) is there for whoever starts it.
+// manager's own object. The identifiers are SoundIds': the bites, the two music loops (menus,
+// play), and the effects of the screens and the match.
 //
 // Created on first use on its own persistent object and kept for the run. Main thread only.
 #include <functional>
@@ -25,7 +25,10 @@ public:
     static constexpr const char* kSingletonName = "AudioManager";
 
     /// Sound identifiers and their built-in resource paths.
-    std::map<int, std::string> audioPathDict{{1, "Audios/eat1"}, {2, "Audios/eat2"}, {3, "Audios/music"}};
+    std::map<int, std::string> audioPathDict{{1, "Audios/eat1"},       {2, "Audios/eat2"},   {3, "Audios/music"},
+                                             {4, "Audios/music_play"}, {5, "Audios/tap"},    {6, "Audios/flip"},
+                                             {7, "Audios/pickup"},     {8, "Audios/coin"},   {9, "Audios/win"},
+                                             {10, "Audios/lose"},      {11, "Audios/alarm"}, {12, "Audios/tick"}};
     /// Clips already loaded (a path that could not be read caches as null).
     std::map<int, const engine::AudioClip*> audioClipDict;
     engine::AudioSource* musicAudioSource = nullptr;
@@ -41,8 +44,14 @@ public:
     /// Plays the clip once on a pooled source; `callback` runs when it has finished. An
     /// identifier without a path is a programming error (throws std::invalid_argument).
     void PlaySound(int id, std::function<void()> callback = {});
-    /// Fades the music out over 0.5 s, then plays the clip on the music source at musicVolume.
+    /// Fades the music out over 0.5 s, then plays the clip on the music source at the music's
+    /// level (musicVolume, silent while the sound is switched off). A loop already playing
+    /// plays on.
     void PlayMusic(int id, bool loop);
+    /// The music's level: musicVolume under the sound switch (soundVolume).
+    float MusicLevel() const { return musicVolume * soundVolume; }
+    /// The clip the music source was given last, or 0.
+    int MusicId() const { return m_musicId; }
     /// Stops the music at once (a tester's switch; the game never stops it).
     void StopMusic();
     /// Plays the clip once on a temporary source at that position.
@@ -65,4 +74,5 @@ private:
     /// The callbacks of the playing sources, by position in usedSoundAudioSourceList.
     std::vector<std::function<void()>> m_callbacks;
     std::vector<engine::Ref<engine::GameObject>> m_temporary;
+    int m_musicId = 0;
 };

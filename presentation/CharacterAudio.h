@@ -5,4 +5,6 @@
 class CharacterAudio final : public CharacterSounds {
 public:
     void PlaySound(int id) override;
+    void PlayMusic(int id) override;
+    void StopMusic() override;
 };

@@ -90,16 +90,75 @@ void FllowObject::lateUpdate() {
     if (!UseFllow || !gm || gm->IsGameOver()) return;
     auto* t = target.get();
     if (!t || !gm->localPlayer()) return;
-    Vec3 want = Confined(t->transform().position() + Offset());
+    const Vec3 at = t->transform().position(), free = at + Offset();
+    Vec3 want = KeepInView(at, Confined(free), free);
     float k = std::clamp(engine::Time::deltaTime() * speed, 0.0f, 1.0f);
-    transform().setPosition(Vec3::lerp(transform().position(), want, k));
+    // The shake rides on the followed place, never into it.
+    const Vec3 rest = transform().position() - m_shakeAt;
+    m_shakeAt = {};
+    if (m_shakeLeft > 0) {
+        m_shakeLeft = std::max(m_shakeLeft - engine::Time::deltaTime(), 0.0f);
+        const float a = m_shakeAmp * (m_shakeSeconds > 0 ? m_shakeLeft / m_shakeSeconds : 0.0f),
+                    w = m_shakeLeft * 60.0f;
+        m_shakeAt = {a * std::sin(w * 1.3f), a * 0.5f * std::sin(w * 1.7f + 1.0f), a * std::cos(w * 1.1f)};
+    }
+    transform().setPosition(Vec3::lerp(rest, want, k) + m_shakeAt);
+}
+
+void FllowObject::Shake(float amplitude, float seconds) {
+    m_shakeAmp = amplitude;
+    m_shakeSeconds = m_shakeLeft = std::max(seconds, 0.0f);
 }
 
 void FllowObject::FllowNow() {
     auto* t = target.get();
     if (!t) return;
     transform().setEulerAngles(cameraRot);
-    transform().setPosition(Confined(t->transform().position() + Offset()));
+    const Vec3 at = t->transform().position(), free = at + Offset();
+    transform().setPosition(KeepInView(at, Confined(free), free));
+}
+
+bool FllowObject::OnView(const Vec3& from, const Vec3& point, engine::Vec2& ndc) const {
+    const auto* c = gameObject().getComponent<engine::Camera>();
+    if (!c) return false;
+    const engine::Quat rot = transform().rotation();
+    const Vec3 f = rot.rotate({0, 0, 1}), r = rot.rotate({1, 0, 0}), u = rot.rotate({0, 1, 0});
+    const Vec3 d = point - from;
+    const float z = Vec3::dot(d, f);
+    if (z <= 1e-3f) return false;
+    const float tanY = std::tan(c->fieldOfView * 0.5f * 3.14159265f / 180.0f), tanX = tanY * c->aspect;
+    ndc = {Vec3::dot(d, r) / (z * tanX), Vec3::dot(d, u) / (z * tanY)};
+    return true;
+}
+
+Vec3 FllowObject::KeepInView(const Vec3& at, const Vec3& confined, const Vec3& free) const {
+    if (confined.x == free.x && confined.z == free.z) return confined;
+    const Vec3 top = at + Vec3{0, kTargetHeight, 0};
+    // Sideways and up-down are each checked on their own axis.
+    auto inBand = [&](const Vec3& from, bool sideways) {
+        engine::Vec2 a, b;
+        if (!OnView(from, at, a) || !OnView(from, top, b)) return false;
+        if (sideways) return std::fabs(a.x) <= kMarginX && std::fabs(b.x) <= kMarginX;
+        return std::min(a.y, b.y) >= kLowest && std::max(a.y, b.y) <= kHighest;
+    };
+    Vec3 out = confined;
+    // The least share of the way to the free place that brings the target into the band; the
+    // free place itself has it in the middle. A dozen halvings is finer than a pixel.
+    auto settle = [&](float Vec3::*axis, bool sideways) {
+        if (out.*axis == free.*axis || inBand(out, sideways)) return;
+        float lo = 0, hi = 1;
+        const float from = out.*axis, to = free.*axis;
+        for (int i = 0; i < 12; ++i) {
+            const float mid = (lo + hi) * 0.5f;
+            Vec3 p = out;
+            p.*axis = from + (to - from) * mid;
+            (inBand(p, sideways) ? hi : lo) = mid;
+        }
+        out.*axis = from + (to - from) * hi;
+    };
+    settle(&Vec3::x, true);
+    settle(&Vec3::z, false);
+    return out;
 }
 
 Vec3 FllowObject::Confined(const Vec3& wanted) const {

@@ -6,7 +6,10 @@
 // Framing: with a room to keep to (confineMin/confineMax, set by the level), the place it
 // trails to is held back so that the view's edges stay on the room: the middle row's ends and
 // the bottom edge on its floor, the top edge's sight line over the far wall at most
-// `confineSlack` past it. A room narrower than the view keeps the camera on its middle.
+// `confineSlack` past it. A room narrower than the view keeps the camera on its middle. The room
+// gives way to the target, though: the camera goes as far past a wall as it takes to keep the
+// target within the view's middle band (kMarginX each side, kLowest above the bottom, where the
+// joystick's thumb is, kHighest below the top).
 #include <map>
 
 #include "engine/math/Vec.h"
@@ -36,6 +39,16 @@ public:
 
     /// Where the camera may stand to show `wanted` (a camera place) within the room.
     engine::Vec3 Confined(const engine::Vec3& wanted) const;
+    /// From `confined` towards `free` (the place that centres the target) only as far as it
+    /// takes for the target standing at `at` to be inside the band.
+    engine::Vec3 KeepInView(const engine::Vec3& at, const engine::Vec3& confined, const engine::Vec3& free) const;
+    /// Where a point lands on the view from the camera place `from` (-1..1 each way, y up);
+    /// false behind the camera.
+    bool OnView(const engine::Vec3& from, const engine::Vec3& point, engine::Vec2& ndc) const;
+    /// The band the target is kept in, in view units (-1..1).
+    static constexpr float kMarginX = 0.62f, kLowest = -0.5f, kHighest = 0.62f;
+    /// The target's height counted as its top.
+    static constexpr float kTargetHeight = 1.2f;
 
     static engine::Camera* cam();
     static void Add(FllowObject* camera);
@@ -46,6 +59,9 @@ public:
 
     void FllowNow();
     void FailEndCamPoint();
+    /// Shakes the view for `seconds`, `amplitude` metres at first, dying away; no random draw,
+    /// so a seeded run stays the same.
+    void Shake(float amplitude, float seconds);
 
     static void describeFields(engine::Fields<FllowObject>& f);
 
@@ -56,6 +72,8 @@ protected:
 
 private:
     engine::Vec3 Offset() const;
+    float m_shakeAmp = 0, m_shakeSeconds = 0, m_shakeLeft = 0;
+    engine::Vec3 m_shakeAt{};  ///< the shake's offset drawn last frame
     /// The run's cameras by index, and the main camera.
     static std::map<int, engine::Ref<FllowObject>>& fllowObjectDic();
     static engine::Ref<engine::Camera>& s_cam();

@@ -24,3 +24,7 @@ void MatchCameraMoves::SetTarget(engine::GameObject* target) {
 void MatchCameraMoves::Disable() {
     if (FllowObject* cam = FllowObject::Get(0)) cam->setEnabled(false);
 }
+
+void MatchCameraMoves::Shake(float amplitude, float seconds) {
+    if (FllowObject* cam = FllowObject::Get(0)) cam->Shake(amplitude, seconds);
+}

@@ -12,4 +12,5 @@ public:
     engine::GameObject* Target() override;
     void SetTarget(engine::GameObject* target) override;
     void Disable() override;
+    void Shake(float amplitude, float seconds) override;
 };

@@ -1,8 +1,12 @@
 // clipgen: synthesises the game's sound clips into WAV files at build time, so the repository
 // carries no binary audio. Two bites for eating ("Audios/eat1", "Audios/eat2": a low thump under
-// a short crunch of filtered noise) and a soft music loop ("Audios/music", a mallet melody over a
-// bass line, its tails wrapped round so that the loop has no seam). Every clip is normalised
-// below full scale and faded at both ends, so nothing clips or clicks.
+// a short crunch of filtered noise); two music loops, the start screens' ("Audios/music", a
+// mallet melody over a bass line) and a softer, slower one for play ("Audios/music_play"), their
+// tails wrapped round so that a loop has no seam; and the short effects: a button's tap, a
+// flip's whoosh and thud, a pick-up's rising notes, a coin's two chimes, the win and the loss
+// jingles, the guard's alarm and the countdown's tick. Every clip is normalised below full scale
+// (the bites highest, the music lowest, so that the bites stay clear over it) and faded at both
+// ends, so nothing clips or clicks.
 //
 //   clipgen <resources folder>   writes <folder>/Audios/<name>.wav (16-bit PCM, mono, 22050 Hz)
 #include <algorithm>
@@ -142,6 +146,121 @@ Samples music() {
     return s;
 }
 
+// A plain tone with a quick attack and an exponential decay, added at `start` seconds; `bend`
+// multiplies the pitch over the tone's length (1 keeps it), `bright` adds the octave.
+void addTone(Samples& out, double start, double hz, double gain, double decay, double bend = 1.0, double bright = 0.3) {
+    const size_t first = static_cast<size_t>(start * kRate);
+    double phase = 0;
+    for (size_t i = first; i < out.size(); ++i) {
+        const double t = static_cast<double>(i - first) / kRate;
+        const double env = (1.0 - std::exp(-t / 0.004)) * std::exp(-t / decay);
+        if (t > decay * 8.0) break;
+        const double f = hz * std::pow(bend, std::min(t / (decay * 4.0), 1.0));
+        phase += 2.0 * kPi * f / kRate;
+        out[i] += gain * env * (std::sin(phase) + bright * std::sin(2.0 * phase));
+    }
+}
+
+Samples tap() {
+    // A soft wooden click: a high blip over its own octave, gone in 60 ms.
+    Samples s(static_cast<size_t>(0.07 * kRate), 0.0);
+    addTone(s, 0.0, 1320.0, 1.0, 0.012, 0.85, 0.2);
+    finish(s, 0.4, 0.001, 0.01);
+    return s;
+}
+
+Samples flip() {
+    // A whoosh of noise whose filter opens and closes, then the piece's thud on the floor.
+    Samples s(static_cast<size_t>(0.5 * kRate), 0.0);
+    Noise noise;
+    noise.state = 0x1B873593u;
+    double low = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        if (t > 0.32) break;
+        const double open = std::sin(kPi * t / 0.32);
+        low += onePole(300.0 + 2500.0 * open) * (noise.next() - low);
+        s[i] += low * open * 0.9;
+    }
+    addTone(s, 0.26, 95.0, 1.4, 0.06, 0.6, 0.1);
+    finish(s, 0.6, 0.004, 0.03);
+    return s;
+}
+
+Samples pickup() {
+    // Two quick notes up a fifth, bright.
+    Samples s(static_cast<size_t>(0.32 * kRate), 0.0);
+    addTone(s, 0.0, midiHz(88), 0.8, 0.05);
+    addTone(s, 0.07, midiHz(95), 1.0, 0.07);
+    finish(s, 0.45, 0.002, 0.03);
+    return s;
+}
+
+Samples coin() {
+    // The classic coin: a short B, then a ringing E above it.
+    Samples s(static_cast<size_t>(0.45 * kRate), 0.0);
+    addTone(s, 0.0, midiHz(83), 0.8, 0.03, 1.0, 0.5);
+    addTone(s, 0.06, midiHz(88), 1.0, 0.09, 1.0, 0.5);
+    finish(s, 0.45, 0.001, 0.04);
+    return s;
+}
+
+Samples win() {
+    // Up a major arpeggio to the octave, the last note held over a chord.
+    Samples s(static_cast<size_t>(1.5 * kRate), 0.0);
+    const int notes[] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i) addNote(s, i * 0.12, midiHz(notes[i]), 0.5, i == 3 ? 0.45 : 0.15);
+    addNote(s, 0.36, midiHz(60), 0.4, 0.5);
+    addNote(s, 0.36, midiHz(64), 0.3, 0.5);
+    finish(s, 0.6, 0.002, 0.12);
+    return s;
+}
+
+Samples lose() {
+    // Down, slower, in minor, ending low.
+    Samples s(static_cast<size_t>(1.6 * kRate), 0.0);
+    const int notes[] = {67, 63, 60, 55};
+    for (int i = 0; i < 4; ++i) addNote(s, i * 0.22, midiHz(notes[i]), 0.5, i == 3 ? 0.5 : 0.2);
+    finish(s, 0.55, 0.002, 0.15);
+    return s;
+}
+
+Samples alarm() {
+    // Two high-low calls, a whistle's alarm.
+    Samples s(static_cast<size_t>(0.7 * kRate), 0.0);
+    for (int i = 0; i < 2; ++i) {
+        addTone(s, i * 0.3, 1175.0, 0.9, 0.05, 1.0, 0.35);
+        addTone(s, i * 0.3 + 0.13, 880.0, 0.9, 0.05, 1.0, 0.35);
+    }
+    finish(s, 0.5, 0.002, 0.04);
+    return s;
+}
+
+Samples tick() {
+    // A woodblock: a short knock, low enough not to be a tap.
+    Samples s(static_cast<size_t>(0.09 * kRate), 0.0);
+    addTone(s, 0.0, 780.0, 1.0, 0.015, 0.9, 0.6);
+    finish(s, 0.45, 0.001, 0.01);
+    return s;
+}
+
+Samples musicPlay() {
+    // The match's loop: slower (80 a minute, 12 s), fewer notes, lower, so that it sits under
+    // the match's own sounds. F, D minor, B flat, C; a melody in quarters with rests.
+    const double beat = 60.0 / 80.0;
+    Samples s(static_cast<size_t>(16 * beat * kRate), 0.0);
+    const int roots[] = {41, 38, 46, 48};
+    for (int bar = 0; bar < 4; ++bar) {
+        addNote(s, bar * 4 * beat, midiHz(roots[bar] - 12), 0.5, 1.1);
+        addNote(s, (bar * 4 + 2) * beat, midiHz(roots[bar] - 5), 0.2, 0.7);
+    }
+    const int melody[16] = {65, 0, 69, 72, 62, 0, 65, 69, 70, 0, 69, 65, 67, 0, 64, 0};
+    for (int i = 0; i < 16; ++i)
+        if (melody[i]) addNote(s, i * beat, midiHz(melody[i]), 0.25, 0.45);
+    finish(s, 0.2, 0.0, 0.0);
+    return s;
+}
+
 bool writeWav(const std::filesystem::path& file, const Samples& s) {
     std::vector<unsigned char> w(44 + s.size() * 2);
     auto u32 = [&w](size_t at, uint32_t v) {
@@ -187,7 +306,9 @@ int main(int argc, char** argv) {
     struct Clip {
         const char* name;
         Samples samples;
-    } clips[] = {{"eat1", eat1()}, {"eat2", eat2()}, {"music", music()}};
+    } clips[] = {{"eat1", eat1()}, {"eat2", eat2()}, {"music", music()},   {"music_play", musicPlay()},
+                 {"tap", tap()},   {"flip", flip()}, {"pickup", pickup()}, {"coin", coin()},
+                 {"win", win()},   {"lose", lose()}, {"alarm", alarm()},   {"tick", tick()}};
     for (const Clip& c : clips) {
         const auto file = dir / (std::string(c.name) + ".wav");
         if (!writeWav(file, c.samples)) {

@@ -5,10 +5,12 @@
 #include <cstdio>
 
 #include "characters/BaseControl.h"
+#include "characters/CharacterSounds.h"
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
 #include "core/RunState.h"
 #include "core/Saturating.h"
+#include "core/SoundIds.h"
 #include "engine/log/EventLog.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Json.h"
@@ -27,18 +29,23 @@
 #include "match/LevelScenes.h"
 #include "presentation/FllowObject.h"
 #include "services/AdsManager.h"
+#include "ui/GuidePanel.h"
 #include "ui/JoystickPanel.h"
 #include "ui/SetLocalPlayer.h"
 #include "ui/SettingCanvas.h"
 #include "ui/SettingPanel.h"
 #include "ui/SkinInfo.h"
 #include "ui/SkinManager.h"
+#include "ui/UIPanelManager.h"
+#include "ui/UIPanelType.h"
 
 using L = ConstDefine::Listener;
 
 namespace {
 // The side choice is offered from this level on.
 constexpr int kFirstChoiceLevel = 3;
+// The countdown ticks through its last seconds.
+constexpr int kTickFrom = 5;
 }  // namespace
 
 namespace {
@@ -121,6 +128,20 @@ void GamePanel::awake() {
     Messenger::AddListener(L::InfiniteTime, this, &GamePanel::SetInfiniteTime);
     Messenger::AddListener(L::HidePlayerGroup, this, &GamePanel::HidePlayerGroup);
     Messenger::AddListener(L::AddCoinValue, this, &GamePanel::OnAddCoin);
+    Messenger::AddListener(L::ChargeObject, this, &GamePanel::OnChargeObject);
+}
+
+void GamePanel::OnChargeObject(engine::GameObject*) {
+    // The piece the player's own child was charging: that child is still charging as it goes over.
+    GameManager* gm = GameManager::Existing();
+    if (BaseControl* player = gm ? gm->localPlayer() : nullptr;
+        player && !player->IsSnack() && player->IsCharge.Value())
+        m_hints.OnPlayerFlip();
+}
+
+bool GamePanel::GuideShown() {
+    auto* guide = dynamic_cast<GuidePanel*>(UIPanelManager::Instance().FindCreatedPanel(UIPanelType::GuidePanel));
+    return guide && guide->gameObject().activeInHierarchy() && guide->ShownHint() >= 0;
 }
 
 void GamePanel::Pulse(engine::Component* widget, float to, float seconds, engine::Ease ease, bool allAxes) {
@@ -145,6 +166,7 @@ BindableProperty<int>& GamePanel::CoinValue() {
 
 void GamePanel::OnAddCoin(int amount) {
     CoinValue().SetValue(SaturatingAdd(CoinValue().Value(), amount));
+    if (amount > 0) CharacterSounds::Play(SoundIds::Coin);
     // After the save, so that a tester can match the saved coins against what the log paid;
     // none when the save did not happen (the store has said why, once).
     auto& log = engine::EventLog::get();
@@ -190,8 +212,12 @@ void GamePanel::OnEatSnake(BaseControl*, BaseControl*) {
 void GamePanel::HidePlayerGroup() { SetShown(m_HGroup_PlayerGroup, false); }
 
 void GamePanel::SetInfiniteTime() {
+    // Hidden whole: no bar, no sliver of its fill, no warning of an end that never comes.
+    m_infiniteTime = true;
     SetShown(m_Txt_timeValue, false);
     SetShown(m_Img_image, false);
+    SetShown(m_Img_timeView, false);
+    SetShown(m_Txt_TimeRunOut, false);
     GameManager* gm = GameManager::Existing();
     if (!gm) return;
     gm->MoveSpeed = 0;
@@ -208,9 +234,9 @@ void GamePanel::update() {
     BaseControl* player = gm->localPlayer();
     // 1. The hints: the goal (a duel's own) until the first step, the flip once.
     const bool podium = GameManager::IsPodiumLevel();
-    m_hints.Update(*gm, player, podium, engine::Time::unscaledDeltaTime());
+    m_hints.Update(*gm, player, podium, GuideShown(), engine::Time::deltaTime());
     float now = gm->NowTime.Value();
-    if (now >= 10.0f) {
+    if (now >= 10.0f || m_infiniteTime) {
         if (m_Txt_TimeRunOut && m_Txt_TimeRunOut->gameObject().activeSelf()) SetShown(m_Txt_TimeRunOut, false);
         if (m_Btn_AddTime && m_Btn_AddTime->gameObject().activeSelf()) SetShown(m_Btn_AddTime, false);
     } else {
@@ -248,7 +274,9 @@ void GamePanel::OnEnter() {
         // Back from a revive: the player's snake is alive again.
         SetSnakeState(SnakeCount(), true);
         ++SnakeCount();
+        CharacterSounds::Music(SoundIds::PlayMusic);
     } else {
+        CharacterSounds::Music(SoundIds::MenuMusic);
         ResetState();
         m_hints.Reset();
         SetShown(m_Btn_Play, true);
@@ -281,8 +309,10 @@ void GamePanel::OnEnter() {
 
 void GamePanel::OnExit() {
     gameObject().setActive(false);
+    m_infiniteTime = false;
     SetShown(m_Txt_timeValue, true);
     SetShown(m_Img_image, true);
+    SetShown(m_Img_timeView, true);
 }
 
 std::string GamePanel::FormatCountdown(float seconds) {
@@ -300,6 +330,10 @@ void GamePanel::ShowCountdown() {
     // Runs every frame: build the text only when the second it shows changes.
     int seconds = static_cast<int>(std::ceil(v));
     if (m_Txt_timeValue && seconds != m_shownSeconds) {
+        // The last seconds tick, while the countdown runs and shows.
+        if (seconds < m_shownSeconds && seconds >= 1 && seconds <= kTickFrom && !gm->IsGameOver() &&
+            gm->GameSpeed() > 0 && m_Txt_timeValue->gameObject().activeInHierarchy())
+            CharacterSounds::Play(SoundIds::Tick);
         m_shownSeconds = seconds;
         m_Txt_timeValue->setText(FormatCountdown(v));
     }
@@ -308,8 +342,16 @@ void GamePanel::ShowCountdown() {
     if (m_Img_timeView) m_Img_timeView->setFillAmount(share < 0 ? 0 : share > 1 ? 1 : share);
 }
 
+bool GamePanel::ReadyToPlay() const {
+    // A tap that comes with the scene (a fast second tap on Replay) would start a match whose
+    // player is not bound, dressed and timed yet, past a side choice never seen.
+    GameManager* gm = GameManager::Existing();
+    if (!gm || !gm->localPlayer()) return false;
+    return !IsChoseShown() || engine::Time::unscaledTime() - m_choseShownAt >= kPlayAfter;
+}
+
 void GamePanel::StartGame() {
-    if (!GameManager::canRunGame()) return;
+    if (!GameManager::canRunGame() || !ReadyToPlay()) return;
     // Play without a choice keeps the level's preset character; the choice is gone then, so
     // that it cannot rebind the player in the middle of the match.
     HideChosePanel();
@@ -319,6 +361,7 @@ void GamePanel::StartGame() {
     SetShown(m_Btn_Setting, false);
     if (JoystickPanel* j = JoystickPanel::Instance()) j->gameObject().setActive(true);
     if (FllowObject* cam = FllowObject::Get(0)) cam->speed = 20.0f;
+    CharacterSounds::Music(SoundIds::PlayMusic);
     if (GameManager* gm = GameManager::Instance()) {
         m_hints.OnPlay(gm->localPlayer());
         gm->GameStart();
@@ -343,6 +386,7 @@ void GamePanel::UpdateChoseImg() {
 }
 
 void GamePanel::ShowChosePanel() {
+    m_choseShownAt = engine::Time::unscaledTime();
     if (m_Group_ChoseBg) {
         m_Group_ChoseBg->gameObject().setActive(true);
         m_Group_ChoseBg->setAlpha(1.0f);

@@ -29,8 +29,12 @@ public:
     void OnEnter() override;
     void OnExit() override;
 
-    /// The Play button: starts the match while the game may run.
+    /// The Play button: starts the match while the game may run, once the start screen is ready.
     void StartGame();
+    /// The start screen has its player bound, and a side choice on offer has been up
+    /// kPlayAfter seconds (unscaled): Play is taken.
+    bool ReadyToPlay() const;
+    static constexpr float kPlayAfter = 0.3f;
 
     // The side choice of the start screen (from level 3 on, not on podium levels).
     /// The two side images show the icons of the skins chosen for each side.
@@ -73,6 +77,9 @@ protected:
 
 private:
     void ShowCountdown();
+    void OnChargeObject(engine::GameObject* piece);
+    /// The tutorial has a bubble up now: the HUD's own wait (one bubble at a time).
+    static bool GuideShown();
     void OnAddCoin(int amount);
     void Pulse(engine::Component* widget, float to, float seconds, engine::Ease ease = engine::Ease::InOutQuad,
                bool allAxes = false);
@@ -84,7 +91,9 @@ private:
     std::unique_ptr<BindableProperty<int>> m_CoinValue;
     int m_shownSeconds = -1;  ///< the whole seconds the text shows; redrawn only when they change
     MatchHints m_hints;
-    int m_shownLive = -1;  ///< the live snakes the duel's counter shows
+    int m_shownLive = -1;         ///< the live snakes the duel's counter shows
+    double m_choseShownAt = -1;   ///< unscaled time the side choice came up
+    bool m_infiniteTime = false;  ///< the countdown is frozen and hidden (the escape level)
 
     // Bound by position from the template's binding list, in this order.
     engine::Image* m_Img_image = nullptr;

@@ -33,7 +33,14 @@ engine::Rect JoystickPanel::PlayerOnCanvas(const engine::GameObject& canvasObjec
     return {cx - half, bottom - half * 0.3f, 2 * half, top - bottom + half * 0.3f};
 }
 
+// Offered at the frame's end, once the panel's canvas and joystick are enabled too.
+void JoystickPanel::onEnable() { m_offerPointer = true; }
+
 void JoystickPanel::lateUpdate() {
+    if (m_offerPointer) {
+        m_offerPointer = false;
+        engine::UiRenderer::get().offerHeldPointer();
+    }
     for (engine::Transform* t : transform().children())
         if (auto* stick = t->gameObject().getComponent<engine::OnScreenJoystick>())
             stick->setKeepClear(PlayerOnCanvas(t->gameObject()));

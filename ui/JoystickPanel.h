@@ -22,5 +22,10 @@ public:
     static engine::Rect PlayerOnCanvas(const engine::GameObject& canvasObject);
 
 protected:
+    /// Shown under a finger already down (held across Play or a revive): it steers at once.
+    void onEnable() override;
     void lateUpdate() override;
+
+private:
+    bool m_offerPointer = false;
 };

@@ -22,6 +22,10 @@ float Pace() {
 }  // namespace
 
 void ShowGuideHint(int hint) {
+    // A hint speaks to one side: the other side's player is not told what its opponent should do.
+    GameManager* gm = GameManager::Existing();
+    const BaseControl* player = gm ? gm->localPlayer() : nullptr;
+    if (!player || player->Side() != GuidePanel::HintSide(hint)) return;
     if (auto* guide = dynamic_cast<GuidePanel*>(UIPanelManager::Instance().PushPanel(UIPanelType::GuidePanel)))
         guide->SetGuideString(hint);
 }
@@ -97,9 +101,11 @@ void LevelData3::Update() {
         ShowGuideHint(m_hint);
         isinit = false;
     }
-    // 3. The child stands still until the second has run.
+    // 3. The child stands still until the second has run: the snake's start. A child the player
+    // steers is not held (the lesson is the snake's).
     if (GameManager* gm = GameManager::Existing())
-        if (BaseControl* child = gm->childPlayer()) child->SetAgentEnabled(timer.IsFinish());
+        if (BaseControl* child = gm->childPlayer(); child && child != gm->localPlayer())
+            child->SetAgentEnabled(timer.IsFinish());
 }
 
 // --- level 4 ----------------------------------------------------------------------------------

@@ -23,8 +23,25 @@ void MatchHints::Bind(engine::GameObject* runAway, engine::GameObject* eatThem, 
 void MatchHints::Reset() {
     m_playing = false;
     m_goalGone = false;
-    m_flipLeft = -1;
+    m_flipUp = false;
+    m_flipDone = false;
+    m_flipRead = 0;
     Show(m_flip.get(), "Flip", false);
+}
+
+void MatchHints::OnPlayerFlip() {
+    m_flipDone = true;
+    if (!m_flipUp) return;
+    m_flipUp = false;
+    Show(m_flip.get(), "Flip", false);
+    GameData::SetFlipHintSeen(1);
+}
+
+void MatchHints::Place(engine::GameObject* hint) {
+    if (!hint || !hint->activeSelf()) return;
+    HintSlot::Gather(m_boxes);
+    m_slot = HintSlot::Choose(m_boxes, m_slot);
+    HintSlot::Place(*hint, m_slot);
 }
 
 void MatchHints::OnPlay(const BaseControl* player) {
@@ -56,30 +73,43 @@ bool MatchHints::NearHiddenSnake(GameManager& gm, const BaseControl& child) cons
     return false;
 }
 
-void MatchHints::Update(GameManager& gm, BaseControl* player, bool podium, float dt) {
+void MatchHints::Update(GameManager& gm, BaseControl* player, bool podium, bool guideUp, float dt) {
     // 1. The goal: the side's own, until the player's first step after Play.
     if (m_playing && !m_goalGone && player) {
         const engine::Vec3 d = player->transform().position() - m_from;
         if (d.x * d.x + d.z * d.z >= kStep * kStep) m_goalGone = true;
     }
-    const bool goal = !m_goalGone && player;
+    const bool goal = !m_goalGone && player && !guideUp;
     const bool snake = player && player->IsSnack();
     Show(m_eatMore.get(), "EatMoreSnacks", goal && podium);
     Show(m_runAway.get(), "RunAway", goal && !podium && snake);
     Show(m_eatThem.get(), "EatThem", goal && !podium && !snake);
+    Place(m_eatMore.get());
+    Place(m_runAway.get());
+    Place(m_eatThem.get());
 
-    // 2. The flip, once ever, to a child in a running match.
-    if (m_flipLeft >= 0) {
-        m_flipLeft -= dt;
-        if (m_flipLeft < 0 || (player && player->IsCharge.Value()) || gm.IsGameOver()) {
-            m_flipLeft = -1;
+    // 2. The flip, to a child in a running match, until the player's first flip.
+    if (m_flipUp) {
+        if (gm.IsGameOver() || !player || snake) {
+            // Gone with the match: learned only if it was up long enough to read.
+            m_flipUp = false;
             Show(m_flip.get(), "Flip", false);
+            if (m_flipRead >= kFlipReadSeconds) GameData::SetFlipHintSeen(1);
+            return;
         }
+        // Behind a tutorial bubble it waits, and its reading time with it.
+        Show(m_flip.get(), "Flip", !guideUp);
+        if (guideUp) return;
+        m_flipRead += dt;
+        Place(m_flip.get());
         return;
     }
-    if (!m_flip.get() || !player || snake || !m_playing || gm.IsGameOver() || gm.GameSpeed() <= 0) return;
+    if (!m_flip.get() || !player || snake || !m_playing || m_flipDone || guideUp || goal || gm.IsGameOver() ||
+        gm.GameSpeed() <= 0)
+        return;
     if (GameData::GetFlipHintSeen() != 0 || !NearHiddenSnake(gm, *player)) return;
-    GameData::SetFlipHintSeen(1);
-    m_flipLeft = kFlipSeconds;
+    m_flipUp = true;
+    m_flipRead = 0;
     Show(m_flip.get(), "Flip", true);
+    Place(m_flip.get());
 }

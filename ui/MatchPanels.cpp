@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "characters/BaseControl.h"
+#include "characters/CharacterSounds.h"
+#include "core/SoundIds.h"
 #include "ui/GamePanel.h"
 #include "ui/JoystickPanel.h"
 #include "ui/LocalPlayerSetting.h"
@@ -37,6 +39,8 @@ void MatchPanels::OpenScene(Screen first) {
     for (int i = 0; i < 10; ++i) panels.PopPanel();
     panels.PushPanel(UIPanelType::JoystickPanel);
     SetJoystickShown(false);
+    // The showroom's screens have the menus' music (the start screen starts it itself).
+    if (first != Screen::Start) CharacterSounds::Music(SoundIds::MenuMusic);
     panels.PushPanel(PanelOf(first));
 }
 
@@ -56,7 +60,14 @@ void MatchPanels::CloseMatch() {
     for (int i = 0; i < 5; ++i) panels.PopPanel();
 }
 
-void MatchPanels::Show(Screen screen) { UIPanelManager::Instance().PushPanel(PanelOf(screen)); }
+void MatchPanels::Show(Screen screen) {
+    // The result's jingle takes the music's place; the next start screen brings the loop back.
+    if (screen == Screen::Win || screen == Screen::Lose) {
+        CharacterSounds::Silence();
+        CharacterSounds::Play(screen == Screen::Win ? SoundIds::Win : SoundIds::Lose);
+    }
+    UIPanelManager::Instance().PushPanel(PanelOf(screen));
+}
 
 BaseControl* MatchPanels::PresetPlayer() {
     SetLocalPlayer* binder = SetLocalPlayer::Existing();

@@ -6,6 +6,7 @@
 #include "engine/resources/Json.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/TapFeedback.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ bool Button::click() {
     // Before the listeners, so that the log reads tap first, then what it caused.
     auto& events = EventLog::get();
     if (events.enabled()) events.write("ui", Json{{"op", "click"}, {"object", gameObject().name()}});
+    TapFeedback::fire();
     m_onClick.invoke();
     return true;
 }

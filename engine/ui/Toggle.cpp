@@ -4,6 +4,7 @@
 #include "engine/resources/Json.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/TapFeedback.h"
 
 namespace engine {
 
@@ -27,6 +28,7 @@ bool Toggle::click() {
     if (!acceptsInput()) return false;
     auto& events = EventLog::get();
     if (events.enabled()) events.write("ui", Json{{"op", "toggle"}, {"object", gameObject().name()}, {"on", !m_isOn}});
+    TapFeedback::fire();
     setIsOn(!m_isOn);
     return true;
 }

@@ -421,6 +421,7 @@ constexpr float kScrollSlop = 20.0f;
 bool UiRenderer::pointerDown(Vec2 screenPx) {
     cancelPointer();
     m_touching = true;
+    m_pointerAt = m_downAt = screenPx;
     const Hit hit = findHit(screenPx);
     if (InputField* field = m_editing.get(); field && hit.widget != field) {
         m_editing.reset();
@@ -450,6 +451,7 @@ bool UiRenderer::pointerDown(Vec2 screenPx) {
 }
 
 void UiRenderer::pointerMove(Vec2 screenPx) {
+    m_pointerAt = screenPx;
     if (!m_pointerHeld) return;
     if (ScrollRect* scroll = m_scroll.get()) {
         const Vec2 moved{screenPx.x - m_scrollFrom.x, screenPx.y - m_scrollFrom.y};
@@ -501,6 +503,19 @@ bool UiRenderer::pointerUp(Vec2 screenPx) {
         else if (auto* field = dynamic_cast<InputField*>(pressed); field && field->beginEdit())
             m_editing = field;
     }
+    return true;
+}
+
+bool UiRenderer::offerHeldPointer() {
+    if (!m_touching || m_pointerHeld) return false;
+    const Hit hit = findHit(m_downAt);
+    if (hit.widget || !hit.joystick ||
+        !hit.joystick->pointerDown(screenToCanvas(*hit.joystickCanvas, m_downAt, m_screenW, m_screenH)))
+        return false;
+    m_joystick = hit.joystick;
+    m_joystickCanvas = hit.joystickCanvas;
+    m_pointerHeld = true;
+    hit.joystick->pointerMove(screenToCanvas(*hit.joystickCanvas, m_pointerAt, m_screenW, m_screenH));
     return true;
 }
 

@@ -94,6 +94,11 @@ public:
     void cancelPointer();
     /// The pointer is pressed, wherever it went down (the interface, the joystick or the 3D view).
     bool isPointerDown() const { return m_touching; }
+    /// A pointer held down that nothing took (it went down on the 3D view, or on a joystick that
+    /// was hidden then) is taken as a touch that went down where it did and has moved to where it
+    /// is now: a joystick that appears under a held finger steers at once. Returns whether a
+    /// joystick took it.
+    bool offerHeldPointer();
 
     /// The widget held down now (tinted while the pointer is over it), or null.
     Selectable* pressed() const;
@@ -126,6 +131,8 @@ private:
     bool m_pointerHeld = false;
     bool m_touching = false;
     bool m_pressedInside = false;
+    Vec2 m_pointerAt{};  ///< where the pointer is now (screen pixels), while it is down
+    Vec2 m_downAt{};     ///< where it went down
     // A press inside a scroll view: past a few pixels it drags the content instead of pressing.
     Ref<ScrollRect> m_scroll;
     Vec2 m_scrollFrom{}, m_scrollLast{};

@@ -134,7 +134,8 @@ TEST_F(ScreensTest, StartScreenShowsPlayCountdownCoinsAndTheRoom) {
     EXPECT_GT(Share(img, 0.1, 0.3, 0.9, 0.6, {200, 190, 170}, 45), 0.2);
 }
 
-// The goal hint's bubble, its orange rim, above the middle of the screen.
+// The goal hint's bubble, its orange rim, in the upper band of the hints (under the countdown's
+// warning).
 constexpr Rgb kHintRim{249, 168, 37};
 
 TEST_F(ScreensTest, InPlayTheCharactersAndFurnitureShowInTheirColoursAndTheHintIsGone) {
@@ -147,8 +148,8 @@ TEST_F(ScreensTest, InPlayTheCharactersAndFurnitureShowInTheirColoursAndTheHintI
     ASSERT_EQ(scenario::Exec("prefs set Level 5 --data-dir " + scenario::Quote((m_dir / "data").string())).code, 0);
     engine::Image8 moved = Shot("level5-play", "--autoplay --at-frame 200");
     ASSERT_GT(moved.width, 0);
-    EXPECT_GT(Share(start, 0.15, 0.21, 0.85, 0.31, kHintRim, 30), 0.02);
-    EXPECT_LT(Share(moved, 0.15, 0.21, 0.85, 0.31, kHintRim, 30), 0.005);  // a coin may lie there
+    EXPECT_GT(Share(start, 0.15, 0.27, 0.85, 0.37, kHintRim, 30), 0.02);
+    EXPECT_LT(Share(moved, 0.15, 0.27, 0.85, 0.37, kHintRim, 30), 0.005);  // a coin may lie there
     // Play (its green button) is gone once the match runs.
     EXPECT_LT(Share(img, 0.25, 0.8, 0.75, 0.9, {80, 190, 80}, 30), 0.05);
     // The player's child in orange, a table in wood brown, a snake in green, somewhere in view.
@@ -284,7 +285,11 @@ TEST_F(ScreensTest, ADuelShowsItsCountersAndEndsOnThePodium) {
     ASSERT_EQ(scenario::Exec("prefs set Level 13" + data).code, 0);
     engine::Image8 start = Shot("duel-start", "--at-frame 10");
     ASSERT_GT(start.width, 0);
-    EXPECT_GT(Share(start, 0.25, 0.23, 0.75, 0.29, {255, 255, 255}, 40), 0.2) << "the duel's hint";
+    // In one of the two bands of the hints, whichever covers none of the characters.
+    EXPECT_GT(std::max(Share(start, 0.25, 0.29, 0.75, 0.35, {255, 255, 255}, 40),
+                       Share(start, 0.25, 0.73, 0.75, 0.78, {255, 255, 255}, 40)),
+              0.2)
+        << "the duel's hint";
     // The counters' dark boxes over the children.
     EXPECT_GT(Share(play, 0.1, 0.2, 0.9, 0.35, {40, 30, 25}, 40), 0.01) << "a counter";
     ASSERT_EQ(scenario::Exec("prefs set Level 13" + data).code, 0);
@@ -304,7 +309,12 @@ TEST_F(ScreensTest, TheEscapeLevelShowsItsHintThenTheGardenAtTheExit) {
     engine::Image8 hint = Shot("escape-hint", "--autoplay --at-frame 150");
     if (!m_skip.empty()) GTEST_SKIP() << m_skip;
     ASSERT_GT(hint.width, 0);
-    EXPECT_GT(Share(hint, 0.3, 0.22, 0.7, 0.27, {217, 77, 26}, 40), 0.05) << "the hint's orange words";
+    EXPECT_GT(std::max(Share(hint, 0.3, 0.29, 0.7, 0.34, {217, 77, 26}, 40),
+                       Share(hint, 0.3, 0.73, 0.7, 0.78, {217, 77, 26}, 40)),
+              0.05)
+        << "the hint's orange words";
+    EXPECT_LT(Share(hint, 0.3, 0.04, 0.4, 0.1, {249, 200, 40}, 40), 0.02) << "no sliver of the hidden countdown";
+    EXPECT_LT(Share(hint, 0.3, 0.2, 0.7, 0.25, {217, 77, 26}, 40), 0.01) << "no warning of a frozen countdown";
     EXPECT_LT(Share(hint, 0.35, 0.04, 0.65, 0.09, {255, 255, 255}, 20), 0.02) << "no countdown digits";
     engine::Image8 garden = Shot("escape-garden", "--autoplay --at-frame 370");
     ASSERT_GT(garden.width, 0);
@@ -321,7 +331,7 @@ TEST_F(ScreensTest, TheStartScreenInChineseShowsItsWordsInChinese) {
     ASSERT_EQ(english.width, chinese.width);
     ASSERT_EQ(english.height, chinese.height);
     // The hint and the side names are other words; the room and the Play button are the same.
-    EXPECT_GT(Differs(english, chinese, 0.2, 0.23, 0.8, 0.28), 0.03) << "the hint";
+    EXPECT_GT(Differs(english, chinese, 0.2, 0.29, 0.8, 0.34), 0.03) << "the hint";
     EXPECT_GT(Differs(english, chinese, 0.15, 0.65, 0.4, 0.7), 0.02) << "the child's name";
     EXPECT_LT(Differs(english, chinese, 0.25, 0.8, 0.75, 0.9), 0.01) << "Play";
     EXPECT_LT(Differs(english, chinese, 0.0, 0.1, 0.15, 0.3), 0.01) << "the room";

@@ -62,7 +62,7 @@ TEST_F(CastTest, TheGuardCatchingTheChildFailsAChildPlayerAndWinsASnakePlayer) {
         const char* first;  // the guard's first deed
         const char* outcome;
     } cases[] = {
-        {"child", 6, "spank", "fail"},
+        {"child", 8, "spank", "fail"},
         {"snake", 2, "throw", "win"},
     };
     for (const Case& c : cases) {

@@ -111,4 +111,26 @@ TEST_F(HudTest, TheGoalHintShowsOnTheStartScreenAndGoesAtTheFirstStep) {
     EXPECT_LT(gone, 100) << "a step takes it away";
 }
 
+// A finger that went down before Play and is held through it steers the player from the start,
+// as it would had it gone down after (level 2; level 3 after the side choice).
+TEST_F(HudTest, AFingerHeldAcrossPlaySteersAtOnce) {
+    const fs::path script = m_dir / "held.json";
+    for (int level : {2, 3}) {
+        // Down on the room at frame 10, a thumb's move to the right, held for 3 s; Play at 40
+        // (level 3: the child side first).
+        std::ofstream(script) << R"([{"frame": 10, "drag": [[0.5, 0.6], [0.65, 0.6]], "for": 3},)"
+                              << R"( {"frame": 20, "tap": "GamePanel/m_Btn_child"},)"
+                              << R"( {"frame": 40, "tap": "GamePanel/m_Btn_Play"}])";
+        int start = -1, gone = -1;
+        for (const engine::Json& e : FirstFrames(level, "--frames 160 --script " + Quote(script.string()))) {
+            if (e["type"] == "match" && e["op"] == "start") start = e["frame"].get<int>();
+            if (e["type"] == "hint" && e["name"] == "EatThem" && e["op"] == "hide" && gone < 0)
+                gone = e["frame"].get<int>();
+        }
+        ASSERT_GE(start, 40) << "level " << level;
+        EXPECT_GT(gone, start) << "level " << level;
+        EXPECT_LT(gone, start + 40) << "level " << level << ": the first step comes within the first 2/3 s";
+    }
+}
+
 }  // namespace

@@ -66,12 +66,11 @@ TEST_F(MatchTest, LevelThreeAsTheChildHuntsFlipsEatsAndEndsTheSameWayTwice) {
     EXPECT_EQ(first.out, second.out);
 }
 
-TEST_F(MatchTest, ScriptedSnakeHidesUnderTheSofaUntilTheChildFlipsIt) {
-    // Level 2: the player's snake runs down the screen (world +z) under the sofa.
+TEST_F(MatchTest, OnLevelTwoTheSnakeHidesAndThePlayersChildFlipsItsPiece) {
+    // Level 2 teaches the flip: the player's child (driven by its brain here) finds the hidden
+    // snake and kicks its piece over.
     SetLevel(2);
-    RunResult r = Exec(
-        "--headless --until-result --seed 1 --events -" + Data() +
-        Script(R"([{"frame": 30, "tap": "GamePanel/m_Btn_Play"}, {"frame": 40, "joystick": [0, -1], "for": 0.5}])"));
+    RunResult r = Exec("--headless --until-result --autoplay --seed 1 --events -" + Data());
     ASSERT_EQ(r.code, 0) << r.err;
     int hideFrame = -1, flipFrame = -1;
     for (auto& e : r.events()) {
@@ -79,9 +78,7 @@ TEST_F(MatchTest, ScriptedSnakeHidesUnderTheSofaUntilTheChildFlipsIt) {
         if (e["name"] == "SnakeHide" && e["args"][0] == "Snake" && hideFrame < 0) hideFrame = e["frame"];
         if (e["name"] == "ChargeObject" && flipFrame < 0) flipFrame = e["frame"];
     }
-    // 0.5 s of running and 7 frames of fading after the push at frame 40.
-    EXPECT_GT(hideFrame, 40);
-    EXPECT_LT(hideFrame, 40 + 30 + 10);
+    EXPECT_GT(hideFrame, 0);
     EXPECT_GT(flipFrame, hideFrame);
     EXPECT_EQ(Count(r.events(), "result"), 1);
 }

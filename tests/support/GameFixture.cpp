@@ -4,6 +4,7 @@
 
 #include "app/GameRegistry.h"
 #include "app/GameRun.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/log/Log.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/prefs/Prefs.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "support/TempDir.h"
+#include "support/WavBytes.h"
 
 void GameFixture::SetUp() {
     ResetGameState();
@@ -23,6 +25,14 @@ void GameFixture::SetUp() {
     m_store->open((m_dir / "prefs.db").string());
     engine::installPrefs(m_store.get());
     engine::Resources::setRoot(SH_SOURCE_DIR "/content/resources");
+    // The build makes the clips into its own Resources/, not into the source tree: short silent
+    // stand-ins, so that the game's sounds play (and are logged) as they do in the binary.
+    for (const char* clip :
+         {"eat1", "eat2", "music", "music_play", "tap", "flip", "pickup", "coin", "win", "lose", "alarm", "tick"}) {
+        std::string why;
+        engine::AudioClips::get().add(
+            engine::AudioClip::fromBytes(std::string("Audios/") + clip, testwav::Make(22050, 1, 16, 0.05), why));
+    }
     auto& registry = engine::ComponentRegistry::get();
     RegisterGameComponents(registry);
     WireGame();

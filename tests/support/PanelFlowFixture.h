@@ -20,6 +20,7 @@
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
 #include "support/GameFixture.h"
+#include "ui/GamePanel.h"
 #include "ui/SkinManager.h"
 #include "ui/UIPanelManager.h"
 
@@ -42,6 +43,7 @@ protected:
     /// Plays level `n` to a win and waits for the win panel.
     void WinLevel(int n) {
         OpenLevel(n);
+        RunSeconds(GamePanel::kPlayAfter);  // a look at the start screen, as a player has
         ASSERT_TRUE(TapControl("GamePanel/m_Btn_Play"));
         GameManager::Existing()->GameWin("Win");
         RunSeconds(2.2f);
@@ -51,6 +53,7 @@ protected:
     /// Plays level `n` to a failure and waits for the lose panel.
     void LoseLevel(int n) {
         OpenLevel(n);
+        RunSeconds(GamePanel::kPlayAfter);  // a look at the start screen, as a player has
         ASSERT_TRUE(TapControl("GamePanel/m_Btn_Play"));
         GameManager::Existing()->GameFaild("");
         RunSeconds(1.2f);

@@ -1,5 +1,5 @@
 // The clips the build synthesises (tools/clipgen.cpp into Resources/Audios/): short, clean
-// bites that start at once, and a soft loop without a seam.
+// bites that start at once, soft loops without a seam, and effects that stay under the bites.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,8 +76,10 @@ TEST(ClipGen, TheTwoBitesDiffer) {
     EXPECT_NE(a.samples.size(), b.samples.size());
 }
 
-TEST(ClipGen, TheMusicIsASoftLoopWithoutASeam) {
-    Clip m = Read("music");
+class MusicClip : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MusicClip, IsASoftLoopWithoutASeam) {
+    Clip m = Read(GetParam());
     ASSERT_GT(m.samples.size(), 2u);
     EXPECT_GT(m.info.seconds(), 4.0);
     EXPECT_LT(Peak(m.samples), 0.5);
@@ -88,5 +90,38 @@ TEST(ClipGen, TheMusicIsASoftLoopWithoutASeam) {
         biggest = std::max(biggest, std::fabs(m.samples[i] - m.samples[i - 1]));
     EXPECT_LE(std::fabs(m.samples.front() - m.samples.back()), biggest * 0.5);
 }
+
+INSTANTIATE_TEST_SUITE_P(Loops, MusicClip, ::testing::Values("music", "music_play"));
+
+TEST(ClipGen, ThePlayLoopIsSofterThanTheMenusOne) {
+    EXPECT_LT(Peak(Read("music_play").samples), Peak(Read("music").samples));
+}
+
+struct EffectCase {
+    const char* name;
+    double longest;  ///< seconds
+};
+
+class EffectClip : public ::testing::TestWithParam<EffectCase> {};
+
+// Heard over the music and beside the bites: short, audible, never louder than a bite, and
+// silent at both ends.
+TEST_P(EffectClip, IsShortUnderTheBitesAndStartsAndEndsAtRest) {
+    const Clip c = Read(GetParam().name);
+    ASSERT_FALSE(c.samples.empty());
+    EXPECT_LT(c.info.seconds(), GetParam().longest);
+    const double peak = Peak(c.samples), bite = Peak(Read("eat1").samples);
+    EXPECT_GT(peak, 0.25) << "too quiet to hear over the music";
+    EXPECT_LE(peak, bite + 1e-3) << "louder than a bite";
+    EXPECT_GT(peak, 1.5 * Peak(Read("music_play").samples)) << "lost in the match's music";
+    EXPECT_LT(std::fabs(c.samples.front()), 0.01) << "a click at the start";
+    EXPECT_LT(std::fabs(c.samples.back()), 0.01) << "a click at the end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, EffectClip,
+                         ::testing::Values(EffectCase{"tap", 0.1}, EffectCase{"tick", 0.15}, EffectCase{"flip", 0.6},
+                                           EffectCase{"pickup", 0.4}, EffectCase{"coin", 0.5}, EffectCase{"alarm", 0.8},
+                                           EffectCase{"win", 1.8}, EffectCase{"lose", 1.8}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

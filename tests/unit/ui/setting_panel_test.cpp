@@ -48,6 +48,7 @@ TEST_F(SettingPanelTest, TheGearOpensThePanelWhichHoldsTimeAndGivesBackThePaceIt
 
 TEST_F(SettingPanelTest, NoMatchTimePassesWhileItIsOpen) {
     OpenLevel(3);
+    RunSeconds(GamePanel::kPlayAfter);  // past the side choice
     ASSERT_TRUE(TapControl("GamePanel/m_Btn_Play"));
     RunSeconds(1.0f);
     GameManager* gm = GameManager::Existing();

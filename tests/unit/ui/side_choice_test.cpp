@@ -115,6 +115,7 @@ TEST_F(SideChoiceTest, ATapWhileTheGameIsHeldIsIgnoredAndTheChoiceStays) {
 
 TEST_F(SideChoiceTest, PlayWithoutAChoiceKeepsThePresetAndTakesTheChoiceAway) {
     OpenRoomLevel(3);
+    RunSeconds(GamePanel::kPlayAfter);
     ASSERT_TRUE(TapControl("GamePanel/m_Btn_Play"));
     EXPECT_FALSE(Offered()) << "a choice in the middle of the match would rebind the player";
     EXPECT_FALSE(Player()->IsSnack());

@@ -89,13 +89,13 @@ protected:
         RunFrames(1);
         ui.pointerUp({540, 700});
     }
-    void SnakeHides() { Messenger::Broadcast<BaseControl*>(L::SnakeHide, Character(m_snakeName)); }
+    void SnakeHides() { Messenger::Broadcast<BaseControl*>(L::SnakeHide, Character(m_snakeName.c_str())); }
     void ObjectKickedOver() {
         Messenger::Broadcast<engine::GameObject*>(L::ChargeObject, &Character("Player")->gameObject());
     }
 
     GameManager* m_gm = nullptr;
-    const char* m_snakeName = "Other";
+    std::string m_snakeName = "Other";
 };
 
 TEST_F(TutorialTest, TheGuidePanelShowsOneHintAtATimeAndNoneForANumberItLacks) {
@@ -140,8 +140,8 @@ TEST_F(TutorialTest, LevelOnesHintComesAtTheFirstTouchOfTheMatchOnce) {
 }
 
 TEST_F(TutorialTest, LevelTwoShowsKickOverTheTableForEveryHiddenSnakeUntilTheFirstKick) {
-    LoadGuided(2, 2, "snake");
-    m_snakeName = "Player";
+    // The lesson is the child's, and so is level 2's player.
+    LoadGuided(2, 2, "child");
     Play();
     RunFrames(2);
     SnakeHides();
@@ -155,7 +155,7 @@ TEST_F(TutorialTest, LevelTwoShowsKickOverTheTableForEveryHiddenSnakeUntilTheFir
 }
 
 TEST_F(TutorialTest, LevelTwosFirstKickBeforeAnyHiddenSnakePopsNothingAndEndsTheRule) {
-    LoadGuided(2, 2, "snake");
+    LoadGuided(2, 2, "child");
     Play();
     RunFrames(2);
     ObjectKickedOver();
@@ -164,8 +164,33 @@ TEST_F(TutorialTest, LevelTwosFirstKickBeforeAnyHiddenSnakePopsNothingAndEndsThe
     EXPECT_EQ(GuidePushes(), 0);
 }
 
-TEST_F(TutorialTest, LevelThreesChildStandsStillForTheFirstSecondThenTheHint) {
-    LoadGuided(3, 3);
+// A hint speaks to one side: the other side's player is never told what its opponent should do.
+struct SideCase {
+    int level;
+    const char* player;
+    int hint;  ///< shown to that player, or -1
+};
+class TutorialSides : public TutorialTest, public ::testing::WithParamInterface<SideCase> {};
+
+TEST_P(TutorialSides, AHintShowsOnlyToAPlayerOfItsSide) {
+    const SideCase c = GetParam();
+    LoadGuided(c.level, c.level, c.player);
+    m_snakeName = std::string(c.player) == "snake" ? "Player" : "Other";
+    Play();
+    RunSeconds(1.2f);  // level 3's second
+    SnakeHides();      // levels 2 and 4
+    EXPECT_EQ(Shown(), c.hint) << "level " << c.level << ", " << c.player;
+    EXPECT_EQ(GuidePushes(), c.hint < 0 ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TutorialSides,
+                         ::testing::Values(SideCase{2, "child", GuidePanel::KickOverTable}, SideCase{2, "snake", -1},
+                                           SideCase{3, "snake", GuidePanel::DontBeCaught}, SideCase{3, "child", -1},
+                                           SideCase{4, "snake", GuidePanel::HideUnderTheTable},
+                                           SideCase{4, "child", -1}));
+
+TEST_F(TutorialTest, LevelThreeHoldsTheChildForTheSnakesFirstSecondButNotAChildThePlayerSteers) {
+    LoadGuided(3, 3, "snake");
     BaseControl* child = m_gm->childPlayer();
     ASSERT_NE(child, nullptr);
     Play();
@@ -176,6 +201,24 @@ TEST_F(TutorialTest, LevelThreesChildStandsStillForTheFirstSecondThenTheHint) {
     EXPECT_TRUE(child->AgentEnabled());
     EXPECT_EQ(Shown(), GuidePanel::DontBeCaught);
     EXPECT_EQ(GuidePushes(), 1);
+
+    TearDown();
+    SetUp();
+    LoadGuided(3, 3, "child");
+    Play();
+    RunSeconds(0.5f);
+    EXPECT_TRUE(m_gm->childPlayer()->AgentEnabled()) << "the player's own child walks from Play on";
+}
+
+TEST_F(TutorialTest, AHintLeavesOnceRead) {
+    LoadGuided(2, 2, "child");
+    Play();
+    SnakeHides();
+    ASSERT_EQ(Shown(), GuidePanel::KickOverTable);
+    RunSeconds(GuidePanel::kReadSeconds - 0.2f);
+    EXPECT_EQ(Shown(), GuidePanel::KickOverTable);
+    RunSeconds(0.4f);
+    EXPECT_EQ(Shown(), -1) << "read: it goes";
 }
 
 TEST_F(TutorialTest, LevelFourShowsHideUnderTheTableThenEscapeNow) {
