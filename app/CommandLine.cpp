@@ -10,10 +10,10 @@ bool parseNumber(const std::string& text, N& out) {
     return ec == std::errc() && p == text.data() + text.size() && !text.empty();
 }
 constexpr std::string_view kOptions[] = {
-    "--headless",         "--data-dir",        "--content",    "--seed",          "--frames",       "--until-result",
-    "--levels",           "--autoplay",        "--player-model", "--side",       "--script",        "--events",       "--remote",
-    "--screenshot",       "--at-frame",        "--fixed-step", "--verbose",       "--kit-settings", "--ad-video",
-    "--ad-video-seconds", "--ad-interstitial", "--ad-banner",  "--consent-rules", "--help"};
+    "--headless", "--data-dir",         "--content",         "--seed",       "--frames",        "--until-result",
+    "--levels",   "--autoplay",         "--player-model",    "--side",       "--script",        "--events",
+    "--remote",   "--screenshot",       "--at-frame",        "--fixed-step", "--verbose",       "--kit-settings",
+    "--ad-video", "--ad-video-seconds", "--ad-interstitial", "--ad-banner",  "--consent-rules", "--help"};
 
 // Edits (insert, delete, replace, swap of neighbours) from a to b.
 size_t editDistance(std::string_view a, std::string_view b) {

@@ -7,11 +7,11 @@
 #include <ostream>
 
 #include "app/Autoplay.h"
-#include "characters/PlayerModel.h"
 #include "app/GameRegistry.h"
 #include "app/ScriptedDrag.h"
 #include "app/Taps.h"
 #include "characters/BaseAI.h"
+#include "characters/PlayerModel.h"
 #include "core/RunState.h"
 #include "engine/app/Application.h"
 #include "engine/app/InputScript.h"

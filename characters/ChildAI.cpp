@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "characters/BaseControl.h"
 #include "characters/FurnitureTag.h"
@@ -20,10 +21,14 @@ using engine::bt::Status;
 using L = ConstDefine::Listener;
 
 namespace {
-// The search's pace until the level says otherwise: from the first second of play, a short
-// look round between two pieces.
+// The search's pace until the level says otherwise: from the first second of play, a piece
+// every three seconds by the children together.
 constexpr float kSearchStart = 0.0f;
-constexpr float kSearchPause = 0.5f;
+constexpr float kSearchPace = 3.0f;
+// A short look round after each piece.
+constexpr float kLookRound = 0.5f;
+// A snake this near is chased even when the search is behind its pace: it is all but caught.
+constexpr float kCloseChase = 1.5f;
 // Standing at a piece this long without getting a charge going, or walking to one this long,
 // the child gives it up (it is out of reach, or another child is in the way).
 constexpr float kGiveUpAtPiece = 1.5f;
@@ -63,7 +68,17 @@ void ChildAI::onDisable() {
     m_listening = false;
 }
 
-void ChildAI::OnChargeObject(engine::GameObject*) { stopTimer.ReStart(); }
+void ChildAI::OnChargeObject(engine::GameObject*) {
+    stopTimer.ReStart();
+    ++m_flips;
+}
+
+bool ChildAI::SearchDue() const {
+    // The pace is for the player's snake: on the children's side the hunters chase what they see.
+    const BaseControl* player = MatchContext::Current()->localPlayer();
+    if (!player || !player->IsSnack() || m_playTime < kSearchStart) return false;
+    return static_cast<float>(m_flips) < 1.0f + std::floor((m_playTime - kSearchStart) / kSearchPace);
+}
 
 BaseControl* ChildAI::Target() const {
     // A snake destroyed meanwhile is no target.
@@ -98,9 +113,20 @@ Status ChildAI::Chase() {
         m_control->Move(firstLive->transform().position());
         return Status::Failure;
     }
-    if (BaseControl* n = gm->FindNearSnake(m_control, 10.0f)) ChaseTarget.SetValue(n);
+    BaseControl* n = gm->FindNearSnake(m_control, 10.0f);
+    if (SearchDue()) {
+        // The search is behind its pace: a snake in sight is let go unless it is all but caught,
+        // so that one that waits under the furniture is found in the time the level sets.
+        const Vec3 me = transform().position();
+        auto far = [&](const BaseControl* c) {
+            return c && Vec3::distance(c->transform().position(), me) > kCloseChase;
+        };
+        if (far(n)) n = nullptr;
+        if (far(Target())) ChaseTarget.SetValue(nullptr);
+    }
+    if (n) ChaseTarget.SetValue(n);
     BaseControl* t = Target();
-    // Nothing in sight: the furniture is searched, a person does not know where a hidden snake is.
+    // Nothing to chase: the furniture is searched; a person does not know where a hidden snake is.
     if (!t) return SearchStep();
     m_control->Move(t->transform().position());
     return Status::Running;
@@ -109,7 +135,8 @@ Status ChildAI::Chase() {
 FurnitureTag* ChildAI::SearchPiece() const { return m_piece.get(); }
 
 Status ChildAI::SearchStep() {
-    if (m_playTime < kSearchStart || m_lookRound > 0) return Status::Success;
+    if (m_playTime < kSearchStart) return HangOut();
+    if (m_lookRound > 0) return Status::Success;
     FurnitureTag* piece = m_piece.get();
     if (piece && !piece->isActiveAndEnabled()) piece = nullptr;
     if (!piece) {
@@ -139,7 +166,7 @@ void ChildAI::UpdateSearch(float dt) {
     if (!piece->isActiveAndEnabled()) {
         // It is over: a look round, then the next one.
         m_piece.reset();
-        m_lookRound = kSearchPause;
+        m_lookRound = kLookRound;
         return;
     }
     // Chasing a snake it saw, the child keeps its piece for later.
@@ -157,8 +184,8 @@ void ChildAI::UpdateSearch(float dt) {
     // At the piece: face it, so that the charge finds it.
     const Vec3 to{at.x - me.x, 0, at.z - me.z};
     if (to.sqrLength() > 1e-6f)
-        transform().setRotation(engine::Quat::nlerp(transform().rotation(), engine::Quat::lookRotation(to),
-                                                    std::min(1.0f, dt * 10.0f)));
+        transform().setRotation(
+            engine::Quat::nlerp(transform().rotation(), engine::Quat::lookRotation(to), std::min(1.0f, dt * 10.0f)));
     if (m_control->IsCharge.Value()) {
         m_atPiece = 0;
         return;

@@ -49,5 +49,5 @@ private:
     float m_error = 0;
     float m_nextLook = 0;
     engine::Vec3 m_stick;  ///< the world direction the stick is held in, zero when let go
-    float m_atPiece = 0;  ///< seconds pushing at the piece without a charge going
+    float m_atPiece = 0;   ///< seconds pushing at the piece without a charge going
 };

@@ -62,8 +62,8 @@ TEST_F(CastTest, TheGuardCatchingTheChildFailsAChildPlayerAndWinsASnakePlayer) {
         const char* first;  // the guard's first deed
         const char* outcome;
     } cases[] = {
-        {"child", 8, "spank", "fail"},
-        {"snake", 2, "throw", "win"},
+        {"child", 2, "spank", "fail"},
+        {"snake", 15, "throw", "win"},
     };
     for (const Case& c : cases) {
         SetUp();

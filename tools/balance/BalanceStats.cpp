@@ -39,8 +39,8 @@ const char* colourOf(std::string_view side) { return side == "child" ? "#2f6fd0"
 
 void header(std::ostream& out, const Frame& f, size_t panels) {
     const double h = f.height * static_cast<double>(panels);
-    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << f.width << "\" height=\"" << h
-        << "\" viewBox=\"0 0 " << f.width << " " << h << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << f.width << "\" height=\"" << h << "\" viewBox=\"0 0 "
+        << f.width << " " << h << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
         << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
 }
 
@@ -124,9 +124,9 @@ void bands(std::ostream& out, const Frame& f, const std::vector<int>& levels) {
             << colourOf(side) << "\" fill-opacity=\"0.25\"/>\n"
             << "<text x=\"" << f.width - f.right + 50 << "\" y=\"" << ly + 4 << "\">" << side << " band "
             << fixed(b.low * 100, 0) << "-" << fixed(b.high * 100, 0) << " %</text>\n";
-        out << "<rect x=\"" << f.left << "\" y=\"" << fixed(f.y(b.high), 1) << "\" width=\"" << f.width - f.left - f.right
-            << "\" height=\"" << fixed(f.y(b.low) - f.y(b.high), 1) << "\" fill=\"" << colourOf(side)
-            << "\" fill-opacity=\"0.10\"/>\n";
+        out << "<rect x=\"" << f.left << "\" y=\"" << fixed(f.y(b.high), 1) << "\" width=\""
+            << f.width - f.left - f.right << "\" height=\"" << fixed(f.y(b.low) - f.y(b.high), 1) << "\" fill=\""
+            << colourOf(side) << "\" fill-opacity=\"0.10\"/>\n";
     }
     const Band easy = bandOf(1, "child");
     bool any = false;
@@ -142,8 +142,8 @@ void bands(std::ostream& out, const Frame& f, const std::vector<int>& levels) {
     const double ly = f.offset + f.height - f.bottom - 60 + 20 * row;
     out << "<rect x=\"" << f.width - f.right + 16 << "\" y=\"" << ly - 7
         << "\" width=\"28\" height=\"12\" fill=\"#e0a020\" fill-opacity=\"0.25\"/>\n"
-        << "<text x=\"" << f.width - f.right + 50 << "\" y=\"" << ly + 4 << "\">tutorials " << fixed(easy.low * 100, 0) << "-"
-        << fixed(easy.high * 100, 0) << " %</text>\n";
+        << "<text x=\"" << f.width - f.right + 50 << "\" y=\"" << ly + 4 << "\">tutorials " << fixed(easy.low * 100, 0)
+        << "-" << fixed(easy.high * 100, 0) << " %</text>\n";
 }
 
 }  // namespace
@@ -260,8 +260,9 @@ void writeWinRateSvg(const std::vector<Cell>& cells, const std::vector<int>& lev
     header(out, f, std::max<size_t>(1, models.size()));
     for (size_t m = 0; m < models.size(); ++m) {
         f.offset = f.height * static_cast<double>(m);
-        title(out, f, "Win rate per level played by " + models[m] + " (seed " + std::to_string(seed) +
-                          "; shaded: the band aimed at)");
+        title(out, f,
+              "Win rate per level played by " + models[m] + " (seed " + std::to_string(seed) +
+                  "; shaded: the band aimed at)");
         bands(out, f, levels);
         axes(out, f, levels, 4, "%", 0.25);
         lines(out, f, seriesOf(cells, levels, models[m], [](const Cell& c) { return c.winRate(); }));
@@ -269,8 +270,7 @@ void writeWinRateSvg(const std::vector<Cell>& cells, const std::vector<int>& lev
     out << "</svg>\n";
 }
 
-void writeLengthSvg(const std::vector<Cell>& cells, const std::vector<int>& levels, std::ostream& out,
-                    long long seed) {
+void writeLengthSvg(const std::vector<Cell>& cells, const std::vector<int>& levels, std::ostream& out, long long seed) {
     const auto models = modelsOf(cells);
     Frame f;
     f.count = levels.size();
@@ -280,8 +280,9 @@ void writeLengthSvg(const std::vector<Cell>& cells, const std::vector<int>& leve
     header(out, f, std::max<size_t>(1, models.size()));
     for (size_t m = 0; m < models.size(); ++m) {
         f.offset = f.height * static_cast<double>(m);
-        title(out, f, "Mean match length per level played by " + models[m] + ", in seconds of play (seed " +
-                          std::to_string(seed) + ")");
+        title(out, f,
+              "Mean match length per level played by " + models[m] + ", in seconds of play (seed " +
+                  std::to_string(seed) + ")");
         axes(out, f, levels, static_cast<int>(f.yMax / 10.0), "s", 10.0);
         lines(out, f, seriesOf(cells, levels, models[m], [](const Cell& c) { return c.meanSeconds; }));
     }

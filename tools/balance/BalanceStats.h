@@ -17,7 +17,7 @@ struct Match {
     std::string side;   ///< "child" or "snake"
     std::string group;  ///< "a" or "b"
     bool win = false;
-    double seconds = 0;       ///< from the match's start to its result, in game seconds
+    double seconds = 0;           ///< from the match's start to its result, in game seconds
     std::string model = "brain";  ///< who played the player's character
 };
 

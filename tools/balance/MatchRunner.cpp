@@ -16,10 +16,9 @@ namespace fs = std::filesystem;
 namespace balance {
 namespace {
 
-// A level whose start screen offers the side; the others play the side their scene sets.
+// A level whose start screen offers the side; the others play the side their scene sets (the
+// matches of a model of the other side are dropped once played).
 bool offersSide(int level) { return level >= 3; }
-// The side a level without the choice puts the player on.
-const char* ownSide(int level) { return level == 2 || level == -10 ? "snake" : "child"; }
 
 // The child process: the level saved, then the match, its event log into `dir`.
 [[noreturn]] void runJob(const Job& job, const fs::path& dir, const RunOptions& o) {
@@ -43,10 +42,9 @@ const char* ownSide(int level) { return level == 2 || level == -10 ? "snake" : "
     const std::string seed = std::to_string(seedOf(job, o.seed));
     const std::string events = (dir / "events.jsonl").string();
     const std::string remote = "ab_experiment_group=" + job.group + "_balance";
-    std::vector<const char*> args = {o.game.c_str(), "--headless",     "--until-result", "--autoplay",
-                                     "--seed",       seed.c_str(),     "--remote",       remote.c_str(),
-                                     "--data-dir",   data.c_str(),     "--events",       events.c_str(),
-                                     "--player-model", job.model.c_str()};
+    std::vector<const char*> args = {o.game.c_str(), "--headless",   "--until-result", "--autoplay",     "--seed",
+                                     seed.c_str(),   "--remote",     remote.c_str(),   "--data-dir",     data.c_str(),
+                                     "--events",     events.c_str(), "--player-model", job.model.c_str()};
     if (!job.side.empty()) {
         args.push_back("--side");
         args.push_back(job.side.c_str());
@@ -106,9 +104,11 @@ std::vector<Job> jobsFor(const std::vector<int>& levels, const std::vector<std::
             for (const char* group : {"a", "b"})
                 for (const char* side : {"child", "snake"}) {
                     const bool choice = offersSide(level);
+                    if (choice && info && info->side && std::string_view(side) != info->side) continue;
                     // One side only: one set of runs, on the level's own side.
-                    if (!choice && std::string_view(side) != ownSide(level)) continue;
-                    if (info && info->side && std::string_view(side) != info->side) continue;
+                    if (!choice &&
+                        (info && info->side ? std::string_view(side) != info->side : std::string_view(side) != "child"))
+                        continue;
                     for (int r = 0; r < runs; ++r) queue.push_back({level, choice ? side : "", group, r, model});
                 }
     }
@@ -165,8 +165,10 @@ RunResult play(const std::vector<Job>& jobs, const RunOptions& o) {
             ++result.lost;
         }
         fs::remove_all(dir, ec);
-        if (o.progress) progressBar(++done, jobs.size());
-        else ++done;
+        if (o.progress)
+            progressBar(++done, jobs.size());
+        else
+            ++done;
     }
     fs::remove_all(work, ec);
     return result;

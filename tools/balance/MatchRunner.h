@@ -40,8 +40,8 @@ std::vector<Job> jobsFor(const std::vector<int>& levels, const std::vector<std::
 long long seedOf(const Job& job, long long base);
 
 struct RunOptions {
-    std::string game;                                ///< the game's binary
-    std::optional<std::filesystem::path> content;    ///< another read-only data folder (--content)
+    std::string game;                              ///< the game's binary
+    std::optional<std::filesystem::path> content;  ///< another read-only data folder (--content)
     long long seed = 1;
     long jobs = 1;
     bool progress = false;  ///< a progress bar on standard error

@@ -98,8 +98,9 @@ TEST(Balance, CellsCountWinsAndLengthsPerLevelSideAndGroup) {
 
 TEST(Balance, EachModelHasItsOwnCellsAndItsOwnPanel) {
     const std::vector<Match> matches = {
-        {4, "snake", "a", true, 20, "hider"}, {4, "snake", "a", false, 9, "hider"},  {4, "snake", "a", true, 20, "brain"},
-        {4, "child", "a", true, 12, "brain"}, {4, "child", "b", false, 30, "person"},
+        {4, "snake", "a", true, 20, "hider"},   {4, "snake", "a", false, 9, "hider"},
+        {4, "snake", "a", true, 20, "brain"},   {4, "child", "a", true, 12, "brain"},
+        {4, "child", "b", false, 30, "person"},
     };
     const auto cells = balance::gather(matches, {4}, {"brain", "hider", "person"});
     ASSERT_EQ(cells.size(), 4u);
@@ -121,12 +122,9 @@ TEST(Balance, ModelsAreReadAsAListAndPlayOnlyTheirSide) {
         const char* text;
         std::vector<std::string> models;  // empty: refused
     };
-    const Case cases[] = {{"brain", {"brain"}},
-                          {"hider,person", {"hider", "person"}},
-                          {"brain,brain", {}},
-                          {"brain,", {}},
-                          {"robot", {}},
-                          {"", {}}};
+    const Case cases[] = {{"brain", {"brain"}}, {"hider,person", {"hider", "person"}},
+                          {"brain,brain", {}},  {"brain,", {}},
+                          {"robot", {}},        {"", {}}};
     for (const Case& c : cases) {
         auto got = balance::parseModels(c.text);
         if (c.models.empty()) {
@@ -136,8 +134,9 @@ TEST(Balance, ModelsAreReadAsAListAndPlayOnlyTheirSide) {
             EXPECT_EQ(*got, c.models) << c.text;
         }
     }
-    // Level 1 plays the child only, 2 and the extra level the snake only, 3 on both sides; a
-    // model of one side plays only that side, in both groups.
+    // Levels 1, 2 and the extra level offer no side: one set of runs each, on whichever side
+    // the level gives (a model's matches on the other side are dropped once played); from 3 on
+    // both sides, a model of one side only its own, in both groups.
     auto count = [](const std::vector<balance::Job>& jobs, const char* model, int level, const char* side) {
         int n = 0;
         for (const auto& j : jobs)
@@ -147,12 +146,12 @@ TEST(Balance, ModelsAreReadAsAListAndPlayOnlyTheirSide) {
     const auto jobs = balance::jobsFor({1, 2, 3, -10}, {"brain", "hider", "person"}, 2);
     EXPECT_EQ(count(jobs, "brain", 1, "-"), 4);
     EXPECT_EQ(count(jobs, "brain", 3, "child") + count(jobs, "brain", 3, "snake"), 8);
-    EXPECT_EQ(count(jobs, "hider", 1, "-"), 0);
+    EXPECT_EQ(count(jobs, "hider", 1, "-"), 4);
     EXPECT_EQ(count(jobs, "hider", 2, "-"), 4);
     EXPECT_EQ(count(jobs, "hider", -10, "-"), 4);
     EXPECT_EQ(count(jobs, "hider", 3, "child"), 0);
     EXPECT_EQ(count(jobs, "person", 3, "child"), 4);
-    EXPECT_EQ(count(jobs, "person", 2, "-"), 0);
+    EXPECT_EQ(count(jobs, "person", -10, "-"), 4);
     // A model plays the same matches as another: the seed depends on level, group and run only.
     balance::Job a{5, "child", "b", 3, "brain"}, b{5, "snake", "b", 3, "person"};
     EXPECT_EQ(balance::seedOf(a, 1), balance::seedOf(b, 1));
