@@ -2,12 +2,20 @@
 
 #include <algorithm>
 #include <charconv>
+#include <type_traits>
+
+#include "engine/math/FloatText.h"
 
 namespace {
 template <class N>
 bool parseNumber(const std::string& text, N& out) {
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && p == text.data() + text.size() && !text.empty();
+    const char* end = text.data() + text.size();
+    if constexpr (std::is_floating_point_v<N>) {
+        return !text.empty() && engine::readFloat(text.data(), end, out) == end;
+    } else {
+        auto [p, ec] = std::from_chars(text.data(), end, out);
+        return ec == std::errc() && p == end && !text.empty();
+    }
 }
 constexpr std::string_view kOptions[] = {
     "--headless", "--data-dir",         "--content",         "--seed",       "--frames",        "--until-result",
@@ -78,7 +86,8 @@ const char* CommandLine::help_text() {
            "  --consent-rules MODE    none or apply: whether the consent rules apply where the game runs\n"
            "  --help, -h              this help\n\n"
            "Exit codes: 0 done, 2 bad command line, input script or event log, 3 the content could not be\n"
-           "read, 4 the run ended without the result it waited for, 5 no display to open a window on.\n\n";
+           "read, 4 the run ended without the result it waited for, 5 no display to open a window on, 6 the\n"
+           "data folder is in use by another game.\n\n";
 }
 
 const char* CommandLine::usage() {

@@ -19,6 +19,9 @@
 
 /// The game's folder name in the user's data folders.
 inline constexpr std::string_view kDataFolderName = "snakehide";
+/// The exit code of a game, or a `prefs` change, refused because another one holds the data
+/// folder.
+inline constexpr int kExitFolderInUse = 6;
 
 struct CommandLine {
     bool headless = false;

@@ -12,6 +12,7 @@
 #include "app/Taps.h"
 #include "characters/BaseAI.h"
 #include "characters/PlayerModel.h"
+#include "core/LevelRules.h"
 #include "core/RunState.h"
 #include "engine/app/Application.h"
 #include "engine/app/InputScript.h"
@@ -23,6 +24,7 @@
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavWorld.h"
+#include "engine/prefs/DataFolderLock.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/DynamicMesh.h"
@@ -58,6 +60,16 @@ std::string ProgramDir() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string(".") : exe.parent_path().string();
+}
+
+void WriteSummary(std::ostream& out, const CommandLine& cl, const RunSummary& s) {
+    out << "snakehide: " << s.frames << " frames (" << static_cast<double>(s.frames) / 60.0 << " s of play), "
+        << s.results << " result(s)";
+    if (!s.lastOutcome.empty()) out << ", last: " << s.lastOutcome;
+    if (cl.levels) out << "; level moved on " << s.advances << " time(s)";
+    // Only what the store really holds is called saved.
+    if (s.storeOpened) out << (s.saved ? "; saved level " : "; level ") << s.level << (s.saved ? "" : ", not saved");
+    out << "\n";
 }
 
 void ResetGameState() {
@@ -121,9 +133,33 @@ bool LoadScript(const CommandLine& cl, std::ostream& err, RunSummary& summary,
     return true;
 }
 
+/// The saved progress, with its data folder's lock: one game writes a folder at a time. A folder
+/// that no one can lock (a read-only or full disk) is played from without saving, said once.
+/// False (exit 6) when another game holds it.
+bool OpenSavedProgress(const std::string& dataDir, engine::DataFolderLock& lock, engine::PrefStore& store,
+                       std::ostream& err, RunSummary& summary) {
+    const std::string path = engine::prefStorePath(dataDir);
+    std::string why;
+    switch (lock.acquire(dataDir, why)) {
+        case engine::DataFolderLock::Status::Held:
+            store.open(path);  // a store that cannot be read is reported; we go on in memory
+            return true;
+        case engine::DataFolderLock::Status::Unavailable:
+            if (store.openReadOnly(path))
+                engine::log::error("preference store " + path + " cannot be written: " + why +
+                                   "; the game plays on what it holds and saves nothing this run");
+            return true;
+        case engine::DataFolderLock::Status::Busy: break;
+    }
+    err << "data folder " << dataDir << " cannot be used: " << why << "; close it first\n";
+    summary.exitCode = kExitFolderInUse;
+    return false;
+}
+
 /// The seed, the kits, the saved progress, the folders and the game's components, as the
 /// command line sets them; then the start-up hook, as the engine runs it at application start.
-void SetUpGame(const CommandLine& cl, const std::string& programDir, engine::PrefStore& store) {
+bool SetUpGame(const CommandLine& cl, const std::string& programDir, engine::DataFolderLock& lock,
+               engine::PrefStore& store, std::ostream& err, RunSummary& summary) {
     engine::Random::seed(cl.seed);
     // The sound output: the dummy driver headless; a machine without sound plays silently.
     engine::Audio::get().open(cl.headless);
@@ -136,7 +172,7 @@ void SetUpGame(const CommandLine& cl, const std::string& programDir, engine::Pre
     kits.ads().setTestModes(cl.adModes);
 
     std::string dataDir = cl.dataDir.value_or(engine::DefaultDataDir(kDataFolderName));
-    store.open(engine::prefStorePath(dataDir));  // a store that cannot be read is reported; we go on in memory
+    if (!OpenSavedProgress(dataDir, lock, store, err, summary)) return false;
     engine::installPrefs(&store);
 
     engine::Resources::setRoot(programDir + "/Resources");
@@ -145,6 +181,23 @@ void SetUpGame(const CommandLine& cl, const std::string& programDir, engine::Pre
     RegisterGameComponents(engine::ComponentRegistry::get());
     WireGame();
     GameManager::OnGameStart();
+    return true;
+}
+
+/// Reads the table of every level's rules (baked beside the levels); false (exit 3) when it
+/// cannot be read: the game cannot tell what a level does without it.
+bool LoadLevelRules(RunSummary& summary) {
+    std::string why;
+    auto doc = engine::Resources::loadJson(LevelRules::kResource, why);
+    std::optional<LevelRules> rules;
+    if (doc) rules = LevelRules::FromJson(*doc, why);
+    if (rules) {
+        LevelRules::Install(std::move(*rules));
+        return true;
+    }
+    engine::log::error(std::string(LevelRules::kResource) + ": " + why);
+    summary.exitCode = 3;
+    return false;
 }
 
 /// Opens the launch scene; false (exit 3) when it cannot be read.
@@ -214,31 +267,71 @@ void JudgeTheEnd(const CommandLine& cl, const RunHooks& hooks, const RunLength& 
 
 }  // namespace
 
-RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::ostream& out, std::ostream& err,
-                   const RunHooks& hooks) {
+// Everything one run holds between its frames.
+struct GameSession::State {
+    State(const CommandLine& c, std::string dir, std::ostream& o, std::ostream& e, RunHooks h)
+        : cl(c), programDir(std::move(dir)), out(o), err(e), hooks(std::move(h)), length(cl, hooks), drag([this] {
+              return hooks.screenSize ? hooks.screenSize() : engine::Vec2{1080, 1920};
+          }) {}
+
+    const CommandLine& cl;
+    std::string programDir;
+    std::ostream& out;
+    std::ostream& err;
+    RunHooks hooks;
     RunSummary summary;
+    std::unique_ptr<engine::InputScript> script;
+    std::unique_ptr<engine::DataFolderLock> lock;  // before the store: it goes last
+    engine::PrefStore store;
+    engine::Application app;
+    // Put back when the session ends: tests run several games in one process.
+    struct DrawnScope {
+        bool was = engine::DynamicMesh::drawn();
+        ~DrawnScope() { engine::DynamicMesh::setDrawn(was); }
+    } drawnScope;
+    std::unique_ptr<Autoplay> autoplay;
+    RunLength length;
+    ScriptedDrag drag;
+    engine::InputScript::Handlers handlers;
+    ResultCounter results;
+    int advances = 0;
+    bool backQuits = false;
+    bool stopped = false;
+    bool ready = false;  ///< set up, and not finished yet
+    bool over = false;   ///< no more frames
+};
+
+GameSession::GameSession(const CommandLine& cl, std::string programDir, std::ostream& out, std::ostream& err,
+                         RunHooks hooks)
+    : m(std::make_unique<State>(cl, std::move(programDir), out, err, std::move(hooks))) {}
+
+GameSession::~GameSession() = default;
+
+bool GameSession::start() {
+    State& s = *m;
+    const CommandLine& cl = s.cl;
+    RunSummary& summary = s.summary;
+    s.over = true;
     // 1. A fresh run: every piece of the last one's state goes.
     ResetGameState();
     engine::log::setVerbose(cl.verbose);
     // 2. What the command line reads before the game starts: the event log and the input script.
-    if (!OpenEventLog(cl, out, err, summary)) return summary;
-    std::unique_ptr<engine::InputScript> script;
-    if (!LoadScript(cl, err, summary, script)) return summary;
-    // 3. The game and the launch scene.
-    engine::PrefStore store;
-    SetUpGame(cl, programDir, store);
-    if (!LoadLaunchScene(summary)) return summary;
+    if (!OpenEventLog(cl, s.out, s.err, summary)) return false;
+    if (!LoadScript(cl, s.err, summary, s.script)) return false;
+    // 3. The game and the launch scene. The lock outlives the store: it is the last to go.
+    s.lock = engine::MakeDataFolderLock();
+    if (s.hooks.afterSave) s.store.setCommitHook(s.hooks.afterSave);
+    if (!SetUpGame(cl, s.programDir, *s.lock, s.store, s.err, summary)) return false;
+    if (!LoadLevelRules(summary) || !LoadLaunchScene(summary)) return false;
 
     // 4. The inputs: the script's steps, scripted drags, autoplay.
-    engine::Application app;
     Autoplay::Options play;
     play.throughResults = cl.levels.has_value();
     if (cl.side) play.side = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;
-    Autoplay autoplay(play);
-    if (!hooks.screenSize) engine::UiRenderer::get().setScreenSize(1080, 1920);
-    ScriptedDrag drag([&hooks] { return hooks.screenSize ? hooks.screenSize() : engine::Vec2{1080, 1920}; });
-    engine::InputScript::Handlers handlers;
-    handlers.tap = [&err](const std::string& target) {
+    s.autoplay = std::make_unique<Autoplay>(play);
+    if (!s.hooks.screenSize) engine::UiRenderer::get().setScreenSize(1080, 1920);
+    engine::InputScript::Handlers& handlers = s.handlers;
+    handlers.tap = [&err = s.err](const std::string& target) {
         std::string nowhere;
         if (!TapControl(target, &nowhere) && !nowhere.empty())
             err << "input script: tap on " << target << " at frame " << engine::Time::frameCount() << " found nothing ("
@@ -246,7 +339,9 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
     };
     handlers.joystick = [](engine::Vec2 d, float seconds) { engine::Joystick::get().hold(d, seconds); };
     handlers.key = [](const std::string& key) { engine::Keyboard::get().press(key); };
-    handlers.drag = [&drag](engine::Vec2 from, engine::Vec2 to, float seconds) { drag.begin(from, to, seconds); };
+    handlers.drag = [&drag = s.drag](engine::Vec2 from, engine::Vec2 to, float seconds) {
+        drag.begin(from, to, seconds);
+    };
     handlers.input = [](const std::string& target, const std::string& text) { TypeInto(target, text); };
     // Headless (and a window's fixed-step runs, for screenshots that repeat) a walkable-mesh
     // rebuild is finished before the next frame, so runs repeat; a person's window rebuilds on
@@ -256,58 +351,80 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
     BaseAI::DrivePlayer() = cl.autoplay;
     PlayerModels::Current() = cl.playerModel;
     if (cl.side) SetLocalPlayer::PreferredSide() = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;
-    bool backQuits = false;
-    app.addPhaseStep(engine::Application::Phase::Input, [&] {
+    s.app.addPhaseStep(engine::Application::Phase::Input, [&s] {
         // Unscaled: a tester's steps go on while the game is paused.
-        if (script) script->run(engine::Time::frameCount(), engine::Time::unscaledTime(), handlers);
-        drag.step();
-        if (cl.autoplay) autoplay.step();
+        if (s.script) s.script->run(engine::Time::frameCount(), engine::Time::unscaledTime(), s.handlers);
+        s.drag.step();
+        if (s.cl.autoplay) s.autoplay->step();
         // The back key: closes the panel on top, or quits from the start screen.
         const engine::Keyboard& keys = engine::Keyboard::get();
         if ((keys.getKeyDown("escape") || keys.getKeyDown("ac back")) && PressBack() == BackResult::Quit)
-            backQuits = true;
+            s.backQuits = true;
     });
-    if (hooks.render) app.addPhaseStep(engine::Application::Phase::Render, hooks.render);
+    if (s.hooks.render) s.app.addPhaseStep(engine::Application::Phase::Render, s.hooks.render);
+    LevelScenes::level().OnChange += [&s] { ++s.advances; };
+    s.ready = true;
+    s.over = false;
+    return true;
+}
 
-    // 5. The frames, until the run's length is reached.
-    const RunLength length(cl, hooks);
-    int advances = 0;
-    LevelScenes::level().OnChange += [&advances] { ++advances; };
-    ResultCounter results;
-    bool stopped = false;
-    while (summary.frames < length.maxFrames) {
-        if (hooks.beforeFrame) {
-            RunHooks::Step step = hooks.beforeFrame();
-            if (step == RunHooks::Step::Quit) break;
-            if (step == RunHooks::Step::Skip) continue;
-        }
-        app.runFrame(hooks.frameSeconds ? hooks.frameSeconds() : kFrame);
-        ++summary.frames;
-        if (_LevelStart::launchFailed() || LevelScenes::loadFailed()) {
-            summary.exitCode = 3;
-            break;
-        }
-        if (EventLogFailed(cl, err, summary)) break;
-        results.afterFrame(summary);
-        summary.advances = advances;
-        if (hooks.afterFrame && !hooks.afterFrame(summary.frames)) {
-            stopped = true;
-            break;
-        }
-        if (backQuits) break;
-        if (length.untilResult && summary.results >= 1) break;
-        if (length.byLevels && advances >= *cl.levels) break;
+bool GameSession::frame() {
+    State& s = *m;
+    if (s.over) return false;
+    const CommandLine& cl = s.cl;
+    RunSummary& summary = s.summary;
+    auto end = [&s] {
+        s.over = true;
+        return false;
+    };
+    if (summary.frames >= s.length.maxFrames) return end();
+    if (s.hooks.beforeFrame) {
+        RunHooks::Step step = s.hooks.beforeFrame();
+        if (step == RunHooks::Step::Skip) return true;
+        if (step == RunHooks::Step::Quit) return end();
     }
+    s.app.runFrame(s.hooks.frameSeconds ? s.hooks.frameSeconds() : kFrame);
+    ++summary.frames;
+    if (_LevelStart::launchFailed() || LevelScenes::loadFailed()) {
+        summary.exitCode = 3;
+        return end();
+    }
+    if (EventLogFailed(cl, s.err, summary)) return end();
+    s.results.afterFrame(summary);
+    summary.advances = s.advances;
+    if (s.hooks.afterFrame && !s.hooks.afterFrame(summary.frames)) {
+        s.stopped = true;
+        return end();
+    }
+    if (s.backQuits) return end();
+    if (s.length.untilResult && summary.results >= 1) return end();
+    if (s.length.byLevels && s.advances >= *cl.levels) return end();
+    return true;
+}
 
-    // 6. The verdict, and what is kept.
+RunSummary GameSession::finish() {
+    State& s = *m;
+    RunSummary& summary = s.summary;
+    if (!s.ready) return summary;  // it never started: nothing to judge, nothing to keep
+    s.ready = false;
+    s.over = true;
+    // The verdict, and what is kept.
     // A player who quits with the back key has ended the run the way a player may.
-    if (!backQuits) JudgeTheEnd(cl, hooks, length, stopped, summary);
+    if (!s.backQuits) JudgeTheEnd(s.cl, s.hooks, s.length, s.stopped, summary);
     summary.level = LevelScenes::level().Value();
-    store.save();
+    s.store.save();
     summary.storeOpened = true;
-    summary.saved = store.persistent() && !store.savesLost();
+    summary.saved = s.store.persistent() && !s.store.savesLost();
     engine::installPrefs(nullptr);
     engine::Audio::get().close();
-    if (!engine::EventLog::get().close()) EventLogFailed(cl, err, summary);
+    if (!engine::EventLog::get().close()) EventLogFailed(s.cl, s.err, summary);
     return summary;
+}
+
+RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::ostream& out, std::ostream& err,
+                   const RunHooks& hooks) {
+    GameSession session(cl, programDir, out, err, hooks);
+    if (session.start())
+        while (session.frame()) {}
+    return session.finish();
 }

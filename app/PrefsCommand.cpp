@@ -2,12 +2,13 @@
 
 #include <charconv>
 #include <cmath>
-#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string_view>
-#include <system_error>
 
 #include "app/CommandLine.h"
+#include "engine/math/FloatText.h"
+#include "engine/prefs/DataFolderLock.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "match/PrefKeys.h"
@@ -32,8 +33,8 @@ std::optional<int> parseInt(std::string_view text) {
 
 std::optional<float> parseFloat(std::string_view text) {
     float value = 0.0f;
-    auto res = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || res.ec != std::errc() || res.ptr != text.data() + text.size() || !std::isfinite(value)) {
+    const char* end = engine::readFloat(text.data(), text.data() + text.size(), value);
+    if (text.empty() || end != text.data() + text.size() || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
@@ -104,13 +105,32 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
         }
     }
 
-    // Looking must not create anything: without a store file every key reads its default.
-    std::error_code ec;
+    // Looking writes, locks and creates nothing, and reads what a running game has saved; a
+    // change waits for no game: one that runs holds the folder, and the change is refused.
     bool readOnly = command == "list" || command == "get";
     engine::PrefStore store;
-    if (!(readOnly && !std::filesystem::exists(path, ec)) && !store.open(path)) {
-        err << "prefs: " << store.lastError() << "\n";
-        return kStoreError;
+    std::unique_ptr<engine::DataFolderLock> lock;
+    if (readOnly) {
+        if (!store.openReadOnly(path)) {
+            err << "prefs: " << store.lastError() << "\n";
+            return kStoreError;
+        }
+    } else {
+        lock = engine::MakeDataFolderLock();
+        std::string why;
+        switch (lock->acquire(dataDir, why)) {
+            case engine::DataFolderLock::Status::Held: break;
+            case engine::DataFolderLock::Status::Busy:
+                err << "prefs: data folder " << dataDir << " cannot be changed: " << why << "; nothing was changed\n";
+                return kExitFolderInUse;
+            case engine::DataFolderLock::Status::Unavailable:
+                err << "prefs: preference store " << path << " cannot be written: " << why << "\n";
+                return kStoreError;
+        }
+        if (!store.open(path)) {
+            err << "prefs: " << store.lastError() << "\n";
+            return kStoreError;
+        }
     }
 
     if (command == "list") {
@@ -130,6 +150,7 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
         return kOk;
     }
     if (command == "delete-all") {
+        // One statement, one commit: the file is emptied whole or not at all.
         if (!store.deleteAll()) {
             err << "prefs: " << store.lastError() << "\n";
             return kStoreError;

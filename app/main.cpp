@@ -40,14 +40,7 @@ int main(int argc, char** argv) {
     }
     RunSummary s = RunGame(*cl, ProgramDir(), std::cout, std::cerr);
     // The summary goes where the event log does not.
-    std::ostream& out = cl->events && *cl->events == "-" ? std::cerr : std::cout;
-    out << "snakehide: " << s.frames << " frames (" << static_cast<double>(s.frames) / 60.0 << " s of play), "
-        << s.results << " result(s)";
-    if (!s.lastOutcome.empty()) out << ", last: " << s.lastOutcome;
-    if (cl->levels) out << "; level moved on " << s.advances << " time(s)";
-    // Only what the store really holds is called saved.
-    if (s.storeOpened) out << (s.saved ? "; saved level " : "; level ") << s.level << (s.saved ? "" : ", not saved");
-    out << "\n";
+    WriteSummary(cl->events && *cl->events == "-" ? std::cerr : std::cout, *cl, s);
     ResetGameState();
     return s.exitCode;
 }

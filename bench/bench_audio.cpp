@@ -1,6 +1,6 @@
-// The sound on SDL's dummy driver, as headless runs and CI play it: how long a bite waits from
-// the play call (made in the frame of the eat) until the mixer has mixed it, what the call
-// costs the frame, and the process's peak memory with every clip loaded.
+// The sound on SDL's dummy driver, as a window with no sound device plays it: how long a bite
+// waits from the play call (made in the frame of the eat) until the mixer has mixed it, what the
+// call costs the frame, and the process's peak memory with every clip loaded.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -21,7 +21,7 @@ const char* const kClips[] = {"Audios/eat1", "Audios/eat2", "Audios/music"};
 struct OpenAudio {
     OpenAudio() {
         engine::Resources::setRoot(std::string(SH_BIN_DIR) + "/Resources");
-        ok = engine::Audio::get().open(true);
+        ok = engine::Audio::get().openFirstOf({"dummy"});
     }
     ~OpenAudio() {
         engine::AudioClips::get().clear();

@@ -9,6 +9,7 @@
 #include "characters/MatchContext.h"
 #include "characters/TestAISpeed.h"
 #include "core/ConstDefine.h"
+#include "core/LevelRules.h"
 #include "core/Messenger.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -226,8 +227,8 @@ void ChildAI::update() {
         if (DrivesPlayer()) {
             RunAtJoystickSpeed();
         } else if (player && player->IsSnack()) {
-            int level = gm->Level();
-            float factor = level > 3 ? (gm->SnackList().size() > 5 ? gm->OpponentSpeed() : 0.7f) : 0.5f;
+            const bool fast = LevelRules::Current().Of(gm->Level()).fastChildren;
+            float factor = fast ? (gm->SnackList().size() > 5 ? gm->OpponentSpeed() : 0.7f) : 0.5f;
             a->setSpeed(baseSpeed * factor);
         } else if (player) {
             a->setSpeed(baseSpeed * (m_aISpeed ? m_aISpeed->speed : 0.6f));

@@ -5,9 +5,7 @@
 #include <string_view>
 
 struct ConstDefine {
-    /// Countdown lengths in seconds for level index 1 and 2.
-    static constexpr std::array<float, 2> GuideTimes{10.0f, 10.0f};
-    /// Default countdown length in seconds.
+    /// Countdown length in seconds before a side is chosen, where the level's rules give none.
     static constexpr float GameTime = 20.0f;
     /// The showroom scene.
     static constexpr std::string_view specialScene = "GetNewSkin";

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "core/ConstDefine.h"
+#include "core/LevelRules.h"
 #include "match/GameData.h"
 
 namespace {
@@ -71,4 +73,14 @@ std::optional<ABGroup> ABConfig::ParseGroupName(std::string_view experimentGroup
     if (head == "a") return ABGroup::a;
     if (head == "b") return ABGroup::b;
     return std::nullopt;
+}
+
+float ABConfig::MatchLength(const LevelRule& rule, ChildOrSnack side, bool podium) const {
+    // A duel's length before the side counts; a duel offers no side, so it is reached only when
+    // a side comes from elsewhere.
+    constexpr float kDuelSeconds = 30.0f;
+    if (rule.countdown) return *rule.countdown;
+    if (side == ChildOrSnack::None) return ConstDefine::GameTime;
+    if (podium) return kDuelSeconds;
+    return static_cast<float>(side == ChildOrSnack::Snack ? snackTime : childTime);
 }

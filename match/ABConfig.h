@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/ChildOrSnack.h"
+
+struct LevelRule;
+
 enum class ABGroup { a = 0, b = 1 };
 
 class ABConfig {
@@ -21,6 +25,11 @@ public:
     void SetGroup(ABGroup _group, bool _isSave);
     /// a <-> b with the group's values, stored; any other value is left as it is.
     void ChangeGroup();
+
+    /// The one countdown computation: how long a match of `rule`'s level lasts, in seconds. The
+    /// level's own length when its rules give one; before a side is chosen (None) the default
+    /// length; on a duel 30 s; otherwise the chosen side's length of this group.
+    float MatchLength(const LevelRule& rule, ChildOrSnack side, bool podium) const;
 
     /// Fills every field from the variable of the same name; a missing, empty or unparsable
     /// variable leaves its field as it was.

@@ -6,6 +6,7 @@
 #include "characters/BaseControl.h"
 #include "characters/PlayerModel.h"
 #include "core/ConstDefine.h"
+#include "core/LevelRules.h"
 #include "core/Messenger.h"
 #include "core/RunState.h"
 #include "core/TimerExtensions.h"
@@ -27,11 +28,11 @@
 namespace {
 using L = ConstDefine::Listener;
 
-float CountdownForIndex(int k) {
-    if (k == 1 || k == 2) return ConstDefine::GuideTimes[static_cast<size_t>(k - 1)];
-    if (k == 10) return 30.0f;
-    return ConstDefine::GameTime;
+// The rules of the level whose countdown this level plays (in the loop, a cycle of levels).
+const LevelRule& CountdownRule() {
+    return LevelRules::Current().Of(LevelScenes::GetLevelIndex(LevelScenes::level().Value()));
 }
+const LevelRule& Rule() { return LevelRules::Current().Of(LevelScenes::level().Value()); }
 
 const char* SideName(const BaseControl* c) {
     if (!c) return "none";
@@ -95,8 +96,8 @@ void GameManager::SizeCountdown(float seconds) {
 void GameManager::awake() {
     // 1. The player's markers and the skin catalogue exist before anything needs them.
     if (MatchScreens* screens = Screens()) screens->Prepare();
-    // 2. Countdown length by level index.
-    SizeCountdown(CountdownForIndex(LevelScenes::GetLevelIndex(LevelScenes::level().Value())));
+    // 2. The countdown before a side is chosen.
+    SizeCountdown(abConfig().MatchLength(CountdownRule(), ChildOrSnack::None, false));
     // 3.
     hasShowAddTimeBtn = false;
     hasShowReviveCountdown = false;
@@ -251,7 +252,7 @@ void GameManager::GameStart() {
         if (!c->IsSnack())
             if (auto* ai = dynamic_cast<BaseAI*>(added)) ai->DelayToMove();
     }
-    if (LevelScenes::level().Value() >= 2)
+    if (Rule().openingView)
         if (MatchCamera* cam = Camera()) cam->FollowPlayer();
     auto& log = engine::EventLog::get();
     if (log.enabled()) log.write("match", engine::Json{{"op", "start"}, {"duration", m_gameTimer->DurationTime}});
@@ -370,7 +371,7 @@ void GameManager::GameFaild(std::string_view _anim) {
     TimerExtensions::AttachTimer(this, 1.2f, [] {
         if (MatchScreens* screens = Screens()) screens->Show(MatchScreens::Screen::Lose);
     });
-    if (LevelScenes::level().Value() >= 5)
+    if (Rule().failCloseUp)
         if (MatchCamera* cam = Camera()) cam->EndOfMatchShot();
 }
 
@@ -396,19 +397,11 @@ void GameManager::ReviveListener() {
 }
 
 void GameManager::ResetGameTime() {
-    int k = LevelScenes::GetLevelIndex(LevelScenes::level().Value());
-    float length;
-    if (k == 1 || k == 2)
-        length = ConstDefine::GuideTimes[static_cast<size_t>(k - 1)];
-    else if (IsPodiumLevel())
-        length = 30.0f;
-    else {
-        // The binder's character: at wake-up the player is not bound yet, but the preset is known.
-        BaseControl* preset = Screens() ? Screens()->PresetPlayer() : nullptr;
-        BaseControl* player = preset ? preset : localPlayer();
-        length = static_cast<float>(player && player->IsSnack() ? abConfig().snackTime : abConfig().childTime);
-    }
-    if (k == 10) length = 30.0f;
+    // The binder's character: at wake-up the player is not bound yet, but the preset is known.
+    BaseControl* preset = Screens() ? Screens()->PresetPlayer() : nullptr;
+    BaseControl* player = preset ? preset : localPlayer();
+    const ChildOrSnack side = player && player->IsSnack() ? ChildOrSnack::Snack : ChildOrSnack::Child;
+    const float length = abConfig().MatchLength(CountdownRule(), side, IsPodiumLevel());
     SizeCountdown(length);
     m_countdownBySide = true;
     auto& log = engine::EventLog::get();

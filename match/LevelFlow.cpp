@@ -2,10 +2,14 @@
 
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
+#include "engine/prefs/Prefs.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
 
 void LevelFlow::Next() {
+    // The level and its loop scene are saved as one (with the payout, when the caller holds a
+    // scope of its own around this).
+    engine::PrefStore::Transaction next(engine::prefs());
     LevelScenes::LevelCompleteEvent();
     LevelScenes::AddLevel();
     if (LevelScenes::IsLoopLevel()) LevelScenes::UpdateRandomLv();
@@ -13,6 +17,7 @@ void LevelFlow::Next() {
 }
 
 void LevelFlow::NextAfterVideo() {
+    engine::PrefStore::Transaction next(engine::prefs());
     LevelScenes::AddLevel();
     LevelScenes::LoadScene();
 }
@@ -25,12 +30,17 @@ void LevelFlow::Replay() {
 void LevelFlow::OpenCurrentLevel() { LevelScenes::LoadScene(); }
 
 void LevelFlow::JumpTo(int level) {
+    engine::PrefStore::Transaction jump(engine::prefs());
     LevelScenes::level().SetValue(level);
     if (LevelScenes::IsLoopLevel()) LevelScenes::UpdateRandomLv();
     LevelScenes::LoadScene();
 }
 
-void LevelFlow::Revive() { Messenger::Broadcast(ConstDefine::Listener::Revive); }
+void LevelFlow::Revive() {
+    // Whatever the match controller keeps of a revive is saved as one.
+    engine::PrefStore::Transaction revive(engine::prefs());
+    Messenger::Broadcast(ConstDefine::Listener::Revive);
+}
 
 bool LevelFlow::ToShowroom(SceneType kind) {
     if (LevelScenes::isLoadLevel()) return false;

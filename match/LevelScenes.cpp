@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "characters/BaseControl.h"
+#include "core/LevelRules.h"
 #include "core/RunState.h"
-#include "core/Saturating.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
@@ -29,17 +29,19 @@ LevelScenesRun& Run() { return RunState::get<LevelScenesRun>(); }
 // A saved value the game cannot play (a damaged store, a tester's typo) plays the nearest one
 // that it can; the store keeps what it had until the game writes the next level.
 int PlayableLevel(int saved) {
-    if (saved >= 1 || saved == LevelScenes::ExtraLevel) return saved;
+    if (saved >= 1 || LevelRules::Current().Has(saved)) return saved;
     engine::log::warning("saved level " + std::to_string(saved) + " is no level the game plays; level 1 plays");
     return 1;
 }
 
 int PlayableRandomLevel(int saved) {
-    if (saved >= LevelScenes::FirstLoopScene && saved <= LevelScenes::LastLoopScene) return saved;
-    const int nearest = saved < LevelScenes::FirstLoopScene ? LevelScenes::FirstLoopScene : LevelScenes::LastLoopScene;
+    const LevelRules& rules = LevelRules::Current();
+    const int first = rules.FirstLoopScene(), last = rules.LastLoopScene();
+    if (saved >= first && saved <= last) return saved;
+    const int nearest = saved < first ? first : last;
     engine::log::warning("saved loop scene " + std::to_string(saved) + " is not one of levels " +
-                         std::to_string(LevelScenes::FirstLoopScene) + " to " +
-                         std::to_string(LevelScenes::LastLoopScene) + "; level " + std::to_string(nearest) + " plays");
+                         std::to_string(first) + " to " + std::to_string(last) + "; level " + std::to_string(nearest) +
+                         " plays");
     return nearest;
 }
 }  // namespace
@@ -70,28 +72,21 @@ BindableProperty<int>& LevelScenes::randomLevel() {
     return *run.randomLevel;
 }
 
-bool LevelScenes::IsLoopLevel() { return level().Value() > 37; }
+bool LevelScenes::IsLoopLevel() { return LevelRules::Current().IsLoopLevel(level().Value()); }
 
-void LevelScenes::UpdateRandomLv() { randomLevel().SetValue(engine::Random::range(FirstLoopScene, LastLoopScene + 1)); }
-
-int LevelScenes::GetLevelIndex(int level) {
-    if (level < MaxLevel) return level;
-    return (level - MaxLevel) % 33 + 5;
+void LevelScenes::UpdateRandomLv() {
+    const LevelRules& rules = LevelRules::Current();
+    randomLevel().SetValue(engine::Random::range(rules.FirstLoopScene(), rules.LastLoopScene() + 1));
 }
 
-void LevelScenes::AddLevel() {
-    int l = level().Value();
-    if (l == 10)
-        level().SetValue(ExtraLevel);
-    else if (l == ExtraLevel)
-        level().SetValue(11);
-    else
-        level().SetValue(SaturatingAdd(l, 1));  // the last level number replays its loop scene
-}
+int LevelScenes::GetLevelIndex(int level) { return LevelRules::Current().CountdownLevel(level); }
+
+// The last level number replays its loop scene.
+void LevelScenes::AddLevel() { level().SetValue(LevelRules::Current().Next(level().Value())); }
 
 std::string LevelScenes::CurrentSceneName() {
     int l = level().Value();
-    int n = l < 0 ? l : IsLoopLevel() ? randomLevel().Value() : GetLevelIndex(l);
+    const int n = IsLoopLevel() ? randomLevel().Value() : l;
     return "level" + std::to_string(n);
 }
 

@@ -10,30 +10,29 @@
 
 class LevelScenes {
 public:
-    /// The first loop level: from here on a level plays a random scene of levels 6 to 37.
-    static constexpr int MaxLevel = 38;
     static constexpr std::string_view LevelBundle = "level.scene";
-    /// The extra level played between 10 and 11.
-    static constexpr int ExtraLevel = -10;
-    /// The scenes a loop level draws from.
-    static constexpr int FirstLoopScene = 6;
-    static constexpr int LastLoopScene = 37;
 
-    /// The current level number; created on first use from "Level" (a saved value below 1,
-    /// other than the extra level, plays level 1, with a warning), stored on every change.
+    /// The current level number; created on first use from "Level" (a saved value that is no
+    /// level of the rules' table and lies below the loop plays level 1, with a warning), stored
+    /// on every change.
     static BindableProperty<int>& level();
-    /// The scene index of a loop level; created on first use from "RandomLevel", stored on change.
+    /// The scene index of a loop level; created on first use from "RandomLevel" (one outside the
+    /// loop's scenes plays the nearer end), stored on change.
     static BindableProperty<int>& randomLevel();
     /// A scene load asked for through here is under way.
     static bool& isLoadLevel();
     /// A scene load failed (damaged content): the run ends on it.
     static bool& loadFailed();
 
+    /// The level rules (LevelRules) say where the loop begins, what it draws, which level
+    /// follows which, and so which saved levels are playable.
     static bool IsLoopLevel();
-    /// Draws the loop scene uniformly from 6 to 37.
+    /// Draws the loop scene uniformly from the loop's scenes.
     static void UpdateRandomLv();
+    /// The level whose countdown `level` plays: the number itself before the loop, then a cycle.
     static int GetLevelIndex(int level);
-    /// 10 -> -10 (the extra level), -10 -> 11, otherwise +1 (stopping at the largest int).
+    /// The rules' next level (10 -> -10, the extra level, -10 -> 11), otherwise +1 (stopping at
+    /// the largest int).
     static void AddLevel();
     /// The scene name of the current level: "level{n}".
     static std::string CurrentSceneName();

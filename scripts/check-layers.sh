@@ -4,7 +4,8 @@
 #    <- ui <- app (a folder includes only lower ones and itself);
 #  - engine/ includes nothing of the game and names none of the game's component types;
 #  - library headers are included only inside engine/ (and by tools, tests and benchmarks);
-#  - tinygltf and meshoptimizer only inside engine/render.
+#  - tinygltf and meshoptimizer only inside engine/render;
+#  - GL through engine/render/Gl.h alone (the browser build has no libepoxy).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,13 +37,17 @@ fi
 
 # 3. Libraries stay behind engine/.
 grep -rnE --include='*.h' --include='*.cpp' \
-    '^\s*#\s*include\s+[<"](SDL|GLES|EGL|epoxy|btBullet|Bullet|Recast|Detour|sqlite3|stb_|nlohmann|tweeny|tiny_gltf|meshoptimizer)' $game |
+    '^\s*#\s*include\s+[<"](SDL|GLES|EGL|epoxy|emscripten|btBullet|Bullet|Recast|Detour|sqlite3|stb_|nlohmann|tweeny|tiny_gltf|meshoptimizer)' $game |
     sed 's/$/  <- a library header outside engine\//' >> "$out"
 
 # 4. The model libraries belong to engine/render alone (tools write models through it).
 grep -rnE --include='*.h' --include='*.cpp' '^\s*#\s*include\s+[<"](tiny_gltf|meshoptimizer)' \
     engine tools tests bench $game | grep -v '^engine/render/' |
     sed 's/$/  <- a model library header outside engine\/render/' >> "$out"
+
+# 5. One way in to GL, which the browser build takes without libepoxy.
+grep -rnE --include='*.h' --include='*.cpp' '^\s*#\s*include\s+[<"](epoxy|GLES)' engine tools tests bench $game |
+    grep -v '^engine/render/Gl\.h:' | sed 's/$/  <- GL headers outside engine\/render\/Gl.h/' >> "$out"
 
 if [ -s "$out" ]; then
     sed 's/^/check-layers: /' "$out"

@@ -1,7 +1,6 @@
 #include "services/AdsManager.h"
 
 #include <cctype>
-#include <charconv>
 #include <exception>
 #include <optional>
 
@@ -11,6 +10,7 @@
 #include "engine/kits/Kits.h"
 #include "engine/kits/ShowAdRequest.h"
 #include "engine/log/Log.h"
+#include "engine/math/FloatText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -23,11 +23,7 @@ using L = ConstDefine::Listener;
 engine::AdsKit& Ads() { return engine::Kits::get().ads(); }
 
 // The shortest text that reads back as the same float, as the log lines have always shown it.
-std::string FloatText(float v) {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
-}
+std::string FloatText(float v) { return engine::shortestText(v); }
 
 // A ready check that throws counts as not ready: the caller's flow (a replay that reloads the
 // level) must go on.

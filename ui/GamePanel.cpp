@@ -7,6 +7,7 @@
 #include "characters/BaseControl.h"
 #include "characters/CharacterSounds.h"
 #include "core/ConstDefine.h"
+#include "core/LevelRules.h"
 #include "core/Messenger.h"
 #include "core/RunState.h"
 #include "core/Saturating.h"
@@ -42,13 +43,9 @@
 using L = ConstDefine::Listener;
 
 namespace {
-// The side choice is offered from this level on.
-constexpr int kFirstChoiceLevel = 3;
 // The countdown ticks through its last seconds.
 constexpr int kTickFrom = 5;
-}  // namespace
 
-namespace {
 struct HudRun {
     std::vector<engine::Ref<engine::GameObject>> snakeIcons;
     int maxSnackCount = 0;
@@ -167,11 +164,14 @@ BindableProperty<int>& GamePanel::CoinValue() {
 void GamePanel::OnAddCoin(int amount) {
     CoinValue().SetValue(SaturatingAdd(CoinValue().Value(), amount));
     if (amount > 0) CharacterSounds::Play(SoundIds::Coin);
-    // After the save, so that a tester can match the saved coins against what the log paid;
-    // none when the save did not happen (the store has said why, once).
-    auto& log = engine::EventLog::get();
-    if (log.enabled() && !engine::prefs().savesLost())
-        log.write("coins", engine::Json{{"amount", amount}, {"total", CoinValue().Value()}});
+    // After the commit that saves it (the end of the action the coins are part of), so that a
+    // tester can match the saved coins against what the log paid; none when the save did not
+    // happen (the store has said why, once).
+    const int total = CoinValue().Value();
+    engine::prefs().afterCommit([amount, total](bool saved) {
+        auto& log = engine::EventLog::get();
+        if (log.enabled() && saved) log.write("coins", engine::Json{{"amount", amount}, {"total", total}});
+    });
 }
 
 void GamePanel::ResetState() {
@@ -242,7 +242,7 @@ void GamePanel::update() {
     } else {
         if (m_Txt_TimeRunOut && !m_Txt_TimeRunOut->gameObject().activeSelf()) SetShown(m_Txt_TimeRunOut, true);
         if (!gm->hasShowAddTimeBtn && m_Btn_AddTime && !m_Btn_AddTime->gameObject().activeSelf() && player &&
-            !player->IsSnack() && LevelScenes::level().Value() >= 2) {
+            !player->IsSnack() && LevelRules::Current().Of(LevelScenes::level().Value()).extraTime) {
             SetShown(m_Btn_AddTime, true);
             gm->hasShowAddTimeBtn = true;
         }
@@ -281,19 +281,19 @@ void GamePanel::OnEnter() {
         m_hints.Reset();
         SetShown(m_Btn_Play, true);
         SetShown(m_Rect_DownGroup, true);
-        if (LevelScenes::level().Value() >= 4) SetShown(m_Btn_Skin, true);
+        const LevelRule& rule = LevelRules::Current().Of(LevelScenes::level().Value());
+        if (rule.skinButton) SetShown(m_Btn_Skin, true);
         SetShown(m_Btn_Setting, true);
-        // The side choice: from level 3 on, not on podium levels, and not when the command line
-        // has already chosen the side.
-        if (!GameManager::IsPodiumLevel() && LevelScenes::level().Value() >= kFirstChoiceLevel &&
-            SetLocalPlayer::PreferredSide() == ChildOrSnack::None) {
+        // The side choice where the level offers it, not on podium levels (a loop level may draw
+        // a duel's scene), and not when the command line has already chosen the side.
+        if (!GameManager::IsPodiumLevel() && rule.sideChoice && SetLocalPlayer::PreferredSide() == ChildOrSnack::None) {
             UpdateChoseImg();
             ShowChosePanel();
         } else {
             HideChosePanel();
         }
         engine::DelayedCalls::get().add(this, 0.1f, [] {
-            if (LevelScenes::level().Value() >= 2) FllowObject::StartView();
+            if (LevelRules::Current().Of(LevelScenes::level().Value()).openingView) FllowObject::StartView();
         });
     }
     gameObject().setActive(true);

@@ -4,6 +4,7 @@
 
 #include "characters/Rotater.h"
 #include "characters/TriggerBuff.h"
+#include "core/LevelRules.h"
 #include "engine/log/Log.h"
 #include "engine/math/Vec.h"
 #include "engine/render/Png.h"
@@ -66,22 +67,23 @@ void GetNewPropPanel::OnEnter() {
     engine::DelayedCalls::get().cancel(m_declineCall);
     m_declineCall = engine::DelayedCalls::get().add(this, kDeclineDelay, [this] { SetShown(m_Btn_lose, true); });
 
-    // The prop of the level just won.
-    int level = LevelScenes::level().Value();
+    // The prop of the level just won, as its rules name it.
+    const int level = LevelScenes::level().Value();
+    const std::string& reward = LevelRules::Current().Of(level).reward;
     const engine::TemplateRef* prefab = nullptr;
     engine::Vec3 at{};
-    if (level == kPepperLevel) {
+    if (reward == "pepper") {
         prefab = &pepperPrefab;
         at = kPepperAt;
         m_space = Space::World;
         ShowName(pepperSp, pepperName);
-    } else if (level == kHammerLevel) {
+    } else if (reward == "hammer") {
         prefab = &hammerPrefab;
         at = kHammerAt;
         m_space = Space::Self;
         ShowName(hammerSp, hammerName);
     } else {
-        // Only the wins on levels 6 and 7 come here; any other level has no prop to show.
+        // Only the wins of levels with a reward come here; any other level has no prop to show.
         engine::log::warning("prop reward: no prop for level " + std::to_string(level));
         SetShown(m_Img_PropName, false);
     }

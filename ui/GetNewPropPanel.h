@@ -41,9 +41,6 @@ public:
     engine::TemplateRef lightPrefab;
     static void describeFields(engine::Fields<GetNewPropPanel>& f);
 
-    static constexpr int kHammerLevel = 6;
-    static constexpr int kPepperLevel = 7;
-
 protected:
     void awake() override;
     void update() override;

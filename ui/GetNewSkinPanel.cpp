@@ -7,6 +7,7 @@
 #include "core/Messenger.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -108,6 +109,8 @@ void GetNewSkinPanel::Claim() {
 void GetNewSkinPanel::Grant() {
     // A video that pays after the offer closed grants nothing.
     if (!IsOpen() || m_luckySkin < 0) return;
+    // The skin owned and worn: one saved action.
+    engine::PrefStore::Transaction reward(engine::prefs());
     SkinManager* skins = SkinManager::Instance();
     skins->SaveNewSkin(m_curSkinType, m_luckySkin, true);
     const std::vector<SkinInfo*>* all = skins->GetAllSkinInfo(m_curSkinType);

@@ -55,7 +55,7 @@ void LevelData1::Shutdown() {
 // --- level 2 ----------------------------------------------------------------------------------
 
 void LevelData2::Init(int level) {
-    if (level != 2) return;
+    if (level != kRule) return;
     isinit = true;
     Messenger::AddListener(L::SnakeHide, this, &LevelData2::OnSnakeHide);
     Messenger::AddListener(L::ChargeObject, this, &LevelData2::OnChargeObject);
@@ -87,7 +87,7 @@ void LevelData2::Shutdown() {
 // --- level 3 ----------------------------------------------------------------------------------
 
 void LevelData3::Init(int level) {
-    if (level != 3) return;
+    if (level != kRule) return;
     isinit = true;
     timer = MyTimer(kHold);
 }
@@ -111,7 +111,7 @@ void LevelData3::Update() {
 // --- level 4 ----------------------------------------------------------------------------------
 
 void LevelData4::Init(int level) {
-    if (level != 4) return;
+    if (level != kRule) return;
     isinit = true;
     state = 0;
     Messenger::AddListener(L::SnakeHide, this, &LevelData4::OnSnakeHide);

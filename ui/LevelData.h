@@ -30,8 +30,10 @@ void ShowGuideHint(int hint);
 /// Level 1: the first touch of the match brings up "catch the snake", 0.05 s later, once.
 class LevelData1 final : public levelData {
 public:
+    /// The rule's number, the RunToLevel that runs it (the level it was written for).
+    static constexpr int kRule = 1;
     explicit LevelData1(int hint) : m_hint(hint) {}
-    void Init(int level) override { isinit = level == 1; }
+    void Init(int rule) override { isinit = rule == kRule; }
     void Update() override;
     void Shutdown() override;
     static constexpr float kDelay = 0.05f;
@@ -45,6 +47,7 @@ private:
 /// takes it away and ends the rule.
 class LevelData2 final : public levelData {
 public:
+    static constexpr int kRule = 2;
     explicit LevelData2(int hint) : m_hint(hint) {}
     void Init(int level) override;
     void Shutdown() override;
@@ -60,6 +63,7 @@ private:
 /// Level 3: the child stands still for the first second of play, then "do not be caught".
 class LevelData3 final : public levelData {
 public:
+    static constexpr int kRule = 3;
     explicit LevelData3(int hint) : m_hint(hint) {}
     void Init(int level) override;
     void Update() override;
@@ -73,6 +77,7 @@ private:
 /// Level 4: a hidden snake brings up "hide under the table", an object kicked over "escape now".
 class LevelData4 final : public levelData {
 public:
+    static constexpr int kRule = 4;
     LevelData4(int hideHint, int escapeHint) : m_hideHint(hideHint), m_escapeHint(escapeHint) {}
     void Init(int level) override;
     void Shutdown() override;
@@ -91,8 +96,9 @@ private:
 /// exit" and the countdown stops at 3 s, hidden.
 class LevelData_10 final : public levelData {
 public:
+    static constexpr int kRule = -10;
     explicit LevelData_10(int hint) : m_hint(hint) {}
-    void Init(int level) override { isinit = level == -10; }
+    void Init(int rule) override { isinit = rule == kRule; }
     void Update() override;
     float delayTime = 0.0f;
     bool isSend = false;

@@ -13,15 +13,19 @@ void LevelGuide::describeFields(engine::Fields<LevelGuide>& f) {
         .add("ExitHint", &LevelGuide::ExitHint);
 }
 
-bool LevelGuide::HasRule(int level) { return (level >= 1 && level <= 4) || level == -10; }
+bool LevelGuide::HasRule(int level) {
+    for (int rule : {LevelData1::kRule, LevelData2::kRule, LevelData3::kRule, LevelData4::kRule, LevelData_10::kRule})
+        if (level == rule) return true;
+    return false;
+}
 
 std::vector<int> LevelGuide::HintsOf(int level) const {
     switch (level) {
-        case 1: return {CatchHint};
-        case 2: return {KickHint};
-        case 3: return {CaughtHint};
-        case 4: return {HideHint, EscapeHint};
-        case -10: return {ExitHint};
+        case LevelData1::kRule: return {CatchHint};
+        case LevelData2::kRule: return {KickHint};
+        case LevelData3::kRule: return {CaughtHint};
+        case LevelData4::kRule: return {HideHint, EscapeHint};
+        case LevelData_10::kRule: return {ExitHint};
         default: return {};
     }
 }

@@ -4,6 +4,7 @@
 
 #include "characters/BaseControl.h"
 #include "characters/ParentControl.h"
+#include "core/LevelRules.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -43,7 +44,7 @@ void FadeOut(engine::CanvasGroup& group, engine::Component& owner) {
 }  // namespace
 
 void LvRule::start() {
-    if (LevelScenes::level().Value() != 1) return;
+    if (!LevelRules::Current().Of(LevelScenes::level().Value()).introduction) return;
     // 1. The level's parent guard, whose fading group goes once the camera turns to the player.
     engine::Ref<ParentControl> guard(engine::SceneManager::get().findObjectOfType<ParentControl>());
     FllowObject* cam = FllowObject::Get(0);

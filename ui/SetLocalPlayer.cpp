@@ -9,6 +9,7 @@
 #include "characters/ChildControl.h"
 #include "characters/JumpToToilet.h"
 #include "characters/SnackControl.h"
+#include "core/LevelRules.h"
 #include "core/RunState.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
@@ -23,9 +24,6 @@
 #include "ui/SkinManager.h"
 
 namespace {
-// Side choice is offered from level 3 on.
-constexpr int kFirstChoiceLevel = 3;
-
 const char* SideName(ChildOrSnack side) { return side == ChildOrSnack::Snack ? "snake" : "child"; }
 
 /// The active characters of a side in the group and below it, in child order.
@@ -72,7 +70,8 @@ void SetLocalPlayer::start() {
     // 5. Characters hidden behind walls are drawn in this tint.
     engine::Renderer::get().setGlobalColor("_XRayColor", {0, 1, 1, 0.375f});
     // The command line's side does what tapping that side on the start screen does.
-    if (PreferredSide() != ChildOrSnack::None && !podium && LevelScenes::level().Value() >= kFirstChoiceLevel) {
+    if (PreferredSide() != ChildOrSnack::None && !podium &&
+        LevelRules::Current().Of(LevelScenes::level().Value()).sideChoice) {
         SetPlayer(PreferredSide());
         if (GameManager* gm = GameManager::Existing()) gm->ResetGameTime();
     }

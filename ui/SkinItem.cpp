@@ -4,6 +4,7 @@
 
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -111,8 +112,9 @@ void SkinItem::BuyWithCoins() {
         Messenger::Broadcast(L::NotEnough);
         return;
     }
-    // Saved in this order before the tile shows it as owned: the coins (by the HUD's listener,
-    // which the shop makes sure exists), then the ownership.
+    // One saved action: the coins (by the HUD's listener, which the shop makes sure exists), the
+    // ownership and the choice; a crash never leaves the coins spent and the skin not owned.
+    engine::PrefStore::Transaction purchase(engine::prefs());
     Messenger::Broadcast<int>(L::AddCoinValue, -skinInfo->CoinCost);
     SkinManager::Instance()->SaveNewSkin(static_cast<int>(skinInfo->PlayerType), skinInfo->ID, false);
     SetState(State::Chose);
@@ -131,6 +133,7 @@ void SkinItem::OnVideoReward() {
     if (m_state != State::Lock || !skinInfo) return;
     ++m_hasLookAd;
     if (m_hasLookAd < skinInfo->LookAdCount) return;
+    engine::PrefStore::Transaction unlock(engine::prefs());
     SkinManager::Instance()->SaveNewSkin(static_cast<int>(skinInfo->PlayerType), skinInfo->ID, false);
     SetState(State::Chose);
 }

@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include "core/ConstDefine.h"
+#include "core/LevelRules.h"
 #include "core/Messenger.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
@@ -35,9 +37,6 @@ constexpr float kProgressStep = 0.33f;
 // Three steps make 0.99: anything past this counts as a full bar.
 constexpr float kFullAbove = 0.95f;
 constexpr float kNeedleLimit = 90.0f;
-// The saved levels whose win is followed by the prop reward.
-constexpr int kHammerLevel = 6;
-constexpr int kPepperLevel = 7;
 constexpr float kChildIconSize = 256.0f;
 constexpr float kSnakeIconSize = 200.0f;
 }  // namespace
@@ -170,8 +169,8 @@ void WinPanel::UpdateSkin() {
             m_Txt_SkinProgress->setText(std::string("NEW SKIN :") + share + "%");
     }
 
-    int level = LevelScenes::level().Value();
-    bool prop = level == kHammerLevel || level == kPepperLevel;
+    // The level's rules say whether its win is followed by a prop reward.
+    bool prop = !LevelRules::Current().Of(LevelScenes::level().Value()).reward.empty();
     bool skin = m_progressReset;
     engine::Ref<engine::Image> fill(m_Img_Jianying);
     // The panel's only tween: the panel itself is its target.
@@ -247,6 +246,8 @@ void WinPanel::OnReplay() {
 }
 
 void WinPanel::OnNext() {
+    // The payout and the next level are saved as one: a crash never pays a level twice.
+    engine::PrefStore::Transaction win(engine::prefs());
     Leave();
     Messenger::Broadcast<int>(L::AddCoinValue, startMoney);
     LevelFlow::Next();
@@ -259,6 +260,7 @@ void WinPanel::OnVideo() {
     AdsManager::RewardAction() = [this, offered] {
         // A video that pays after the panel was left pays nothing here.
         if (!IsOpen()) return;
+        engine::PrefStore::Transaction win(engine::prefs());
         Leave();
         m_canRotate = false;
         Messenger::Broadcast<int>(L::AddCoinValue, offered);

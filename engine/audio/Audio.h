@@ -1,8 +1,9 @@
 #pragma once
-// The sound output: SDL2_mixer, opened once for a run and closed at its end. Headless runs (and
-// CI) use SDL's dummy driver, which mixes in real time with no device; a window asks for the
-// platform's device and falls back to the dummy driver. A machine where neither opens plays
-// silently: one warning, and every call below does nothing.
+// The sound output: SDL2_mixer, opened once for a run and closed at its end. A window asks for
+// the platform's device and falls back to SDL's dummy driver, which mixes in real time with no
+// device. A headless run that names no other driver opens a silent output in the dummy driver's
+// name: no one could hear it, so the mixer is neither loaded nor run. A machine where nothing
+// opens plays silently: one warning, and every call below does nothing.
 //
 // Sounds are fire and forget: the mixer's thread plays them, and nothing in the game reads its
 // state back (AudioSource keeps time by the frame clock, so runs repeat). Main thread only, but
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +19,7 @@
 namespace engine {
 
 class AudioClip;
+struct MixerLibrary;
 
 class Audio {
 public:
@@ -29,14 +32,17 @@ public:
     static constexpr int kBufferFrames = 512;
     static constexpr int kChannels = 16;
 
-    /// Opens the mixer unless it is open. `headless` asks for the dummy driver, unless
-    /// SDL_AUDIODRIVER names one (a tester recording with "disk"). Writes an "audio" record
-    /// ("op": "open", "driver"); false, with one warning, when nothing opens.
+    /// Opens the output unless it is open, and writes an "audio" record ("op": "open",
+    /// "driver"). `headless` opens the silent output (driver "dummy"), unless SDL_AUDIODRIVER
+    /// names a driver other than "dummy" (a tester recording with "disk"), which the mixer then
+    /// opens; a window opens the mixer on SDL's choice, else the dummy driver. False, with one
+    /// warning, when nothing opens.
     bool open(bool headless);
     /// Opens the mixer on the first of `drivers` that opens (null: SDL's own choice, which
-    /// follows SDL_AUDIODRIVER); the same record, or the same warning when none opens.
+    /// follows SDL_AUDIODRIVER); the same record, or the same warning when none opens (or the
+    /// mixer's library cannot be loaded).
     bool openFirstOf(std::initializer_list<const char*> drivers);
-    /// Stops every sound and closes the mixer; the clips' mixer copies go with it.
+    /// Stops every sound and closes the output; the clips' mixer copies go with it.
     void close();
     /// The process is about to end: from now on close() stops every sound and frees the clips'
     /// mixer copies but leaves the device to the process's exit, mixing silence. Closing it would
@@ -44,6 +50,8 @@ public:
     /// every run). Once the mixer has been left so, this process opens no mixer again.
     void leaveDeviceToExit() { m_leaveDevice = true; }
     bool isOpen() const { return m_open; }
+    /// Whether the mixer plays what is started (false while closed and on the silent output).
+    bool isMixingOutput() const { return m_mixer != nullptr; }
     /// The SDL driver in use ("dummy", "pulseaudio", ...); empty while closed.
     const std::string& driver() const { return m_driver; }
 
@@ -54,8 +62,9 @@ public:
         uint32_t serial = 0;
         bool valid() const { return channel >= 0; }
     };
-    /// Starts the clip at `volume` (0..1), looping when asked. An invalid voice when the mixer
-    /// is closed or every channel is busy (the sound is then not heard).
+    /// Starts the clip at `volume` (0..1), looping when asked. An invalid voice when no mixer
+    /// plays (closed, or the silent output) or every channel is busy (the sound is then not
+    /// heard).
     Voice play(const AudioClip& clip, float volume, bool loop);
     void setVolume(Voice voice, float volume);
     void stop(Voice voice);
@@ -68,12 +77,25 @@ public:
     /// The clip is going: its mixer copy goes too (AudioClip's destructor).
     void forget(const AudioClip* clip);
 
+    ~Audio();
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+
 private:
-    Audio() = default;
+    Audio();
     bool tryOpen(const char* driver, std::string& why);
     void* chunkFor(const AudioClip& clip);
     static void onMixed(void* self, unsigned char* stream, int len);
 
+    bool openSilent();
+    /// The mixer's calls, the library loaded on the first open that needs it; null when it
+    /// cannot be (`why` says why).
+    const MixerLibrary* mixerLibrary(std::string& why);
+
+    std::unique_ptr<MixerLibrary> m_library;  ///< loaded once a run needs it; null until then, or if it failed
+    bool m_libraryTried = false;
+    std::string m_libraryWhy;
+    const MixerLibrary* m_mixer = nullptr;  ///< the open mixer's calls; null while none plays
     bool m_open = false;
     bool m_subsystem = false;
     bool m_leaveDevice = false;  ///< close() leaves the device open (leaveDeviceToExit)

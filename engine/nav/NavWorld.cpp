@@ -548,7 +548,7 @@ void NavWorld::configure(const NavSettings& settings) {
 
 const NavSettings& NavWorld::settings() const { return m->settings; }
 
-void NavWorld::setSynchronous(bool synchronous) { m->synchronous = synchronous; }
+void NavWorld::setSynchronous(bool synchronous) { m->synchronous = synchronous || !kWorkerThread; }
 bool NavWorld::synchronous() const { return m->synchronous; }
 
 void NavWorld::update(float dt) {

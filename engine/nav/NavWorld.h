@@ -112,7 +112,8 @@ public:
     /// made while another waits for the worker replaces it (both operations complete with it).
     AsyncOp requestRebuild(NavBuildInput input);
     /// Headless mode: a requested rebuild is built at once on the calling thread and put in place
-    /// by the next update(), so two runs see the same mesh on the same frame. Default false.
+    /// by the next update(), so two runs see the same mesh on the same frame. Default false;
+    /// always true where the platform has no threads.
     void setSynchronous(bool synchronous);
     bool synchronous() const;
 

@@ -20,6 +20,14 @@
 
 namespace engine {
 
+// Where the platform has no threads (the browser build has none) every rebuild is made inline,
+// in the frame that asks for it.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kWorkerThread = false;
+#else
+inline constexpr bool kWorkerThread = true;
+#endif
+
 struct NavWorld::Impl {
     Impl();
     ~Impl();
@@ -32,7 +40,7 @@ struct NavWorld::Impl {
     navdetail::Grid grid;
     int tiles = 0;
     std::vector<NavMeshAgent*> agents;  ///< enabled agents, in the order they were enabled
-    bool synchronous = false;
+    bool synchronous = !kWorkerThread;
     NavSettings settings;
     bool meshChanged = false;  ///< a result was put in place since the last crowd step
     bool needFresh = false;    ///< the mesh lost track of the builder: rebuild whole

@@ -4,16 +4,20 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <limits>
 #include <system_error>
 
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
+#include "engine/math/FloatText.h"
+#include "engine/prefs/KillAtWrite.h"
 #include "engine/resources/Json.h"
 
 namespace engine {
@@ -69,21 +73,32 @@ int64_t readInt(sqlite3* db, const char* sql, int& rc) {
     return 0;
 }
 
-std::string shortest(float f) {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, f);
-    return std::string(buf, res.ptr);
-}
+std::string shortest(float f) { return shortestText(f); }
 
 // The float as the JSON number that prints like the float itself (0.7, not 0.699999988...).
 Json floatJson(float f) {
     if (!std::isfinite(f)) return Json(nullptr);
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, f);
+    char* end = writeShortest(buf, buf + sizeof buf, f);
     double d = 0.0;
-    std::from_chars(buf, res.ptr, d);
+    readFloat(buf, end, d);
     return Json(d);
 }
+
+#ifdef __EMSCRIPTEN__
+// In the browser the file lives in memory, and the page copies the whole folder to IndexedDB
+// after commits, each copy in one transaction: what is stored is always the file as it was
+// between two commits, whatever happens to the tab. A journal file would only be one more file
+// to copy; the journal in memory still rolls back a statement that fails.
+constexpr const char* kJournalPragma = "PRAGMA journal_mode=MEMORY";
+constexpr const char* kJournalMode = "memory";
+constexpr const char* kSynchronousPragma = "PRAGMA synchronous=OFF";
+#else
+// A write-ahead log, synced at checkpoints: a crash of the process loses no commit.
+constexpr const char* kJournalPragma = "PRAGMA journal_mode=WAL";
+constexpr const char* kJournalMode = "wal";
+constexpr const char* kSynchronousPragma = "PRAGMA synchronous=NORMAL";
+#endif
 
 // One attempt at opening a store file, in the phases that PrefStore::open lists. A phase that
 // fails returns false with the store's whole error line in `problem()`. Everything up to the
@@ -102,18 +117,36 @@ public:
     bool checkWritable();
     bool switchJournal();
     bool createSchema();
-    bool prepareStatements(StmtPtr& upsert, StmtPtr& clear);
+    bool prepareStatements(StmtPtr& upsert, StmtPtr& clear, StmtPtr& begin, StmtPtr& commit);
 
     const std::string& problem() const { return m_problem; }
     DbPtr takeConnection() { return std::move(m_db); }
-    /// The phase failed because the file or its folder cannot be written (a read-only disk).
-    bool readOnly() const {
-        if (m_readOnly || (m_rc & 0xff) == SQLITE_READONLY) return true;
-        // A write-ahead-log file on a read-only disk cannot make its shared-memory file: SQLite
-        // then cannot open it at all, though the file itself reads fine.
+    /// Why the phase failed if it failed because the file or its folder cannot be written (a
+    /// read-only disk, a full one); empty when it failed for another reason.
+    std::string unwritable() const {
+        const int primary = m_rc & 0xff;
+        if (m_readOnly || primary == SQLITE_READONLY) return "it is read-only";
+        const int sys = m_db ? sqlite3_system_errno(m_db.get()) : 0;
+        // Reading a write-ahead-log file makes its shared-memory file first: on a full disk that
+        // fails, though the file itself reads fine.
+        if (primary == SQLITE_FULL || (primary == SQLITE_IOERR && (sys == ENOSPC || sys == EDQUOT)))
+            return "the disk is full";
+        // On a read-only disk SQLite cannot open such a file at all.
         std::error_code ec;
-        return (m_rc & 0xff) == SQLITE_CANTOPEN && fs::is_regular_file(m_file, ec) &&
-               (::access(m_file.c_str(), W_OK) != 0 || ::access(m_file.parent_path().c_str(), W_OK) != 0);
+        if (primary == SQLITE_CANTOPEN && fs::is_regular_file(m_file, ec) &&
+            (::access(m_file.c_str(), W_OK) != 0 || ::access(m_file.parent_path().c_str(), W_OK) != 0))
+            return "it is read-only";
+        return {};
+    }
+    /// Closes the connection and removes the write-ahead log and shared-memory files that
+    /// opening made beside a file that was then refused (an empty log only: nothing is lost).
+    void forgetSideFiles() {
+        m_db.reset();
+        std::error_code ec;
+        const std::string wal = m_file.string() + "-wal";
+        if (m_hadWal || !fs::exists(wal, ec) || fs::file_size(wal, ec) != 0 || ec) return;
+        fs::remove(wal, ec);
+        if (!m_hadShm) fs::remove(m_file.string() + "-shm", ec);
     }
     /// Reads the rows of a file that cannot be written, without touching it or its folder.
     bool readOnlyRows(std::map<std::string, PrefStore::Entry, std::less<>>& rows);
@@ -138,6 +171,9 @@ private:
     int m_rc = SQLITE_OK;
     bool m_fresh = false;
     bool m_readOnly = false;
+    bool m_schemaMade = false;
+    bool m_hadWal = false;
+    bool m_hadShm = false;
     std::string m_problem;
 };
 
@@ -156,9 +192,12 @@ bool Opening::locate() {
 }
 
 bool Opening::connect() {
+    std::error_code ec;
+    m_hadWal = fs::exists(m_file.string() + "-wal", ec);
+    m_hadShm = fs::exists(m_file.string() + "-shm", ec);
     sqlite3* raw = nullptr;
     m_rc = sqlite3_open_v2(m_file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+                           KillAtWriteVfs());
     m_db.reset(raw);
     if (m_rc != SQLITE_OK) return unreadable(reasonOf(m_db.get(), m_rc));
     sqlite3_busy_timeout(m_db.get(), kBusyTimeoutMs);
@@ -256,7 +295,9 @@ bool Opening::loadRows(std::map<std::string, PrefStore::Entry, std::less<>>& row
 bool Opening::readOnlyRows(std::map<std::string, PrefStore::Entry, std::less<>>& rows) {
     m_db.reset();
     m_fresh = false;
-    // Immutable: no lock, no shared-memory file beside it, nothing written anywhere.
+    std::error_code ec;
+    if (m_file.empty()) m_file = fs::absolute(fs::path(m_path), ec);
+    if (ec) return unreadable(ec.message());
     std::string uri = "file:";
     for (unsigned char c : m_file.string()) {
         static constexpr char kHex[] = "0123456789ABCDEF";
@@ -268,12 +309,25 @@ bool Opening::readOnlyRows(std::map<std::string, PrefStore::Entry, std::less<>>&
             uri += kHex[c & 0xF];
         }
     }
-    uri += "?mode=ro&immutable=1";
-    sqlite3* raw = nullptr;
-    m_rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
-    m_db.reset(raw);
-    if (m_rc != SQLITE_OK) return false;
-    return checkMarks() && checkTable() && loadRows(rows);
+    // With a write-ahead log beside it (a game running, or one that crashed) the file is read
+    // through it, so what a running game committed is seen. Without one, or where that cannot
+    // be done (a read-only disk), it is read as it lies: no lock, no shared-memory file beside
+    // it, nothing written anywhere.
+    const bool withLog = fs::exists(m_file.string() + "-wal", ec);
+    static constexpr const char* kModes[] = {"?mode=ro", "?mode=ro&immutable=1"};
+    for (size_t m = withLog ? 0 : 1; m < std::size(kModes); ++m) {
+        sqlite3* raw = nullptr;
+        m_rc = sqlite3_open_v2((uri + kModes[m]).c_str(), &raw,
+                               SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        m_db.reset(raw);
+        if (m_rc != SQLITE_OK) continue;
+        sqlite3_busy_timeout(m_db.get(), kBusyTimeoutMs);
+        rows.clear();
+        if (checkMarks() && checkTable() && loadRows(rows)) return true;
+        if ((m_rc & 0xff) != SQLITE_CANTOPEN && (m_rc & 0xff) != SQLITE_READONLY && (m_rc & 0xff) != SQLITE_IOERR)
+            return false;
+    }
+    return m_problem.empty() ? unreadable(reasonOf(m_db.get(), m_rc)) : false;
 }
 
 bool Opening::checkWritable() {
@@ -285,17 +339,17 @@ bool Opening::checkWritable() {
 
 bool Opening::switchJournal() {
     sqlite3* db = m_db.get();
-    StmtPtr mode = prepare(db, "PRAGMA journal_mode=WAL", m_rc);
+    StmtPtr mode = prepare(db, kJournalPragma, m_rc);
     if (m_rc != SQLITE_OK) return unusable("write-ahead log");
     m_rc = sqlite3_step(mode.get());
     if (m_rc != SQLITE_ROW) return unusable("write-ahead log");
     auto modeName = reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0));
-    if (!modeName || sqlite3_stricmp(modeName, "wal") != 0) {
+    if (!modeName || sqlite3_stricmp(modeName, kJournalMode) != 0) {
         return refuse("preference store " + m_path + " cannot be used: it stays in journal mode " +
                       (modeName ? modeName : "?") + "; running on defaults");
     }
     mode.reset();
-    m_rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    m_rc = sqlite3_exec(db, kSynchronousPragma, nullptr, nullptr, nullptr);
     if (m_rc != SQLITE_OK) return unusable("synchronous");
     return true;
 }
@@ -319,10 +373,13 @@ bool Opening::createSchema() {
         sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         return result;
     }
+    m_schemaMade = true;
     return true;
 }
 
-bool Opening::prepareStatements(StmtPtr& upsert, StmtPtr& clear) {
+bool Opening::prepareStatements(StmtPtr& upsert, StmtPtr& clear, StmtPtr& begin, StmtPtr& commit) {
+    // A fresh file has no table to prepare against until its schema is made.
+    if (m_fresh && !m_schemaMade) return true;
     upsert = prepare(m_db.get(),
                      "INSERT INTO prefs(key, type, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5)"
                      " ON CONFLICT(key) DO UPDATE SET type = excluded.type, ival = excluded.ival,"
@@ -330,6 +387,10 @@ bool Opening::prepareStatements(StmtPtr& upsert, StmtPtr& clear) {
                      m_rc);
     if (m_rc != SQLITE_OK) return unusable("prepare");
     clear = prepare(m_db.get(), "DELETE FROM prefs", m_rc);
+    if (m_rc != SQLITE_OK) return unusable("prepare");
+    begin = prepare(m_db.get(), "BEGIN IMMEDIATE", m_rc);
+    if (m_rc != SQLITE_OK) return unusable("prepare");
+    commit = prepare(m_db.get(), "COMMIT", m_rc);
     if (m_rc != SQLITE_OK) return unusable("prepare");
     return true;
 }
@@ -342,6 +403,8 @@ struct PrefStore::Db {
     DbPtr db;
     StmtPtr upsert;
     StmtPtr clear;
+    StmtPtr begin;
+    StmtPtr commit;
 };
 
 std::string PrefStore::Entry::text() const {
@@ -368,12 +431,15 @@ void PrefStore::lose(std::string message) {
     m_lost = true;
     fail(std::move(message) + "; the game goes on with what it has in memory and saves nothing more this run");
     // The file keeps what it had: a later write that got through would leave it half new.
+    // Closing rolls back a commit that is open.
     m_db.reset();
+    m_begun = false;
 }
 
 void PrefStore::close() {
     m_db.reset();
     m_rows.clear();
+    m_begun = false;
 }
 
 bool PrefStore::open(const std::string& path) {
@@ -391,28 +457,53 @@ bool PrefStore::open(const std::string& path) {
     if (!file.locate()) return fail(file.problem());
     // 2.-6. the connection, the marks (ours, and written by no newer version of the game), the
     // preference table and the whole file's health, every row into memory, and whether it may
-    // be written. A file on a read-only disk is still played from: its rows, read without a
-    // trace, hold in memory, and nothing is written this run.
+    // be written. A file on a read-only or full disk is still played from: its rows, read
+    // without a trace, hold in memory, and nothing is written this run.
     if (!file.connect() || !file.checkMarks() || !file.checkTable() || !file.loadRows(rows) || !file.checkWritable()) {
+        const std::string unwritable = file.unwritable();
+        file.forgetSideFiles();
         std::map<std::string, Entry, std::less<>> kept;
-        if (file.readOnly() && file.readOnlyRows(kept)) {
+        if (!unwritable.empty() && file.readOnlyRows(kept)) {
             m_rows = std::move(kept);
             m_lost = true;
-            return fail("preference store " + m_path +
-                        " cannot be written: it is read-only; the game plays on what it holds and saves nothing "
-                        "this run");
+            return fail("preference store " + m_path + " cannot be written: " + unwritable +
+                        "; the game plays on what it holds and saves nothing this run");
         }
         return fail(file.problem());
     }
-    // 7. the journal switch: a write-ahead log, synced at its checkpoints
+    // 7. the statements every write reuses, prepared against the table the file has: a table
+    // they do not fit is refused here, before anything is written to the file or beside it
+    if (!file.prepareStatements(handle->upsert, handle->clear, handle->begin, handle->commit)) {
+        handle.reset();  // the statements go before their connection
+        file.forgetSideFiles();
+        return fail(file.problem());
+    }
+    // 8. the journal switch: a write-ahead log, synced at its checkpoints
     if (!file.switchJournal()) return fail(file.problem());
-    // 8. the schema of a fresh file
+    // 9. the schema of a fresh file, and then its statements
     if (!file.createSchema()) return fail(file.problem());
-    // 9. the statements every write reuses
-    if (!file.prepareStatements(handle->upsert, handle->clear)) return fail(file.problem());
+    if (!handle->upsert && !file.prepareStatements(handle->upsert, handle->clear, handle->begin, handle->commit))
+        return fail(file.problem());
 
     handle->db = file.takeConnection();
     m_db = std::move(handle);
+    m_rows = std::move(rows);
+    return true;
+}
+
+bool PrefStore::openReadOnly(const std::string& path) {
+    close();
+    m_path = path;
+    m_lastError.clear();
+    m_lost = false;
+    std::error_code ec;
+    const fs::path file = fs::absolute(fs::path(path), ec);
+    // Looking creates nothing: without a file every key reads its default.
+    if (!ec && !fs::exists(file, ec) && !ec) return true;
+    if (fs::is_directory(file, ec)) return fail("preference store " + path + " cannot be read: it is a folder");
+    Opening reading(path);
+    std::map<std::string, Entry, std::less<>> rows;
+    if (!reading.readOnlyRows(rows)) return fail(reading.problem());
     m_rows = std::move(rows);
     return true;
 }
@@ -479,7 +570,7 @@ bool PrefStore::write(std::string_view key, Entry value) {
     }
     const Entry& stored = it->second;
 
-    bool committed = false;
+    bool written = false;
     if (m_db) {
         sqlite3_stmt* s = m_db->upsert.get();
         sqlite3_bind_text(s, 1, stored.key.data(), static_cast<int>(stored.key.size()), SQLITE_STATIC);
@@ -494,20 +585,113 @@ bool PrefStore::write(std::string_view key, Entry value) {
                 sqlite3_bind_text(s, 5, stored.s.data(), static_cast<int>(stored.s.size()), SQLITE_STATIC);
                 break;
         }
-        int rc = sqlite3_step(s);
-        committed = rc == SQLITE_DONE;
-        std::string reason = committed ? std::string() : reasonOf(m_db->db.get(), rc);
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-        if (!committed) lose("preference store " + m_path + ": \"" + stored.key + "\" could not be saved: " + reason);
+        written = inCommit(Step::Upsert, ": \"" + stored.key + "\" could not be saved");
     } else if (!m_path.empty()) {
         m_lost = true;  // the file was reported when it could not be opened or when it failed
     }
 
-    recordWrite(stored, committed || m_path.empty());
+    Pending record;
+    record.entry = stored;
+    m_pending.push_back(std::move(record));
     if (m_observer) m_observer(stored.key, stored);
-    return committed;
+    if (m_depth == 0) {
+        written = commit() && written;
+        flushPending();
+    }
+    return written;
 }
+
+bool PrefStore::inCommit(Step step, const std::string& failure) {
+    sqlite3_stmt* s = step == Step::Upsert ? m_db->upsert.get() : m_db->clear.get();
+    int rc = SQLITE_OK;
+    if (!m_begun) {
+        rc = sqlite3_step(m_db->begin.get());
+        sqlite3_reset(m_db->begin.get());
+        m_begun = rc == SQLITE_DONE;
+    }
+    if (m_begun) rc = sqlite3_step(s);
+    const bool done = rc == SQLITE_DONE;
+    std::string reason = done ? std::string() : reasonOf(m_db->db.get(), rc);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    if (!done) lose("preference store " + m_path + failure + ": " + reason);
+    return done;
+}
+
+bool PrefStore::commit() {
+    if (!m_begun || !m_db) return !m_lost;
+    m_begun = false;
+    const int rc = sqlite3_step(m_db->commit.get());
+    sqlite3_reset(m_db->commit.get());
+    if (rc != SQLITE_DONE) {
+        // Closing the file rolls the open commit back: the file keeps the last whole action.
+        std::string keys;
+        for (const Pending& p : m_pending) {
+            if (p.kind == Pending::Kind::Call) continue;
+            const std::string name = p.kind == Pending::Kind::Write ? "\"" + p.entry.key + "\"" : "the erasing";
+            if (keys.find(name) != std::string::npos) continue;
+            keys += (keys.empty() ? "" : ", ") + name;
+        }
+        lose("preference store " + m_path + ": " + (keys.empty() ? std::string("a change") : keys) +
+             " could not be saved: " + reasonOf(m_db->db.get(), rc));
+        return false;
+    }
+    if (m_commitHook) m_commitHook();
+    return true;
+}
+
+void PrefStore::flushPending() {
+    // A record's call may write again; what it writes waits for a commit of its own.
+    std::vector<Pending> done;
+    done.swap(m_pending);
+    const bool saved = !m_lost || m_path.empty();
+    auto& events = EventLog::get();
+    for (Pending& p : done) {
+        switch (p.kind) {
+            case Pending::Kind::Write: recordWrite(p.entry, saved); break;
+            case Pending::Kind::DeleteAll:
+                if (events.enabled()) events.write("pref-delete-all");
+                break;
+            case Pending::Kind::Call:
+                // Runs at a scope's end, maybe in a destructor: what it throws stops here.
+                try {
+                    p.call(saved);
+                } catch (const std::exception& e) {
+                    log::error(std::string("preference store: a call after a commit failed: ") + e.what());
+                }
+                break;
+        }
+    }
+}
+
+void PrefStore::endTransaction(bool cutShort) {
+    m_cutShort = m_cutShort || cutShort;
+    if (--m_depth > 0) return;
+    if (m_cutShort && m_begun) {
+        m_begun = false;
+        lose("preference store " + m_path + ": an action was cut short by an error and is not saved");
+    }
+    m_cutShort = false;
+    commit();
+    flushPending();
+}
+
+void PrefStore::afterCommit(std::function<void(bool saved)> then) {
+    if (m_depth == 0) {
+        then(!m_lost || m_path.empty());
+        return;
+    }
+    Pending call;
+    call.kind = Pending::Kind::Call;
+    call.call = std::move(then);
+    m_pending.push_back(std::move(call));
+}
+
+PrefStore::Transaction::Transaction(PrefStore& store) : m_store(store), m_exceptions(std::uncaught_exceptions()) {
+    ++m_store.m_depth;
+}
+
+PrefStore::Transaction::~Transaction() { m_store.endTransaction(std::uncaught_exceptions() > m_exceptions); }
 
 void PrefStore::recordWrite(const Entry& entry, bool saved) const {
     auto& events = EventLog::get();
@@ -530,20 +714,20 @@ void PrefStore::recordWrite(const Entry& entry, bool saved) const {
 
 bool PrefStore::deleteAll() {
     m_rows.clear();
-    bool committed = true;
+    bool erased = true;
     if (m_db) {
-        sqlite3_stmt* s = m_db->clear.get();
-        int rc = sqlite3_step(s);
-        committed = rc == SQLITE_DONE;
-        std::string reason = committed ? std::string() : reasonOf(m_db->db.get(), rc);
-        sqlite3_reset(s);
-        if (!committed) lose("preference store " + m_path + " could not be erased: " + reason);
+        erased = inCommit(Step::Clear, " could not be erased");
     } else if (!m_path.empty()) {
         m_lost = true;
     }
-    auto& events = EventLog::get();
-    if (events.enabled()) events.write("pref-delete-all");
-    return committed;
+    Pending record;
+    record.kind = Pending::Kind::DeleteAll;
+    m_pending.push_back(std::move(record));
+    if (m_depth == 0) {
+        erased = commit() && erased;
+        flushPending();
+    }
+    return erased;
 }
 
 void PrefStore::save() {

@@ -132,6 +132,38 @@ TEST_F(DiskTest, AReadOnlyStorePlaysOnWhatItHoldsAndSavesNothing) {
     Logged l = Read(r);
     EXPECT_EQ(l.coins, -1) << "no coins record for coins that were not saved";
     EXPECT_EQ(Exec("prefs list" + Data()).out, before) << "nothing changed on disk";
+    RunResult look = Exec("prefs list" + Data(), prefix);
+    EXPECT_EQ(look.code, 0) << "a read-only store is still read: " << look.err;
+    EXPECT_EQ(look.out, before);
+}
+
+// A disk already full at launch: the store reads fine, so the game plays the saved level and
+// saves nothing. The data folder is a small memory disk of the run's own, filled before it starts.
+TEST_F(DiskTest, ADiskFullAtLaunchPlaysTheSavedLevel) {
+    if (::geteuid() != 0 || std::system("unshare --mount --propagation private true 2>/dev/null") != 0)
+        GTEST_SKIP() << "a disk of its own needs root and mount namespaces";
+    const std::string play = "--headless --autoplay --seed 7 --events -" + Data();
+    ASSERT_EQ(Exec(play + " --levels 2").code, 0);
+    const std::string before = Exec("prefs list" + Data()).out;
+    const int level = StoredInt("Level");
+    fs::copy_file(m_dir / "data" / "prefs.db", m_dir / "saved.db");
+
+    const std::string data = Quote((m_dir / "data").string()), saved = Quote((m_dir / "saved.db").string());
+    const std::string prefix = "unshare --mount --propagation private sh -c 'mount -t tmpfs -o size=256k tmpfs " +
+                               data + " && cp " + saved + " " + data + "/prefs.db && (dd if=/dev/zero of=" + data +
+                               "/fill bs=4k 2>/dev/null; true) && exec \"$@\"' sh ";
+    RunResult r = Exec(play + " --until-result", prefix);
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> errors = ErrorLines(r.err);
+    ASSERT_EQ(errors.size(), 1u) << r.err;
+    EXPECT_NE(errors[0].find("the disk is full"), std::string::npos) << errors[0];
+    EXPECT_NE(r.err.find(", not saved"), std::string::npos) << r.err;
+    int firstLevel = -1;
+    for (const engine::Json& e : r.events())
+        if (e["type"] == "analytics" && e.value("event", "") == "level started" && firstLevel < 0)
+            firstLevel = e["params"]["level"];
+    EXPECT_EQ(firstLevel, level) << "the saved level plays";
+    EXPECT_EQ(Exec("prefs list" + Data()).out, before);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/GameRegistry.h"
 #include "app/GameRun.h"
+#include "core/LevelRules.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/log/Log.h"
 #include "engine/nav/NavWorld.h"
@@ -25,6 +26,7 @@ void GameFixture::SetUp() {
     m_store->open((m_dir / "prefs.db").string());
     engine::installPrefs(m_store.get());
     engine::Resources::setRoot(SH_SOURCE_DIR "/content/resources");
+    InstallBuiltLevelRules();
     // The build makes the clips into its own Resources/, not into the source tree: short silent
     // stand-ins, so that the game's sounds play (and are logged) as they do in the binary.
     for (const char* clip :
@@ -41,6 +43,16 @@ void GameFixture::SetUp() {
         registry.add<TestChild>("TestChild");
         registry.add<TestSnake>("TestSnake");
     }
+}
+
+void InstallBuiltLevelRules() {
+    // The table the baker wrote from the level sources: tests see the levels' real rules.
+    auto text = engine::readFileText(SH_BIN_DIR "/Resources/LevelRules.json");
+    ASSERT_TRUE(text) << "no baked LevelRules.json in " SH_BIN_DIR "/Resources";
+    std::string why;
+    auto rules = LevelRules::FromJson(engine::Json::parse(*text), why);
+    ASSERT_TRUE(rules) << why;
+    LevelRules::Install(std::move(*rules));
 }
 
 void GameFixture::TearDown() {

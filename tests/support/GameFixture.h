@@ -37,6 +37,9 @@ public:
     bool IsShow() const override { return !hidden; }
 };
 
+/// Installs the level rules the build baked from content/levels/ for this run.
+void InstallBuiltLevelRules();
+
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -54,13 +54,14 @@ BakeResult bakeLevel(std::string_view name, std::string_view sourceText, const C
 
     r.scene = expandScene(*parsed.level, sideOfTemplate);
     if (std::string why = checkLevel(*parsed.level, r.scene, options); !why.empty()) return failed(why);
+    r.rules = parsed.level->rules;
     return r;
 }
 
 BakeResult bakeFile(const std::filesystem::path& source, const CheckOptions& options) {
     const std::string name = source.stem().string();
     auto text = engine::readFileText(source.string());
-    if (!text) return BakeResult{nullptr, name + ": cannot read " + source.string()};
+    if (!text) return BakeResult{nullptr, name + ": cannot read " + source.string(), std::nullopt};
     return bakeLevel(name, *text, options);
 }
 

@@ -5,10 +5,12 @@
 // The built-in resources (templates, the HUD panel) come from engine::Resources::root(),
 // which the caller sets. Main thread only; the game's state is reset around each level.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "LevelCheck.h"
+#include "core/LevelRules.h"
 #include "engine/resources/Json.h"
 
 namespace levelbake {
@@ -17,6 +19,8 @@ struct BakeResult {
     engine::Json scene;  ///< the scene file, when `error` is empty
     /// Empty on success, else "<level name>: <reason>".
     std::string error;
+    /// A level's rules, for the table of every level's (none for the showroom).
+    std::optional<LevelRule> rules;
 };
 
 /// Bakes the source text of the level `name` (the file's stem: "level7", "GetNewSkin").

@@ -37,8 +37,6 @@ namespace {
 using engine::Json;
 using engine::Vec3;
 
-// The side choice is offered from this level on (on levels without a podium).
-constexpr int kFirstChoiceLevel = 3;
 // Above this many characters the match hides the snake row.
 constexpr int kMostCharactersWithRow = 6;
 // How far a character may stand from the walkable mesh and still be on it: agents are placed
@@ -386,7 +384,7 @@ std::string checkLoaded(const LevelSource& level, const std::string& loadProblem
         if (std::string why = reachability(level, l); !why.empty()) return why;
         if (std::string why = guardProblem(level, l); !why.empty()) return why;
         if (std::string why = pickupProblem(); !why.empty()) return why;
-        const bool choice = level.levelNumber && *level.levelNumber >= kFirstChoiceLevel && !l.podium;
+        const bool choice = level.rules && level.rules->sideChoice && !l.podium;
         if (choice && !level.playerKeepsModel)
             if (std::string why = sideProblem(l); !why.empty()) return why;
         if (l.podium)

@@ -8,7 +8,7 @@
 //     the floor;
 //   - a guard that watches walks a patrol route of two points or more, each on the walkable
 //     mesh, and stands where the player can reach it;
-//   - a level that offers the side choice (number 3 or more, no podium) holds a child and a
+//   - a level that offers the side choice (its rules' sideChoice, no podium) holds a child and a
 //     snake in the group of the preset character, where the choice picks from;
 //   - a level of at most 6 characters, which shows the HUD's snake row, has a row of at least
 //     one icon fewer than its characters;

@@ -497,11 +497,25 @@ std::vector<Json> scripts(const Json& v) {
     return out;
 }
 
+// The level's rules over the defaults: a duel offers no side choice, and the extra levels (below
+// 1) are not in the loop, unless the source says otherwise, which the checks then weigh.
+LevelRule rules(const Json* v, const LevelSource& s) {
+    LevelRule r;
+    r.level = *s.levelNumber;
+    r.sideChoice = !s.podium;
+    r.loop = r.level >= 1;
+    if (!v) return r;
+    if (std::string why = r.Read(*v); !why.empty()) fail("", why);
+    if (r.sideChoice && s.podium) fail("rules.sideChoice", "cannot be true on a duel: its player is the preset child");
+    if (r.loop && r.level < 1) fail("rules.loop", "cannot be true below level 1: the loop draws numbered levels");
+    return r;
+}
+
 LevelSource parse(std::string_view name, const Json& doc) {
     object(doc, "");
     onlyKeys(doc, "",
              {"room", "showroom", "innerWalls", "rugs", "furniture", "characters", "player", "playerKeepsModel",
-              "tunables", "gameManager", "camera", "light", "scripts", "anchors", "guard", "podium", "coins"});
+              "tunables", "gameManager", "camera", "light", "scripts", "anchors", "guard", "podium", "coins", "rules"});
     LevelSource s;
     s.name = std::string(name);
     s.levelNumber = levelNumberOf(name);
@@ -514,7 +528,8 @@ LevelSource parse(std::string_view name, const Json& doc) {
     if (showV) {
         s.showroom = showroom(*showV);
         // The showroom shows skins on its podium: nothing may walk there.
-        for (const char* k : {"innerWalls", "rugs", "furniture", "characters", "player", "tunables", "podium", "coins"})
+        for (const char* k :
+             {"innerWalls", "rugs", "furniture", "characters", "player", "tunables", "podium", "coins", "rules"})
             if (find(doc, k)) fail("", "is the showroom and cannot have '" + std::string(k) + "'");
     } else {
         s.room = room(*roomV);
@@ -552,6 +567,7 @@ LevelSource parse(std::string_view name, const Json& doc) {
     s.camera = camera(find(doc, "camera"), s.room);
     if (const Json* sc = find(doc, "scripts")) s.scripts = scripts(*sc);
     if (const Json* a = find(doc, "anchors")) s.anchors = anchors(*a, s.room);
+    if (s.room) s.rules = rules(find(doc, "rules"), s);
     if (s.room) {
         s.guard = guard(find(doc, "guard"), s);
     } else if (find(doc, "guard")) {

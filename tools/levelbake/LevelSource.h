@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/LevelRules.h"
 #include "engine/math/Vec.h"
 #include "engine/resources/Json.h"
 
@@ -116,8 +117,10 @@ struct PodiumSpec {
 };
 
 struct LevelSource {
-    std::string name;                  ///< the scene's name: the file's stem
-    std::optional<int> levelNumber;    ///< from "level{N}"; none for the showroom
+    std::string name;                ///< the scene's name: the file's stem
+    std::optional<int> levelNumber;  ///< from "level{N}"; none for the showroom
+    /// A level's rules ("rules", over the defaults); none for the showroom.
+    std::optional<LevelRule> rules;
     std::optional<Room> room;          ///< a level...
     std::optional<Showroom> showroom;  ///< ...or the showroom, never both
     std::vector<InnerWall> innerWalls;

@@ -1,8 +1,9 @@
 // levelbake: bakes level sources into the scene files that shpack packs.
 //
-//   levelbake --out DIR --resources DIR [--panel PATH] [--times] LEVEL.json...
+//   levelbake --out DIR --resources DIR [--rules FILE] [--panel PATH] [--times] LEVEL.json...
 //
-// Writes DIR/NAME.json for every source that passes its checks. Every failing level is
+// Writes DIR/NAME.json for every source that passes its checks, and with --rules the table of
+// every level's rules (LevelRules) once all of them pass. Every failing level is
 // reported on standard error as "<level name>: <reason>", and any failure gives exit code 1
 // (2 for a bad command line).
 #include <chrono>
@@ -16,6 +17,7 @@
 
 #include "../packer/AtomicFile.h"
 #include "LevelBake.h"
+#include "core/LevelRules.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 
@@ -23,25 +25,29 @@ namespace {
 
 struct Options {
     std::filesystem::path out;
+    std::filesystem::path rules;  ///< where the table of every level's rules goes; empty: nowhere
     std::string resources;
     std::string panel = "UIPanel/GamePanel";
     bool times = false;
     std::vector<std::filesystem::path> sources;
 };
 
-constexpr const char* kUsage = "usage: levelbake --out DIR --resources DIR [--panel PATH] [--times] LEVEL.json...";
+constexpr const char* kUsage =
+    "usage: levelbake --out DIR --resources DIR [--rules FILE] [--panel PATH] [--times] LEVEL.json...";
 
 // Empty on success, else the usage problem.
 std::string parseArgs(int argc, char** argv, Options& opt) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--out" || arg == "--resources" || arg == "--panel") {
+        if (arg == "--out" || arg == "--resources" || arg == "--panel" || arg == "--rules") {
             if (i + 1 >= argc) return std::string(arg) + " needs a value";
             const char* value = argv[++i];
             if (arg == "--out")
                 opt.out = value;
             else if (arg == "--resources")
                 opt.resources = value;
+            else if (arg == "--rules")
+                opt.rules = value;
             else
                 opt.panel = value;
         } else if (arg == "--times") {
@@ -83,6 +89,7 @@ int run(const Options& opt) {
     }
 
     int failed = 0;
+    std::vector<LevelRule> rules;
     for (const auto& source : opt.sources) {
         const auto t0 = std::chrono::steady_clock::now();
         levelbake::BakeResult r = levelbake::bakeFile(source, check);
@@ -99,8 +106,28 @@ int run(const Options& opt) {
             std::filesystem::remove(opt.out / (source.stem().string() + ".json"), ec);
             std::fprintf(stderr, "%s\n", r.error.c_str());
             ++failed;
-        } else if (opt.times) {
-            std::printf("levelbake: %-12s %7.1f ms\n", source.stem().string().c_str(), msSince(t0));
+        } else {
+            if (r.rules) rules.push_back(*r.rules);
+            if (opt.times) std::printf("levelbake: %-12s %7.1f ms\n", source.stem().string().c_str(), msSince(t0));
+        }
+    }
+    // The table of every level's rules, from the levels that baked: a failed level fails the
+    // build anyway, and a table that does not hold together (a `next` to no level, a loop with a
+    // gap) is the set's problem, named as such.
+    if (!opt.rules.empty() && !failed) {
+        std::string why;
+        auto table = LevelRules::Make(std::move(rules), why);
+        if (!table) {
+            std::filesystem::remove(opt.rules, ec);
+            std::fprintf(stderr, "levelbake: the levels' rules: %s\n", why.c_str());
+            return 1;
+        }
+        const std::string text = table->ToJson().dump(1) + "\n";
+        if (std::string bad = shpack::writeFileAtomically(
+                opt.rules, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+            !bad.empty()) {
+            std::fprintf(stderr, "levelbake: %s\n", bad.c_str());
+            return 1;
         }
     }
     const std::size_t baked = opt.sources.size() - static_cast<std::size_t>(failed);

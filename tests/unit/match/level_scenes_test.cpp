@@ -47,6 +47,7 @@ TEST_F(LevelScenesTest, SavedValuesTheGameCannotPlayPlayTheNearestOneAndStayStor
         GameData::SetLevel(c.savedLevel);
         GameData::SetRandomLevel(c.savedRandom);
         RunState::NewRun();
+        InstallBuiltLevelRules();
         EXPECT_EQ(LevelScenes::level().Value(), c.level) << c.savedLevel;
         EXPECT_EQ(LevelScenes::randomLevel().Value(), c.random) << c.savedRandom;
         EXPECT_EQ(GameData::GetLevel(), c.savedLevel) << "the store keeps its value until the game writes";
@@ -71,6 +72,7 @@ TEST_F(LevelScenesTest, ObservablesStartFromTheStore) {
     GameData::SetLevel(7);
     GameData::SetRandomLevel(9);
     RunState::NewRun();  // observables made anew, from the store
+    InstallBuiltLevelRules();
     EXPECT_EQ(LevelScenes::level().Value(), 7);
     EXPECT_EQ(LevelScenes::randomLevel().Value(), 9);
 }

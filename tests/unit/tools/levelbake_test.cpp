@@ -119,6 +119,23 @@ TEST_F(LevelBakeTest, RefusesABrokenLevelNamingTheLevelAndTheReason) {
         {"the side choice without a child", "level12",
          level(R"("characters": [)" + snake + R"(, {"template": "SnakeYellow", "at": [1, 1]}], "player": "Snake")"), 6,
          "level12: offers the side choice but the preset's group 'Characters' holds no child"},
+        {"a rule the game does not have", "level5",
+         level(R"("characters": )" + pair + R"(, "player": "Child", "rules": {"sideChoise": false})"), 6,
+         "level5: rules has no rule 'sideChoise'"},
+        {"a rule of the wrong kind", "level5",
+         level(R"("characters": )" + pair + R"(, "player": "Child", "rules": {"skinButton": 1})"), 6,
+         "level5: rules.skinButton must be true or false"},
+        {"a countdown out of range", "level5",
+         level(R"("characters": )" + pair + R"(, "player": "Child", "rules": {"countdown": 0})"), 6,
+         "level5: rules.countdown must be a number from 1 to 3600"},
+        {"a reward the showroom cannot show", "level5",
+         level(R"("characters": )" + pair + R"(, "player": "Child", "rules": {"reward": "bat"})"), 6,
+         "level5: rules.reward must be \"hammer\", \"pepper\" or empty"},
+        {"the extra level in the loop", "level-10",
+         level(R"("characters": )" + pair + R"(, "player": "Child", "rules": {"loop": true})"), 6,
+         "level-10: 'rules.loop' cannot be true below level 1: the loop draws numbered levels"},
+        {"rules in the showroom", "GetNewSkin", R"({"showroom": {}, "rules": {"loop": false}})", 0,
+         "GetNewSkin: is the showroom and cannot have 'rules'"},
         {"a snake row too short", "level2",
          level(R"("characters": [)" + child + ", " + snake +
                R"(, {"template": "Snake", "at": [-2, -2]}, {"template": "Snake", "at": [2, 2]}], "player": "Child")"),
@@ -227,8 +244,8 @@ TEST_F(LevelBakeTest, AcceptsWhatTheChecksDoNotApplyTo) {
     for (int i = 0; i < 6; ++i) crowd += R"(, {"template": "Snake", "at": [)" + std::to_string(i - 3) + ", -2]}";
     crowd += R"(], "player": "Child"})";
     const Accepted cases[] = {
-        {"no side choice on level 2", "level2", twoChildren + "}", 6},
-        {"none on the extra level either", "level-10", twoChildren + "}", 6},
+        {"a level whose rules offer no side choice", "level2", twoChildren + R"(, "rules": {"sideChoice": false}})", 6},
+        {"nor on the extra level", "level-10", twoChildren + R"(, "rules": {"sideChoice": false}})", 6},
         {"a preset that keeps its model has no choice to make", "level5",
          twoChildren + R"(, "playerKeepsModel": true})", 6},
         {"seven characters hide the snake row", "level9", crowd, 0},
@@ -388,6 +405,12 @@ TEST_F(LevelBakeTest, ADuelHasItsPodiumAndACounterOverEachChildAndATagOverEachSn
     EXPECT_TRUE(Find(r.scene, "SnakeTag"));
     EXPECT_TRUE(Find(r.scene, "SnakeYellowTag"));
     EXPECT_FALSE(Find(r.scene, "ChildTag"));
+    ASSERT_TRUE(r.rules);
+    EXPECT_FALSE(r.rules->sideChoice) << "a duel's player is the preset child";
+    std::string withChoice = kDuel;
+    withChoice.insert(1, R"("rules": {"sideChoice": true}, )");
+    EXPECT_EQ(Bake("level13", withChoice).error,
+              "level13: 'rules.sideChoice' cannot be true on a duel: its player is the preset child");
 }
 
 TEST_F(LevelBakeTest, RefusesADuelWithoutBothCountersAndBothFigures) {

@@ -1,6 +1,6 @@
-// The sound output and its sources: the dummy driver mixes with no device, a machine where
-// nothing opens plays silently, and a source keeps time by the frame clock whatever the mixer
-// does.
+// The sound output and its sources: headless opens a silent output, the dummy driver mixes with
+// no device, a machine where nothing opens plays silently, and a source keeps time by the frame
+// clock whatever the mixer does.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -57,28 +57,57 @@ protected:
     engine::Application m_app;
 };
 
-TEST_F(AudioTest, HeadlessOpensTheDummyDriverWhichMixesWithoutADevice) {
-    // As CI runs it: no driver named by the environment.
+TEST_F(AudioTest, HeadlessOpensASilentOutputInTheDummyDriversName) {
+    // As CI runs it (the dummy driver named, or no driver at all): the record says "dummy" as
+    // the dummy driver's would, and no mixer plays what starts.
     const char* env = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = env ? env : "";
-    ::unsetenv("SDL_AUDIODRIVER");
-    const bool opened = engine::Audio::get().open(true);
-    if (env) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    ASSERT_TRUE(opened);
-    EXPECT_EQ(engine::Audio::get().driver(), "dummy");
+    for (const char* named : {static_cast<const char*>(nullptr), "dummy", ""}) {
+        SCOPED_TRACE(named ? named : "(unset)");
+        if (named)
+            ::setenv("SDL_AUDIODRIVER", named, 1);
+        else
+            ::unsetenv("SDL_AUDIODRIVER");
+        auto& audio = engine::Audio::get();
+        const bool opened = audio.open(true);
+        const bool again = audio.open(true);
+        ASSERT_TRUE(opened && again);
+        EXPECT_EQ(audio.driver(), "dummy");
+        EXPECT_FALSE(audio.isMixingOutput());
+        auto open = Records("audio");
+        ASSERT_EQ(open.size(), 1u);
+        EXPECT_EQ(open[0]["op"], "open");
+        EXPECT_EQ(open[0]["driver"], "dummy");
+        EXPECT_FALSE(audio.play(*m_clip, 1.0f, false).valid());
+        audio.close();
+        EXPECT_FALSE(audio.isOpen());
+        EXPECT_TRUE(audio.driver().empty());
+        engine::EventLog::get().clearRecords();
+    }
+    if (env)
+        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        ::unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST_F(AudioTest, TheDummyDriverMixesWithoutADevice) {
+    auto& audio = engine::Audio::get();
+    ASSERT_TRUE(audio.openFirstOf({"dummy"}));
+    EXPECT_EQ(audio.driver(), "dummy");
+    EXPECT_TRUE(audio.isMixingOutput());
     auto open = Records("audio");
     ASSERT_EQ(open.size(), 1u);
-    EXPECT_EQ(open[0]["op"], "open");
     EXPECT_EQ(open[0]["driver"], "dummy");
-    // The dummy driver mixes in real time on its own thread.
-    engine::Audio::Voice v = engine::Audio::get().play(*m_clip, 1.0f, false);
+    // It mixes in real time on its own thread.
+    engine::Audio::Voice v = audio.play(*m_clip, 1.0f, false);
     ASSERT_TRUE(v.valid());
-    const uint64_t before = engine::Audio::get().mixedBuffers();
-    for (int i = 0; i < 100 && engine::Audio::get().mixedBuffers() < before + 2; ++i)
+    const uint64_t before = audio.mixedBuffers();
+    for (int i = 0; i < 100 && audio.mixedBuffers() < before + 2; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_GE(engine::Audio::get().mixedBuffers(), before + 2);
+    EXPECT_GE(audio.mixedBuffers(), before + 2);
     // Opening again does nothing.
-    EXPECT_TRUE(engine::Audio::get().open(true));
+    EXPECT_TRUE(audio.open(true));
+    EXPECT_TRUE(audio.isMixingOutput());
     EXPECT_EQ(Records("audio").size(), 1u);
 }
 
@@ -103,7 +132,7 @@ TEST_F(AudioTest, AMixerLeftToTheProcessExitStopsItsSoundsAndNoneOpensAgain) {
     EXPECT_EXIT(
         {
             auto& audio = engine::Audio::get();
-            const bool opened = audio.open(true);
+            const bool opened = audio.openFirstOf({"dummy"});
             const engine::Audio::Voice v = audio.play(*m_clip, 1.0f, true);
             audio.leaveDeviceToExit();
             audio.close();
@@ -115,7 +144,7 @@ TEST_F(AudioTest, AMixerLeftToTheProcessExitStopsItsSoundsAndNoneOpensAgain) {
 }
 
 TEST_F(AudioTest, AStaleVoiceCannotStopTheSoundThatTookItsChannel) {
-    ASSERT_TRUE(engine::Audio::get().open(true));
+    ASSERT_TRUE(engine::Audio::get().openFirstOf({"dummy"}));
     auto& audio = engine::Audio::get();
     engine::Audio::Voice first = audio.play(*m_clip, 1.0f, true);
     audio.stop(first);

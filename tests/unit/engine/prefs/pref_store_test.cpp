@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -238,6 +242,135 @@ TEST_F(PrefStoreTest, EachWriteIsAnEventRecordAndReachesTheObserver) {
     EXPECT_EQ(records[1]["value"].dump(), "0.7");
     EXPECT_EQ(records[2]["value"], "ru-RU");
     EXPECT_EQ(seen, (std::vector<std::string>{"Coin=25", "SoundVolume=0.7", "Localization.language=ru-RU"}));
+}
+
+// ---- one commit for a whole action ----
+
+// What another process sees of the file (reading what is committed, never what is pending).
+std::map<std::string, std::string> onDisk(const std::string& path) {
+    PrefStore reader;
+    std::map<std::string, std::string> out;
+    if (!reader.openReadOnly(path)) out["?"] = reader.lastError();
+    for (const auto& e : reader.entries()) out[e.key] = e.text();
+    return out;
+}
+
+TEST_F(PrefStoreTest, AScopeIsOneCommitThatItsRecordsAndCallsFollow) {
+    PrefStore store;
+    ASSERT_TRUE(store.open(storePath()));
+    int commits = 0;
+    store.setCommitHook([&] { ++commits; });
+    ASSERT_TRUE(store.setInt("Coin", 300));
+    EXPECT_EQ(commits, 1);
+    EventLog::get().clearRecords();
+    std::vector<std::string> calls;
+    {
+        PrefStore::Transaction purchase(store);
+        EXPECT_TRUE(store.inTransaction());
+        EXPECT_TRUE(store.setInt("Coin", 100));
+        store.afterCommit([&](bool saved) { calls.push_back(saved ? "saved" : "lost"); });
+        {
+            PrefStore::Transaction inner(store);  // joins the outer scope
+            store.setInt("ChildSkin1", 1);
+        }
+        store.setInt("ChoseChildSkinId", 1);
+        EXPECT_EQ(store.getInt("Coin", 0), 100) << "memory has every value at once";
+        EXPECT_EQ(onDisk(storePath()), (std::map<std::string, std::string>{{"Coin", "300"}}))
+            << "the file has none of them until the scope ends";
+        EXPECT_TRUE(prefRecords().empty()) << "no record runs ahead of its commit";
+        EXPECT_TRUE(calls.empty());
+        EXPECT_EQ(commits, 1);
+    }
+    EXPECT_FALSE(store.inTransaction());
+    EXPECT_EQ(commits, 2);
+    EXPECT_EQ(onDisk(storePath()),
+              (std::map<std::string, std::string>{{"Coin", "100"}, {"ChildSkin1", "1"}, {"ChoseChildSkinId", "1"}}));
+    auto records = prefRecords();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0]["key"], "Coin");
+    EXPECT_EQ(records[2]["key"], "ChoseChildSkinId");
+    EXPECT_FALSE(records[0].contains("saved"));
+    EXPECT_EQ(calls, std::vector<std::string>{"saved"});
+
+    // Outside a scope a call runs at once; an empty scope commits nothing.
+    store.afterCommit([&](bool saved) { calls.push_back(saved ? "saved" : "lost"); });
+    EXPECT_EQ(calls.size(), 2u);
+    { PrefStore::Transaction nothing(store); }
+    EXPECT_EQ(commits, 2);
+}
+
+TEST_F(PrefStoreTest, ACommitThatFailsLeavesTheFileAtTheLastWholeAction) {
+    PrefStore store;
+    ASSERT_TRUE(store.open(storePath()));
+    ASSERT_TRUE(store.setInt("Coin", 300));
+    // The disk fills: no file may grow any more (and the signal of it is not sent, as with a
+    // full disk).
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = before;
+    full.rlim_cur = fs::file_size(storePath() + "-wal");
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    std::vector<bool> calls;
+    {
+        PrefStore::Transaction purchase(store);
+        store.setInt("Coin", 100);
+        store.setInt("ChildSkin1", 1);
+        store.afterCommit([&](bool saved) { calls.push_back(saved); });
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(store.savesLost());
+    EXPECT_FALSE(store.persistent());
+    EXPECT_EQ(store.getInt("ChildSkin1", 0), 1) << "the run plays on from memory";
+    EXPECT_EQ(calls, std::vector<bool>{false});
+    auto errors = errorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("\"Coin\", \"ChildSkin1\" could not be saved"), std::string::npos) << errors[0];
+    for (const auto& r : prefRecords()) {
+        if (r["key"] == "Coin" && r["value"] == 300) continue;  // the commit before the disk filled
+        EXPECT_EQ(r.value("saved", true), false) << r.dump();
+    }
+    store.close();
+    EXPECT_EQ(onDisk(storePath()), (std::map<std::string, std::string>{{"Coin", "300"}}));
+}
+
+TEST_F(PrefStoreTest, AScopeCutShortByAnErrorSavesNoneOfItAndSavingStops) {
+    PrefStore store;
+    ASSERT_TRUE(store.open(storePath()));
+    ASSERT_TRUE(store.setInt("Coin", 300));
+    try {
+        PrefStore::Transaction purchase(store);
+        store.setInt("Coin", 100);
+        throw std::runtime_error("a programming error half-way");
+    } catch (const std::runtime_error&) {}
+    EXPECT_TRUE(store.savesLost()) << "memory holds half an action: nothing more may reach the file";
+    EXPECT_FALSE(store.setInt("Level", 4));
+    ASSERT_EQ(errorLines().size(), 1u);
+    EXPECT_NE(errorLines()[0].find("cut short"), std::string::npos) << errorLines()[0];
+    store.close();
+    EXPECT_EQ(onDisk(storePath()), (std::map<std::string, std::string>{{"Coin", "300"}}));
+}
+
+TEST_F(PrefStoreTest, ReadingOnlyCreatesNothingAndSeesWhatAWriterCommitted) {
+    const fs::path missing = m_dir.path() / "none" / "prefs.db";
+    PrefStore reader;
+    EXPECT_TRUE(reader.openReadOnly(missing.string()));
+    EXPECT_EQ(reader.size(), 0u);
+    EXPECT_FALSE(fs::exists(missing.parent_path())) << "looking makes no folder";
+
+    PrefStore writer;
+    ASSERT_TRUE(writer.open(storePath()));
+    writer.setInt("Coin", 7);
+    auto before = listing(m_dir.path());
+    ASSERT_TRUE(reader.openReadOnly(storePath())) << reader.lastError();
+    EXPECT_EQ(reader.getInt("Coin", 0), 7) << "through the writer's log";
+    EXPECT_FALSE(reader.setInt("Coin", 8)) << "its writes reach no file";
+    reader.close();
+    EXPECT_EQ(listing(m_dir.path()), before);
+    EXPECT_EQ(writer.getInt("Coin", 0), 7);
+    EXPECT_TRUE(errorLines().empty());
 }
 
 TEST_F(PrefStoreTest, MovedStoreKeepsItsFile) {
