@@ -22,14 +22,10 @@ using engine::bt::Status;
 using L = ConstDefine::Listener;
 
 namespace {
-// The search's pace until the level says otherwise: from the first second of play, a piece
-// every three seconds by the children together.
-constexpr float kSearchStart = 0.0f;
-constexpr float kSearchPace = 3.0f;
 // A short look round after each piece.
 constexpr float kLookRound = 0.5f;
 // A snake this near is chased even when the search is behind its pace: it is all but caught.
-constexpr float kCloseChase = 1.5f;
+constexpr float kCloseChase = 3.0f;
 // Standing at a piece this long without getting a charge going, or walking to one this long,
 // the child gives it up (it is out of reach, or another child is in the way).
 constexpr float kGiveUpAtPiece = 1.5f;
@@ -76,9 +72,11 @@ void ChildAI::OnChargeObject(engine::GameObject*) {
 
 bool ChildAI::SearchDue() const {
     // The pace is for the player's snake: on the children's side the hunters chase what they see.
-    const BaseControl* player = MatchContext::Current()->localPlayer();
-    if (!player || !player->IsSnack() || m_playTime < kSearchStart) return false;
-    return static_cast<float>(m_flips) < 1.0f + std::floor((m_playTime - kSearchStart) / kSearchPace);
+    MatchContext* gm = MatchContext::Current();
+    const BaseControl* player = gm->localPlayer();
+    const LevelRule& rule = LevelRules::Current().Of(gm->SceneLevel());
+    if (!player || !player->IsSnack() || m_playTime < rule.searchStart) return false;
+    return static_cast<float>(m_flips) < 1.0f + std::floor((m_playTime - rule.searchStart) / rule.searchPace);
 }
 
 BaseControl* ChildAI::Target() const {
@@ -136,7 +134,7 @@ Status ChildAI::Chase() {
 FurnitureTag* ChildAI::SearchPiece() const { return m_piece.get(); }
 
 Status ChildAI::SearchStep() {
-    if (m_playTime < kSearchStart) return HangOut();
+    if (m_playTime < LevelRules::Current().Of(MatchContext::Current()->SceneLevel()).searchStart) return HangOut();
     if (m_lookRound > 0) return Status::Success;
     FurnitureTag* piece = m_piece.get();
     if (piece && !piece->isActiveAndEnabled()) piece = nullptr;

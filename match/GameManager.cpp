@@ -74,6 +74,9 @@ SceneType& GameManager::sceneType() { return Run().sceneType; }
 ABConfig& GameManager::abConfig() { return Run().abConfig; }
 
 int GameManager::Level() const { return LevelScenes::level().Value(); }
+int GameManager::SceneLevel() const {
+    return LevelScenes::IsLoopLevel() ? LevelScenes::randomLevel().Value() : LevelScenes::level().Value();
+}
 float GameManager::OpponentSpeed() const { return abConfig().aiSpeed; }
 
 GameManager::GameManager() : m_gameTimer(std::make_unique<MyTimer>(ConstDefine::GameTime)) {}

@@ -63,7 +63,7 @@ TEST_F(CastTest, TheGuardCatchingTheChildFailsAChildPlayerAndWinsASnakePlayer) {
         const char* outcome;
     } cases[] = {
         {"child", 2, "spank", "fail"},
-        {"snake", 15, "throw", "win"},
+        {"snake", 2, "throw", "win"},
     };
     for (const Case& c : cases) {
         SetUp();

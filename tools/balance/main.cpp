@@ -2,6 +2,8 @@
 // in parallel processes of the game beside it, and writes the table and plots of win rates and
 // match lengths, and the cells out of their band with the lever to move.
 //   balance --levels 1-37 --runs 20 --out build/balance [--player MODEL[,MODEL...]] [--seed S] [--jobs J]
+//   balance --tune LEVEL --out DIR [--runs N] [--player ...] [--seed S] [--jobs J] [--budget B]
+//           [--sources content/levels] [--resources content/resources]
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,7 +14,9 @@
 #include <vector>
 
 #include "BalanceStats.h"
+#include "Levers.h"
 #include "MatchRunner.h"
+#include "Tune.h"
 
 namespace fs = std::filesystem;
 
@@ -21,7 +25,10 @@ namespace {
 int usage(const std::string& why) {
     std::cerr << "balance: " << why << "\n"
               << "usage: balance --levels A-B --runs N --out DIR [--player MODEL[,MODEL...]] [--seed S] [--jobs J]\n"
-              << "  MODEL: brain (the computer brain, default), hider or dodger (a snake), person (a child)\n";
+              << "       balance --tune LEVEL --out DIR [--runs N] [--player MODEL[,MODEL...]] [--seed S] [--jobs J]\n"
+              << "               [--budget CANDIDATES] [--sources DIR] [--resources DIR]\n"
+              << "  MODEL: brain (the computer brain), hider or dodger (a snake), person (a child); a report\n"
+              << "  plays brain by default, a tuning all four\n";
     return 2;
 }
 
@@ -31,11 +38,34 @@ bool wholeNumber(const std::string& text, long long& out) {
     return !text.empty() && end && *end == '\0';
 }
 
+// The cells out of their band, each with the lever the tuner would move first.
+void writeOutOfBand(const std::vector<balance::Cell>& cells, const std::filesystem::path& sources, std::ostream& out) {
+    for (const balance::Cell& c : cells) {
+        if (balance::inBand(c)) continue;
+        const balance::Band b = balance::bandOf(c.level, c.side);
+        const bool up = c.winRate() < b.low;
+        const std::string name = c.level == -10 ? "level-10.json" : "level" + std::to_string(c.level) + ".json";
+        std::ifstream in(sources / name);
+        const engine::Json source = in ? engine::Json::parse(in, nullptr, false) : engine::Json::object();
+        const balance::Lever* lever =
+            balance::leverFor(source.is_object() ? source : engine::Json::object(), c.side, c.group, up);
+        out << c.model << ", level " << c.level << ", " << c.side << ", group " << c.group << ": "
+            << static_cast<int>(c.winRate() * 100 + 0.5) << " % (band " << static_cast<int>(b.low * 100 + 0.5) << "-"
+            << static_cast<int>(b.high * 100 + 0.5) << " %): ";
+        if (lever)
+            out << (up == (lever->sign > 0) ? "raise " : "lower ") << lever->section << "." << lever->key << " ("
+                << lever->words << ")\n";
+        else
+            out << "no lever left: the room (hiding spots, toilets) or the group's rules\n";
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string levelsText, outText, modelsText = "brain";
-    long long runs = 0, seed = 1, jobs = balance::coresToUse();
+    std::string levelsText, outText, modelsText;
+    long long runs = 0, seed = 1, jobs = balance::coresToUse(), tuneLevel = 0, budget = 16;
+    std::filesystem::path sources = "content/levels", resources = "content/resources";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (i + 1 >= argc) return usage(a + " needs a value");
@@ -50,12 +80,23 @@ int main(int argc, char** argv) {
             if (!wholeNumber(v, jobs)) jobs = 0;
         } else if (a == "--player") {
             modelsText = v;
+        } else if (a == "--tune") {
+            if (!wholeNumber(v, tuneLevel) || tuneLevel == 0) return usage("--tune expects a level number");
+        } else if (a == "--budget") {
+            if (!wholeNumber(v, budget) || budget < 0 || budget > 1000) return usage("--budget expects 0 to 1000");
+        } else if (a == "--sources") {
+            sources = v;
+        } else if (a == "--resources") {
+            resources = v;
         } else if (a == "--seed") {
             if (!wholeNumber(v, seed) || seed < 0 || seed > 1000000000LL) return usage("--seed expects 0 to 10^9");
         } else {
             return usage("unknown option '" + a + "'");
         }
     }
+    if (modelsText.empty()) modelsText = tuneLevel ? "brain,hider,dodger,person" : "brain";
+    if (tuneLevel && runs == 0) runs = 30;
+    if (tuneLevel && levelsText.empty()) levelsText = tuneLevel == -10 ? "10-11" : std::to_string(tuneLevel);
     auto levels = balance::parseLevels(levelsText);
     if (!levels) return usage("--levels expects A-B with 1 <= A <= B, got '" + levelsText + "'");
     if (runs < 1 || runs > 100000) return usage("--runs expects a number of matches of at least 1");
@@ -73,6 +114,19 @@ int main(int argc, char** argv) {
     options.seed = seed;
     options.jobs = static_cast<long>(jobs);
     options.progress = ::isatty(STDERR_FILENO);
+    if (tuneLevel) {
+        balance::TuneOptions t;
+        t.level = static_cast<int>(tuneLevel);
+        t.runs = static_cast<int>(runs);
+        t.models = *models;
+        t.seed = seed;
+        t.jobs = options.jobs;
+        t.budget = static_cast<int>(budget);
+        t.sources = sources;
+        t.resources = resources;
+        t.out = out;
+        return balance::tune(t, std::cout);
+    }
 
     std::string named;
     for (const std::string& m : *models) named += (named.empty() ? "" : ",") + m;
@@ -88,6 +142,8 @@ int main(int argc, char** argv) {
     balance::writeWinRateSvg(cells, *levels, win, seed);
     std::ofstream len(out / "lengths.svg");
     balance::writeLengthSvg(cells, *levels, len, seed);
+    std::ofstream outliers(out / "out-of-band.txt");
+    writeOutOfBand(cells, sources, outliers);
     for (const std::string& m : *models) {
         int in = 0, all = 0;
         for (const auto& c : cells)
@@ -98,7 +154,8 @@ int main(int argc, char** argv) {
         std::cout << "balance: " << m << ": " << in << " of " << all << " level/side/group cells in their band\n";
     }
     std::cout << "balance: " << result.matches.size() << " matches; " << (out / "balance.csv").string() << ", "
-              << (out / "winrates.svg").string() << ", " << (out / "lengths.svg").string() << "\n";
+              << (out / "winrates.svg").string() << ", " << (out / "lengths.svg").string() << ", "
+              << (out / "out-of-band.txt").string() << "\n";
     if (result.lost > 0) std::cerr << "balance: " << result.lost << " match(es) ended without a result\n";
     return result.lost > 0 ? 1 : 0;
 }

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "BalanceStats.h"
+#include "Levers.h"
 #include "MatchRunner.h"
+#include "Tune.h"
 
 namespace {
 
@@ -156,6 +158,68 @@ TEST(Balance, ModelsAreReadAsAListAndPlayOnlyTheirSide) {
     balance::Job a{5, "child", "b", 3, "brain"}, b{5, "snake", "b", 3, "person"};
     EXPECT_EQ(balance::seedOf(a, 1), balance::seedOf(b, 1));
     EXPECT_NE(balance::seedOf(a, 1), balance::seedOf(a, 2));
+}
+
+TEST(Balance, ALeverIsWrittenIntoItsOwnLineOfTheSourceAndTheRestStaysAsWritten) {
+    const std::string text =
+        "{\n"
+        "  \"room\": {\"size\": [10, 9]},\n"
+        "  \"tunables\": {\"snakeSpeed\": 3.1, \"childSpeed\": 3.5, \"childAISpeed\": 0.5},\n"
+        "  \"player\": \"Child\"\n"
+        "}\n";
+    const engine::Json source = engine::Json::parse(text);
+    const balance::Lever* speed = balance::leverNamed("childSpeed");
+    ASSERT_NE(speed, nullptr);
+    // Faster children on the snake side, the helpers' factor down by the same ratio.
+    engine::Json edited = balance::withValue(source, *speed, 4.0);
+    EXPECT_DOUBLE_EQ(balance::valueIn(edited, *speed), 4.0);
+    EXPECT_DOUBLE_EQ(edited["tunables"]["childAISpeed"].get<double>(), 0.44);
+    EXPECT_DOUBLE_EQ(balance::valueIn(balance::withValue(source, *speed, 99), *speed), speed->high) << "bounded";
+    const balance::Lever* pace = balance::leverNamed("searchPace");
+    ASSERT_NE(pace, nullptr);
+    EXPECT_DOUBLE_EQ(balance::valueIn(source, *pace), pace->fallback) << "left out: the game's value";
+    edited = balance::withValue(edited, *pace, 4.256);
+    EXPECT_EQ(balance::rewriteSections(text, edited, {"rules", "tunables"}),
+              "{\n"
+              "  \"room\": {\"size\": [10, 9]},\n"
+              "  \"tunables\": {\"snakeSpeed\": 3.1, \"childSpeed\": 4.0, \"childAISpeed\": 0.44},\n"
+              "  \"player\": \"Child\",\n"
+              "  \"rules\": {\"searchPace\": 4.26}\n"
+              "}\n");
+    // A level of one countdown has it for each side and group until one is set.
+    const engine::Json timed = engine::Json::parse(R"({"rules": {"countdown": 30}})");
+    EXPECT_DOUBLE_EQ(balance::valueIn(timed, *balance::leverNamed("snakeCountdownB")), 30);
+}
+
+TEST(Balance, TheLeverToMoveIsTheFirstOfItsSideAndGroupThatHasRoomTheWayTheCellNeeds) {
+    const engine::Json source = engine::Json::parse(R"({"rules": {"searchPace": 15}})");
+    // Snakes win too often: the search faster first.
+    const balance::Lever* l = balance::leverFor(source, "snake", "a", false);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->key, "searchPace");
+    EXPECT_GT(l->sign, 0) << "more seconds a piece help the snake: the report says lower it";
+    // Snakes win too seldom: the pace is at its bound, the start comes next.
+    l = balance::leverFor(source, "snake", "a", true);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->key, "searchStart");
+    // A lever of one group only moves that group's cells.
+    for (const balance::Lever& lever : balance::levers())
+        if (lever.key == "childCountdownB") EXPECT_EQ(lever.group, "b");
+    const engine::Json maxed = engine::Json::parse(
+        R"({"tunables": {"snakeSpeed": 1.5, "childAISpeed": 2.0}, "rules": {"childCountdownA": 60}})");
+    EXPECT_EQ(balance::leverFor(maxed, "child", "a", true), nullptr) << "nothing left to move";
+    ASSERT_NE(balance::leverFor(maxed, "child", "b", true), nullptr);
+    EXPECT_EQ(balance::leverFor(maxed, "child", "b", true)->key, "childCountdownB");
+}
+
+TEST(Balance, ATuningMeasuresHowFarTheCellsAreFromTheirBands) {
+    std::vector<balance::Cell> cells(3);
+    cells[0] = {"brain", 5, "child", "a", 10, 6};   // 60 %: in
+    cells[1] = {"brain", 5, "snake", "a", 10, 9};   // 90 %: 25 points over 65
+    cells[2] = {"person", 1, "child", "b", 10, 5};  // 50 %: 25 under the tutorial's 75
+    EXPECT_NEAR(balance::distanceFromBands(cells), 2 * 0.25 * 0.25, 1e-9);
+    cells.resize(1);
+    EXPECT_EQ(balance::distanceFromBands(cells), 0);
 }
 
 }  // namespace
