@@ -55,11 +55,16 @@ struct CommandLine {
     /// Options given that do nothing in the chosen mode, one line each.
     std::vector<std::string> warnings;
 
+    /// The longest run --frames asks for (a day of play) and --at-frame names.
+    static constexpr int64_t kMaxFrames = 60ll * 60 * 60 * 24;
+    /// The most levels --levels asks for.
+    static constexpr int kMaxLevels = 100000;
+
     /// Parses argv[1..]; on a bad command line returns nothing with the reason in `error`.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
-    static const char* usage();
-    /// The usage and a line for each option.
-    static const char* help_text();
+    static const std::string& usage();
+    /// A line for each option and the exit codes.
+    static const std::string& help_text();
     /// The known option closest to a mistyped one ("--level" gives "--levels"), or empty.
     static std::string suggest(std::string_view option);
 };

@@ -8,6 +8,7 @@
 
 #include "app/Autoplay.h"
 #include "app/GameRegistry.h"
+#include "app/OutputPaths.h"
 #include "app/ScriptedDrag.h"
 #include "app/Taps.h"
 #include "characters/BaseAI.h"
@@ -72,6 +73,31 @@ void WriteSummary(std::ostream& out, const CommandLine& cl, const RunSummary& s)
     out << "\n";
 }
 
+std::string OutputClash(const CommandLine& cl, const std::string& programDir) {
+    RunInputs in;
+    in.store = engine::prefStorePath(cl.dataDir.value_or(engine::DefaultDataDir(kDataFolderName)));
+    in.script = cl.script;
+    in.contentDir = cl.contentDir.value_or(programDir);
+    in.kitSettings = cl.kitSettings.value_or(in.contentDir + "/" + engine::KitSettings::kFileName);
+    const std::pair<const std::optional<std::string>*, const char*> outputs[] = {{&cl.events, "the event log"},
+                                                                                 {&cl.screenshot, "the screenshot"}};
+    for (const auto& [output, what] : outputs) {
+        if (!*output || (output == &cl.events && **output == "-")) continue;
+        if (std::string clash = OutputClash(**output, in); !clash.empty())
+            return "cannot write " + std::string(what) + " " + **output + ": " + clash;
+    }
+    return {};
+}
+
+bool LoadLevelRules(std::string& why) {
+    auto doc = engine::Resources::loadJson(LevelRules::kResource, why);
+    std::optional<LevelRules> rules;
+    if (doc) rules = LevelRules::FromJson(*doc, why);
+    if (!rules) return false;
+    LevelRules::Install(std::move(*rules));
+    return true;
+}
+
 void ResetGameState() {
     // The scenes go first, while every piece of run state their objects leave is still there.
     engine::Application::resetEngineState();
@@ -130,6 +156,7 @@ bool LoadScript(const CommandLine& cl, std::ostream& err, RunSummary& summary,
         return false;
     }
     script = std::make_unique<engine::InputScript>(std::move(*loaded));
+    for (const std::string& w : script->warnings()) err << "input script " << *cl.script << ": warning: " << w << "\n";
     return true;
 }
 
@@ -186,15 +213,9 @@ bool SetUpGame(const CommandLine& cl, const std::string& programDir, engine::Dat
 
 /// Reads the table of every level's rules (baked beside the levels); false (exit 3) when it
 /// cannot be read: the game cannot tell what a level does without it.
-bool LoadLevelRules(RunSummary& summary) {
+bool ReadLevelRules(RunSummary& summary) {
     std::string why;
-    auto doc = engine::Resources::loadJson(LevelRules::kResource, why);
-    std::optional<LevelRules> rules;
-    if (doc) rules = LevelRules::FromJson(*doc, why);
-    if (rules) {
-        LevelRules::Install(std::move(*rules));
-        return true;
-    }
+    if (LoadLevelRules(why)) return true;
     engine::log::error(std::string(LevelRules::kResource) + ": " + why);
     summary.exitCode = 3;
     return false;
@@ -315,14 +336,20 @@ bool GameSession::start() {
     // 1. A fresh run: every piece of the last one's state goes.
     ResetGameState();
     engine::log::setVerbose(cl.verbose);
-    // 2. What the command line reads before the game starts: the event log and the input script.
+    // 2. What the command line reads before the game starts: the event log and the input script,
+    // once no output lands on an input.
+    if (std::string clash = OutputClash(cl, s.programDir); !clash.empty()) {
+        s.err << clash << "\n";
+        summary.exitCode = 2;
+        return false;
+    }
     if (!OpenEventLog(cl, s.out, s.err, summary)) return false;
     if (!LoadScript(cl, s.err, summary, s.script)) return false;
     // 3. The game and the launch scene. The lock outlives the store: it is the last to go.
     s.lock = engine::MakeDataFolderLock();
     if (s.hooks.afterSave) s.store.setCommitHook(s.hooks.afterSave);
     if (!SetUpGame(cl, s.programDir, *s.lock, s.store, s.err, summary)) return false;
-    if (!LoadLevelRules(summary) || !LoadLaunchScene(summary)) return false;
+    if (!ReadLevelRules(summary) || !LoadLaunchScene(summary)) return false;
 
     // 4. The inputs: the script's steps, scripted drags, autoplay.
     Autoplay::Options play;

@@ -70,6 +70,15 @@ private:
 RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::ostream& out, std::ostream& err,
                    const RunHooks& hooks = {});
 
+/// Why the run may not start: one of its outputs (the event log, the screenshot) would land on
+/// what it reads (the saved progress, the input script, the kit settings, the content); empty
+/// when none would.
+std::string OutputClash(const CommandLine& cl, const std::string& programDir);
+
+/// Reads the table of every level's rules from the built-in resources and installs it for the
+/// run; false, with the reason, when it cannot be read.
+bool LoadLevelRules(std::string& why);
+
 /// The run's one-line summary ("snakehide: N frames (...), R result(s), ...").
 void WriteSummary(std::ostream& out, const CommandLine& cl, const RunSummary& s);
 

@@ -11,8 +11,15 @@ class BaseControl;
 
 class BaseAI : public engine::Component {
 public:
+    /// Seconds a brain waits between its decisions.
+    static constexpr float kDecisionWait = 0.33f;
+
     /// A child's brain waits a moment before it sets off.
     virtual void DelayToMove() {}
+    /// Brain `index` of those a match starts together (0, 1, ...) ticks first after its share
+    /// of one decision wait, spread so that any number of brains fall on different frames:
+    /// started in step, every brain would decide and ask for a path in the same frame.
+    void SetStartPhase(int index);
     engine::bt::Status IsGameOver();
     engine::bt::Status HangOut();
     BaseControl* control() const { return m_control; }
@@ -33,4 +40,7 @@ protected:
 
     BaseControl* m_control = nullptr;
     std::unique_ptr<engine::bt::Tree> _tree;
+
+private:
+    float m_startIn = 0;  ///< seconds until the tree's first tick
 };

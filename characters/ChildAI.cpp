@@ -94,7 +94,7 @@ std::unique_ptr<engine::bt::Node> ChildAI::BuildTree() {
     auto root = std::make_unique<engine::bt::Sequence>("主逻辑");
     root->action("游戏结束判断", [this] { return IsGameOver(); })
         .action("追逐", [this] { return Chase(); })
-        .wait("等待", 0.33f);
+        .wait("等待", kDecisionWait);
     return root;
 }
 

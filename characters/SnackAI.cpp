@@ -17,7 +17,7 @@ void SnackAI::start() {
 
 std::unique_ptr<engine::bt::Node> SnackAI::BuildTree() {
     auto root = std::make_unique<engine::bt::Sequence>("主逻辑");
-    root->wait("等待", 0.33f)
+    root->wait("等待", kDecisionWait)
         .action("游戏结束判断", [this] { return IsGameOver(); })
         .action("逃跑", [this] { return Escape(); })
         .action("闲逛", [this] { return HangOut(); });

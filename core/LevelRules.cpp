@@ -203,6 +203,14 @@ int LevelRules::Next(int level) const {
     return SaturatingAdd(level, 1);
 }
 
+std::optional<int> LevelRules::Previous(int level) const {
+    for (const LevelRule& r : m_levels)
+        if (r.level != level && Next(r.level) == level) return r.level;
+    if (level > std::numeric_limits<int>::min() && Next(level - 1) == level && (level - 1 >= 1 || Has(level - 1)))
+        return level - 1;
+    return std::nullopt;
+}
+
 int LevelRules::CountdownLevel(int level) const {
     if (!IsLoopLevel(level)) return level;
     return (level - m_loopStart) % CycleLength(m_firstLoop, m_lastLoop) + m_firstLoop - 1;

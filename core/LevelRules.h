@@ -102,6 +102,9 @@ public:
     bool Has(int level) const;
     /// The level after `level`, stopping at the largest number.
     int Next(int level) const;
+    /// The level whose next is `level` (11 gives the extra level -10, and -10 gives 10); none
+    /// for the first level.
+    std::optional<int> Previous(int level) const;
     /// From this level number on the game loops: one past the highest level.
     int LoopStart() const { return m_loopStart; }
     bool IsLoopLevel(int level) const { return level >= m_loopStart; }

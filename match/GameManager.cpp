@@ -243,6 +243,7 @@ void GameManager::GameStart() {
     LevelScenes::LevelStartedEvent();
     m_gameSpeed = 1.0f;
     auto& registry = engine::ComponentRegistry::get();
+    int brains = 0;
     for (BaseControl* c : SnackList()) {
         // With autoplay the player's character gets the brain of its side too.
         if (c->IsLocalPlayer.Value() && !BaseAI::DrivePlayer()) continue;
@@ -251,9 +252,10 @@ void GameManager::GameStart() {
         std::string brain = c->IsSnack() ? "SnackAI" : "ChildAI";
         if (c->IsLocalPlayer.Value()) brain = PlayerModels::BrainFor(c->Side());
         if (!registry.has(brain)) continue;
-        engine::Component* added = c->gameObject().addComponent(registry.create(brain));
-        if (!c->IsSnack())
-            if (auto* ai = dynamic_cast<BaseAI*>(added)) ai->DelayToMove();
+        auto* ai = dynamic_cast<BaseAI*>(c->gameObject().addComponent(registry.create(brain)));
+        if (!ai) continue;
+        ai->SetStartPhase(brains++);
+        if (!c->IsSnack()) ai->DelayToMove();
     }
     if (Rule().openingView)
         if (MatchCamera* cam = Camera()) cam->FollowPlayer();

@@ -29,7 +29,7 @@ LevelScenesRun& Run() { return RunState::get<LevelScenesRun>(); }
 // A saved value the game cannot play (a damaged store, a tester's typo) plays the nearest one
 // that it can; the store keeps what it had until the game writes the next level.
 int PlayableLevel(int saved) {
-    if (saved >= 1 || LevelRules::Current().Has(saved)) return saved;
+    if (LevelScenes::IsPlayable(saved)) return saved;
     engine::log::warning("saved level " + std::to_string(saved) + " is no level the game plays; level 1 plays");
     return 1;
 }
@@ -45,6 +45,8 @@ int PlayableRandomLevel(int saved) {
     return nearest;
 }
 }  // namespace
+
+bool LevelScenes::IsPlayable(int level) { return level >= 1 || LevelRules::Current().Has(level); }
 
 bool& LevelScenes::isLoadLevel() { return Run().isLoadLevel; }
 bool& LevelScenes::loadFailed() { return Run().loadFailed; }

@@ -5,8 +5,10 @@
 #include <optional>
 
 #include "core/ConstDefine.h"
+#include "core/LevelRules.h"
 #include "core/Messenger.h"
 #include "core/RunState.h"
+#include "core/Saturating.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/Log.h"
 #include "engine/log/LogConsole.h"
@@ -108,7 +110,7 @@ void SettingCanvas::awake() {
     }
     if (m_Input_Lv)
         m_Input_Lv->onEndEdit().addListener([this](const std::string&) {
-            if (auto level = WholeNumber(m_Input_Lv, "level")) LevelFlow::JumpTo(*level);
+            if (auto level = WholeNumber(m_Input_Lv, "level")) JumpTo(*level);
         });
     if (m_Btn_ALevel) m_Btn_ALevel->addListener([this] { ChangeLevel(-1); });
     if (m_Btn_BLevel) m_Btn_BLevel->addListener([this] { ChangeLevel(+1); });
@@ -207,18 +209,35 @@ void SettingCanvas::OnExit() {
     Overlays::Record("close", UIPanelType::SettingCanvas);
 }
 
+void SettingCanvas::JumpTo(int level) {
+    if (!LevelScenes::IsPlayable(level)) {
+        // A level with no scene would end the run on a failed load and stay saved.
+        engine::log::warning("debug canvas: level " + std::to_string(level) +
+                             " is no level the game plays; nothing is done");
+        if (m_Input_Lv) m_Input_Lv->setText(std::to_string(LevelScenes::level().Value()));
+        return;
+    }
+    if (m_Input_Lv) m_Input_Lv->setText(std::to_string(level));
+    LevelFlow::JumpTo(level);
+}
+
 void SettingCanvas::ChangeLevel(int step) {
     const int level = LevelScenes::level().Value();
-    // Level 0 is the bottom and 1001 the top: a step past either does nothing.
-    if (step < 0 ? level <= 0 : level > kTopLevel) return;
-    if (m_Input_Lv) m_Input_Lv->setText(std::to_string(level + step));
-    LevelFlow::JumpTo(level + step);
+    // 1001 is the top: a step past it does nothing; so does one below level 1.
+    if (step > 0 && level > kTopLevel) return;
+    // One up or down; where that is no level the game plays (around the extra level -10, or
+    // below level 1) the step follows the game's order instead, or does nothing.
+    const LevelRules& rules = LevelRules::Current();
+    std::optional<int> to = SaturatingAdd(level, step);
+    if (!LevelScenes::IsPlayable(*to)) to = step > 0 ? std::optional<int>(rules.Next(level)) : rules.Previous(level);
+    if (!to || !LevelScenes::IsPlayable(*to)) return;
+    JumpTo(*to);
 }
 
 void SettingCanvas::SendCoins(int sign) {
     // More than the player owns may go: the total then goes below zero.
     if (auto n = WholeNumber(m_Input_Coin, "coin amount"))
-        Messenger::Broadcast<int>(ConstDefine::Listener::AddCoinValue, sign * *n);
+        Messenger::Broadcast<int>(ConstDefine::Listener::AddCoinValue, SaturatingMul(sign, *n));
 }
 
 void SettingCanvas::SwitchConsole() {

@@ -21,7 +21,7 @@ struct WavInfo {
 };
 
 /// The header of a WAV file held in `bytes`; nothing, with the reason in `why`, when it is not a
-/// PCM WAV file this game can play (a data chunk cut short counts as damaged).
+/// PCM WAV file the audio unit can play (a data chunk cut short counts as damaged).
 std::optional<WavInfo> parseWav(std::string_view bytes, std::string& why);
 
 }  // namespace engine

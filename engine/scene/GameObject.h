@@ -35,7 +35,7 @@ public:
     int layer() const { return m_layer; }
     void setLayer(int layer) { m_layer = layer < 0 || layer > 31 ? 0 : layer; }
     /// Where hidden behind other geometry, this object and everything under it are drawn again
-    /// in the renderer's x-ray tint (characters seen through furniture and walls).
+    /// in the renderer's x-ray tint (what stands behind something opaque).
     bool xray() const { return m_xray; }
     void setXRay(bool on) { m_xray = on; }
 

@@ -13,6 +13,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
+#include "match/BundleManager.h"
 #include "support/TempDir.h"
 #include "support/WavBytes.h"
 
@@ -25,6 +26,10 @@ void GameFixture::SetUp() {
     m_store = std::make_unique<engine::PrefStore>();
     m_store->open((m_dir / "prefs.db").string());
     engine::installPrefs(m_store.get());
+    // The read-only data folder is the test's own: the working folder may be one that holds
+    // the real content (build/bin), whose debug-mode file would decide the run.
+    BundleManager::SetStreamingAssetPath(m_dir.string());
+    BundleManager::SetPersistentPath(m_dir.string());
     engine::Resources::setRoot(SH_SOURCE_DIR "/content/resources");
     InstallBuiltLevelRules();
     // The build makes the clips into its own Resources/, not into the source tree: short silent

@@ -121,8 +121,9 @@ long long seedOf(const Job& job, long long base) {
 
 RunResult play(const std::vector<Job>& jobs, const RunOptions& o) {
     RunResult result;
-    char pattern[] = "/tmp/sh-balance-XXXXXX";
-    if (!::mkdtemp(pattern)) {
+    std::error_code tmp;
+    std::string pattern = (fs::temp_directory_path(tmp) / "sh-balance-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
         result.lost = static_cast<int>(jobs.size());
         return result;
     }

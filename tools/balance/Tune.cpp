@@ -60,8 +60,9 @@ bool runProgram(const std::vector<std::string>& args, const fs::path& output = {
 class Workshop {
 public:
     bool open(const fs::path& programDir, const TuneOptions& o, std::string& why) {
-        char pattern[] = "/tmp/sh-tune-XXXXXX";
-        if (!::mkdtemp(pattern)) return fail(why, "cannot make a temporary folder");
+        std::error_code tmp;
+        std::string pattern = (fs::temp_directory_path(tmp) / "sh-tune-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) return fail(why, "cannot make a temporary folder");
         m_root = pattern;
         m_bin = m_root / "bin";
         m_src = m_root / "levels";

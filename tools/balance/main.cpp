@@ -17,18 +17,21 @@
 #include "Levers.h"
 #include "MatchRunner.h"
 #include "Tune.h"
+#include "engine/resources/FilePlace.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: balance --levels A-B --runs N --out DIR [--player MODEL[,MODEL...]] [--seed S] [--jobs J]\n"
+    "       balance --tune LEVEL --out DIR [--runs N] [--player MODEL[,MODEL...]] [--seed S] [--jobs J]\n"
+    "               [--budget CANDIDATES] [--sources DIR] [--resources DIR]\n"
+    "  MODEL: brain (the computer brain), hider or dodger (a snake), person (a child); a report\n"
+    "  plays brain by default, a tuning all four\n";
+
 int usage(const std::string& why) {
-    std::cerr << "balance: " << why << "\n"
-              << "usage: balance --levels A-B --runs N --out DIR [--player MODEL[,MODEL...]] [--seed S] [--jobs J]\n"
-              << "       balance --tune LEVEL --out DIR [--runs N] [--player MODEL[,MODEL...]] [--seed S] [--jobs J]\n"
-              << "               [--budget CANDIDATES] [--sources DIR] [--resources DIR]\n"
-              << "  MODEL: brain (the computer brain), hider or dodger (a snake), person (a child); a report\n"
-              << "  plays brain by default, a tuning all four\n";
+    std::cerr << "balance: " << why << "\n" << kUsage;
     return 2;
 }
 
@@ -68,6 +71,13 @@ int main(int argc, char** argv) {
     std::filesystem::path sources = "content/levels", resources = "content/resources";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << "Self-plays the levels' matches of each side and A/B group for each model of the player\n"
+                         "and writes balance.csv, winrates.svg, lengths.svg and out-of-band.txt into DIR; or\n"
+                         "proposes values for one level's balance levers as a patch of its source.\n"
+                      << kUsage;
+            return 0;
+        }
         if (i + 1 >= argc) return usage(a + " needs a value");
         const std::string v = argv[++i];
         if (a == "--levels") {
@@ -104,6 +114,10 @@ int main(int argc, char** argv) {
     const auto models = balance::parseModels(modelsText);
     if (!models) return usage("--player expects models from brain, hider, dodger, person, got '" + modelsText + "'");
     if (outText.empty()) return usage("--out needs a folder");
+    // The tables never land among the game's content beside the binaries.
+    if (engine::IsInsideFolder(outText, balance::programDir().string()))
+        return usage("cannot write into " + outText + ": it lies inside the content folder " +
+                     balance::programDir().string());
     const fs::path out(outText);
     std::error_code ec;
     fs::create_directories(out, ec);

@@ -96,19 +96,23 @@ TEST_P(LevelJump, MovesTheLevelAndReloadsItsSceneWithinTheEnds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, LevelJump,
-    ::testing::Values(JumpCase{"previous", 5, "m_Btn_ALevel", 4, "level4"},
-                      JumpCase{"next", 5, "m_Btn_BLevel", 6, "level6"},
-                      // Level 1 goes to 0, which has no scene: the level stays where it was played.
-                      JumpCase{"previousAtOne", 1, "m_Btn_ALevel", 0, "level1"},
-                      JumpCase{"previousAtZero", 0, "m_Btn_ALevel", 0, "level3"},
-                      JumpCase{"nextAtTheTop", 1000, "m_Btn_BLevel", 1001, "loop"},
-                      JumpCase{"nextPastTheTop", 1001, "m_Btn_BLevel", 1001, "level3"},
-                      JumpCase{"typed", 3, "type:12", 12, "level12"},
-                      JumpCase{"typedExtra", 3, "type:-10", -10, "level-10"},
-                      JumpCase{"typedNonsense", 3, "type:twelve", 3, "level3"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ends, LevelJump,
+                         ::testing::Values(JumpCase{"previous", 5, "m_Btn_ALevel", 4, "level4"},
+                                           JumpCase{"next", 5, "m_Btn_BLevel", 6, "level6"},
+                                           // Only to levels the game plays: nothing below level 1, and the extra
+                                           // level's neighbours in the game's order.
+                                           JumpCase{"previousAtOne", 1, "m_Btn_ALevel", 1, "level1"},
+                                           JumpCase{"previousAtZero", 0, "m_Btn_ALevel", 0, "level3"},
+                                           JumpCase{"previousAtTheExtra", -10, "m_Btn_ALevel", 10, "level10"},
+                                           JumpCase{"nextAtTheExtra", -10, "m_Btn_BLevel", 11, "level11"},
+                                           JumpCase{"typedZero", 3, "type:0", 3, "level3"},
+                                           JumpCase{"typedBelow", 3, "type:-5", 3, "level3"},
+                                           JumpCase{"nextAtTheTop", 1000, "m_Btn_BLevel", 1001, "loop"},
+                                           JumpCase{"nextPastTheTop", 1001, "m_Btn_BLevel", 1001, "level3"},
+                                           JumpCase{"typed", 3, "type:12", 12, "level12"},
+                                           JumpCase{"typedExtra", 3, "type:-10", -10, "level-10"},
+                                           JumpCase{"typedNonsense", 3, "type:twelve", 3, "level3"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingCanvasTest, CoinsComeAndGoByTheAmountTypedEvenBelowZero) {
     GameData::SetCoin(30);
@@ -122,6 +126,12 @@ TEST_F(SettingCanvasTest, CoinsComeAndGoByTheAmountTypedEvenBelowZero) {
     ASSERT_TRUE(TypeInto("SettingCanvas/m_Input_Coin", "lots"));
     ASSERT_TRUE(TapControl("SettingCanvas/m_Btn_BCoin"));
     EXPECT_EQ(GameData::GetCoin(), -20);
+    // Taking away the box's lowest number adds, and nothing wraps on the way.
+    ASSERT_TRUE(TypeInto("SettingCanvas/m_Input_Coin", "-2147483648"));
+    ASSERT_TRUE(TapControl("SettingCanvas/m_Btn_ACoin"));
+    EXPECT_EQ(GameData::GetCoin(), 2147483647 - 20);
+    ASSERT_TRUE(TapControl("SettingCanvas/m_Btn_BCoin"));
+    EXPECT_EQ(GameData::GetCoin(), -21);
 }
 
 TEST_F(SettingCanvasTest, TheABSwitchChangesAndStoresTheGroupAndSaysItInLowerCase) {
