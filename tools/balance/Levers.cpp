@@ -13,8 +13,10 @@ using engine::Json;
 // factor, LevelRule's search pace and the A/B groups' countdowns), and the baker's bounds.
 const std::vector<Lever> kLevers = {
     // The snake side: how soon and how fast the children search, how long the snake must last.
-    {"rules", "searchPace", "seconds the children take a piece while they search", "snake", "", +1, 0.5, 15, 1.0, 3, ""},
-    {"rules", "searchStart", "seconds of play before the children search the furniture", "snake", "", +1, 0, 15, 1.5, 0, ""},
+    {"rules", "searchPace", "seconds the children take a piece while they search", "snake", "", +1, 0.5, 15, 1.0, 3,
+     ""},
+    {"rules", "searchStart", "seconds of play before the children search the furniture", "snake", "", +1, 0, 15, 1.5, 0,
+     ""},
     {"tunables", "childSpeed", "the children's walking speed (m/s)", "snake", "", -1, 1.5, 4.5, 0.3, 3.5,
      "childAISpeed"},
     {"rules", "snakeCountdownA", "the snake side's countdown in group a (s)", "snake", "a", -1, 10, 60, 3, 20, ""},
@@ -76,7 +78,8 @@ const Lever* leverFor(const Json& source, std::string_view side, std::string_vie
     return nullptr;
 }
 
-std::string rewriteSections(const std::string& text, const Json& edited, const std::vector<std::string_view>& sections) {
+std::string rewriteSections(const std::string& text, const Json& edited,
+                            const std::vector<std::string_view>& sections) {
     std::vector<std::string> lines;
     {
         std::istringstream in(text);

@@ -98,9 +98,15 @@ public:
     /// Bakes every source with `name`'s text replaced by `text`; false when the baker refuses.
     bool bake(const std::string& name, const std::string& text) {
         if (!writeText(m_src / name, text)) return false;
-        std::vector<std::string> bakeArgs = {m_baker,  "--out", m_scenes.string(), "--resources",
-                                             m_resources, "--rules", (m_bin / "Resources" / "LevelRules.json").string()};
-        std::vector<std::string> packArgs = {m_packer, "--out", m_bin.string(), "--bundle", "level.scene", "--manifest"};
+        std::vector<std::string> bakeArgs = {m_baker,
+                                             "--out",
+                                             m_scenes.string(),
+                                             "--resources",
+                                             m_resources,
+                                             "--rules",
+                                             (m_bin / "Resources" / "LevelRules.json").string()};
+        std::vector<std::string> packArgs = {m_packer,   "--out",       m_bin.string(),
+                                             "--bundle", "level.scene", "--manifest"};
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(m_src, ec)) {
             bakeArgs.push_back(e.path().string());
@@ -264,14 +270,15 @@ int tune(const TuneOptions& o, std::ostream& report) {
     const fs::path before = shop.root() / "before.json", after = shop.root() / "after.json";
     writeText(before, original);
     writeText(after, proposed);
-    runProgram({"/usr/bin/diff", "-u", "--label", "a/" + label, "--label", "b/" + label, before.string(),
-                after.string()},
-               patch, true);
+    runProgram(
+        {"/usr/bin/diff", "-u", "--label", "a/" + label, "--label", "b/" + label, before.string(), after.string()},
+        patch, true);
     report << "balance: after " << measured << " candidates, proposed:\n";
     describe(report, best->cells);
     for (const Lever& l : levers()) {
         const double was = valueIn(source, l), now = valueIn(best->source, l);
-        if (std::abs(was - now) > 1e-9) report << "    " << l.key << " " << was << " -> " << now << " (" << l.words << ")\n";
+        if (std::abs(was - now) > 1e-9)
+            report << "    " << l.key << " " << was << " -> " << now << " (" << l.words << ")\n";
     }
     report << "balance: " << patch.string() << " (git apply " << patch.string() << ")\n";
     return 0;

@@ -203,8 +203,11 @@ TEST(Balance, TheLeverToMoveIsTheFirstOfItsSideAndGroupThatHasRoomTheWayTheCellN
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->key, "searchStart");
     // A lever of one group only moves that group's cells.
-    for (const balance::Lever& lever : balance::levers())
-        if (lever.key == "childCountdownB") EXPECT_EQ(lever.group, "b");
+    for (const balance::Lever& lever : balance::levers()) {
+        if (lever.key == "childCountdownB") {
+            EXPECT_EQ(lever.group, "b");
+        }
+    }
     const engine::Json maxed = engine::Json::parse(
         R"({"tunables": {"snakeSpeed": 1.5, "childAISpeed": 2.0}, "rules": {"childCountdownA": 60}})");
     EXPECT_EQ(balance::leverFor(maxed, "child", "a", true), nullptr) << "nothing left to move";
