@@ -89,10 +89,10 @@ def differs(a, b, box):
 class Session:
     """One browser (one profile: one IndexedDB) and the local server, for a group of cases."""
 
-    def __init__(self, name):
+    def __init__(self, name, ratio=3):
         self.server = serve()
         self.base = f"http://127.0.0.1:{self.server.server_address[1]}/index.html"
-        self.browser = Browser(os.path.join(OUT, f"chromium-{name}.log"))
+        self.browser = Browser(os.path.join(OUT, f"chromium-{name}.log"), ratio=ratio)
 
     def load(self, args=""):
         """Loads the page with a command line; returns the seconds to the level's first frame."""
