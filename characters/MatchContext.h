@@ -60,6 +60,10 @@ public:
     /// The level number being played, and its rules.
     virtual int Level() const = 0;
     virtual const LevelRule& Rule() const = 0;
+    /// The level whose room is played: Level(), or in the loop the level whose scene was drawn;
+    /// and its rules (the room's levers).
+    virtual int SceneLevel() const { return Level(); }
+    virtual const LevelRule& SceneRule() const = 0;
     /// The opponents' speed factor of the player's A/B group.
     virtual float OpponentSpeed() const = 0;
 

@@ -2,6 +2,7 @@
 
 #include "characters/BaseAI.h"
 #include "characters/BaseControl.h"
+#include "characters/PlayerModel.h"
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
 #include "core/TimerExtensions.h"
@@ -51,7 +52,12 @@ constexpr float kPodiumAfter = 1.5f;
 }  // namespace
 
 int GameManager::Level() const { return RunContext::Current().level().Value(); }
+int GameManager::SceneLevel() const {
+    RunContext& run = RunContext::Current();
+    return LevelScenes::IsLoopLevel() ? run.randomLevel().Value() : run.level().Value();
+}
 const LevelRule& GameManager::Rule() const { return RunContext::Current().rule(); }
+const LevelRule& GameManager::SceneRule() const { return RunContext::Current().rules.Of(SceneLevel()); }
 float GameManager::OpponentSpeed() const { return AB().aiSpeed; }
 
 GameManager::GameManager() : m_gameTimer(std::make_unique<MyTimer>(ConstDefine::GameTime)) {}
@@ -161,8 +167,10 @@ void GameManager::GameStart() {
     for (BaseControl* c : SnackList()) {
         // With autoplay the player's character gets the brain of its side too.
         if (c->IsLocalPlayer.Value() && !BaseAI::DrivePlayer()) continue;
-        // Brains join the characters once their types exist.
-        const char* brain = c->IsSnack() ? "SnackAI" : "ChildAI";
+        // Brains join the characters once their types exist; the player's own is the run's
+        // model of a player.
+        std::string brain = c->IsSnack() ? "SnackAI" : "ChildAI";
+        if (c->IsLocalPlayer.Value()) brain = PlayerModels::BrainFor(c->Side());
         if (!registry.has(brain)) continue;
         auto* ai = dynamic_cast<BaseAI*>(c->gameObject().addComponent(registry.create(brain)));
         if (!ai) continue;

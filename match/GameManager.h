@@ -42,6 +42,8 @@ public:
     float MoveSpeed = 1.0f;
     int Level() const override;
     const LevelRule& Rule() const override;
+    int SceneLevel() const override;
+    const LevelRule& SceneRule() const override;
     std::string_view SpeedBuffPath() const override { return SpeedBuff.path; }
     float OpponentSpeed() const override;
 

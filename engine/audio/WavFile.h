@@ -15,7 +15,7 @@ struct WavInfo {
     int bitsPerSample = 0;
     uint32_t dataBytes = 0;
     double seconds() const {
-        const int sampleBytes = bitsPerSample / 8;  // whole bytes: 8, 16 or 24 bits
+        const int sampleBytes = bitsPerSample / 8;  // whole bytes: 8, 16 or 32 bits
         const double frameBytes = static_cast<double>(channels) * sampleBytes;
         return sampleRate > 0 && frameBytes > 0 ? dataBytes / frameBytes / sampleRate : 0.0;
     }
