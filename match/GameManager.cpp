@@ -244,18 +244,23 @@ void GameManager::RecordResult(const char* outcome) {
                                      {"side", SideName(localPlayer())}});
 }
 
-void GameManager::GameWin(std::string_view _anim) {
-    if (m_isGameOver) return;
+bool GameManager::Decide(bool won) {
+    if (m_isGameOver) return false;
     m_isGameOver = true;
-    RecordResult("win");
+    RecordResult(won ? "win" : "fail");
     if (IsPodiumLevel()) {
-        TimerExtensions::AttachTimer(this, kPodiumAfter, [] {
-            if (MatchPodium* p = Podium()) p->DelaySetGameEnd(true);
+        TimerExtensions::AttachTimer(this, kPodiumAfter, [won] {
+            if (MatchPodium* p = Podium()) p->DelaySetGameEnd(won);
         });
-        return;
+        return false;
     }
     SetJoystickShown(false);
     if (MatchScreens* screens = Screens()) screens->CloseMatch();
+    return true;
+}
+
+void GameManager::GameWin(std::string_view _anim) {
+    if (!Decide(true)) return;
     BaseControl* player = localPlayer();
     // A level without a player character has nobody to pose.
     if (player) {
@@ -280,17 +285,7 @@ void GameManager::GameWin(std::string_view _anim) {
 }
 
 void GameManager::GameFaild(std::string_view _anim) {
-    if (m_isGameOver) return;
-    m_isGameOver = true;
-    RecordResult("fail");
-    if (IsPodiumLevel()) {
-        TimerExtensions::AttachTimer(this, kPodiumAfter, [] {
-            if (MatchPodium* p = Podium()) p->DelaySetGameEnd(false);
-        });
-        return;
-    }
-    SetJoystickShown(false);
-    if (MatchScreens* screens = Screens()) screens->CloseMatch();
+    if (!Decide(false)) return;
     if (!_anim.empty())
         if (BaseControl* p = localPlayer()) p->SetAnimTrigger(_anim);
     TimerExtensions::AttachTimer(this, 1.2f, [] {

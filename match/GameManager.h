@@ -76,6 +76,10 @@ private:
     void DecideAtCountdownEnd();
     void SetJoystickShown(bool shown);
     void RecordResult(const char* outcome);
+    /// What a win and a failure open with: decided once, recorded, and on a duel the podium's
+    /// after a moment; otherwise the match's panels close. True when the outcome goes on to its
+    /// own screens.
+    bool Decide(bool won);
     engine::GameObject* InstanceFrom(const std::vector<engine::TemplateRef>& list, int index);
 
     std::unique_ptr<MyTimer> m_gameTimer;

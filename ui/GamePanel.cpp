@@ -145,7 +145,13 @@ bool GamePanel::GuideShown() {
 void GamePanel::Pulse(engine::Component* widget, float to, float seconds, engine::Ease ease, bool allAxes) {
     if (!widget) return;
     engine::Ref<engine::GameObject> obj(&widget->gameObject());
-    engine::Tweens::get().start(this, {1.0f, to, seconds, ease, engine::Loop::Yoyo, &widget->transform()},
+    engine::Tweens::get().start(this,
+                                {.from = 1.0f,
+                                 .to = to,
+                                 .seconds = seconds,
+                                 .ease = ease,
+                                 .loop = engine::Loop::Yoyo,
+                                 .target = &widget->transform()},
                                 [obj, allAxes](float v) {
                                     if (auto* o = obj.get()) o->transform().setLocalScale({v, v, allAxes ? v : 1.0f});
                                 });

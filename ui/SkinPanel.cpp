@@ -284,7 +284,12 @@ void SkinPanel::ShowNotEnough() {
     tweens.kill(banner);
     engine::Ref<engine::RectTransform> ref(banner);
     tweens.start(
-        this, {kNotEnoughFrom, 0.0f, kNotEnoughSeconds, engine::Ease::Linear, engine::Loop::None, banner},
+        this,
+        {.from = kNotEnoughFrom,
+         .to = 0.0f,
+         .seconds = kNotEnoughSeconds,
+         .ease = engine::Ease::Linear,
+         .target = banner},
         [ref](float y) {
             if (auto* b = ref.get()) b->setAnchoredPosition({0, y});
         },

@@ -175,7 +175,8 @@ void WinPanel::UpdateSkin() {
     bool skin = m_progressReset;
     engine::Ref<engine::Image> fill(m_Img_Jianying);
     // The panel's only tween: the panel itself is its target.
-    engine::Tweens::Spec spec{p, shown, kFillSeconds, engine::Ease::Linear, engine::Loop::None, this};
+    engine::Tweens::Spec spec{
+        .from = p, .to = shown, .seconds = kFillSeconds, .ease = engine::Ease::Linear, .target = this};
     engine::Tweens::get().start(
         this, spec,
         [fill](float v) {
