@@ -12,6 +12,7 @@
 #include "app/ScriptedDrag.h"
 #include "app/Taps.h"
 #include "characters/BaseAI.h"
+#include "characters/PlayerModel.h"
 #include "core/LevelRules.h"
 #include "core/RunState.h"
 #include "engine/app/Application.h"
@@ -375,6 +376,7 @@ bool GameSession::start() {
     engine::NavWorld::get().setSynchronous(cl.headless || cl.fixedStep);
     engine::DynamicMesh::setDrawn(!cl.headless);
     BaseAI::DrivePlayer() = cl.autoplay;
+    PlayerModels::Current() = cl.playerModel;
     if (cl.side) SetLocalPlayer::PreferredSide() = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;
     s.app.addPhaseStep(engine::Application::Phase::Input, [&s] {
         // Unscaled: a tester's steps go on while the game is paused.

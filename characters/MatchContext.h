@@ -58,6 +58,8 @@ public:
 
     /// The level number being played.
     virtual int Level() const = 0;
+    /// The level whose room is played: Level(), or in the loop the level whose scene was drawn.
+    virtual int SceneLevel() const { return Level(); }
     /// The opponents' speed factor of the player's A/B group.
     virtual float OpponentSpeed() const = 0;
 

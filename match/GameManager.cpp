@@ -4,6 +4,7 @@
 
 #include "characters/BaseAI.h"
 #include "characters/BaseControl.h"
+#include "characters/PlayerModel.h"
 #include "core/ConstDefine.h"
 #include "core/LevelRules.h"
 #include "core/Messenger.h"
@@ -73,6 +74,9 @@ SceneType& GameManager::sceneType() { return Run().sceneType; }
 ABConfig& GameManager::abConfig() { return Run().abConfig; }
 
 int GameManager::Level() const { return LevelScenes::level().Value(); }
+int GameManager::SceneLevel() const {
+    return LevelScenes::IsLoopLevel() ? LevelScenes::randomLevel().Value() : LevelScenes::level().Value();
+}
 float GameManager::OpponentSpeed() const { return abConfig().aiSpeed; }
 
 GameManager::GameManager() : m_gameTimer(std::make_unique<MyTimer>(ConstDefine::GameTime)) {}
@@ -243,8 +247,10 @@ void GameManager::GameStart() {
     for (BaseControl* c : SnackList()) {
         // With autoplay the player's character gets the brain of its side too.
         if (c->IsLocalPlayer.Value() && !BaseAI::DrivePlayer()) continue;
-        // Brains join the characters once their types exist.
-        const char* brain = c->IsSnack() ? "SnackAI" : "ChildAI";
+        // Brains join the characters once their types exist; the player's own is the run's
+        // model of a player.
+        std::string brain = c->IsSnack() ? "SnackAI" : "ChildAI";
+        if (c->IsLocalPlayer.Value()) brain = PlayerModels::BrainFor(c->Side());
         if (!registry.has(brain)) continue;
         auto* ai = dynamic_cast<BaseAI*>(c->gameObject().addComponent(registry.create(brain)));
         if (!ai) continue;

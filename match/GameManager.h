@@ -43,6 +43,7 @@ public:
     /// Rate factor of the countdown; 0 freezes it.
     float MoveSpeed = 1.0f;
     int Level() const override;
+    int SceneLevel() const override;
     std::string_view SpeedBuffPath() const override { return SpeedBuff.path; }
     float OpponentSpeed() const override;
 

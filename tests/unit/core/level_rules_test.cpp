@@ -69,6 +69,10 @@ TEST(LevelRulesTest, TheFileIsOuterInputAndEachBadEntryIsNamed) {
         {R"({"levels": [{"level": 1, "next": 2.5}]})",
          "level1: rules.next must be a whole number from -1e+06 to 1e+06"},
         {R"({"levels": [{"level": 1, "loops": true}]})", "level1: rules has no rule 'loops'"},
+        // The search's pace and the sides' own countdowns: a pace of nothing would flip at once.
+        {R"({"levels": [{"level": 1, "searchPace": 0}]})", "level1: rules.searchPace must be a number from 0.5 to 600"},
+        {R"({"levels": [{"level": 1, "snakeCountdownB": 2}]})",
+         "level1: rules.snakeCountdownB must be a number from 5 to 600"},
     };
     for (auto [text, expected] : cases) {
         std::string why;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/LevelRules.h"
 #include "engine/kits/Kits.h"
 #include "match/ABConfig.h"
 #include "match/GameData.h"
@@ -37,6 +38,31 @@ TEST_F(ABConfigTest, GroupValues) {
     c.ChangeGroup();
     EXPECT_EQ(c.abGroup, ABGroup::b);
     EXPECT_EQ(GameData::GetABGroup(), 1);
+}
+
+TEST_F(ABConfigTest, ALevelsOwnLengthForASideAndGroupGoesBeforeItsCountdownAndTheGroups) {
+    LevelRule rule;
+    rule.childCountdownB = 34;
+    rule.snakeCountdownA = 17;
+    struct Case {
+        ABGroup group;
+        ChildOrSnack side;
+        std::optional<float> countdown;
+        float want;
+    } cases[] = {
+        {ABGroup::a, ChildOrSnack::Child, {}, 30}, {ABGroup::b, ChildOrSnack::Child, {}, 34},
+        {ABGroup::a, ChildOrSnack::Snack, {}, 17}, {ABGroup::b, ChildOrSnack::Snack, {}, 20},
+        {ABGroup::a, ChildOrSnack::Child, 12, 12}, {ABGroup::b, ChildOrSnack::Child, 12, 34},
+        {ABGroup::b, ChildOrSnack::None, 12, 12},  // before a side is chosen, the level's own
+        {ABGroup::a, ChildOrSnack::None, {}, 20},
+    };
+    for (const Case& c : cases) {
+        ABConfig config;
+        config.SetGroup(c.group, false);
+        rule.countdown = c.countdown;
+        EXPECT_FLOAT_EQ(config.MatchLength(rule, c.side, false), c.want)
+            << static_cast<int>(c.group) << " " << static_cast<int>(c.side) << " " << c.countdown.value_or(0);
+    }
 }
 
 TEST_F(ABConfigTest, ParsesTheGroupBeforeTheUnderscore) {
