@@ -39,6 +39,8 @@
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
 #include "match/LevelStart.h"
+#include "match/RunContext.h"
+#include "match/RunStartUp.h"
 #include "ui/BackKey.h"
 #include "ui/SetLocalPlayer.h"
 #include "ui/UIPanelManager.h"
@@ -94,7 +96,7 @@ bool LoadLevelRules(std::string& why) {
     std::optional<LevelRules> rules;
     if (doc) rules = LevelRules::FromJson(*doc, why);
     if (!rules) return false;
-    LevelRules::Install(std::move(*rules));
+    RunContext::Current().rules = std::move(*rules);
     return true;
 }
 
@@ -207,7 +209,7 @@ bool SetUpGame(const CommandLine& cl, const std::string& programDir, engine::Dat
     BundleManager::SetPersistentPath(dataDir);
     RegisterGameComponents(engine::ComponentRegistry::get());
     WireGame();
-    GameManager::OnGameStart();
+    RunStartUp::OnGameStart();
     return true;
 }
 
@@ -304,6 +306,9 @@ struct GameSession::State {
     std::unique_ptr<engine::InputScript> script;
     std::unique_ptr<engine::DataFolderLock> lock;  // before the store: it goes last
     engine::PrefStore store;
+    /// This run's state across scenes, handed to the game as RunContext::Current() from start().
+    RunContext run;
+    std::unique_ptr<RunContext::Scope> runScope;
     engine::Application app;
     // Put back when the session ends: tests run several games in one process.
     struct DrawnScope {
@@ -335,6 +340,7 @@ bool GameSession::start() {
     s.over = true;
     // 1. A fresh run: every piece of the last one's state goes.
     ResetGameState();
+    s.runScope = std::make_unique<RunContext::Scope>(s.run);
     engine::log::setVerbose(cl.verbose);
     // 2. What the command line reads before the game starts: the event log and the input script,
     // once no output lands on an input.
@@ -389,7 +395,7 @@ bool GameSession::start() {
             s.backQuits = !s.hooks.backQuits || s.hooks.backQuits();
     });
     if (s.hooks.render) s.app.addPhaseStep(engine::Application::Phase::Render, s.hooks.render);
-    LevelScenes::level().OnChange += [&s] { ++s.advances; };
+    RunContext::Current().level().OnChange += [&s] { ++s.advances; };
     s.ready = true;
     s.over = false;
     return true;
@@ -412,7 +418,7 @@ bool GameSession::frame() {
     }
     s.app.runFrame(s.hooks.frameSeconds ? s.hooks.frameSeconds() : kFrame);
     ++summary.frames;
-    if (_LevelStart::launchFailed() || LevelScenes::loadFailed()) {
+    if (_LevelStart::launchFailed() || RunContext::Current().loadFailed) {
         summary.exitCode = 3;
         return end();
     }
@@ -438,7 +444,7 @@ RunSummary GameSession::finish() {
     // The verdict, and what is kept.
     // A player who quits with the back key has ended the run the way a player may.
     if (!s.backQuits) JudgeTheEnd(s.cl, s.hooks, s.length, s.stopped, summary);
-    summary.level = LevelScenes::level().Value();
+    summary.level = RunContext::Current().level().Value();
     s.store.save();
     summary.storeOpened = true;
     summary.saved = s.store.persistent() && !s.store.savesLost();

@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
+#include "match/RunContext.h"
 #include "presentation/FllowObject.h"
 #include "ui/SetLocalPlayer.h"
 
@@ -44,7 +45,7 @@ void FadeOut(engine::CanvasGroup& group, engine::Component& owner) {
 }  // namespace
 
 void LvRule::start() {
-    if (!LevelRules::Current().Of(LevelScenes::level().Value()).introduction) return;
+    if (!RunContext::Current().rules.Of(RunContext::Current().level().Value()).introduction) return;
     // 1. The level's parent guard, whose fading group goes once the camera turns to the player.
     engine::Ref<ParentControl> guard(engine::SceneManager::get().findObjectOfType<ParentControl>());
     FllowObject* cam = FllowObject::Get(0);

@@ -5,6 +5,8 @@
 #include "match/ABConfig.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
+#include "match/RunContext.h"
+#include "match/RunStartUp.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -13,13 +15,13 @@ class ABConfigTest : public GameFixture {
 protected:
     // What a launch does: the kits start, which runs the set-up.
     void Launch() {
-        GameManager::OnGameStart();
+        RunStartUp::OnGameStart();
         engine::Kits::get().publisher().initialize();
         engine::Kits::get().ads().initialize();
     }
     void Relaunch() {
         engine::Kits::get().reset();
-        GameManager::abConfig() = ABConfig{};
+        RunContext::Current().abConfig = ABConfig{};
         Launch();
     }
 };
@@ -79,14 +81,14 @@ TEST_F(ABConfigTest, FirstLaunchStoresTheServersGroupAndTheNextReadsIt) {
     engine::Kits::get().setRemoteVariable("childTime", "99");  // the group's values win over it
     Launch();
     EXPECT_EQ(GameData::GetABGroup(), 1);
-    EXPECT_EQ(GameManager::abConfig().ab_experiment_group, "b_0612");
-    EXPECT_EQ(GameManager::abConfig().childTime, 25);
-    EXPECT_FLOAT_EQ(GameManager::abConfig().aiSpeed, 0.6f);
+    EXPECT_EQ(RunContext::Current().abConfig.ab_experiment_group, "b_0612");
+    EXPECT_EQ(RunContext::Current().abConfig.childTime, 25);
+    EXPECT_FLOAT_EQ(RunContext::Current().abConfig.aiSpeed, 0.6f);
 
     engine::Kits::get().setRemoteVariable("ab_experiment_group", "a_9999");  // not asked again
     Relaunch();
-    EXPECT_EQ(GameManager::abConfig().abGroup, ABGroup::b);
-    EXPECT_EQ(GameManager::abConfig().ab_experiment_group, "a_0514");
+    EXPECT_EQ(RunContext::Current().abConfig.abGroup, ABGroup::b);
+    EXPECT_EQ(RunContext::Current().abConfig.ab_experiment_group, "a_0514");
 }
 
 TEST_F(ABConfigTest, UnknownGroupNameStoresNothing) {
@@ -94,14 +96,14 @@ TEST_F(ABConfigTest, UnknownGroupNameStoresNothing) {
     engine::Kits::get().setRemoteVariable("snackTime", "15");
     Launch();
     EXPECT_EQ(GameData::GetABGroup(), -1);
-    EXPECT_EQ(GameManager::abConfig().snackTime, 15);  // what the remote load left stays for this run
-    EXPECT_EQ(GameManager::abConfig().abGroup, ABGroup::a);
+    EXPECT_EQ(RunContext::Current().abConfig.snackTime, 15);  // what the remote load left stays for this run
+    EXPECT_EQ(RunContext::Current().abConfig.abGroup, ABGroup::a);
 }
 
 TEST_F(ABConfigTest, NoServerGroupMeansGroupA) {
     Launch();
     EXPECT_EQ(GameData::GetABGroup(), 0);
-    EXPECT_EQ(GameManager::abConfig().ab_experiment_group, "a_0514");
+    EXPECT_EQ(RunContext::Current().abConfig.ab_experiment_group, "a_0514");
 }
 
 }  // namespace
