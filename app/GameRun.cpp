@@ -392,7 +392,7 @@ bool GameSession::start() {
         // The back key: closes the panel on top, or quits from the start screen.
         const engine::Keyboard& keys = engine::Keyboard::get();
         if ((keys.getKeyDown("escape") || keys.getKeyDown("ac back")) && PressBack() == BackResult::Quit)
-            s.backQuits = true;
+            s.backQuits = !s.hooks.backQuits || s.hooks.backQuits();
     });
     if (s.hooks.render) s.app.addPhaseStep(engine::Application::Phase::Render, s.hooks.render);
     RunContext::Current().level().OnChange += [&s] { ++s.advances; };
