@@ -8,9 +8,11 @@
 
 #include "app/Autoplay.h"
 #include "app/GameRegistry.h"
+#include "app/OutputPaths.h"
 #include "app/ScriptedDrag.h"
 #include "app/Taps.h"
 #include "characters/BaseAI.h"
+#include "characters/PlayerModel.h"
 #include "core/LevelRules.h"
 #include "core/RunState.h"
 #include "engine/app/Application.h"
@@ -37,6 +39,8 @@
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
 #include "match/LevelStart.h"
+#include "match/RunContext.h"
+#include "match/RunStartUp.h"
 #include "ui/BackKey.h"
 #include "ui/SetLocalPlayer.h"
 #include "ui/UIPanelManager.h"
@@ -69,6 +73,31 @@ void WriteSummary(std::ostream& out, const CommandLine& cl, const RunSummary& s)
     // Only what the store really holds is called saved.
     if (s.storeOpened) out << (s.saved ? "; saved level " : "; level ") << s.level << (s.saved ? "" : ", not saved");
     out << "\n";
+}
+
+std::string OutputClash(const CommandLine& cl, const std::string& programDir) {
+    RunInputs in;
+    in.store = engine::prefStorePath(cl.dataDir.value_or(engine::DefaultDataDir(kDataFolderName)));
+    in.script = cl.script;
+    in.contentDir = cl.contentDir.value_or(programDir);
+    in.kitSettings = cl.kitSettings.value_or(in.contentDir + "/" + engine::KitSettings::kFileName);
+    const std::pair<const std::optional<std::string>*, const char*> outputs[] = {{&cl.events, "the event log"},
+                                                                                 {&cl.screenshot, "the screenshot"}};
+    for (const auto& [output, what] : outputs) {
+        if (!*output || (output == &cl.events && **output == "-")) continue;
+        if (std::string clash = OutputClash(**output, in); !clash.empty())
+            return "cannot write " + std::string(what) + " " + **output + ": " + clash;
+    }
+    return {};
+}
+
+bool LoadLevelRules(std::string& why) {
+    auto doc = engine::Resources::loadJson(LevelRules::kResource, why);
+    std::optional<LevelRules> rules;
+    if (doc) rules = LevelRules::FromJson(*doc, why);
+    if (!rules) return false;
+    RunContext::Current().rules = std::move(*rules);
+    return true;
 }
 
 void ResetGameState() {
@@ -129,6 +158,7 @@ bool LoadScript(const CommandLine& cl, std::ostream& err, RunSummary& summary,
         return false;
     }
     script = std::make_unique<engine::InputScript>(std::move(*loaded));
+    for (const std::string& w : script->warnings()) err << "input script " << *cl.script << ": warning: " << w << "\n";
     return true;
 }
 
@@ -179,21 +209,15 @@ bool SetUpGame(const CommandLine& cl, const std::string& programDir, engine::Dat
     BundleManager::SetPersistentPath(dataDir);
     RegisterGameComponents(engine::ComponentRegistry::get());
     WireGame();
-    GameManager::OnGameStart();
+    RunStartUp::OnGameStart();
     return true;
 }
 
 /// Reads the table of every level's rules (baked beside the levels); false (exit 3) when it
 /// cannot be read: the game cannot tell what a level does without it.
-bool LoadLevelRules(RunSummary& summary) {
+bool ReadLevelRules(RunSummary& summary) {
     std::string why;
-    auto doc = engine::Resources::loadJson(LevelRules::kResource, why);
-    std::optional<LevelRules> rules;
-    if (doc) rules = LevelRules::FromJson(*doc, why);
-    if (rules) {
-        LevelRules::Install(std::move(*rules));
-        return true;
-    }
+    if (LoadLevelRules(why)) return true;
     engine::log::error(std::string(LevelRules::kResource) + ": " + why);
     summary.exitCode = 3;
     return false;
@@ -282,6 +306,9 @@ struct GameSession::State {
     std::unique_ptr<engine::InputScript> script;
     std::unique_ptr<engine::DataFolderLock> lock;  // before the store: it goes last
     engine::PrefStore store;
+    /// This run's state across scenes, handed to the game as RunContext::Current() from start().
+    RunContext run;
+    std::unique_ptr<RunContext::Scope> runScope;
     engine::Application app;
     // Put back when the session ends: tests run several games in one process.
     struct DrawnScope {
@@ -313,15 +340,22 @@ bool GameSession::start() {
     s.over = true;
     // 1. A fresh run: every piece of the last one's state goes.
     ResetGameState();
+    s.runScope = std::make_unique<RunContext::Scope>(s.run);
     engine::log::setVerbose(cl.verbose);
-    // 2. What the command line reads before the game starts: the event log and the input script.
+    // 2. What the command line reads before the game starts: the event log and the input script,
+    // once no output lands on an input.
+    if (std::string clash = OutputClash(cl, s.programDir); !clash.empty()) {
+        s.err << clash << "\n";
+        summary.exitCode = 2;
+        return false;
+    }
     if (!OpenEventLog(cl, s.out, s.err, summary)) return false;
     if (!LoadScript(cl, s.err, summary, s.script)) return false;
     // 3. The game and the launch scene. The lock outlives the store: it is the last to go.
     s.lock = engine::MakeDataFolderLock();
     if (s.hooks.afterSave) s.store.setCommitHook(s.hooks.afterSave);
     if (!SetUpGame(cl, s.programDir, *s.lock, s.store, s.err, summary)) return false;
-    if (!LoadLevelRules(summary) || !LoadLaunchScene(summary)) return false;
+    if (!ReadLevelRules(summary) || !LoadLaunchScene(summary)) return false;
 
     // 4. The inputs: the script's steps, scripted drags, autoplay.
     Autoplay::Options play;
@@ -348,6 +382,7 @@ bool GameSession::start() {
     engine::NavWorld::get().setSynchronous(cl.headless || cl.fixedStep);
     engine::DynamicMesh::setDrawn(!cl.headless);
     BaseAI::DrivePlayer() = cl.autoplay;
+    PlayerModels::Current() = cl.playerModel;
     if (cl.side) SetLocalPlayer::PreferredSide() = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;
     s.app.addPhaseStep(engine::Application::Phase::Input, [&s] {
         // Unscaled: a tester's steps go on while the game is paused.
@@ -357,10 +392,10 @@ bool GameSession::start() {
         // The back key: closes the panel on top, or quits from the start screen.
         const engine::Keyboard& keys = engine::Keyboard::get();
         if ((keys.getKeyDown("escape") || keys.getKeyDown("ac back")) && PressBack() == BackResult::Quit)
-            s.backQuits = true;
+            s.backQuits = !s.hooks.backQuits || s.hooks.backQuits();
     });
     if (s.hooks.render) s.app.addPhaseStep(engine::Application::Phase::Render, s.hooks.render);
-    LevelScenes::level().OnChange += [&s] { ++s.advances; };
+    RunContext::Current().level().OnChange += [&s] { ++s.advances; };
     s.ready = true;
     s.over = false;
     return true;
@@ -383,7 +418,7 @@ bool GameSession::frame() {
     }
     s.app.runFrame(s.hooks.frameSeconds ? s.hooks.frameSeconds() : kFrame);
     ++summary.frames;
-    if (_LevelStart::launchFailed() || LevelScenes::loadFailed()) {
+    if (_LevelStart::launchFailed() || RunContext::Current().loadFailed) {
         summary.exitCode = 3;
         return end();
     }
@@ -409,7 +444,7 @@ RunSummary GameSession::finish() {
     // The verdict, and what is kept.
     // A player who quits with the back key has ended the run the way a player may.
     if (!s.backQuits) JudgeTheEnd(s.cl, s.hooks, s.length, s.stopped, summary);
-    summary.level = LevelScenes::level().Value();
+    summary.level = RunContext::Current().level().Value();
     s.store.save();
     summary.storeOpened = true;
     summary.saved = s.store.persistent() && !s.store.savesLost();

@@ -40,6 +40,9 @@ struct RunHooks {
     std::function<engine::Vec2()> screenSize;
     /// After each commit of the saved progress (the browser copies its saves to storage then).
     std::function<void()> afterSave;
+    /// The back key on the start screen: true (or no hook) ends the run, as quitting an app
+    /// does; a browser page leaves instead and returns false, since it stays on screen.
+    std::function<bool()> backQuits;
 };
 
 /// One run driven a frame at a time, for a platform that calls the game once a frame (the
@@ -69,6 +72,15 @@ private:
 /// `programDir` is where the binary lives (Resources/ and, by default, ABundles/ are there).
 RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::ostream& out, std::ostream& err,
                    const RunHooks& hooks = {});
+
+/// Why the run may not start: one of its outputs (the event log, the screenshot) would land on
+/// what it reads (the saved progress, the input script, the kit settings, the content); empty
+/// when none would.
+std::string OutputClash(const CommandLine& cl, const std::string& programDir);
+
+/// Reads the table of every level's rules from the built-in resources and installs it for the
+/// run; false, with the reason, when it cannot be read.
+bool LoadLevelRules(std::string& why);
 
 /// The run's one-line summary ("snakehide: N frames (...), R result(s), ...").
 void WriteSummary(std::ostream& out, const CommandLine& cl, const RunSummary& s);

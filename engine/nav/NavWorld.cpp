@@ -730,6 +730,28 @@ float NavWorld::pathLength(const Vec3& a, const Vec3& b) const {
     return d;
 }
 
+bool NavWorld::steerPoint(const Vec3& from, const Vec3& to, Vec3& out) const {
+    if (!m->query) return false;
+    const float ext[3] = {0.5f, 1.0f, 0.5f};
+    dtPolyRef ra, rb;
+    float pa[3], pb[3];
+    if (!m->nearest(from, ext, ra, pa) || !m->nearest(to, navdetail::kDestinationExtents, rb, pb)) return false;
+    constexpr int kMaxPath = 256;
+    dtPolyRef path[kMaxPath];
+    int n = 0;
+    if (dtStatusFailed(m->query->findPath(ra, rb, pa, pb, &m->filter, path, &n, kMaxPath)) || n == 0) return false;
+    // A partial path ends at the reachable point nearest the goal: head there.
+    float end[3] = {pb[0], pb[1], pb[2]};
+    if (path[n - 1] != rb) m->query->closestPointOnPoly(path[n - 1], pb, end, nullptr);
+    constexpr int kCorners = 3;
+    float pts[kCorners * 3];
+    int np = 0;
+    if (dtStatusFailed(m->query->findStraightPath(pa, end, path, n, pts, nullptr, nullptr, &np, kCorners)) || np < 2)
+        return false;
+    out = {pts[3], pts[4], pts[5]};
+    return true;
+}
+
 bool NavWorld::rebuildPending() const {
     if (m->latestSeq > m->appliedSeq) return true;
     std::lock_guard lk(m->mutex);

@@ -147,6 +147,11 @@ public:
     /// The length of the shortest path from `a` to `b` (each first moved to the mesh within
     /// 0.5 m sideways, 1 m up or down); < 0 when either is off the mesh or `b` cannot be reached.
     float pathLength(const Vec3& a, const Vec3& b) const;
+    /// The point to steer at on the way from `from` to `to` along the shortest path: its first
+    /// turn, or `to`'s mesh point when that is in plain sight (`from` moved to the mesh as in
+    /// pathLength, `to` within 2.5 m; when `to` cannot be reached, the way to the nearest point
+    /// that can). False off the mesh, `out` untouched. Allocates nothing: cheap to ask every frame.
+    bool steerPoint(const Vec3& from, const Vec3& to, Vec3& out) const;
 
     // --- state and figures (tests, benchmarks) ---
     /// A requested rebuild has not been put in place yet.

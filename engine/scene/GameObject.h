@@ -40,7 +40,7 @@ public:
         m_transform.tellWatchers();  // physics files its colliders by layer
     }
     /// Where hidden behind other geometry, this object and everything under it are drawn again
-    /// in the renderer's x-ray tint (characters seen through furniture and walls).
+    /// in the renderer's x-ray tint (what stands behind something opaque).
     bool xray() const { return m_xray; }
     void setXRay(bool on) { m_xray = on; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Routines: C++20 coroutines resumed by the frame loop on the main thread.
 //
-//   engine::Routine GameManager::firstFrame() {
+//   engine::Routine Door::openSlowly() {
 //       co_await engine::WaitForEndOfFrame{};
 //       co_await engine::WaitForSeconds{0.5f};
 //       co_await engine::WaitFor{someOp};

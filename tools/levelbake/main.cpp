@@ -158,6 +158,11 @@ int run(const Options& opt) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+            std::printf("Checks and bakes level sources into scene files and the rules table.\n%s\n", kUsage);
+            return 0;
+        }
     Options opt;
     if (std::string why = parseArgs(argc, argv, opt); !why.empty()) {
         std::fprintf(stderr, "levelbake: %s\n%s\n", why.c_str(), kUsage);
