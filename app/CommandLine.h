@@ -1,7 +1,8 @@
 #pragma once
 // The command line of the game (see README):
 //   snakehide [--headless] [--data-dir DIR] [--content DIR] [--seed N]
-//             [--frames N | --until-result | --levels N] [--autoplay] [--side child|snake]
+//             [--frames N | --until-result | --levels N] [--autoplay] [--player-model MODEL]
+//             [--side child|snake]
 //             [--script FILE] [--events FILE|-] [--remote KEY=VALUE]... [--screenshot FILE --at-frame N]
 //             [--fixed-step] [--verbose] [--kit-settings FILE]
 //             [--ad-video MODE] [--ad-video-seconds S] [--ad-interstitial MODE] [--ad-banner MODE]
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "characters/PlayerModel.h"
 #include "engine/kits/AdTypes.h"
 
 /// The game's folder name in the user's data folders.
@@ -30,6 +32,8 @@ struct CommandLine {
     bool untilResult = false;
     std::optional<int> levels;
     bool autoplay = false;
+    /// With autoplay: who plays the player's character (its side's brain, or a model of a person).
+    PlayerModel playerModel = PlayerModel::Brain;
     std::optional<std::string> side;  ///< "child" or "snake"
     std::optional<std::string> script;
     std::optional<std::string> events;
@@ -51,11 +55,16 @@ struct CommandLine {
     /// Options given that do nothing in the chosen mode, one line each.
     std::vector<std::string> warnings;
 
+    /// The longest run --frames asks for (a day of play) and --at-frame names.
+    static constexpr int64_t kMaxFrames = 60ll * 60 * 60 * 24;
+    /// The most levels --levels asks for.
+    static constexpr int kMaxLevels = 100000;
+
     /// Parses argv[1..]; on a bad command line returns nothing with the reason in `error`.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
-    static const char* usage();
-    /// The usage and a line for each option.
-    static const char* help_text();
+    static const std::string& usage();
+    /// A line for each option and the exit codes.
+    static const std::string& help_text();
     /// The known option closest to a mistyped one ("--level" gives "--levels"), or empty.
     static std::string suggest(std::string_view option);
 };

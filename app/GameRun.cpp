@@ -8,9 +8,11 @@
 
 #include "app/Autoplay.h"
 #include "app/GameRegistry.h"
+#include "app/OutputPaths.h"
 #include "app/ScriptedDrag.h"
 #include "app/Taps.h"
 #include "characters/BaseAI.h"
+#include "characters/PlayerModel.h"
 #include "core/LevelRules.h"
 #include "core/RunState.h"
 #include "engine/app/Application.h"
@@ -37,6 +39,8 @@
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
 #include "match/LevelStart.h"
+#include "match/RunContext.h"
+#include "match/RunStartUp.h"
 #include "ui/BackKey.h"
 #include "ui/SetLocalPlayer.h"
 #include "ui/UIPanelManager.h"
@@ -59,6 +63,41 @@ std::string ProgramDir() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string(".") : exe.parent_path().string();
+}
+
+void WriteSummary(std::ostream& out, const CommandLine& cl, const RunSummary& s) {
+    out << "snakehide: " << s.frames << " frames (" << static_cast<double>(s.frames) / 60.0 << " s of play), "
+        << s.results << " result(s)";
+    if (!s.lastOutcome.empty()) out << ", last: " << s.lastOutcome;
+    if (cl.levels) out << "; level moved on " << s.advances << " time(s)";
+    // Only what the store really holds is called saved.
+    if (s.storeOpened) out << (s.saved ? "; saved level " : "; level ") << s.level << (s.saved ? "" : ", not saved");
+    out << "\n";
+}
+
+std::string OutputClash(const CommandLine& cl, const std::string& programDir) {
+    RunInputs in;
+    in.store = engine::prefStorePath(cl.dataDir.value_or(engine::DefaultDataDir(kDataFolderName)));
+    in.script = cl.script;
+    in.contentDir = cl.contentDir.value_or(programDir);
+    in.kitSettings = cl.kitSettings.value_or(in.contentDir + "/" + engine::KitSettings::kFileName);
+    const std::pair<const std::optional<std::string>*, const char*> outputs[] = {{&cl.events, "the event log"},
+                                                                                 {&cl.screenshot, "the screenshot"}};
+    for (const auto& [output, what] : outputs) {
+        if (!*output || (output == &cl.events && **output == "-")) continue;
+        if (std::string clash = OutputClash(**output, in); !clash.empty())
+            return "cannot write " + std::string(what) + " " + **output + ": " + clash;
+    }
+    return {};
+}
+
+bool LoadLevelRules(std::string& why) {
+    auto doc = engine::Resources::loadJson(LevelRules::kResource, why);
+    std::optional<LevelRules> rules;
+    if (doc) rules = LevelRules::FromJson(*doc, why);
+    if (!rules) return false;
+    RunContext::Current().rules = std::move(*rules);
+    return true;
 }
 
 void ResetGameState() {
@@ -119,6 +158,7 @@ bool LoadScript(const CommandLine& cl, std::ostream& err, RunSummary& summary,
         return false;
     }
     script = std::make_unique<engine::InputScript>(std::move(*loaded));
+    for (const std::string& w : script->warnings()) err << "input script " << *cl.script << ": warning: " << w << "\n";
     return true;
 }
 
@@ -169,21 +209,15 @@ bool SetUpGame(const CommandLine& cl, const std::string& programDir, engine::Dat
     BundleManager::SetPersistentPath(dataDir);
     RegisterGameComponents(engine::ComponentRegistry::get());
     WireGame();
-    GameManager::OnGameStart();
+    RunStartUp::OnGameStart();
     return true;
 }
 
 /// Reads the table of every level's rules (baked beside the levels); false (exit 3) when it
 /// cannot be read: the game cannot tell what a level does without it.
-bool LoadLevelRules(RunSummary& summary) {
+bool ReadLevelRules(RunSummary& summary) {
     std::string why;
-    auto doc = engine::Resources::loadJson(LevelRules::kResource, why);
-    std::optional<LevelRules> rules;
-    if (doc) rules = LevelRules::FromJson(*doc, why);
-    if (rules) {
-        LevelRules::Install(std::move(*rules));
-        return true;
-    }
+    if (LoadLevelRules(why)) return true;
     engine::log::error(std::string(LevelRules::kResource) + ": " + why);
     summary.exitCode = 3;
     return false;
@@ -256,32 +290,81 @@ void JudgeTheEnd(const CommandLine& cl, const RunHooks& hooks, const RunLength& 
 
 }  // namespace
 
-RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::ostream& out, std::ostream& err,
-                   const RunHooks& hooks) {
+// Everything one run holds between its frames.
+struct GameSession::State {
+    State(const CommandLine& c, std::string dir, std::ostream& o, std::ostream& e, RunHooks h)
+        : cl(c), programDir(std::move(dir)), out(o), err(e), hooks(std::move(h)), length(cl, hooks), drag([this] {
+              return hooks.screenSize ? hooks.screenSize() : engine::Vec2{1080, 1920};
+          }) {}
+
+    const CommandLine& cl;
+    std::string programDir;
+    std::ostream& out;
+    std::ostream& err;
+    RunHooks hooks;
     RunSummary summary;
+    std::unique_ptr<engine::InputScript> script;
+    std::unique_ptr<engine::DataFolderLock> lock;  // before the store: it goes last
+    engine::PrefStore store;
+    /// This run's state across scenes, handed to the game as RunContext::Current() from start().
+    RunContext run;
+    std::unique_ptr<RunContext::Scope> runScope;
+    engine::Application app;
+    // Put back when the session ends: tests run several games in one process.
+    struct DrawnScope {
+        bool was = engine::DynamicMesh::drawn();
+        ~DrawnScope() { engine::DynamicMesh::setDrawn(was); }
+    } drawnScope;
+    std::unique_ptr<Autoplay> autoplay;
+    RunLength length;
+    ScriptedDrag drag;
+    engine::InputScript::Handlers handlers;
+    ResultCounter results;
+    int advances = 0;
+    bool backQuits = false;
+    bool stopped = false;
+    bool ready = false;  ///< set up, and not finished yet
+    bool over = false;   ///< no more frames
+};
+
+GameSession::GameSession(const CommandLine& cl, std::string programDir, std::ostream& out, std::ostream& err,
+                         RunHooks hooks)
+    : m(std::make_unique<State>(cl, std::move(programDir), out, err, std::move(hooks))) {}
+
+GameSession::~GameSession() = default;
+
+bool GameSession::start() {
+    State& s = *m;
+    const CommandLine& cl = s.cl;
+    RunSummary& summary = s.summary;
+    s.over = true;
     // 1. A fresh run: every piece of the last one's state goes.
     ResetGameState();
+    s.runScope = std::make_unique<RunContext::Scope>(s.run);
     engine::log::setVerbose(cl.verbose);
-    // 2. What the command line reads before the game starts: the event log and the input script.
-    if (!OpenEventLog(cl, out, err, summary)) return summary;
-    std::unique_ptr<engine::InputScript> script;
-    if (!LoadScript(cl, err, summary, script)) return summary;
+    // 2. What the command line reads before the game starts: the event log and the input script,
+    // once no output lands on an input.
+    if (std::string clash = OutputClash(cl, s.programDir); !clash.empty()) {
+        s.err << clash << "\n";
+        summary.exitCode = 2;
+        return false;
+    }
+    if (!OpenEventLog(cl, s.out, s.err, summary)) return false;
+    if (!LoadScript(cl, s.err, summary, s.script)) return false;
     // 3. The game and the launch scene. The lock outlives the store: it is the last to go.
-    std::unique_ptr<engine::DataFolderLock> lock = engine::MakeDataFolderLock();
-    engine::PrefStore store;
-    if (!SetUpGame(cl, programDir, *lock, store, err, summary)) return summary;
-    if (!LoadLevelRules(summary) || !LoadLaunchScene(summary)) return summary;
+    s.lock = engine::MakeDataFolderLock();
+    if (s.hooks.afterSave) s.store.setCommitHook(s.hooks.afterSave);
+    if (!SetUpGame(cl, s.programDir, *s.lock, s.store, s.err, summary)) return false;
+    if (!ReadLevelRules(summary) || !LoadLaunchScene(summary)) return false;
 
     // 4. The inputs: the script's steps, scripted drags, autoplay.
-    engine::Application app;
     Autoplay::Options play;
     play.throughResults = cl.levels.has_value();
     if (cl.side) play.side = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;
-    Autoplay autoplay(play);
-    if (!hooks.screenSize) engine::UiRenderer::get().setScreenSize(1080, 1920);
-    ScriptedDrag drag([&hooks] { return hooks.screenSize ? hooks.screenSize() : engine::Vec2{1080, 1920}; });
-    engine::InputScript::Handlers handlers;
-    handlers.tap = [&err](const std::string& target) {
+    s.autoplay = std::make_unique<Autoplay>(play);
+    if (!s.hooks.screenSize) engine::UiRenderer::get().setScreenSize(1080, 1920);
+    engine::InputScript::Handlers& handlers = s.handlers;
+    handlers.tap = [&err = s.err](const std::string& target) {
         std::string nowhere;
         if (!TapControl(target, &nowhere) && !nowhere.empty())
             err << "input script: tap on " << target << " at frame " << engine::Time::frameCount() << " found nothing ("
@@ -289,72 +372,92 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
     };
     handlers.joystick = [](engine::Vec2 d, float seconds) { engine::Joystick::get().hold(d, seconds); };
     handlers.key = [](const std::string& key) { engine::Keyboard::get().press(key); };
-    handlers.drag = [&drag](engine::Vec2 from, engine::Vec2 to, float seconds) { drag.begin(from, to, seconds); };
+    handlers.drag = [&drag = s.drag](engine::Vec2 from, engine::Vec2 to, float seconds) {
+        drag.begin(from, to, seconds);
+    };
     handlers.input = [](const std::string& target, const std::string& text) { TypeInto(target, text); };
     // Headless (and a window's fixed-step runs, for screenshots that repeat) a walkable-mesh
     // rebuild is finished before the next frame, so runs repeat; a person's window rebuilds on
     // the worker, and the frame goes on meanwhile.
     engine::NavWorld::get().setSynchronous(cl.headless || cl.fixedStep);
-    // Put back when the run ends: tests run several games in one process.
-    struct DrawnScope {
-        bool was = engine::DynamicMesh::drawn();
-        ~DrawnScope() { engine::DynamicMesh::setDrawn(was); }
-    } drawnScope;
     engine::DynamicMesh::setDrawn(!cl.headless);
     BaseAI::DrivePlayer() = cl.autoplay;
+    PlayerModels::Current() = cl.playerModel;
     if (cl.side) SetLocalPlayer::PreferredSide() = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;
-    bool backQuits = false;
-    app.addPhaseStep(engine::Application::Phase::Input, [&] {
+    s.app.addPhaseStep(engine::Application::Phase::Input, [&s] {
         // Unscaled: a tester's steps go on while the game is paused.
-        if (script) script->run(engine::Time::frameCount(), engine::Time::unscaledTime(), handlers);
-        drag.step();
-        if (cl.autoplay) autoplay.step();
+        if (s.script) s.script->run(engine::Time::frameCount(), engine::Time::unscaledTime(), s.handlers);
+        s.drag.step();
+        if (s.cl.autoplay) s.autoplay->step();
         // The back key: closes the panel on top, or quits from the start screen.
         const engine::Keyboard& keys = engine::Keyboard::get();
         if ((keys.getKeyDown("escape") || keys.getKeyDown("ac back")) && PressBack() == BackResult::Quit)
-            backQuits = true;
+            s.backQuits = !s.hooks.backQuits || s.hooks.backQuits();
     });
-    if (hooks.render) app.addPhaseStep(engine::Application::Phase::Render, hooks.render);
+    if (s.hooks.render) s.app.addPhaseStep(engine::Application::Phase::Render, s.hooks.render);
+    RunContext::Current().level().OnChange += [&s] { ++s.advances; };
+    s.ready = true;
+    s.over = false;
+    return true;
+}
 
-    // 5. The frames, until the run's length is reached.
-    const RunLength length(cl, hooks);
-    int advances = 0;
-    LevelScenes::level().OnChange += [&advances] { ++advances; };
-    ResultCounter results;
-    bool stopped = false;
-    while (summary.frames < length.maxFrames) {
-        if (hooks.beforeFrame) {
-            RunHooks::Step step = hooks.beforeFrame();
-            if (step == RunHooks::Step::Quit) break;
-            if (step == RunHooks::Step::Skip) continue;
-        }
-        app.runFrame(hooks.frameSeconds ? hooks.frameSeconds() : kFrame);
-        ++summary.frames;
-        if (_LevelStart::launchFailed() || LevelScenes::loadFailed()) {
-            summary.exitCode = 3;
-            break;
-        }
-        if (EventLogFailed(cl, err, summary)) break;
-        results.afterFrame(summary);
-        summary.advances = advances;
-        if (hooks.afterFrame && !hooks.afterFrame(summary.frames)) {
-            stopped = true;
-            break;
-        }
-        if (backQuits) break;
-        if (length.untilResult && summary.results >= 1) break;
-        if (length.byLevels && advances >= *cl.levels) break;
+bool GameSession::frame() {
+    State& s = *m;
+    if (s.over) return false;
+    const CommandLine& cl = s.cl;
+    RunSummary& summary = s.summary;
+    auto end = [&s] {
+        s.over = true;
+        return false;
+    };
+    if (summary.frames >= s.length.maxFrames) return end();
+    if (s.hooks.beforeFrame) {
+        RunHooks::Step step = s.hooks.beforeFrame();
+        if (step == RunHooks::Step::Skip) return true;
+        if (step == RunHooks::Step::Quit) return end();
     }
+    s.app.runFrame(s.hooks.frameSeconds ? s.hooks.frameSeconds() : kFrame);
+    ++summary.frames;
+    if (_LevelStart::launchFailed() || RunContext::Current().loadFailed) {
+        summary.exitCode = 3;
+        return end();
+    }
+    if (EventLogFailed(cl, s.err, summary)) return end();
+    s.results.afterFrame(summary);
+    summary.advances = s.advances;
+    if (s.hooks.afterFrame && !s.hooks.afterFrame(summary.frames)) {
+        s.stopped = true;
+        return end();
+    }
+    if (s.backQuits) return end();
+    if (s.length.untilResult && summary.results >= 1) return end();
+    if (s.length.byLevels && s.advances >= *cl.levels) return end();
+    return true;
+}
 
-    // 6. The verdict, and what is kept.
+RunSummary GameSession::finish() {
+    State& s = *m;
+    RunSummary& summary = s.summary;
+    if (!s.ready) return summary;  // it never started: nothing to judge, nothing to keep
+    s.ready = false;
+    s.over = true;
+    // The verdict, and what is kept.
     // A player who quits with the back key has ended the run the way a player may.
-    if (!backQuits) JudgeTheEnd(cl, hooks, length, stopped, summary);
-    summary.level = LevelScenes::level().Value();
-    store.save();
+    if (!s.backQuits) JudgeTheEnd(s.cl, s.hooks, s.length, s.stopped, summary);
+    summary.level = RunContext::Current().level().Value();
+    s.store.save();
     summary.storeOpened = true;
-    summary.saved = store.persistent() && !store.savesLost();
+    summary.saved = s.store.persistent() && !s.store.savesLost();
     engine::installPrefs(nullptr);
     engine::Audio::get().close();
-    if (!engine::EventLog::get().close()) EventLogFailed(cl, err, summary);
+    if (!engine::EventLog::get().close()) EventLogFailed(s.cl, s.err, summary);
     return summary;
+}
+
+RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::ostream& out, std::ostream& err,
+                   const RunHooks& hooks) {
+    GameSession session(cl, programDir, out, err, hooks);
+    if (session.start())
+        while (session.frame()) {}
+    return session.finish();
 }

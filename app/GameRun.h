@@ -4,6 +4,7 @@
 // length is reached. In-process, so tests and benchmarks use it directly.
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -37,11 +38,52 @@ struct RunHooks {
     bool endless = false;
     /// The screen in pixels, for scripted drags (headless: a portrait phone's 1080 x 1920).
     std::function<engine::Vec2()> screenSize;
+    /// After each commit of the saved progress (the browser copies its saves to storage then).
+    std::function<void()> afterSave;
+    /// The back key on the start screen: true (or no hook) ends the run, as quitting an app
+    /// does; a browser page leaves instead and returns false, since it stays on screen.
+    std::function<bool()> backQuits;
+};
+
+/// One run driven a frame at a time, for a platform that calls the game once a frame (the
+/// browser's per-frame callback) rather than letting it loop: RunGame is start(), frame() until
+/// it says no more, then finish(). `cl` must outlive the session.
+class GameSession {
+public:
+    GameSession(const CommandLine& cl, std::string programDir, std::ostream& out, std::ostream& err,
+                RunHooks hooks = {});
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    /// Sets the run up and opens the launch scene; false when the run ended before its first
+    /// frame (finish() then gives the exit code).
+    bool start();
+    /// One frame (or none, while a hook holds the game); false once the run is over.
+    bool frame();
+    /// The verdict, and what is kept: saves the store, closes the event log. Once.
+    RunSummary finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m;
 };
 
 /// `programDir` is where the binary lives (Resources/ and, by default, ABundles/ are there).
 RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::ostream& out, std::ostream& err,
                    const RunHooks& hooks = {});
+
+/// Why the run may not start: one of its outputs (the event log, the screenshot) would land on
+/// what it reads (the saved progress, the input script, the kit settings, the content); empty
+/// when none would.
+std::string OutputClash(const CommandLine& cl, const std::string& programDir);
+
+/// Reads the table of every level's rules from the built-in resources and installs it for the
+/// run; false, with the reason, when it cannot be read.
+bool LoadLevelRules(std::string& why);
+
+/// The run's one-line summary ("snakehide: N frames (...), R result(s), ...").
+void WriteSummary(std::ostream& out, const CommandLine& cl, const RunSummary& s);
 
 /// Puts every static of the engine and the game back to a fresh process's state.
 void ResetGameState();

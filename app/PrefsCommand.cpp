@@ -7,9 +7,11 @@
 #include <string_view>
 
 #include "app/CommandLine.h"
+#include "engine/math/FloatText.h"
 #include "engine/prefs/DataFolderLock.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
+#include "match/LevelScenes.h"
 #include "match/PrefKeys.h"
 
 namespace {
@@ -18,8 +20,10 @@ constexpr int kOk = 0;
 constexpr int kStoreError = 1;
 constexpr int kUsageError = 2;
 
+constexpr const char* kUsage = "usage: snakehide prefs [--data-dir DIR] list | get KEY | set KEY VALUE | delete-all\n";
+
 int usage(std::ostream& err) {
-    err << "usage: snakehide prefs [--data-dir DIR] list | get KEY | set KEY VALUE | delete-all\n";
+    err << kUsage;
     return kUsageError;
 }
 
@@ -32,8 +36,8 @@ std::optional<int> parseInt(std::string_view text) {
 
 std::optional<float> parseFloat(std::string_view text) {
     float value = 0.0f;
-    auto res = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || res.ec != std::errc() || res.ptr != text.data() + text.size() || !std::isfinite(value)) {
+    const char* end = engine::readFloat(text.data(), text.data() + text.size(), value);
+    if (text.empty() || end != text.data() + text.size() || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
@@ -59,18 +63,30 @@ std::string shownValue(const engine::PrefStore& store, std::string_view key, con
 }  // namespace
 
 int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::string dataDir;
+    std::optional<std::string> dataDir;
     std::vector<std::string_view> words;
     for (size_t a = 0; a < args.size(); ++a) {
         std::string_view arg = args[a];
+        if (arg == "--help" || arg == "-h") {
+            out << "Shows and changes the saved progress. list and get only read (also beside a running game);\n"
+                   "set and delete-all are refused while a game uses the folder (exit "
+                << kExitFolderInUse << ").\n"
+                << kUsage;
+            return kOk;
+        }
         if (arg == "--data-dir") {
             if (a + 1 >= args.size()) return usage(err);
             dataDir = args[++a];
         } else if (arg.starts_with("--data-dir=")) {
-            dataDir = arg.substr(std::string_view("--data-dir=").size());
+            dataDir = std::string(arg.substr(std::string_view("--data-dir=").size()));
         } else {
             words.push_back(arg);
         }
+    }
+    // An empty folder would be the working folder for the game and the default one here.
+    if (dataDir && dataDir->empty()) {
+        err << "prefs: --data-dir expects a path, got ''\n";
+        return kUsageError;
     }
     if (words.empty()) return usage(err);
     std::string_view command = words[0];
@@ -78,8 +94,8 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     bool known = (command == "list" && operands == 0) || (command == "get" && operands == 1) ||
                  (command == "set" && operands == 2) || (command == "delete-all" && operands == 0);
     if (!known) return usage(err);
-    if (dataDir.empty()) dataDir = engine::DefaultDataDir(kDataFolderName);
-    std::string path = engine::prefStorePath(dataDir);
+    const std::string folder = dataDir.value_or(engine::DefaultDataDir(kDataFolderName));
+    std::string path = engine::prefStorePath(folder);
 
     // A value is checked before the store is opened, so a bad one leaves no trace at all.
     const PrefKeyInfo* info = nullptr;
@@ -117,10 +133,10 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     } else {
         lock = engine::MakeDataFolderLock();
         std::string why;
-        switch (lock->acquire(dataDir, why)) {
+        switch (lock->acquire(folder, why)) {
             case engine::DataFolderLock::Status::Held: break;
             case engine::DataFolderLock::Status::Busy:
-                err << "prefs: data folder " << dataDir << " cannot be changed: " << why << "; nothing was changed\n";
+                err << "prefs: data folder " << folder << " cannot be changed: " << why << "; nothing was changed\n";
                 return kExitFolderInUse;
             case engine::DataFolderLock::Status::Unavailable:
                 err << "prefs: preference store " << path << " cannot be written: " << why << "\n";
@@ -169,7 +185,7 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
         return kStoreError;
     }
     // Stored as asked (a tester may want exactly that), but said: the game plays level 1 for it.
-    if (key == PrefKeys::Level && *intValue < 1 && *intValue != -10)
+    if (key == PrefKeys::Level && !LevelScenes::IsPlayable(*intValue))
         err << "prefs: warning: level " << *intValue << " is no level the game plays; it will play level 1\n";
     return kOk;
 }

@@ -10,12 +10,17 @@
 #include "app/WindowRun.h"
 #include "engine/audio/Audio.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "prefs") {
         // The command reports store problems itself, once; the log would say them again.
         engine::log::setQuiet(true);
+        // Which levels the game plays is the rules table's to say (without it, only 1 and up).
+        engine::Resources::setRoot(ProgramDir() + "/Resources");
+        std::string why;
+        LoadLevelRules(why);
         return RunPrefsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     }
 
@@ -30,6 +35,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     for (const std::string& w : cl->warnings) std::cerr << "snakehide: warning: " << w << "\n";
+    // Before a window opens: an output that would overwrite an input ends the run here.
+    if (std::string clash = OutputClash(*cl, ProgramDir()); !clash.empty()) {
+        std::cerr << clash << "\n";
+        return 2;
+    }
     // One run a process: its end does not wait for the sound device to wind down.
     engine::Audio::get().leaveDeviceToExit();
     if (!cl->headless) {
@@ -40,14 +50,7 @@ int main(int argc, char** argv) {
     }
     RunSummary s = RunGame(*cl, ProgramDir(), std::cout, std::cerr);
     // The summary goes where the event log does not.
-    std::ostream& out = cl->events && *cl->events == "-" ? std::cerr : std::cout;
-    out << "snakehide: " << s.frames << " frames (" << static_cast<double>(s.frames) / 60.0 << " s of play), "
-        << s.results << " result(s)";
-    if (!s.lastOutcome.empty()) out << ", last: " << s.lastOutcome;
-    if (cl->levels) out << "; level moved on " << s.advances << " time(s)";
-    // Only what the store really holds is called saved.
-    if (s.storeOpened) out << (s.saved ? "; saved level " : "; level ") << s.level << (s.saved ? "" : ", not saved");
-    out << "\n";
+    WriteSummary(cl->events && *cl->events == "-" ? std::cerr : std::cout, *cl, s);
     ResetGameState();
     return s.exitCode;
 }

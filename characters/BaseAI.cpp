@@ -1,9 +1,13 @@
 #include "characters/BaseAI.h"
 
+#include <cmath>
+
 #include "characters/BaseControl.h"
 #include "characters/MatchContext.h"
+#include "characters/MovementComponent.h"
 #include "core/RunState.h"
 #include "engine/math/Random.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -23,10 +27,29 @@ void BaseAI::start() { _tree = std::make_unique<engine::bt::Tree>(BuildTree()); 
 
 bool BaseAI::DrivesPlayer() const { return DrivePlayer() && m_control && m_control->IsLocalPlayer.Value(); }
 
+void BaseAI::SetStartPhase(int index) {
+    // The golden ratio's steps cover [0, 1) about evenly for any count of brains.
+    constexpr double kStep = 0.6180339887498949;
+    const double share = std::fmod(static_cast<double>(index) * kStep, 1.0);
+    m_startIn = static_cast<float>(share) * kDecisionWait;
+}
+
 void BaseAI::update() {
     if (!_tree || !m_control) return;
     if (m_control->IsLocalPlayer.Value() && !DrivePlayer()) return;
-    _tree->tick(engine::Time::deltaTime());
+    const float dt = engine::Time::deltaTime();
+    if (m_startIn > 0) {
+        m_startIn -= dt;
+        return;
+    }
+    _tree->tick(dt);
+}
+
+void BaseAI::RunAtJoystickSpeed() {
+    engine::NavMeshAgent* a = m_control ? m_control->agent() : nullptr;
+    if (!a) return;
+    const float move = m_control->moveComp() ? m_control->moveComp()->MovementSpeed : 1.0f;
+    a->setSpeed(BaseControl::baseSpeed * m_control->FatRace * move);
 }
 
 Status BaseAI::IsGameOver() {

@@ -3,7 +3,6 @@
 #include "characters/BaseControl.h"
 #include "characters/FurnitureTag.h"
 #include "characters/MatchContext.h"
-#include "characters/MovementComponent.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/scene/GameObject.h"
@@ -18,7 +17,7 @@ void SnackAI::start() {
 
 std::unique_ptr<engine::bt::Node> SnackAI::BuildTree() {
     auto root = std::make_unique<engine::bt::Sequence>("主逻辑");
-    root->wait("等待", 0.33f)
+    root->wait("等待", kDecisionWait)
         .action("游戏结束判断", [this] { return IsGameOver(); })
         .action("逃跑", [this] { return Escape(); })
         .action("闲逛", [this] { return HangOut(); });
@@ -33,9 +32,7 @@ void SnackAI::update() {
     if (!a) return;
     BaseControl* player = gm->localPlayer();
     if (DrivesPlayer()) {
-        // The player's own snake runs as the joystick would drive it, boosts and all.
-        float move = m_control->moveComp() ? m_control->moveComp()->MovementSpeed : 1.0f;
-        a->setSpeed(BaseControl::baseSpeed * m_control->FatRace * move);
+        RunAtJoystickSpeed();
     } else if (player && !player->IsSnack()) {
         a->setSpeed(baseSpeed * gm->OpponentSpeed());
     }

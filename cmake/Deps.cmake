@@ -1,4 +1,9 @@
 # Finds the Debian packages the engine stands on and gives each an imported target.
+# The browser build gives the same targets to its own builds of the libraries.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDeps.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED CONFIG)

@@ -16,7 +16,11 @@ set(SH_PCH_STD
   <algorithm> <array> <cmath> <cstddef> <cstdint> <functional> <map> <optional> <type_traits>
   <typeindex> <unordered_map> <utility> <vector>)
 target_precompile_headers(shengine PRIVATE ${SH_PCH_STD})
-target_precompile_headers(shgame PRIVATE ${SH_PCH_STD})
+# The game's folders build with one set of flags and share core's.
+target_precompile_headers(shcore PRIVATE ${SH_PCH_STD})
+foreach(dir characters match presentation services ui app)
+  target_precompile_headers(sh${dir} REUSE_FROM shcore)
+endforeach()
 if(TARGET unit-tests)
   target_precompile_headers(unit-tests PRIVATE
     <gtest/gtest.h> ${SH_PCH_STD} <filesystem> <fstream> <memory> <set> <sstream> <string> <string_view>)

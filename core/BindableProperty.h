@@ -1,7 +1,6 @@
 #pragma once
 // A value that tells its listeners when it changes: the countdown, the level number, the coin
 // count, a character's player flag and many more are held in one.
-#include <charconv>
 #include <cmath>
 #include <concepts>
 #include <cstdio>
@@ -12,6 +11,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "engine/math/FloatText.h"
 
 /// A list of no-argument handlers run in the order they were added. Owners either replace the
 /// whole list (`=`) or append to it (`+=`). The list itself is immutable and shared: a change
@@ -83,9 +84,7 @@ template <class F>
 std::string FloatText(F v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);  // shortest text that reads back the same
-    return std::string(buf, res.ptr);
+    return engine::shortestText(v);  // shortest text that reads back the same
 }
 
 template <class T>

@@ -20,6 +20,7 @@ struct ConstDefine {
 
     /// Material properties.
     struct Mater {
+        // NOLINTNEXTLINE(bugprone-reserved-identifier): the design's name, as the material has it
         static constexpr std::string_view _MainColor = "_MainColor";
     };
 

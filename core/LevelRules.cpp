@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <type_traits>
 
-#include "core/RunState.h"
 #include "core/Saturating.h"
 #include "engine/resources/Json.h"
 
@@ -61,10 +60,6 @@ void WriteValue(Json& doc, const char* key, const T& v) {
 // The loop's countdown cycles through its scenes and the level before them: 33 places for the
 // scenes 6 to 37, so that a loop level of index 10 keeps level 10's longer countdown.
 int CycleLength(int firstLoop, int lastLoop) { return lastLoop - firstLoop + 2; }
-
-struct InstalledRules {
-    LevelRules rules;
-};
 
 }  // namespace
 
@@ -203,11 +198,15 @@ int LevelRules::Next(int level) const {
     return SaturatingAdd(level, 1);
 }
 
+std::optional<int> LevelRules::Previous(int level) const {
+    for (const LevelRule& r : m_levels)
+        if (r.level != level && Next(r.level) == level) return r.level;
+    if (level > std::numeric_limits<int>::min() && Next(level - 1) == level && (level - 1 >= 1 || Has(level - 1)))
+        return level - 1;
+    return std::nullopt;
+}
+
 int LevelRules::CountdownLevel(int level) const {
     if (!IsLoopLevel(level)) return level;
     return (level - m_loopStart) % CycleLength(m_firstLoop, m_lastLoop) + m_firstLoop - 1;
 }
-
-const LevelRules& LevelRules::Current() { return RunState::get<InstalledRules>().rules; }
-
-void LevelRules::Install(LevelRules rules) { RunState::get<InstalledRules>().rules = std::move(rules); }

@@ -9,3 +9,10 @@ inline int SaturatingAdd(int a, int b) {
         return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
     return out;
 }
+
+inline int SaturatingMul(int a, int b) {
+    int out = 0;
+    if (__builtin_mul_overflow(a, b, &out))
+        return (a < 0) != (b < 0) ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    return out;
+}

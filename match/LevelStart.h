@@ -5,6 +5,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/time/Routine.h"
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the design's name of the launch scene's script
 class _LevelStart final : public engine::Component {
 public:
     engine::TemplateRef debugConsolePrefab;

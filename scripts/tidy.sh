@@ -5,7 +5,9 @@
 #   scripts/tidy.sh --all    every unit; when the tree is clean and committed, .tidy-base then
 #                            names HEAD (commit it)
 # A whole pass costs about 15 CPU minutes, half of CI's time on two cores, so CI checks what
-# changed since the last whole pass; a header's change is checked through its own unit. Without
+# changed since the last whole pass; a header's change is checked through its own unit (or, for
+# a header-only file, the first unit that includes it), and .clang-tidy's header filter reports
+# findings in the game's and the engine's headers. Without
 # that commit in the clone (a shallow one, say) every unit is checked.
 # It configures a tree of its own without precompiled headers: clang cannot read GCC's.
 set -euo pipefail
@@ -24,9 +26,20 @@ fi
 units=()
 if [ "$all" = 0 ]; then
   while IFS= read -r f; do
-    case "$f" in *.h) f="${f%.h}.cpp" ;; esac
-    [ -f "$f" ] && units+=("$PWD/$f")
+    case "$f" in
+      *.h)
+        # A header is checked through its own unit, or, when it has none (header-only), through
+        # the first unit that includes it; the header filter reports what is in the header.
+        if [ -f "${f%.h}.cpp" ]; then
+          f="${f%.h}.cpp"
+        else
+          f=$(grep -rlF --include='*.cpp' "#include \"$f\"" engine core characters match ui presentation services app |
+              sort | head -1 || true)
+        fi ;;
+    esac
+    [ -n "$f" ] && [ -f "$f" ] && units+=("$PWD/$f")
   done < <(git diff --name-only "$base" -- '*.cpp' '*.h' | grep -E "^($folders)/" | sort -u)
+  mapfile -t units < <(printf '%s\n' "${units[@]}" | sort -u)
   if [ "${#units[@]}" = 0 ]; then
     echo "tidy: no engine or game unit changed since the last whole pass (${base:0:12})"
     exit 0

@@ -1,7 +1,6 @@
 #include "services/AdsManager.h"
 
 #include <cctype>
-#include <charconv>
 #include <exception>
 #include <optional>
 
@@ -11,11 +10,13 @@
 #include "engine/kits/Kits.h"
 #include "engine/kits/ShowAdRequest.h"
 #include "engine/log/Log.h"
+#include "engine/math/FloatText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
+#include "match/RunContext.h"
 
 namespace {
 using L = ConstDefine::Listener;
@@ -23,11 +24,7 @@ using L = ConstDefine::Listener;
 engine::AdsKit& Ads() { return engine::Kits::get().ads(); }
 
 // The shortest text that reads back as the same float, as the log lines have always shown it.
-std::string FloatText(float v) {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
-}
+std::string FloatText(float v) { return engine::shortestText(v); }
 
 // A ready check that throws counts as not ready: the caller's flow (a replay that reloads the
 // level) must go on.
@@ -110,15 +107,15 @@ void AdsManager::onDestroy() {
 
 void AdsManager::OnReadDebugMode() {
     auto& analytics = engine::Kits::get().analytics();
-    analytics.setSubmitErrors(GameManager::IsDebug());
-    analytics.setSubmitFpsAverage(GameManager::IsDebug());
-    analytics.setSubmitFpsCritical(GameManager::IsDebug());
+    analytics.setSubmitErrors(RunContext::Current().IsDebug);
+    analytics.setSubmitFpsAverage(RunContext::Current().IsDebug);
+    analytics.setSubmitFpsCritical(RunContext::Current().IsDebug);
 }
 
 void AdsManager::update() {
     // The timer stops just past the interval and waits there.
     auto& ads = Ads();
-    if (LevelScenes::level().Value() > ads.interstitialStartLevel() && timer() <= ads.interstitialInterval())
+    if (RunContext::Current().level().Value() > ads.interstitialStartLevel() && timer() <= ads.interstitialInterval())
         timer() += engine::Time::deltaTime();
 }
 
@@ -169,14 +166,14 @@ engine::ShowAdRequest& AdsManager::RewardedAdRequest() {
 
 void AdsManager::ReStart() { timer() = 0.0f; }
 
-std::string AdsManager::ABGroupName() { return GameManager::abConfig().ab_experiment_group; }
+std::string AdsManager::ABGroupName() { return RunContext::Current().abConfig.ab_experiment_group; }
 
 // --- interstitials -------------------------------------------------------------------------
 
 void AdsManager::ShowInterstitial() {
     if (!ShowAds().Value()) return;
     auto& ads = Ads();
-    const int level = LevelScenes::level().Value();
+    const int level = RunContext::Current().level().Value();
     const int startLevel = ads.interstitialStartLevel();
     if (!(level <= 0 || level > startLevel)) {
         engine::log::info("Level Is " + std::to_string(level) + " , Play Level is " + std::to_string(startLevel));
@@ -218,7 +215,7 @@ void AdsManager::ShowRewardedAd(std::string_view placement) {
         engine::log::warning("Rewarded IsNotReady");
         return;
     }
-    const int level = LevelScenes::level().Value();
+    const int level = RunContext::Current().level().Value();
     engine::ShowAdRequest& request = RewardedAdRequest();
     if (!placement.empty()) {
         request.placement = std::string(placement);

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -296,6 +297,11 @@ bool writeWav(const std::filesystem::path& file, const Samples& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::printf("Synthesises the game's sounds into FOLDER/Audios/ as WAV files.\n%s",
+                    "usage: clipgen <resources folder>\\n");
+        return 0;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: clipgen <resources folder>\n");
         return 2;

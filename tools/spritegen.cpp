@@ -6,6 +6,7 @@
 //   spritegen <resources folder>  writes <folder>/<Path>.png for every sprite, by the resource
 //                                 path the game loads it by ("Sprites/Play", "Icon/Child3")
 #include <stb_image_write.h>
+#include <string_view>
 
 #include <algorithm>
 #include <chrono>
@@ -798,6 +799,11 @@ const Sprite kSprites[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::printf("Paints the game's sprites and icons into FOLDER as PNG files.\n%s",
+                    "usage: spritegen <resources folder>\\n");
+        return 0;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: spritegen <resources folder>\n");
         return 2;

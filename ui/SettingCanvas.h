@@ -44,6 +44,8 @@ protected:
     void update() override;
 
 private:
+    /// Jumps to `level` when the game plays it; otherwise nothing but a warning.
+    void JumpTo(int level);
     void ChangeLevel(int step);
     void SendCoins(int sign);
     void SwitchConsole();

@@ -58,10 +58,7 @@ void Application::runFrame(double seconds) {
     auto& scenes = SceneManager::get();
 
     // 1. input
-    guarded("input", [] {
-        Keyboard::get().beginFrame();
-        Joystick::get().tick(Time::unscaledTime());
-    });
+    guarded("input", [] { Joystick::get().tick(Time::unscaledTime()); });
     runPhase(Phase::Input);
     // 2. first-frame calls
     guarded("first-frame calls", [&] { scenes.runStarts(); });
@@ -89,6 +86,8 @@ void Application::runFrame(double seconds) {
     guarded("end-of-frame routines", [] { Routines::get().tickEndOfFrame(); });
     // 12. removal of destroyed objects, then a queued scene load
     guarded("removal of destroyed objects", [&] { scenes.flushDestroyed(); });
+    // The frame's key presses are spent; those a window reads before the next frame count in it.
+    Keyboard::get().endFrame();
 }
 
 void Application::resetEngineState() {

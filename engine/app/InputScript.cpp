@@ -1,6 +1,9 @@
 #include "engine/app/InputScript.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 #include "engine/resources/BoundedFile.h"
 #include "engine/resources/Json.h"
@@ -41,12 +44,24 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
                isValidUtf8(v.get_ref<const std::string&>());
     };
     InputScript script;
+    static constexpr std::string_view kKeys[] = {"frame", "at",    "tap",  "joystick", "for",
+                                                 "drag",  "input", "text", "key"};
+    std::vector<std::string> unknown;
     for (size_t i = 0; i < doc.size(); ++i) {
         const Json& s = doc[i];
         std::string where = "step " + std::to_string(i) + ": ";
         if (!s.is_object()) {
             error = where + "is not an object";
             return std::nullopt;
+        }
+        // A mistyped key would do nothing without a word: said once for each such key.
+        for (const auto& [key, value] : s.items()) {
+            if (std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys)) continue;
+            if (std::find(unknown.begin(), unknown.end(), key) != unknown.end()) continue;
+            unknown.push_back(key);
+            const std::string shown =
+                key.size() <= 64 && isValidUtf8(key) ? key : "(a key of " + std::to_string(key.size()) + " bytes)";
+            script.m_warnings.push_back(where + "\"" + shown + "\" is no key of a step; ignored");
         }
         Step step;
         if (auto f = s.find("frame"); f != s.end()) {

@@ -1,12 +1,12 @@
 #pragma once
 // Timed inputs for a headless run, from a JSON file: a list of steps, each due at a frame
 // ("frame": N) or at a game second ("at": seconds), doing one of
-//   {"tap": "GamePanel/m_Btn_Play"}          tap a control by panel and name
+//   {"tap": "Panel/m_Btn_Ok"}                tap a control by panel and name
 //   {"joystick": [x, y], "for": seconds}     hold the joystick in a direction
 //   {"drag": [[x, y], [x, y]], "for": seconds}  press at one screen point (fractions, y down),
 //                                            move to the other and hold, then let go
 //   {"key": "escape"}                        press a key
-//   {"input": "SettingCanvas/m_Input_Lv", "text": "12"}  type a whole text into a value box and
+//   {"input": "Panel/m_Input_Name", "text": "12"}  type a whole text into a value box and
 //                                            end editing, as Enter does
 // Steps run in the order of the file once due; "at" counts unscaled seconds, which run on while
 // the game is paused.
@@ -49,9 +49,13 @@ public:
     void run(uint64_t frame, double time, const Handlers& handlers);
     bool finished() const { return m_next >= m_steps.size(); }
     const std::vector<Step>& steps() const { return m_steps; }
+    /// What the script holds that does nothing: a key no step knows, once for each such key
+    /// ("step 3: \"jump\" is no key of a step; ignored").
+    const std::vector<std::string>& warnings() const { return m_warnings; }
 
 private:
     std::vector<Step> m_steps;
+    std::vector<std::string> m_warnings;
     size_t m_next = 0;
 };
 

@@ -15,13 +15,14 @@ struct WavInfo {
     int bitsPerSample = 0;
     uint32_t dataBytes = 0;
     double seconds() const {
-        const double frameBytes = static_cast<double>(channels) * (bitsPerSample / 8);
+        const int sampleBytes = bitsPerSample / 8;  // whole bytes: 8, 16 or 32 bits
+        const double frameBytes = static_cast<double>(channels) * sampleBytes;
         return sampleRate > 0 && frameBytes > 0 ? dataBytes / frameBytes / sampleRate : 0.0;
     }
 };
 
 /// The header of a WAV file held in `bytes`; nothing, with the reason in `why`, when it is not a
-/// PCM WAV file this game can play (a data chunk cut short counts as damaged).
+/// PCM WAV file the audio unit can play (a data chunk cut short counts as damaged).
 std::optional<WavInfo> parseWav(std::string_view bytes, std::string& why);
 
 }  // namespace engine

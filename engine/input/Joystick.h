@@ -45,8 +45,9 @@ public:
     static Keyboard& get();
     void press(std::string_view key);
     bool getKeyDown(std::string_view key) const;
-    /// Forgets the previous frame's presses. Called at the start of the input phase.
-    void beginFrame() { m_count = 0; }
+    /// Forgets the frame's presses. Called at the frame's end, so that keys a window reads
+    /// between frames (before the input phase) count in the next one.
+    void endFrame() { m_count = 0; }
     void reset() { m_count = 0; }
 
 private:

@@ -18,6 +18,17 @@ void KeyName(SDL_Keycode k, char* out, size_t cap) {
     for (; n[i] && i + 1 < cap; ++i) out[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(n[i])));
     out[i] = 0;
 }
+
+// From the window's units to its drawable pixels (a ratio of 1 but on high-density screens).
+Vec2 ToDrawable(Uint32 windowId, float x, float y) {
+    SDL_Window* win = SDL_GetWindowFromID(windowId);
+    if (!win) return {x, y};
+    int w = 0, h = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(win, &w, &h);
+    SDL_GL_GetDrawableSize(win, &dw, &dh);
+    if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0) return {x, y};
+    return {x * static_cast<float>(dw) / static_cast<float>(w), y * static_cast<float>(dh) / static_cast<float>(h)};
+}
 }  // namespace
 
 void SdlInput::pump(const InputHandlers& h) {
@@ -30,6 +41,12 @@ void SdlInput::pump(const InputHandlers& h) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && h.focus) h.focus(false);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && h.focus) h.focus(true);
+                // A browser tab put behind another, or a minimised window.
+                if ((e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) &&
+                    h.focus)
+                    h.focus(false);
+                if ((e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED) && h.focus)
+                    h.focus(true);
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 if (h.focus) h.focus(false);
@@ -39,22 +56,30 @@ void SdlInput::pump(const InputHandlers& h) {
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && h.pointerDown)
-                    h.pointerDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                    h.pointerDown(
+                        ToDrawable(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK) && h.pointerMove)
-                    h.pointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                    h.pointerMove(
+                        ToDrawable(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && h.pointerUp)
-                    h.pointerUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                    h.pointerUp(
+                        ToDrawable(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                // Fingers come in window fractions; the game works in window pixels.
+                // The first finger down is the pointer until it lifts.
+                const int64_t finger = static_cast<int64_t>(e.tfinger.fingerId);
+                if (e.type == SDL_FINGERDOWN && m_finger < 0) m_finger = finger;
+                if (finger != m_finger) break;
+                if (e.type == SDL_FINGERUP) m_finger = -1;
+                // Fingers come in window fractions; the game works in drawable pixels.
                 int w = 0, hgt = 0;
-                if (SDL_Window* win = SDL_GetWindowFromID(e.tfinger.windowID)) SDL_GetWindowSize(win, &w, &hgt);
+                if (SDL_Window* win = SDL_GetWindowFromID(e.tfinger.windowID)) SDL_GL_GetDrawableSize(win, &w, &hgt);
                 Vec2 p{e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(hgt)};
                 auto& fn = e.type == SDL_FINGERDOWN ? h.pointerDown
                            : e.type == SDL_FINGERUP ? h.pointerUp

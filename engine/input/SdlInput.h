@@ -1,7 +1,13 @@
 #pragma once
-// The window's input, read from SDL once a frame: a mouse drag counts as a touch, fingers give
-// their position in window pixels, keys arrive by name ("w", "left", "escape"), and the window
-// reports losing focus and the mobile app going to the background.
+// The window's input, read from SDL once a frame: a mouse drag counts as a touch, fingers and
+// the mouse give their position in drawable pixels (what the interface is drawn in, which on a
+// high-density screen is not the window's units), keys arrive by name ("w", "left", "escape"),
+// and the window reports losing focus, being hidden (a browser tab) and the mobile app going
+// to the background.
+//
+// One pointer: the first finger down is followed until it lifts, and other fingers meanwhile
+// are ignored; SDL's copy of a touch as a mouse event is dropped, so a tap is counted once.
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -19,7 +25,10 @@ struct InputHandlers {
 class SdlInput {
 public:
     /// Reads every pending event and calls the handlers. Needs an open window.
-    static void pump(const InputHandlers& handlers);
+    void pump(const InputHandlers& handlers);
+
+private:
+    int64_t m_finger = -1;  ///< the finger the pointer follows, -1 for none
 };
 
 /// WASD and the arrow keys drive the joystick on a desktop.

@@ -25,6 +25,8 @@
 // user calls configure() before its first build.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Vec.h"
@@ -111,14 +113,25 @@ public:
     /// Builds the whole mesh from `input` now, on this thread, and puts it in place (pending
     /// asynchronous work is finished or dropped first). Returns false, with a warning in the log,
     /// when the build fails; the previous mesh stays then.
-    bool buildNow(const NavBuildInput& input);
+    ///
+    /// `baked`: bytes bakeMesh() made. When they hold a mesh built from this very input for the
+    /// agent type configured, that mesh is put in place instead of building one (the same mesh:
+    /// the later rebuilds go on from it as from a build), said in an info line. Bytes that do not
+    /// fit are built over, said in the log: a warning when they are damaged, an info line when
+    /// they were baked from another input or agent type.
+    bool buildNow(const NavBuildInput& input, std::string_view baked = {});
+    /// The mesh the last buildNow put in place, with its input and agent type, as bytes for a
+    /// later buildNow of the same input; empty when there is no mesh or a rebuild has changed it
+    /// since.
+    std::string bakeMesh() const;
     /// Rebuilds from a copy of `input` on the worker thread (only the tiles whose boxes changed);
     /// the result is put in place by update(), which then completes the returned operation.
     /// An input equal to the last one built (or requested) completes without a rebuild. A request
     /// made while another waits for the worker replaces it (both operations complete with it).
     AsyncOp requestRebuild(NavBuildInput input);
     /// Headless mode: a requested rebuild is built at once on the calling thread and put in place
-    /// by the next update(), so two runs see the same mesh on the same frame. Default false.
+    /// by the next update(), so two runs see the same mesh on the same frame. Default false;
+    /// always true where the platform has no threads.
     void setSynchronous(bool synchronous);
     bool synchronous() const;
 
@@ -132,8 +145,8 @@ public:
 
     // --- queries (false / -1 / < 0 when there is no mesh) ---
     bool hasMesh() const;
-    /// The nearest point of the mesh within `maxDistance` of `p`.
-    bool samplePosition(const Vec3& p, float maxDistance, Vec3& out) const;
+    /// The nearest point of the mesh within `maxDistance` of `p`, on the areas of `areaMask`.
+    bool samplePosition(const Vec3& p, float maxDistance, Vec3& out, int areaMask = -1) const;
     /// Whether `p` is over the mesh (within half an agent height above or below it).
     bool isWalkable(const Vec3& p) const;
     /// The area id of the mesh at `p` (as isWalkable), -1 off the mesh.
@@ -142,6 +155,12 @@ public:
     /// 0.5 m sideways, 1 m up or down) over the areas of `areaMask` (as an agent's); < 0 when
     /// either is off those areas or `b` cannot be reached.
     float pathLength(const Vec3& a, const Vec3& b, int areaMask = -1) const;
+    /// The point to steer at on the way from `from` to `to` along the shortest path over the
+    /// areas of `areaMask`: its first turn, or `to`'s mesh point when that is in plain sight
+    /// (`from` moved to the mesh as in pathLength, `to` within 2.5 m; when `to` cannot be
+    /// reached, the way to the nearest point that can). False off the mesh, `out` untouched.
+    /// Allocates nothing: cheap to ask every frame.
+    bool steerPoint(const Vec3& from, const Vec3& to, Vec3& out, int areaMask = -1) const;
 
     // --- state and figures (tests, benchmarks) ---
     /// A requested rebuild has not been put in place yet.
@@ -152,8 +171,10 @@ public:
     /// Milliseconds of the last build (worker or inline) and of the last main-thread swap.
     double lastBuildMs() const;
     double lastSwapMs() const;
-    /// Tiles built by the last build (unchanged tiles are kept, not built).
+    /// Tiles built by the last build (unchanged tiles are kept, not built; none for a baked mesh).
     int lastBuildTiles() const;
+    /// Whether the last buildNow put a baked mesh in place.
+    bool lastBuildBaked() const;
     /// Builds run since start (requests with unchanged input do not count).
     uint64_t buildCount() const;
     /// Paths the crowd was asked to plan to a destination since start.

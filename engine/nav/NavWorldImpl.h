@@ -20,6 +20,14 @@
 
 namespace engine {
 
+// Where the platform has no threads (the browser build has none) every rebuild is made inline,
+// in the frame that asks for it.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kWorkerThread = false;
+#else
+inline constexpr bool kWorkerThread = true;
+#endif
+
 struct NavWorld::Impl {
     Impl();
     ~Impl();
@@ -37,10 +45,12 @@ struct NavWorld::Impl {
     navdetail::Grid grid;
     int tiles = 0;
     std::vector<NavMeshAgent*> agents;  ///< enabled agents, in the order they were enabled
-    bool synchronous = false;
+    bool synchronous = !kWorkerThread;
     NavSettings settings;
     bool meshChanged = false;  ///< a result was put in place since the last crowd step
     bool needFresh = false;    ///< the mesh lost track of the builder: rebuild whole
+    bool asBuiltNow = false;   ///< the mesh is as the last buildNow put it (bakeMesh can read it)
+    bool lastBaked = false;    ///< the last buildNow took a baked mesh
     bool warnedFull = false;
     float dtHint = 1.0f / 60.0f;  ///< the last step's length (braking looks one step ahead)
     std::vector<Vec3> before;     ///< the agents' positions before the crowd's step (reused)

@@ -16,6 +16,7 @@
 
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
+#include "engine/math/FloatText.h"
 #include "engine/prefs/KillAtWrite.h"
 #include "engine/resources/Json.h"
 
@@ -72,21 +73,32 @@ int64_t readInt(sqlite3* db, const char* sql, int& rc) {
     return 0;
 }
 
-std::string shortest(float f) {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, f);
-    return std::string(buf, res.ptr);
-}
+std::string shortest(float f) { return shortestText(f); }
 
 // The float as the JSON number that prints like the float itself (0.7, not 0.699999988...).
 Json floatJson(float f) {
     if (!std::isfinite(f)) return Json(nullptr);
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, f);
+    char* end = writeShortest(buf, buf + sizeof buf, f);
     double d = 0.0;
-    std::from_chars(buf, res.ptr, d);
+    readFloat(buf, end, d);
     return Json(d);
 }
+
+#ifdef __EMSCRIPTEN__
+// In the browser the file lives in memory, and the page copies the whole folder to IndexedDB
+// after commits, each copy in one transaction: what is stored is always the file as it was
+// between two commits, whatever happens to the tab. A journal file would only be one more file
+// to copy; the journal in memory still rolls back a statement that fails.
+constexpr const char* kJournalPragma = "PRAGMA journal_mode=MEMORY";
+constexpr const char* kJournalMode = "memory";
+constexpr const char* kSynchronousPragma = "PRAGMA synchronous=OFF";
+#else
+// A write-ahead log, synced at checkpoints: a crash of the process loses no commit.
+constexpr const char* kJournalPragma = "PRAGMA journal_mode=WAL";
+constexpr const char* kJournalMode = "wal";
+constexpr const char* kSynchronousPragma = "PRAGMA synchronous=NORMAL";
+#endif
 
 // One attempt at opening a store file, in the phases that PrefStore::open lists. A phase that
 // fails returns false with the store's whole error line in `problem()`. Everything up to the
@@ -327,17 +339,17 @@ bool Opening::checkWritable() {
 
 bool Opening::switchJournal() {
     sqlite3* db = m_db.get();
-    StmtPtr mode = prepare(db, "PRAGMA journal_mode=WAL", m_rc);
+    StmtPtr mode = prepare(db, kJournalPragma, m_rc);
     if (m_rc != SQLITE_OK) return unusable("write-ahead log");
     m_rc = sqlite3_step(mode.get());
     if (m_rc != SQLITE_ROW) return unusable("write-ahead log");
     auto modeName = reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0));
-    if (!modeName || sqlite3_stricmp(modeName, "wal") != 0) {
+    if (!modeName || sqlite3_stricmp(modeName, kJournalMode) != 0) {
         return refuse("preference store " + m_path + " cannot be used: it stays in journal mode " +
                       (modeName ? modeName : "?") + "; running on defaults");
     }
     mode.reset();
-    m_rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    m_rc = sqlite3_exec(db, kSynchronousPragma, nullptr, nullptr, nullptr);
     if (m_rc != SQLITE_OK) return unusable("synchronous");
     return true;
 }

@@ -86,7 +86,12 @@ bool FontAtlas::load(const std::string& path) {
     if (m_loaded && (path.empty() || path == m_path)) return true;
     if (m_tried && path.empty()) return m_loaded;
     m_tried = true;
-    const std::string candidates[] = {path, "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+    const std::string candidates[] = {path,
+#ifdef __EMSCRIPTEN__
+                                      // The browser build packs its font with the content.
+                                      kPackedFont,
+#endif
+                                      "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
                                       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
     for (const std::string& p : candidates) {
         if (p.empty()) continue;

@@ -31,8 +31,12 @@ public:
         int glyphIndex = 0;
     };
 
-    /// Loads the first font that exists of: `path` when given, then
-    /// /usr/share/fonts/truetype/wqy/wqy-microhei.ttc (Chinese), then DejaVuSans.ttf.
+    /// Where the browser build packs its font (Latin and the game's Chinese texts).
+    static constexpr const char* kPackedFont = "/fonts/interface.ttf";
+
+    /// Loads the first font that exists of: `path` when given, then (in the browser)
+    /// kPackedFont, then /usr/share/fonts/truetype/wqy/wqy-microhei.ttc (Chinese), then
+    /// DejaVuSans.ttf.
     /// Called lazily by the text calls; returns whether a font is loaded.
     bool load(const std::string& path = {});
     bool loaded() const { return m_loaded; }

@@ -1,7 +1,7 @@
 #include "engine/render/GraphicsWindow.h"
 
 // epoxy before SDL, which may pull in GL headers of its own.
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 // clang-format off
 #include <SDL.h>
 // clang-format on
@@ -59,8 +59,8 @@ bool GraphicsWindow::open(const std::string& title, int width, int height, bool 
         return false;
     }
     SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context));
-    if (epoxy_gl_version() < 30) {
-        why = "the context is not OpenGL ES 3.0 (version " + std::to_string(epoxy_gl_version()) + ")";
+    if (gl::contextVersion() < 30) {
+        why = "the context is not OpenGL ES 3.0 (version " + std::to_string(gl::contextVersion()) + ")";
         close();
         return false;
     }
@@ -84,6 +84,13 @@ void GraphicsWindow::close() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         m_ownsVideo = false;
     }
+}
+
+void GraphicsWindow::resize(int width, int height) {
+    if (!m_window || width <= 0 || height <= 0) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    if (w != width || h != height) SDL_SetWindowSize(m_window, width, height);
 }
 
 void GraphicsWindow::swap() {

@@ -24,6 +24,9 @@ public:
     /// reason in `why` (no display, no GLES 3 context) and leaves nothing open.
     bool open(const std::string& title, int width, int height, bool vsync, std::string& why);
     void close();
+    /// Gives the window a new size in screen units (a browser page that changed shape); the
+    /// drawable follows at the screen's density.
+    void resize(int width, int height);
     /// Shows the frame drawn (call Renderer::screenshot before this).
     void swap();
     bool isOpen() const { return m_window != nullptr; }

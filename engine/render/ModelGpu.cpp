@@ -1,11 +1,11 @@
 #include "engine/render/ModelGpu.h"
 
-#include <epoxy/gl.h>
 #include <stb_image.h>
 
 #include <cstddef>
 
 #include "engine/log/Log.h"
+#include "engine/render/Gl.h"
 #include "engine/render/ModelAsset.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/VertexLayout.h"

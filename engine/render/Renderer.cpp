@@ -1,7 +1,7 @@
 #include "engine/render/Renderer.h"
 
 // epoxy before SDL, which may pull in GL headers of its own.
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 // clang-format off
 #include <SDL.h>
 // clang-format on
@@ -79,7 +79,7 @@ Color Renderer::globalColor(std::string_view name) const {
 
 bool Renderer::init(std::string& why) {
     if (m_ready) return true;
-    if (!SDL_GL_GetCurrentContext() || epoxy_gl_version() < 30) {
+    if (!SDL_GL_GetCurrentContext() || gl::contextVersion() < 30) {
         why = "no OpenGL ES 3.0 context is current";
         return false;
     }

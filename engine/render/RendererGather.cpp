@@ -1,6 +1,6 @@
 // Renderer::gather and its parts: the scene's renderers seen by a view, turned into instances,
 // skinned poses and sorted draws for the frame.
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Renderer::warmUp and warmUpStep: the ways a frame draws, each once, out of sight.
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <algorithm>
 #include <chrono>

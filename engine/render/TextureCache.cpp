@@ -1,9 +1,9 @@
 #include "engine/render/TextureCache.h"
 
-#include <epoxy/gl.h>
 #include <stb_image.h>
 
 #include "engine/log/Log.h"
+#include "engine/render/Gl.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {

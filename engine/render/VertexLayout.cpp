@@ -1,9 +1,8 @@
 #include "engine/render/VertexLayout.h"
 
-#include <epoxy/gl.h>
-
 #include <iterator>
 
+#include "engine/render/Gl.h"
 #include "engine/render/ModelAsset.h"
 #include "engine/render/ModelGpu.h"
 #include "engine/render/PrimitiveMesh.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Built-in resources by path: templates, the panel list and other data shipped with the game
 // in the Resources/ folder beside the binary. A path is a relative name like
-// "UIPanel/GamePanel"; ".json" is tried before the bare name, ".csv" (a table) after it. Paths
+// "UIPanel/MainPanel"; ".json" is tried before the bare name, ".csv" (a table) after it. Paths
 // that would leave the folder (absolute, "..", backslashes) are refused.
 #include <optional>
 #include <string>

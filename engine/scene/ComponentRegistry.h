@@ -3,8 +3,8 @@
 // template JSON. A type declares its fields once, with their code defaults as the members'
 // initialisers:
 //
-//   static void describeFields(engine::Fields<GameManager>& f) {
-//       f.add("MoveSpeed", &GameManager::MoveSpeed);
+//   static void describeFields(engine::Fields<Spinner>& f) {
+//       f.add("speed", &Spinner::speed);
 //   }
 //
 // A field value in JSON is a plain value, {"ref": id} for an object of the same file (a

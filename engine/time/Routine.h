@@ -1,7 +1,7 @@
 #pragma once
 // Routines: C++20 coroutines resumed by the frame loop on the main thread.
 //
-//   engine::Routine GameManager::firstFrame() {
+//   engine::Routine Door::openSlowly() {
 //       co_await engine::WaitForEndOfFrame{};
 //       co_await engine::WaitForSeconds{0.5f};
 //       co_await engine::WaitFor{someOp};
@@ -11,21 +11,21 @@
 // A routine started with an owner is dropped (its frame destroyed, never resumed) once the
 // owner is destroyed. Seconds are scaled game time; end-of-frame waits resume after the
 // frame's late updates.
-#include <coroutine>
 #include <exception>
 #include <vector>
 
 #include "engine/scene/Object.h"
 #include "engine/time/AsyncOp.h"
+#include "engine/time/Coroutine.h"
 
 namespace engine {
 
 class Routine {
 public:
     struct promise_type {
-        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine{coro::coroutine_handle<promise_type>::from_promise(*this)}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 
@@ -34,7 +34,7 @@ public:
         AsyncOp op;
         std::exception_ptr error;
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : m_handle(h) {}

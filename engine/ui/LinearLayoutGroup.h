@@ -29,7 +29,8 @@ protected:
 
 private:
     float m_spacing = 0.0f;
-    // On by default: the rows of this game's panels are icons sharing a strip (the snakes left).
+    // On by default: the group shares its length among its children (a strip of equal cells);
+    // a template that sizes its children itself turns it off.
     bool m_childControlWidth = true;
     bool m_childControlHeight = true;
 };

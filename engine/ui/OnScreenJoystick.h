@@ -6,7 +6,7 @@
 //
 // The drawn parts are the descendants named "Base" and "Knob" (the knob may sit inside the
 // base or beside it); when the template has none, plain ones are made on first wake. Where the
-// base would cover the keep-clear rectangle (the player's character, set by the game every
+// base would cover the keep-clear rectangle (what the thumb steers, set by its user every
 // frame) both are drawn faint, so that the thumb never hides what it steers.
 #include "engine/math/Vec.h"
 #include "engine/scene/Component.h"

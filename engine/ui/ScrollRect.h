@@ -1,5 +1,5 @@
 #pragma once
-// A scroll view: moves its content on the axes it allows (a skin list).
+// A scroll view: moves its content on the axes it allows (a long list in a short box).
 #include "engine/math/Vec.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"

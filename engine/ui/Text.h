@@ -39,7 +39,7 @@ private:
     std::string m_text;
     int m_fontSize = 32;
     Color m_color{0.2f, 0.2f, 0.2f, 1.0f};  // dark grey: readable on the light panels
-    // Labels of this game are centred (counters, captions); a template says otherwise.
+    // Centred unless a template says otherwise: a label sits in the middle of its box.
     Alignment m_alignment = Alignment::MiddleCenter;
     bool m_bestFit = true;
     bool m_wrap = true;     ///< may break into lines when fitting

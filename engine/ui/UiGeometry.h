@@ -45,8 +45,9 @@ inline float alignmentX(Alignment a) {
 }
 /// 0 = bottom, 0.5 = middle, 1 = top (y up).
 inline float alignmentY(Alignment a) {
-    int v = static_cast<int>(a);
-    return v < 0 || v > 8 ? 1.0f : 1.0f - static_cast<float>(v / 3) * 0.5f;
+    const int v = static_cast<int>(a);
+    const int row = v / 3;  // the alignments run row by row from the top
+    return v < 0 || v > 8 ? 1.0f : 1.0f - static_cast<float>(row) * 0.5f;
 }
 
 /// Clamps to [0, 1]; NaN becomes 0 so that a bad value never reaches the renderer.

@@ -1,6 +1,6 @@
 #pragma once
 // Finding controls by name and asking whether they can be seen: what the headless input script
-// needs to tap "GamePanel/m_Btn_Play" the way a player would.
+// needs to tap "Panel/m_Btn_Ok" the way a player would.
 #include <string_view>
 
 namespace engine {

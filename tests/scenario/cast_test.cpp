@@ -62,8 +62,8 @@ TEST_F(CastTest, TheGuardCatchingTheChildFailsAChildPlayerAndWinsASnakePlayer) {
         const char* first;  // the guard's first deed
         const char* outcome;
     } cases[] = {
-        {"child", 1, "spank", "fail"},
-        {"snake", 35, "throw", "win"},
+        {"child", 6, "spank", "fail"},
+        {"snake", 61, "throw", "win"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -103,7 +103,7 @@ TEST_F(CastTest, APickUpIsTakenOnlyByThePlayerAfterItWasSpawned) {
 }
 
 TEST_F(CastTest, ACatOnTheChildrensSideEatsASnake) {
-    const auto ev = Run(14, "--until-result --autoplay --seed 4");
+    const auto ev = Run(14, "--until-result --autoplay --seed 1");
     bool catAte = false;
     for (auto& e : ev)
         if (e["type"] == "bus" && e["name"] == "EatSnake" && e["args"][0] == "AnimalSpawn0") catAte = true;

@@ -2,6 +2,7 @@
 // in its exit code with one line naming the file and the reason, quickly, and leaves the saved
 // progress as it was.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -127,6 +128,41 @@ TEST_F(HostileInput, BadArgumentsAndScriptsAreOneLineAndExitTwo) {
         {"event log in a missing folder",
          [](const fs::path& d) { return "--events " + Quote((d / "no" / "such" / "e.jsonl").string()); }, 2,
          "cannot write the event log"},
+        // Outputs never land on inputs: refused before anything is opened.
+        {"event log on the store",
+         [](const fs::path& d) { return "--events " + Quote((d / "data" / "prefs.db").string()); }, 2,
+         "it is the preference store's file"},
+        {"event log on the store's journal",
+         [](const fs::path& d) { return "--events " + Quote((d / "data" / "prefs.db-wal").string()); }, 2,
+         "it is the preference store's file"},
+        {"event log on a link to the store",
+         [](const fs::path& d) {
+             fs::create_symlink(d / "data" / "prefs.db", d / "link.jsonl");
+             return "--events " + Quote((d / "link.jsonl").string());
+         },
+         2, "it is the preference store's file"},
+        {"event log on the input script",
+         [](const fs::path& d) {
+             WriteAll(d / "steps.json", R"([{"frame": 3, "key": "l"}])");
+             const std::string s = Quote((d / "steps.json").string());
+             return "--script " + s + " --events " + s;
+         },
+         2, "it is the input script"},
+        {"event log on the kit settings",
+         [](const fs::path& d) {
+             WriteAll(d / "kits.json", "{}");
+             const std::string k = Quote((d / "kits.json").string());
+             return "--kit-settings " + k + " --events " + k;
+         },
+         2, "it is the kit settings"},
+        {"event log inside the content",
+         [](const fs::path& d) {
+             fs::create_directories(d / "content" / "ABundles");
+             WriteAll(d / "content" / "ABundles" / "level.scene", "stand-in");
+             return "--content " + Quote((d / "content").string()) + " --events " +
+                    Quote((d / "content" / "ABundles" / "level.scene").string());
+         },
+         2, "it lies inside the content folder"},
     };
     for (const Refusal& c : cases) {
         // --levels and --until-result exclude each other: the levels case runs without the latter.
@@ -343,6 +379,56 @@ TEST_F(HostileInput, CommandLineHelpsAndWarns) {
     ASSERT_EQ(lines.size(), 2u) << tap.err;
     EXPECT_NE(lines[0].find("GamePanel has no control m_Btn_Nothing"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("no panel or overlay NoPanel"), std::string::npos) << lines[1];
+
+    // A key no step knows is said once, wherever it comes again.
+    WriteAll(m_dir / "typo.json", R"([{"frame": 3, "key": "l", "fro": 1}, {"frame": 4, "key": "l", "fro": 2}])");
+    RunResult typo = Exec("--headless --frames 10 --script " + Quote((m_dir / "typo.json").string()) + Data(), kLimits);
+    EXPECT_EQ(typo.code, 0);
+    lines = Lines(typo.err);
+    ASSERT_EQ(lines.size(), 1u) << typo.err;
+    EXPECT_NE(lines[0].find("step 0: \"fro\" is no key of a step; ignored"), std::string::npos) << lines[0];
+
+    // A screenshot is an output too.
+    RunResult onStore = Exec(
+        "--frames 5 --screenshot " + Quote((m_dir / "data" / "prefs.db").string()) + " --at-frame 3" + Data(), kLimits);
+    EXPECT_EQ(onStore.code, 2) << onStore.err;
+    EXPECT_NE(onStore.err.find("cannot write the screenshot"), std::string::npos) << onStore.err;
+}
+
+// Every program the build makes answers --help with what it does, and exit 0.
+TEST(Programs, EveryOneAnswersHelp) {
+    int programs = 0;
+    for (const auto& e : fs::directory_iterator(SH_BIN_DIR)) {
+        if (!e.is_regular_file() || ::access(e.path().c_str(), X_OK) != 0) continue;
+        ++programs;
+        const std::string name = e.path().filename().string();
+        FILE* p = ::popen((Quote(e.path().string()) + " --help 2>&1").c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        char buf[4096];
+        for (size_t got; (got = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, got);
+        const int status = ::pclose(p);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << ": " << out;
+        EXPECT_GT(out.size(), 20u) << name << " says nothing: " << out;
+    }
+    EXPECT_GT(programs, 10);
+}
+
+// The tools' tables and sheets never land among the game's content beside the binaries.
+TEST(Programs, ToolOutputsStayOutOfTheContent) {
+    const std::string bin = SH_BIN_DIR;
+    for (const std::string& command : {bin + "/balance --levels 1-1 --runs 1 --out " + Quote(bin + "/tables"),
+                                       bin + "/levelshots --levels 1 --no-framing --out " + Quote(bin + "/ABundles")}) {
+        FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        char buf[4096];
+        for (size_t got; (got = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, got);
+        const int status = ::pclose(p);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << command << ": " << out;
+        EXPECT_NE(out.find("it lies inside the content folder"), std::string::npos) << out;
+    }
+    EXPECT_FALSE(fs::exists(bin + "/tables"));
 }
 
 }  // namespace

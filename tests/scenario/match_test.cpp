@@ -70,7 +70,7 @@ TEST_F(MatchTest, OnLevelTwoTheSnakeHidesAndThePlayersChildFlipsItsPiece) {
     // Level 2 teaches the flip: the player's child (driven by its brain here) finds the hidden
     // snake and kicks its piece over.
     SetLevel(2);
-    RunResult r = Exec("--headless --until-result --autoplay --seed 3 --events -" + Data());
+    RunResult r = Exec("--headless --until-result --autoplay --seed 2 --events -" + Data());
     ASSERT_EQ(r.code, 0) << r.err;
     int hideFrame = -1, flipFrame = -1;
     for (auto& e : r.events()) {

@@ -105,7 +105,9 @@ TEST_F(SettingsTest, WithSoundOnEveryEatPlaysOneOfTheTwoBitesInItsFrameAndVibrat
         EXPECT_TRUE(heard) << ev[i].dump();
     }
     EXPECT_GE(eats, 1);
-    EXPECT_EQ(Count(ev, [](auto& e) { return e["type"] == "kit" && e["call"] == "heavy_impact"; }), eats);
+    // A flip shakes the hand as an eat does.
+    const int flips = Count(ev, [](auto& e) { return e["type"] == "bus" && e["name"] == "ChargeObject"; });
+    EXPECT_EQ(Count(ev, [](auto& e) { return e["type"] == "kit" && e["call"] == "heavy_impact"; }), eats + flips);
 }
 
 TEST_F(SettingsTest, TheConsentDialogOfTheFirstLaunchAsksOnceWhereTheRulesApply) {

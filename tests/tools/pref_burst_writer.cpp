@@ -5,11 +5,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "engine/log/Log.h"
 #include "engine/prefs/PrefStore.h"
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::printf("A test's helper: writes COUNT values to the store, printing each index once it is saved.\n%s",
+                    "usage: pref_burst_writer STORE [COUNT]\\n");
+        return 0;
+    }
     if (argc < 2) {
         std::fprintf(stderr, "usage: pref_burst_writer STORE [COUNT]\n");
         return 2;

@@ -1,12 +1,19 @@
 // shader_dump DIR: writes every GLSL ES program the game links, as its driver is given it, into
 // DIR/<name>.vert and DIR/<name>.frag, for scripts/check-shaders.sh and the reference compiler.
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "engine/render/ShaderSources.h"
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::cout
+            << "A test's helper: writes every shader program's GLSL ES source into DIR.\nusage: shader_dump DIR\n";
+        return 0;
+    }
     if (argc != 2) {
         std::cerr << "usage: shader_dump DIR\n";
         return 2;

@@ -22,6 +22,7 @@
 #include "Sheet.h"
 #include "Shots.h"
 #include "app/GameRun.h"
+#include "engine/resources/FilePlace.h"
 
 namespace fs = std::filesystem;
 using levelshots::Shot;
@@ -105,6 +106,8 @@ std::vector<Shot> screens() {
 }
 }  // namespace
 
+constexpr const char* kUsage = "usage: levelshots [--out DIR] [--levels 1,2,-10] [--no-framing]\n";
+
 int main(int argc, char** argv) {
     fs::path out = fs::path(ProgramDir()) / ".." / "levelshots";
     std::vector<int> levels = allLevels();
@@ -119,10 +122,22 @@ int main(int argc, char** argv) {
             for (std::string n; std::getline(ss, n, ',');) levels.push_back(std::atoi(n.c_str()));
         } else if (a == "--no-framing") {
             framing = false;
+        } else if (a == "--help" || a == "-h") {
+            std::printf(
+                "Writes contact sheets of every level and screen (levels.png, screens.png) and the\n"
+                "framing table (framing.txt) into DIR (default: build/levelshots).\n%s",
+                kUsage);
+            return 0;
         } else {
-            std::fprintf(stderr, "usage: levelshots [--out DIR] [--levels 1,2,-10] [--no-framing]\n");
+            std::fprintf(stderr, "%s", kUsage);
             return 2;
         }
+    }
+    // The sheets never land among the game's content beside the binaries.
+    if (engine::IsInsideFolder(out.string(), ProgramDir())) {
+        std::fprintf(stderr, "levelshots: cannot write into %s: it lies inside the content folder %s\n",
+                     out.string().c_str(), ProgramDir().c_str());
+        return 2;
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);

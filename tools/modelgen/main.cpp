@@ -6,12 +6,18 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Models.h"
 #include "engine/render/GltfIo.h"
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::printf("Writes every model of the game as a glTF binary (.glb) into OUT_DIR.\n%s",
+                    "usage: modelgen OUT_DIR\\n");
+        return 0;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: modelgen OUT_DIR\n");
         return 1;

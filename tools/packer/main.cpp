@@ -92,6 +92,12 @@ int run(const Options& opt) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+            std::printf("Packs scene files into a scrambled content bundle (or the manifest bundle) in DIR.\n%s\n",
+                        kUsage);
+            return 0;
+        }
     Options opt;
     if (std::string why = parseArgs(argc, argv, opt); !why.empty()) {
         return fail(why + "\n" + kUsage, 2);

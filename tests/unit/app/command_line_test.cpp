@@ -62,9 +62,65 @@ TEST(CommandLine, ParsesTheRunOptionsAndRefusesBadOnes) {
     EXPECT_EQ(cl->remote[0].first, "a");
     EXPECT_EQ(cl->remote[0].second, "b=c");
     EXPECT_EQ(*cl->side, "snake");
-    const std::vector<std::vector<std::string>> bad = {
-        {"--seed"}, {"--seed", "x"}, {"--remote", "=v"}, {"--screenshot", "a.png"}, {"--levels", "2", "--frames", "3"}};
+    EXPECT_EQ(cl->playerModel, PlayerModel::Brain);
+    for (const auto& m : PlayerModels::All()) {
+        auto played = CommandLine::parse({"--autoplay", "--player-model", std::string(m.name)}, error);
+        ASSERT_TRUE(played) << error;
+        EXPECT_EQ(played->playerModel, m.model) << m.name;
+        EXPECT_TRUE(played->warnings.empty());
+    }
+    const std::vector<std::vector<std::string>> bad = {{"--seed"},
+                                                       {"--seed", "x"},
+                                                       {"--remote", "=v"},
+                                                       {"--screenshot", "a.png"},
+                                                       {"--levels", "2", "--frames", "3"},
+                                                       {"--player-model", "robot"},
+                                                       {"--player-model"}};
     for (const auto& args : bad) EXPECT_FALSE(CommandLine::parse(args, error)) << args[0];
+}
+
+TEST(CommandLine, EmptyPathsAndEndlessLengthsAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--data-dir", ""}, "--data-dir expects a path, got ''"},
+        {{"--content", ""}, "--content expects a path, got ''"},
+        {{"--script", ""}, "--script expects a path, got ''"},
+        {{"--events", ""}, "--events expects a path, got ''"},
+        {{"--kit-settings", ""}, "--kit-settings expects a path, got ''"},
+        {{"--screenshot", "", "--at-frame", "1"}, "--screenshot expects a path, got ''"},
+        {{"--levels", "100001"}, "--levels expects a number of levels of at most 100000, got '100001'"},
+        {{"--levels", "2147483647"}, "at most 100000"},
+        {{"--frames", "9223372036854775807"}, "--frames expects a whole number of frames of at most 5184000"},
+        {{"--frames", "99999999999999999999"}, "--frames expects a whole number of frames, got"},
+        {{"--screenshot", "a.png", "--at-frame", "5184001"}, "--at-frame expects a frame number of at most"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(CommandLine::parse(c.args, error)) << c.says;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+    std::string error;
+    auto longest = CommandLine::parse({"--levels", "100000"}, error);
+    ASSERT_TRUE(longest) << error;
+    EXPECT_EQ(longest->levels, 100000);
+    auto day = CommandLine::parse({"--frames", "5184000"}, error);
+    ASSERT_TRUE(day) << error;
+}
+
+TEST(CommandLine, HelpAndUsageNameEveryOption) {
+    const std::string& help = CommandLine::help_text();
+    for (const char* option : {"--headless", "--data-dir DIR", "--levels N", "--events FILE|-", "--ad-banner MODE",
+                               "--consent-rules MODE", "--help, -h"})
+        EXPECT_NE(help.find(std::string("  ") + option + " "), std::string::npos) << option;
+    EXPECT_NE(help.find("6 the\ndata folder is in use"), std::string::npos) << help;
+    const std::string& usage = CommandLine::usage();
+    EXPECT_EQ(usage.rfind("usage: snakehide [--headless] [--data-dir DIR] [--content DIR] [--seed N]\n", 0), 0u)
+        << usage;
+    EXPECT_NE(usage.find("[--frames N | --until-result | --levels N]"), std::string::npos);
+    EXPECT_NE(usage.find("[--screenshot FILE --at-frame N]"), std::string::npos);
 }
 
 TEST(CommandLine, SuggestsTheNearestOptionForANearMiss) {
@@ -106,6 +162,10 @@ TEST(CommandLine, HelpLevelsOfAtLeastOneAndWarningsForIdleOptions) {
     ASSERT_EQ(idle->warnings.size(), 2u);
     EXPECT_NE(idle->warnings[0].find("--screenshot"), std::string::npos);
     EXPECT_NE(idle->warnings[1].find("--fixed-step"), std::string::npos);
+    auto unplayed = CommandLine::parse({"--headless", "--player-model", "person"}, error);
+    ASSERT_TRUE(unplayed) << error;
+    ASSERT_EQ(unplayed->warnings.size(), 1u);
+    EXPECT_NE(unplayed->warnings[0].find("without --autoplay"), std::string::npos);
     auto windowed = CommandLine::parse({"--fixed-step", "--screenshot", "a.png", "--at-frame", "3"}, error);
     ASSERT_TRUE(windowed);
     EXPECT_TRUE(windowed->warnings.empty()) << "both do something in a window";

@@ -1,4 +1,5 @@
-// The brains' rhythm: the snake's escape rule, the child's pause after a flip and its chase timer.
+// The brains' rhythm: the snake's escape rule, the child's pause after a flip and its chase timer,
+// and brains started together deciding on frames of their own.
 #include <gtest/gtest.h>
 
 #include "characters/ChildAI.h"
@@ -9,6 +10,7 @@
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavWorld.h"
 #include "match/GameManager.h"
 #include "support/RoomFixture.h"
 
@@ -115,4 +117,28 @@ TEST_F(BrainTest, ThePlayersOwnCharacterDrivenByItsBrainRunsAtTheJoysticksSpeedO
         EXPECT_NEAR(p->agent()->speed, 3.5f * c.boost, 1e-4f) << c.templ << " boost " << c.boost;
         BaseAI::DrivePlayer() = false;
     }
+}
+
+TEST_F(BrainTest, BrainsStartedTogetherMakeTheirFirstDecisionsOnDifferentFrames) {
+    // Twelve standing snakes far from the child: each one's first decision asks for a path (a
+    // stroll). Started in step they would all ask in one frame.
+    std::vector<Placed> placed{{"Characters/Child", "Child", {0, 0, -4.5f}, 0}};
+    constexpr int kSnakes = 12;
+    for (int i = 0; i < kSnakes; ++i)
+        placed.push_back({"Characters/Snake", "S" + std::to_string(i), {-4.0f + 0.7f * i, 0, 3.5f}, 0});
+    LoadRoom(placed, 12);
+    GameManager::Instance()->SetGameSpeed(1.0f);
+    for (int i = 0; i < kSnakes; ++i)
+        Get<SnackControl>("S" + std::to_string(i))->gameObject().addComponent<SnackAI>()->SetStartPhase(i);
+    auto& nav = engine::NavWorld::get();
+    int most = 0, total = 0;
+    for (int f = 0; f < 45; ++f) {
+        const uint64_t before = nav.planCount();
+        RunFrames(1);
+        const int now = static_cast<int>(nav.planCount() - before);
+        most = std::max(most, now);
+        total += now;
+    }
+    EXPECT_GE(total, kSnakes);  // every one decided within two waits
+    EXPECT_LE(most, 2);
 }

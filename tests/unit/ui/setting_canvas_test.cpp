@@ -12,6 +12,7 @@
 #include "match/GameData.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
+#include "match/RunContext.h"
 #include "services/AdsManager.h"
 #include "support/PanelFlowFixture.h"
 #include "ui/SettingCanvas.h"
@@ -22,7 +23,7 @@ class SettingCanvasTest : public PanelFlowFixture {
 protected:
     /// Level `n` open in debug mode, and the canvas opened from the coin icon.
     void OpenCanvasAt(int n) {
-        GameManager::IsDebug() = true;
+        RunContext::Current().IsDebug = true;
         OpenLevel(n);
         ASSERT_TRUE(TapControl("GamePanel/m_Btn_CoinImage"));
         ASSERT_NE(SettingCanvas::Instance(), nullptr);
@@ -42,7 +43,7 @@ protected:
 };
 
 TEST_F(SettingCanvasTest, OutsideDebugModeTheCoinIconOpensNothing) {
-    GameManager::IsDebug() = false;
+    RunContext::Current().IsDebug = false;
     OpenLevel(3);
     EXPECT_TRUE(TapControl("GamePanel/m_Btn_CoinImage"));  // the tap is taken, and does nothing
     EXPECT_EQ(SettingCanvas::Instance(), nullptr);
@@ -77,38 +78,42 @@ class LevelJump : public SettingCanvasTest, public ::testing::WithParamInterface
 TEST_P(LevelJump, MovesTheLevelAndReloadsItsSceneWithinTheEnds) {
     const JumpCase& c = GetParam();
     OpenCanvasAt(c.from == 0 || c.from > 37 ? 3 : c.from);
-    LevelScenes::level().SetValue(c.from);
+    RunContext::Current().level().SetValue(c.from);
     std::string control = c.control;
     if (control.rfind("type:", 0) == 0)
         ASSERT_TRUE(TypeInto("SettingCanvas/m_Input_Lv", control.substr(5)));
     else
         ASSERT_TRUE(TapControl("SettingCanvas/" + control));
     RunFrames(3);
-    EXPECT_EQ(LevelScenes::level().Value(), c.to);
+    EXPECT_EQ(RunContext::Current().level().Value(), c.to);
     EXPECT_EQ(GameData::GetLevel(), c.to);
     if (std::string(c.scene) == "loop") {
         // Past the last hand-made level a jump draws a loop scene, as Next does there.
-        EXPECT_EQ(Scene(), "level" + std::to_string(LevelScenes::randomLevel().Value()));
-        EXPECT_GE(LevelScenes::randomLevel().Value(), 6);
-        EXPECT_LE(LevelScenes::randomLevel().Value(), 37);
+        EXPECT_EQ(Scene(), "level" + std::to_string(RunContext::Current().randomLevel().Value()));
+        EXPECT_GE(RunContext::Current().randomLevel().Value(), 6);
+        EXPECT_LE(RunContext::Current().randomLevel().Value(), 37);
     } else {
         EXPECT_EQ(Scene(), c.scene);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, LevelJump,
-    ::testing::Values(JumpCase{"previous", 5, "m_Btn_ALevel", 4, "level4"},
-                      JumpCase{"next", 5, "m_Btn_BLevel", 6, "level6"},
-                      // Level 1 goes to 0, which has no scene: the level stays where it was played.
-                      JumpCase{"previousAtOne", 1, "m_Btn_ALevel", 0, "level1"},
-                      JumpCase{"previousAtZero", 0, "m_Btn_ALevel", 0, "level3"},
-                      JumpCase{"nextAtTheTop", 1000, "m_Btn_BLevel", 1001, "loop"},
-                      JumpCase{"nextPastTheTop", 1001, "m_Btn_BLevel", 1001, "level3"},
-                      JumpCase{"typed", 3, "type:12", 12, "level12"},
-                      JumpCase{"typedExtra", 3, "type:-10", -10, "level-10"},
-                      JumpCase{"typedNonsense", 3, "type:twelve", 3, "level3"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ends, LevelJump,
+                         ::testing::Values(JumpCase{"previous", 5, "m_Btn_ALevel", 4, "level4"},
+                                           JumpCase{"next", 5, "m_Btn_BLevel", 6, "level6"},
+                                           // Only to levels the game plays: nothing below level 1, and the extra
+                                           // level's neighbours in the game's order.
+                                           JumpCase{"previousAtOne", 1, "m_Btn_ALevel", 1, "level1"},
+                                           JumpCase{"previousAtZero", 0, "m_Btn_ALevel", 0, "level3"},
+                                           JumpCase{"previousAtTheExtra", -10, "m_Btn_ALevel", 10, "level10"},
+                                           JumpCase{"nextAtTheExtra", -10, "m_Btn_BLevel", 11, "level11"},
+                                           JumpCase{"typedZero", 3, "type:0", 3, "level3"},
+                                           JumpCase{"typedBelow", 3, "type:-5", 3, "level3"},
+                                           JumpCase{"nextAtTheTop", 1000, "m_Btn_BLevel", 1001, "loop"},
+                                           JumpCase{"nextPastTheTop", 1001, "m_Btn_BLevel", 1001, "level3"},
+                                           JumpCase{"typed", 3, "type:12", 12, "level12"},
+                                           JumpCase{"typedExtra", 3, "type:-10", -10, "level-10"},
+                                           JumpCase{"typedNonsense", 3, "type:twelve", 3, "level3"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingCanvasTest, CoinsComeAndGoByTheAmountTypedEvenBelowZero) {
     GameData::SetCoin(30);
@@ -122,16 +127,22 @@ TEST_F(SettingCanvasTest, CoinsComeAndGoByTheAmountTypedEvenBelowZero) {
     ASSERT_TRUE(TypeInto("SettingCanvas/m_Input_Coin", "lots"));
     ASSERT_TRUE(TapControl("SettingCanvas/m_Btn_BCoin"));
     EXPECT_EQ(GameData::GetCoin(), -20);
+    // Taking away the box's lowest number adds, and nothing wraps on the way.
+    ASSERT_TRUE(TypeInto("SettingCanvas/m_Input_Coin", "-2147483648"));
+    ASSERT_TRUE(TapControl("SettingCanvas/m_Btn_ACoin"));
+    EXPECT_EQ(GameData::GetCoin(), 2147483647 - 20);
+    ASSERT_TRUE(TapControl("SettingCanvas/m_Btn_BCoin"));
+    EXPECT_EQ(GameData::GetCoin(), -21);
 }
 
 TEST_F(SettingCanvasTest, TheABSwitchChangesAndStoresTheGroupAndSaysItInLowerCase) {
     OpenCanvasAt(3);
     ASSERT_TRUE(TapControl("SettingCanvas/m_Btn_AB"));
-    EXPECT_EQ(GameManager::abConfig().abGroup, ABGroup::b);
+    EXPECT_EQ(RunContext::Current().abConfig.abGroup, ABGroup::b);
     EXPECT_EQ(engine::prefs().getInt("ABGroup", -1), 1);
     EXPECT_EQ(TextOf("SettingCanvas", "m_Txt_AB"), "b");
     ASSERT_TRUE(TapControl("SettingCanvas/m_Btn_AB"));
-    EXPECT_EQ(GameManager::abConfig().abGroup, ABGroup::a);
+    EXPECT_EQ(RunContext::Current().abConfig.abGroup, ABGroup::a);
     SettingCanvas::Instance()->OnExit();
     SettingCanvas::Instance()->OnEnter();
     EXPECT_EQ(TextOf("SettingCanvas", "m_Txt_AB"), "A");
@@ -154,7 +165,7 @@ TEST_F(SettingCanvasTest, ClearDeletesTheStoreButNotWhatTheRunHolds) {
     ASSERT_GT(engine::prefs().size(), 0u);
     ASSERT_TRUE(TapControl("SettingCanvas/m_Btn_Clear"));
     EXPECT_EQ(engine::prefs().size(), 0u);
-    EXPECT_EQ(LevelScenes::level().Value(), 4);
+    EXPECT_EQ(RunContext::Current().level().Value(), 4);
     EXPECT_EQ(GameData::GetCoin(), 0);
     // The next launch opens the file as new.
     engine::PrefStore reopened;

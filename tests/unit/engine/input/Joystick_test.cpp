@@ -48,6 +48,20 @@ TEST(Keyboard, KeysHoldForTheFrameTheyWentDownInAnyCase) {
     k.press("L");
     EXPECT_TRUE(k.getKeyDown("l"));
     EXPECT_FALSE(k.getKeyDown("k"));
-    k.beginFrame();
+    k.endFrame();
     EXPECT_FALSE(k.getKeyDown("l"));
+}
+
+// A window reads its events before the frame: a key read then (Escape closing a panel) counts
+// in that frame's input phase, and only in that frame.
+TEST(Keyboard, AKeyReadBeforeTheFrameCountsInItsInputPhase) {
+    engine::Application::resetEngineState();
+    engine::Application app;
+    int seen = 0;
+    app.addPhaseStep(engine::Application::Phase::Input, [&] { seen += engine::Keyboard::get().getKeyDown("escape"); });
+    engine::Keyboard::get().press("escape");
+    app.runFrame(1.0 / 60.0);
+    app.runFrame(1.0 / 60.0);
+    EXPECT_EQ(seen, 1);
+    engine::Application::resetEngineState();
 }

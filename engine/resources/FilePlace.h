@@ -1,0 +1,14 @@
+#pragma once
+// Where a path leads, for outputs that must never land on an input: two paths name one file
+// when they reach the same device and inode (links followed, a hard link included); a path not
+// made yet is taken where it would be made.
+#include <string>
+
+namespace engine {
+
+/// `a` and `b` name the same file.
+bool IsSameFile(const std::string& a, const std::string& b);
+/// `path` is `folder` or lies somewhere inside it.
+bool IsInsideFolder(const std::string& path, const std::string& folder);
+
+}  // namespace engine
