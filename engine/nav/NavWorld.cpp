@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "engine/log/Log.h"
+#include "engine/nav/NavBake.h"
 #include "engine/nav/NavWorldImpl.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -157,6 +158,7 @@ bool NavWorld::Impl::createMesh(navdetail::BuildResult& r) {
 
 bool NavWorld::Impl::apply(navdetail::BuildResult& r) {
     const auto t0 = Clock::now();
+    asBuiltNow = false;
     ++buildCount;
     lastBuildMs = r.buildMs;
     lastBuildTiles = r.tilesBuilt;
@@ -474,7 +476,7 @@ NavWorld::~NavWorld() {
     m.reset();
 }
 
-bool NavWorld::buildNow(const NavBuildInput& input) {
+bool NavWorld::buildNow(const NavBuildInput& input, std::string_view baked) {
     // Whatever waits for the worker is overtaken by this build.
     {
         std::lock_guard lk(m->mutex);
@@ -487,14 +489,54 @@ bool NavWorld::buildNow(const NavBuildInput& input) {
     }
     m->builder.clear();
     m->needFresh = false;
+    m->lastBaked = false;
     const uint64_t seq = m->nextSeq++;
-    navdetail::BuildResult r = safeBuild(m->builder, input, m->settings.agent, true);
-    r.seq = seq;
     m->latestSeq = seq;
-    const bool ok = m->apply(r);
+    bool ok = false;
+    if (!baked.empty()) {
+        navdetail::NavBake bake;
+        navdetail::BuildResult r;
+        std::string why;
+        if (!navdetail::readNavBake(baked, bake, why)) {
+            log::warning("navigation: the baked mesh is not used: " + why);
+        } else if (!(bake.agent == m->settings.agent) || !(bake.input == input)) {
+            log::info("navigation: the baked mesh was made for another input; the mesh is built");
+        } else if (!m->builder.adopt(input, m->settings.agent, std::move(bake.tiles), r)) {
+            log::warning("navigation: the baked mesh is not used: " + r.error);
+        } else {
+            r.seq = seq;
+            // Detour may still refuse a tile: then the mesh is built after all.
+            ok = m->lastBaked = m->apply(r);
+            if (ok)
+                log::info("navigation: the baked mesh is put in place");
+            else
+                m->builder.clear();
+        }
+    }
+    if (!ok) {
+        navdetail::BuildResult r = safeBuild(m->builder, input, m->settings.agent, true);
+        r.seq = seq;
+        ok = m->apply(r);
+    }
     m->hasLatest = ok;
-    if (ok) m->latestInput = input;
+    m->asBuiltNow = ok;
+    if (ok) {
+        m->needFresh = false;  // a refused baked mesh left nothing behind in the builder
+        m->latestInput = input;
+    }
     return ok;
+}
+
+std::string NavWorld::bakeMesh() const {
+    if (!m->mesh || !m->asBuiltNow || !m->hasLatest) return {};
+    // A fresh mesh holds its tiles in the slots they were added to, in order.
+    std::vector<navdetail::TileBytes> tiles;
+    const dtNavMesh* mesh = m->mesh;
+    for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+        const dtMeshTile* t = mesh->getTile(i);
+        if (t && t->header) tiles.push_back({t->header->x, t->header->y, t->header->layer, t->data, t->dataSize});
+    }
+    return navdetail::writeNavBake(m->settings.agent, m->latestInput, tiles);
 }
 
 AsyncOp NavWorld::requestRebuild(NavBuildInput input) {
@@ -633,6 +675,8 @@ void NavWorld::reset() {
     s.needFresh = false;
     s.meshChanged = false;
     s.warnedFull = false;
+    s.asBuiltNow = false;
+    s.lastBaked = false;
 }
 
 bool NavWorld::hasMesh() const { return m->mesh != nullptr; }
@@ -718,6 +762,7 @@ void NavWorld::waitForWorker() { m->waitIdle(); }
 double NavWorld::lastBuildMs() const { return m->lastBuildMs; }
 double NavWorld::lastSwapMs() const { return m->lastSwapMs; }
 int NavWorld::lastBuildTiles() const { return m->lastBuildTiles; }
+bool NavWorld::lastBuildBaked() const { return m->lastBaked; }
 uint64_t NavWorld::buildCount() const { return m->buildCount; }
 uint64_t NavWorld::planCount() const { return m->planCount; }
 int NavWorld::tileCount() const { return m->tiles; }

@@ -24,6 +24,8 @@
 // user calls configure() before its first build.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Vec.h"
@@ -105,7 +107,17 @@ public:
     /// Builds the whole mesh from `input` now, on this thread, and puts it in place (pending
     /// asynchronous work is finished or dropped first). Returns false, with a warning in the log,
     /// when the build fails; the previous mesh stays then.
-    bool buildNow(const NavBuildInput& input);
+    ///
+    /// `baked`: bytes bakeMesh() made. When they hold a mesh built from this very input for the
+    /// agent type configured, that mesh is put in place instead of building one (the same mesh:
+    /// the later rebuilds go on from it as from a build), said in an info line. Bytes that do not
+    /// fit are built over, said in the log: a warning when they are damaged, an info line when
+    /// they were baked from another input or agent type.
+    bool buildNow(const NavBuildInput& input, std::string_view baked = {});
+    /// The mesh the last buildNow put in place, with its input and agent type, as bytes for a
+    /// later buildNow of the same input; empty when there is no mesh or a rebuild has changed it
+    /// since.
+    std::string bakeMesh() const;
     /// Rebuilds from a copy of `input` on the worker thread (only the tiles whose boxes changed);
     /// the result is put in place by update(), which then completes the returned operation.
     /// An input equal to the last one built (or requested) completes without a rebuild. A request
@@ -150,8 +162,10 @@ public:
     /// Milliseconds of the last build (worker or inline) and of the last main-thread swap.
     double lastBuildMs() const;
     double lastSwapMs() const;
-    /// Tiles built by the last build (unchanged tiles are kept, not built).
+    /// Tiles built by the last build (unchanged tiles are kept, not built; none for a baked mesh).
     int lastBuildTiles() const;
+    /// Whether the last buildNow put a baked mesh in place.
+    bool lastBuildBaked() const;
     /// Builds run since start (requests with unchanged input do not count).
     uint64_t buildCount() const;
     /// Paths the crowd was asked to plan to a destination since start.
