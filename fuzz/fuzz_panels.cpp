@@ -8,11 +8,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const engine::Json doc = engine::Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return 0;
+    std::string why;
+    const std::optional<engine::Json> doc = engine::Resources::parseJson(text, why);
+    if (!doc) return 0;
     std::map<std::string, std::string, std::less<>> paths;
     std::vector<std::string> problems;
-    ParsePanelList(doc, paths, problems);
+    ParsePanelList(*doc, paths, problems);
     for (const auto& [type, path] : paths)
         if (type.empty() || !engine::Resources::isSafePath(path)) std::abort();  // only usable entries kept
     return 0;
