@@ -116,6 +116,13 @@ TEST_F(HostileInput, BadArgumentsAndScriptsAreOneLineAndExitTwo) {
              return "--script " + Quote((d / "num.json").string());
          },
          2, "out of range"},
+        {"script nested a hundred thousand deep",
+         [](const fs::path& d) {
+             WriteAll(d / "deep.json", "[{\"x\": " + std::string(100000, '[') + std::string(100000, ']') +
+                                           ", \"frame\": 1, \"key\": \"l\"}]");
+             return "--script " + Quote((d / "deep.json").string());
+         },
+         2, "nested deeper than 64 levels at line 1, column 70"},
         {"script joystick beyond its range",
          [](const fs::path& d) {
              WriteAll(d / "stick.json", R"([{"at": 1, "joystick": [1e300, 0], "for": 1}])");
@@ -244,6 +251,18 @@ TEST_F(HostileInput, DamagedContentIsOneLineAndExitThree) {
         {"level scene of the wrong shape",
          [&](const fs::path& b) { withScene(b / "level.scene", "level3", R"({"objects": [{"id": "one"}]})"); },
          "level3"},
+        {"level scene nested a hundred thousand deep",
+         [&](const fs::path& b) {
+             withScene(b / "level.scene", "level3",
+                       "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
+         },
+         "nested deeper than 64 levels"},
+        {"manifest nested deep",
+         [&](const fs::path& b) {
+             WriteAll(b / "ABundles", manifestWith("{\"bundles\": [\"level.scene\"], \"n\": " + std::string(5000, '[') +
+                                                   std::string(5000, ']') + "}"));
+         },
+         "nested deeper than 64 levels"},
         {"level scene far outside any room",
          [&](const fs::path& b) {
              withScene(b / "level.scene", "level3",
@@ -278,6 +297,12 @@ TEST_F(HostileInput, OddOptionalFilesAndPathsPlayOn) {
              return "--kit-settings " + Quote((d / "ks.json").string());
          },
          0, "out of range"},
+        {"kit settings nested deep",
+         [](const fs::path& d) {
+             WriteAll(d / "ks.json", "{\"ad_units\": " + std::string(32000, '[') + std::string(32000, ']') + "}");
+             return "--kit-settings " + Quote((d / "ks.json").string());
+         },
+         0, "nested deeper than 64 levels"},
         {"kit settings path not UTF-8",
          [](const fs::path& d) {
              WriteAll(d / "k\xff.json", "{}");
