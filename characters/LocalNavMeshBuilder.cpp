@@ -39,7 +39,9 @@ void LocalNavMeshBuilder::onEnable() {
     engine::NavWorld::get().configure(Settings());
     Gather(m_built);
     Look(m_seen);
-    engine::NavWorld::get().buildNow(m_built);
+    // A level whose walkable mesh cannot be built is refused by whoever loaded it, in one line.
+    m_buildProblem.clear();
+    engine::NavWorld::get().buildNow(m_built, &m_buildProblem);
 }
 
 void LocalNavMeshBuilder::start() {

@@ -4,6 +4,7 @@
 // piece leaving them reaches the mesh with the next rebuild). The sources are gathered again only
 // in a frame in which one came, went, moved or changed its box.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/math/Vec.h"
@@ -22,6 +23,8 @@ public:
     /// What the characters' walkable mesh is built for, given to the navigation before the
     /// first build.
     static engine::NavSettings Settings();
+    /// Why the first build failed (the level can then not be played); empty when it did not.
+    const std::string& BuildProblem() const { return m_buildProblem; }
 
     static void describeFields(engine::Fields<LocalNavMeshBuilder>& f) {
         f.add("IsAsync", &LocalNavMeshBuilder::IsAsync).add("m_Size", &LocalNavMeshBuilder::m_Size);
@@ -48,4 +51,5 @@ private:
     engine::NavBuildInput m_built;    ///< the sources of the last build requested
     engine::NavBuildInput m_scratch;  ///< refilled when a source changed; keeps its capacity
     std::vector<Seen> m_seen, m_looking;
+    std::string m_buildProblem;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "characters/BaseControl.h"
+#include "characters/LocalNavMeshBuilder.h"
 #include "core/LevelRules.h"
 #include "core/RunState.h"
 #include "engine/kits/Kits.h"
@@ -10,6 +11,7 @@
 #include "engine/math/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Json.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/time/Routine.h"
 #include "match/BundleManager.h"
 #include "match/GameData.h"
@@ -93,11 +95,17 @@ std::string LevelScenes::CurrentSceneName() {
 }
 
 namespace {
-engine::Routine ClearWhenLoaded(engine::AsyncOp op) {
+engine::Routine ClearWhenLoaded(engine::AsyncOp op, std::string scene) {
     co_await engine::WaitFor{op};
     LevelScenes::isLoadLevel() = false;
-    if (op.ok()) co_return;
-    engine::log::error("scene load failed: " + op.error());
+    std::string why = op.ok() ? std::string() : op.error();
+    // A level that loads but whose walkable mesh cannot be built cannot be played either.
+    if (why.empty())
+        if (auto* nav = engine::SceneManager::get().findObjectOfType<LocalNavMeshBuilder>();
+            nav && !nav->BuildProblem().empty())
+            why = "scene " + scene + ": its walkable mesh cannot be built: " + nav->BuildProblem();
+    if (why.empty()) co_return;
+    engine::log::error("scene load failed: " + why);
     // The scenes come from the bundles read at launch: one that does not load is damaged
     // content, and the run ends on it (exit 3) rather than sitting on the last screen.
     LevelScenes::loadFailed() = true;
@@ -110,7 +118,7 @@ engine::AsyncOp LevelScenes::LoadScene(std::string_view _sceneName) {
     if (isLoadLevel()) return engine::AsyncOp::failed("busy");
     isLoadLevel() = true;
     engine::AsyncOp op = BundleManager::LoadScene(LevelBundle, _sceneName);
-    engine::Routines::get().start(nullptr, ClearWhenLoaded(op));
+    engine::Routines::get().start(nullptr, ClearWhenLoaded(op, std::string(_sceneName)));
     return op;
 }
 

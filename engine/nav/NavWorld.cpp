@@ -155,14 +155,17 @@ bool NavWorld::Impl::createMesh(navdetail::BuildResult& r) {
     return true;
 }
 
-bool NavWorld::Impl::apply(navdetail::BuildResult& r) {
+bool NavWorld::Impl::apply(navdetail::BuildResult& r, std::string* why) {
     const auto t0 = Clock::now();
     ++buildCount;
     lastBuildMs = r.buildMs;
     lastBuildTiles = r.tilesBuilt;
     appliedSeq = std::max(appliedSeq, r.seq);
     if (!r.ok) {
-        log::warning("navigation: the mesh was not rebuilt: " + r.error);
+        if (why)
+            *why = r.error;
+        else
+            log::warning("navigation: the mesh was not rebuilt: " + r.error);
         applied.emplace_back(r.seq, r.error);
         if (r.seq == latestSeq) hasLatest = false;
         return false;
@@ -474,7 +477,7 @@ NavWorld::~NavWorld() {
     m.reset();
 }
 
-bool NavWorld::buildNow(const NavBuildInput& input) {
+bool NavWorld::buildNow(const NavBuildInput& input, std::string* why) {
     // Whatever waits for the worker is overtaken by this build.
     {
         std::lock_guard lk(m->mutex);
@@ -491,7 +494,7 @@ bool NavWorld::buildNow(const NavBuildInput& input) {
     navdetail::BuildResult r = safeBuild(m->builder, input, m->settings.agent, true);
     r.seq = seq;
     m->latestSeq = seq;
-    const bool ok = m->apply(r);
+    const bool ok = m->apply(r, why);
     m->hasLatest = ok;
     if (ok) m->latestInput = input;
     return ok;

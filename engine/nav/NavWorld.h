@@ -103,9 +103,10 @@ public:
     const NavSettings& settings() const;
 
     /// Builds the whole mesh from `input` now, on this thread, and puts it in place (pending
-    /// asynchronous work is finished or dropped first). Returns false, with a warning in the log,
-    /// when the build fails; the previous mesh stays then.
-    bool buildNow(const NavBuildInput& input);
+    /// asynchronous work is finished or dropped first). Returns false, with a warning in the log
+    /// (or the reason in `why`, for a caller that reports it itself), when the build fails; the
+    /// previous mesh stays then.
+    bool buildNow(const NavBuildInput& input, std::string* why = nullptr);
     /// Rebuilds from a copy of `input` on the worker thread (only the tiles whose boxes changed);
     /// the result is put in place by update(), which then completes the returned operation.
     /// An input equal to the last one built (or requested) completes without a rebuild. A request
