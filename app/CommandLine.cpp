@@ -133,6 +133,16 @@ const Option kOptions[] = {
      }},
     {"--autoplay", "", "[--autoplay]", false, "tap the screens through and play the player's side",
      [](CommandLine& cl, Reader&) { return cl.autoplay = true; }},
+    {"--player-model", "MODEL", "[--player-model MODEL]", false,
+     "with --autoplay, who plays: brain (default), hider, dodger or person (README: Balance)",
+     [](CommandLine& cl, Reader& r) {
+         const std::string* v = r.value("brain, hider, dodger or person");
+         if (!v) return false;
+         auto m = PlayerModels::FromName(*v);
+         if (!m) return r.refuse("brain, hider, dodger or person", *v);
+         cl.playerModel = *m;
+         return true;
+     }},
     {"--side", "child|snake", "[--side child|snake]", false, "the side to pick where a choice is offered",
      [](CommandLine& cl, Reader& r) {
          const std::string* v = r.value("child or snake");
@@ -298,6 +308,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     }
     if (cl.headless && cl.screenshot)
         cl.warnings.emplace_back("--screenshot does nothing with --headless: screenshots are taken in a window");
+    if (cl.playerModel != PlayerModel::Brain && !cl.autoplay)
+        cl.warnings.emplace_back("--player-model does nothing without --autoplay: a person plays");
     if (cl.headless && cl.fixedStep)
         cl.warnings.emplace_back("--fixed-step does nothing with --headless: headless frames are always fixed");
     return cl;

@@ -1,7 +1,8 @@
 #pragma once
 // The command line of the game (see README):
 //   snakehide [--headless] [--data-dir DIR] [--content DIR] [--seed N]
-//             [--frames N | --until-result | --levels N] [--autoplay] [--side child|snake]
+//             [--frames N | --until-result | --levels N] [--autoplay] [--player-model MODEL]
+//             [--side child|snake]
 //             [--script FILE] [--events FILE|-] [--remote KEY=VALUE]... [--screenshot FILE --at-frame N]
 //             [--fixed-step] [--verbose] [--kit-settings FILE]
 //             [--ad-video MODE] [--ad-video-seconds S] [--ad-interstitial MODE] [--ad-banner MODE]
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "characters/PlayerModel.h"
 #include "engine/kits/AdTypes.h"
 
 /// The game's folder name in the user's data folders.
@@ -30,6 +32,8 @@ struct CommandLine {
     bool untilResult = false;
     std::optional<int> levels;
     bool autoplay = false;
+    /// With autoplay: who plays the player's character (its side's brain, or a model of a person).
+    PlayerModel playerModel = PlayerModel::Brain;
     std::optional<std::string> side;  ///< "child" or "snake"
     std::optional<std::string> script;
     std::optional<std::string> events;

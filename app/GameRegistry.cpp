@@ -10,6 +10,7 @@
 #include "characters/ChildAI.h"
 #include "characters/ChildControl.h"
 #include "characters/CreateBuffPoint.h"
+#include "characters/DodgingSnakeAI.h"
 #include "characters/FieldOfView.h"
 #include "characters/FurnitureTag.h"
 #include "characters/JumpToToilet.h"
@@ -17,6 +18,7 @@
 #include "characters/MatchContext.h"
 #include "characters/MovementComponent.h"
 #include "characters/ParentControl.h"
+#include "characters/PersonChildAI.h"
 #include "characters/QiuQianListener.h"
 #include "characters/Rotater.h"
 #include "characters/SmallSnake.h"
@@ -24,6 +26,7 @@
 #include "characters/SnackControl.h"
 #include "characters/TestAISpeed.h"
 #include "characters/TriggerBuff.h"
+#include "characters/WaitingSnakeAI.h"
 #include "core/RunState.h"
 #include "core/SoundIds.h"
 #include "engine/app/EngineComponents.h"
@@ -142,6 +145,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<LocalNavMeshBuilder>("LocalNavMeshBuilder");
     registry.add<ChildAI>("ChildAI");
     registry.add<SnackAI>("SnackAI");
+    registry.add<WaitingSnakeAI>("WaitingSnakeAI");
+    registry.add<DodgingSnakeAI>("DodgingSnakeAI");
+    registry.add<PersonChildAI>("PersonChildAI");
     registry.add<TestAISpeed>("TestAISpeed");
     registry.add<FllowObject>("FllowObject");
     registry.add<CameraSetting>("CameraSetting");

@@ -12,6 +12,7 @@
 #include "app/ScriptedDrag.h"
 #include "app/Taps.h"
 #include "characters/BaseAI.h"
+#include "characters/PlayerModel.h"
 #include "core/LevelRules.h"
 #include "core/RunState.h"
 #include "engine/app/Application.h"
@@ -38,6 +39,8 @@
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
 #include "match/LevelStart.h"
+#include "match/RunContext.h"
+#include "match/RunStartUp.h"
 #include "ui/BackKey.h"
 #include "ui/SetLocalPlayer.h"
 #include "ui/UIPanelManager.h"
@@ -93,7 +96,7 @@ bool LoadLevelRules(std::string& why) {
     std::optional<LevelRules> rules;
     if (doc) rules = LevelRules::FromJson(*doc, why);
     if (!rules) return false;
-    LevelRules::Install(std::move(*rules));
+    RunContext::Current().rules = std::move(*rules);
     return true;
 }
 
@@ -206,7 +209,7 @@ bool SetUpGame(const CommandLine& cl, const std::string& programDir, engine::Dat
     BundleManager::SetPersistentPath(dataDir);
     RegisterGameComponents(engine::ComponentRegistry::get());
     WireGame();
-    GameManager::OnGameStart();
+    RunStartUp::OnGameStart();
     return true;
 }
 
@@ -303,6 +306,9 @@ struct GameSession::State {
     std::unique_ptr<engine::InputScript> script;
     std::unique_ptr<engine::DataFolderLock> lock;  // before the store: it goes last
     engine::PrefStore store;
+    /// This run's state across scenes, handed to the game as RunContext::Current() from start().
+    RunContext run;
+    std::unique_ptr<RunContext::Scope> runScope;
     engine::Application app;
     // Put back when the session ends: tests run several games in one process.
     struct DrawnScope {
@@ -334,6 +340,7 @@ bool GameSession::start() {
     s.over = true;
     // 1. A fresh run: every piece of the last one's state goes.
     ResetGameState();
+    s.runScope = std::make_unique<RunContext::Scope>(s.run);
     engine::log::setVerbose(cl.verbose);
     // 2. What the command line reads before the game starts: the event log and the input script,
     // once no output lands on an input.
@@ -375,6 +382,7 @@ bool GameSession::start() {
     engine::NavWorld::get().setSynchronous(cl.headless || cl.fixedStep);
     engine::DynamicMesh::setDrawn(!cl.headless);
     BaseAI::DrivePlayer() = cl.autoplay;
+    PlayerModels::Current() = cl.playerModel;
     if (cl.side) SetLocalPlayer::PreferredSide() = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;
     s.app.addPhaseStep(engine::Application::Phase::Input, [&s] {
         // Unscaled: a tester's steps go on while the game is paused.
@@ -384,10 +392,10 @@ bool GameSession::start() {
         // The back key: closes the panel on top, or quits from the start screen.
         const engine::Keyboard& keys = engine::Keyboard::get();
         if ((keys.getKeyDown("escape") || keys.getKeyDown("ac back")) && PressBack() == BackResult::Quit)
-            s.backQuits = true;
+            s.backQuits = !s.hooks.backQuits || s.hooks.backQuits();
     });
     if (s.hooks.render) s.app.addPhaseStep(engine::Application::Phase::Render, s.hooks.render);
-    LevelScenes::level().OnChange += [&s] { ++s.advances; };
+    RunContext::Current().level().OnChange += [&s] { ++s.advances; };
     s.ready = true;
     s.over = false;
     return true;
@@ -410,7 +418,7 @@ bool GameSession::frame() {
     }
     s.app.runFrame(s.hooks.frameSeconds ? s.hooks.frameSeconds() : kFrame);
     ++summary.frames;
-    if (_LevelStart::launchFailed() || LevelScenes::loadFailed()) {
+    if (_LevelStart::launchFailed() || RunContext::Current().loadFailed) {
         summary.exitCode = 3;
         return end();
     }
@@ -436,7 +444,7 @@ RunSummary GameSession::finish() {
     // The verdict, and what is kept.
     // A player who quits with the back key has ended the run the way a player may.
     if (!s.backQuits) JudgeTheEnd(s.cl, s.hooks, s.length, s.stopped, summary);
-    summary.level = LevelScenes::level().Value();
+    summary.level = RunContext::Current().level().Value();
     s.store.save();
     summary.storeOpened = true;
     summary.saved = s.store.persistent() && !s.store.savesLost();

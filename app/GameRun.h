@@ -40,6 +40,9 @@ struct RunHooks {
     std::function<engine::Vec2()> screenSize;
     /// After each commit of the saved progress (the browser copies its saves to storage then).
     std::function<void()> afterSave;
+    /// The back key on the start screen: true (or no hook) ends the run, as quitting an app
+    /// does; a browser page leaves instead and returns false, since it stays on screen.
+    std::function<bool()> backQuits;
 };
 
 /// One run driven a frame at a time, for a platform that calls the game once a frame (the

@@ -128,7 +128,7 @@ WindowedGame::~WindowedGame() {
     if (m->session) finish();
 }
 
-bool WindowedGame::start(int width, int height, std::function<void()> afterSave) {
+bool WindowedGame::start(int width, int height, const RunHooks& platform) {
     State& s = *m;
     s.opened = Clock::now();
     std::string why;
@@ -147,7 +147,8 @@ bool WindowedGame::start(int width, int height, std::function<void()> afterSave)
     s.last = Clock::now();
     s.adsInTheWindow.emplace();
     RunHooks hooks = s.hooks();
-    hooks.afterSave = std::move(afterSave);
+    hooks.afterSave = platform.afterSave;
+    hooks.backQuits = platform.backQuits;
     s.session = std::make_unique<GameSession>(s.cl, s.programDir, s.out, s.err, std::move(hooks));
     return s.session->start();
 }

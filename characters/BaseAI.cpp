@@ -4,8 +4,10 @@
 
 #include "characters/BaseControl.h"
 #include "characters/MatchContext.h"
+#include "characters/MovementComponent.h"
 #include "core/RunState.h"
 #include "engine/math/Random.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -41,6 +43,13 @@ void BaseAI::update() {
         return;
     }
     _tree->tick(dt);
+}
+
+void BaseAI::RunAtJoystickSpeed() {
+    engine::NavMeshAgent* a = m_control ? m_control->agent() : nullptr;
+    if (!a) return;
+    const float move = m_control->moveComp() ? m_control->moveComp()->MovementSpeed : 1.0f;
+    a->setSpeed(BaseControl::baseSpeed * m_control->FatRace * move);
 }
 
 Status BaseAI::IsGameOver() {

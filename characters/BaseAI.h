@@ -32,6 +32,8 @@ public:
 protected:
     void awake() override;
     void update() override;
+    /// The player's own character runs as the joystick would drive it: 3.5 m/s times its boost.
+    void RunAtJoystickSpeed();
     /// The tree, built on the first frame.
     virtual std::unique_ptr<engine::bt::Node> BuildTree() = 0;
     void start() override;

@@ -49,6 +49,10 @@ void FurnitureTag::awake() {
     }
 }
 
+FurnitureTag* FurnitureTag::OfVolume(engine::NavMeshModifierVolume* volume) {
+    return volume ? volume->gameObject().getComponent<FurnitureTag>() : nullptr;
+}
+
 engine::NavMeshModifierVolume* FurnitureTag::nmmv() {
     if (!m_nmmvLooked) {
         m_nmmv = gameObject().getComponent<engine::NavMeshModifierVolume>();

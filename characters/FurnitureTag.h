@@ -39,6 +39,10 @@ public:
     engine::NavMeshModifierVolume* nmmv();
     engine::NavMeshModifierVolume* volumes() const { return m_volumes; }
     engine::GameObject* parent() const { return m_parent; }
+    /// Children can charge and flip the piece (its volume is of the chargeable area).
+    bool IsChargeable() const { return m_coll != nullptr; }
+    /// The tag of a registered volume (on the same object), or null.
+    static FurnitureTag* OfVolume(engine::NavMeshModifierVolume* volume);
 
     // --- class-wide registries: an entry is present exactly while its tag is enabled ---
     // The run's registries, kept by the pieces as they are enabled and disabled.

@@ -12,6 +12,7 @@
 
 class BaseControl;
 class ParentControl;
+struct LevelRule;
 
 class MatchContext : public engine::Component {
 public:
@@ -56,8 +57,13 @@ public:
     /// The resource path of the speed buff that speed pick-ups start (a Buffs/ asset).
     virtual std::string_view SpeedBuffPath() const { return {}; }
 
-    /// The level number being played.
+    /// The level number being played, and its rules.
     virtual int Level() const = 0;
+    virtual const LevelRule& Rule() const = 0;
+    /// The level whose room is played: Level(), or in the loop the level whose scene was drawn;
+    /// and its rules (the room's levers).
+    virtual int SceneLevel() const { return Level(); }
+    virtual const LevelRule& SceneRule() const = 0;
     /// The opponents' speed factor of the player's A/B group.
     virtual float OpponentSpeed() const = 0;
 

@@ -3,7 +3,6 @@
 #include "characters/BaseControl.h"
 #include "characters/FurnitureTag.h"
 #include "characters/MatchContext.h"
-#include "characters/MovementComponent.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/scene/GameObject.h"
@@ -33,9 +32,7 @@ void SnackAI::update() {
     if (!a) return;
     BaseControl* player = gm->localPlayer();
     if (DrivesPlayer()) {
-        // The player's own snake runs as the joystick would drive it, boosts and all.
-        float move = m_control->moveComp() ? m_control->moveComp()->MovementSpeed : 1.0f;
-        a->setSpeed(BaseControl::baseSpeed * m_control->FatRace * move);
+        RunAtJoystickSpeed();
     } else if (player && !player->IsSnack()) {
         a->setSpeed(baseSpeed * gm->OpponentSpeed());
     }

@@ -1,10 +1,11 @@
 #pragma once
 // What each level does differently, as its level source says (content/levels/NAME.json, the
-// "rules" object): the countdown, the side choice, the start screen's buttons, the camera's
-// moves, the computer children's pace, the reward after a win, the level that follows and
-// whether the loop replays the level's scene. The baker writes every level's rules into one
-// table (Resources/LevelRules.json); the game reads it at launch and asks it, never a level
-// number, what a level does.
+// "rules" object): the countdown (also per side and A/B group), the side choice, the start
+// screen's buttons, the camera's moves, the computer children's pace and their search's, the
+// reward after a win, the level that follows and whether the loop replays the level's scene.
+// The baker writes every level's rules into one table (Resources/LevelRules.json); the game
+// reads it at launch into the run's RunContext and asks it, never a level number, what a level
+// does.
 //
 // A new rule is a member of LevelRule with its default (the common, mid-game level) and one
 // line in LevelRule::describe(); the baker, the table file and the game then all carry it. A
@@ -34,8 +35,16 @@ struct LevelRule {
     bool introduction = false;
     /// The camera's end-of-match close-up after a failure too (always after a win).
     bool failCloseUp = true;
+    /// The countdown of one side in one A/B group where the level has a length of its own for it
+    /// (it goes before `countdown` and the group's); none: as without.
+    std::optional<float> childCountdownA, childCountdownB, snakeCountdownA, snakeCountdownB;
     /// Computer children hunt at full pace while the player hides; false: at half pace.
     bool fastChildren = true;
+    /// Seconds of play before the computer children search the furniture for the player's snake.
+    float searchStart = 0.0f;
+    /// While they search for the player's snake the children together flip a piece at least
+    /// every this many seconds (a child behind it leaves a snake in sight for the next piece).
+    float searchPace = 3.0f;
     /// The showroom's prop after a win: "hammer", "pepper", or empty for none.
     std::string reward;
     /// The level played after this one; none: the next number.
@@ -54,7 +63,13 @@ struct LevelRule {
         f("openingView", &LevelRule::openingView, 0.0, 0.0);
         f("introduction", &LevelRule::introduction, 0.0, 0.0);
         f("failCloseUp", &LevelRule::failCloseUp, 0.0, 0.0);
+        f("childCountdownA", &LevelRule::childCountdownA, 5.0, 600.0);
+        f("childCountdownB", &LevelRule::childCountdownB, 5.0, 600.0);
+        f("snakeCountdownA", &LevelRule::snakeCountdownA, 5.0, 600.0);
+        f("snakeCountdownB", &LevelRule::snakeCountdownB, 5.0, 600.0);
         f("fastChildren", &LevelRule::fastChildren, 0.0, 0.0);
+        f("searchStart", &LevelRule::searchStart, 0.0, 600.0);
+        f("searchPace", &LevelRule::searchPace, 0.5, 600.0);
         f("reward", &LevelRule::reward, 0.0, 0.0);
         f("next", &LevelRule::next, -1e6, 1e6);
         f("loop", &LevelRule::loop, 0.0, 0.0);
@@ -86,6 +101,8 @@ public:
     const LevelRule& Of(int level) const;
     /// The level has rules of its own (a saved level the game can play, besides the loop's).
     bool Has(int level) const;
+    /// A level the game plays: one of the table's, or any number from 1 up (the loop's).
+    bool IsPlayable(int level) const { return level >= 1 || Has(level); }
     /// The level after `level`, stopping at the largest number.
     int Next(int level) const;
     /// The level whose next is `level` (11 gives the extra level -10, and -10 gives 10); none
@@ -100,10 +117,6 @@ public:
     /// The level whose countdown a level plays: itself before the loop; in the loop a cycle
     /// through the loop's scenes and the level before them (so 38 gives 5, 43 gives 10).
     int CountdownLevel(int level) const;
-
-    /// This run's table; an empty one (the common rules everywhere) until one is installed.
-    static const LevelRules& Current();
-    static void Install(LevelRules rules);
 
 private:
     std::vector<LevelRule> m_levels;  ///< by number

@@ -96,6 +96,12 @@ float ABConfig::MatchLength(const LevelRule& rule, ChildOrSnack side, bool podiu
     // A duel's length before the side counts; a duel offers no side, so it is reached only when
     // a side comes from elsewhere.
     constexpr float kDuelSeconds = 30.0f;
+    // The level's own length for this side in this group first.
+    const bool a = abGroup == ABGroup::a;
+    const std::optional<float>& own = side == ChildOrSnack::Snack   ? (a ? rule.snakeCountdownA : rule.snakeCountdownB)
+                                      : side == ChildOrSnack::Child ? (a ? rule.childCountdownA : rule.childCountdownB)
+                                                                    : std::optional<float>{};
+    if (own) return *own;
     if (rule.countdown) return *rule.countdown;
     if (side == ChildOrSnack::None) return ConstDefine::GameTime;
     if (podium) return kDuelSeconds;

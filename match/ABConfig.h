@@ -27,8 +27,9 @@ public:
     void ChangeGroup();
 
     /// The one countdown computation: how long a match of `rule`'s level lasts, in seconds. The
-    /// level's own length when its rules give one; before a side is chosen (None) the default
-    /// length; on a duel 30 s; otherwise the chosen side's length of this group.
+    /// level's own length for the chosen side in this group, or whatever the side, when its rules
+    /// give one; before a side is chosen (None) the default length; on a duel 30 s; otherwise the
+    /// chosen side's length of this group.
     float MatchLength(const LevelRule& rule, ChildOrSnack side, bool podium) const;
 
     /// Fills every field from the variable of the same name; a missing, empty or unparsable

@@ -1,53 +1,40 @@
 #include "match/GameManager.h"
 
-#include <charconv>
-
 #include "characters/BaseAI.h"
 #include "characters/BaseControl.h"
+#include "characters/PlayerModel.h"
 #include "core/ConstDefine.h"
-#include "core/LevelRules.h"
 #include "core/Messenger.h"
-#include "core/RunState.h"
 #include "core/TimerExtensions.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/resources/FileRequest.h"
 #include "engine/resources/Json.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
-#include "match/BundleManager.h"
 #include "match/GameData.h"
 #include "match/LevelScenes.h"
 #include "match/MatchPorts.h"
+#include "match/RunContext.h"
+#include "match/RunStartUp.h"
 
 namespace {
 using L = ConstDefine::Listener;
 
 // The rules of the level whose countdown this level plays (in the loop, a cycle of levels).
 const LevelRule& CountdownRule() {
-    return LevelRules::Current().Of(LevelScenes::GetLevelIndex(LevelScenes::level().Value()));
+    RunContext& run = RunContext::Current();
+    return run.rules.Of(LevelScenes::GetLevelIndex(run.level().Value()));
 }
-const LevelRule& Rule() { return LevelRules::Current().Of(LevelScenes::level().Value()); }
+const LevelRule& Rule() { return RunContext::Current().rule(); }
+ABConfig& AB() { return RunContext::Current().abConfig; }
 
 const char* SideName(const BaseControl* c) {
     if (!c) return "none";
     return c->IsSnack() ? "snake" : "child";
 }
-
-struct GameManagerRun {
-    bool CanShake = false;
-    bool hasInit = false;
-    bool IsDebug = false;
-    bool canRunGame = true;
-    bool isOpenGPDR = false;
-    SceneType sceneType = SceneType::Level;
-    ABConfig abConfig;
-};
-GameManagerRun& Run() { return RunState::get<GameManagerRun>(); }
 
 MatchScreens* Screens() { return MatchPorts::get().screens; }
 MatchCamera* Camera() { return MatchPorts::get().camera; }
@@ -64,16 +51,14 @@ constexpr float kPodiumAfter = 1.5f;
 
 }  // namespace
 
-bool& GameManager::CanShake() { return Run().CanShake; }
-bool& GameManager::hasInit() { return Run().hasInit; }
-bool& GameManager::IsDebug() { return Run().IsDebug; }
-bool& GameManager::canRunGame() { return Run().canRunGame; }
-bool& GameManager::isOpenGPDR() { return Run().isOpenGPDR; }
-SceneType& GameManager::sceneType() { return Run().sceneType; }
-ABConfig& GameManager::abConfig() { return Run().abConfig; }
-
-int GameManager::Level() const { return LevelScenes::level().Value(); }
-float GameManager::OpponentSpeed() const { return abConfig().aiSpeed; }
+int GameManager::Level() const { return RunContext::Current().level().Value(); }
+int GameManager::SceneLevel() const {
+    RunContext& run = RunContext::Current();
+    return LevelScenes::IsLoopLevel() ? run.randomLevel().Value() : run.level().Value();
+}
+const LevelRule& GameManager::Rule() const { return RunContext::Current().rule(); }
+const LevelRule& GameManager::SceneRule() const { return RunContext::Current().rules.Of(SceneLevel()); }
+float GameManager::OpponentSpeed() const { return AB().aiSpeed; }
 
 GameManager::GameManager() : m_gameTimer(std::make_unique<MyTimer>(ConstDefine::GameTime)) {}
 GameManager::~GameManager() = default;
@@ -96,7 +81,7 @@ void GameManager::awake() {
     // 1. The player's markers and the skin catalogue exist before anything needs them.
     if (MatchScreens* screens = Screens()) screens->Prepare();
     // 2. The countdown before a side is chosen.
-    SizeCountdown(abConfig().MatchLength(CountdownRule(), ChildOrSnack::None, false));
+    SizeCountdown(AB().MatchLength(CountdownRule(), ChildOrSnack::None, false));
     // 3.
     hasShowAddTimeBtn = false;
     hasShowReviveCountdown = false;
@@ -104,7 +89,7 @@ void GameManager::awake() {
     //    bottom, then the scene's first panel.
     using Screen = MatchScreens::Screen;
     Screen first = Screen::Start;
-    switch (sceneType()) {
+    switch (RunContext::Current().sceneType) {
         case SceneType::Level: first = Screen::Start; break;
         case SceneType::SkinScene: first = Screen::SkinShop; break;
         case SceneType::GetNewSkin:
@@ -115,7 +100,8 @@ void GameManager::awake() {
                 m_isGameOver = true;
                 first = Screen::Win;
             } else {
-                first = sceneType() == SceneType::GetNewSkin ? Screen::SkinReward : Screen::PropReward;
+                first =
+                    RunContext::Current().sceneType == SceneType::GetNewSkin ? Screen::SkinReward : Screen::PropReward;
             }
             break;
         }
@@ -125,70 +111,8 @@ void GameManager::awake() {
     Messenger::AddListener(L::ChargeObject, this, &GameManager::OnChargeObject);
     Messenger::AddListener(L::Revive, this, &GameManager::ReviveListener);
     m_listening = true;
-    // 8. Once per run.
-    if (hasInit()) return;
-    hasInit() = true;
-    auto& kits = engine::Kits::get();
-    kits.social().initialize();
-    DebugModeConfig();
-    if (MatchAds* ads = Ads()) ads->SetAdsOn(GameData::GetAds() == 1);
-    kits.consent().addDialogListeners(&GameManager::OnConsentOpened, &GameManager::OnConsentClosed);
-    // The kit may have asked before this first match existed.
-    if (kits.consent().isDialogShowing()) OnConsentOpened();
-    kits.publisher().setGameEventHook([](std::string_view name, const engine::KitParams& params) {
-        auto& social = engine::Kits::get().social();
-        if (social.isInitialized()) social.logAppEvent(name, params);
-    });
-    TimerExtensions::AttachTimer(this, 0.2f, [] {
-        if (IsDebug()) engine::Kits::get().ads().openMediationDebugger();
-    });
-    CanShake() = GameData::GetCanShake() == 1;
-}
-
-void GameManager::OnConsentOpened() {
-    // A dialog the kit opened by itself lets the match run when both consents are granted
-    // already; one the player opened from the settings panel always holds it.
-    const engine::ConsentStatus s = engine::Kits::get().consent().status();
-    canRunGame() = s.adConsent && s.analyticsConsent && !isOpenGPDR();
-    engine::log::info(canRunGame() ? "open gdpr but run game" : "open gdpr & stop game");
-}
-
-void GameManager::OnConsentClosed() {
-    canRunGame() = true;
-    engine::log::info("close gdpr");
-}
-
-void GameManager::DebugModeConfig() {
-    int stored = engine::prefs().getInt(ConstDefine::IsDebug, -1);
-    if (stored == -1) {
-        engine::Routines::get().start(this, ReadDebugFile());
-        return;
-    }
-    IsDebug() = stored == 1;
-    Messenger::Broadcast(L::ReadDebugMode);
-}
-
-engine::Routine GameManager::ReadDebugFile() {
-    engine::FileRequest request = engine::FileRequest::get(BundleManager::StreamingAssetPath(false) + "/DebugMode.txt",
-                                                           engine::filekind::DebugFlag);
-    co_await engine::WaitFor{request.op()};
-    // A missing or unreadable file settles nothing: it is read again next launch. One that is
-    // there but refused (a device, a folder, too large) is worth a line.
-    if (request.isError()) {
-        if (!request.missing()) engine::log::error(request.error() + "; debug mode stays off");
-        co_return;
-    }
-    std::string_view text = request.text();
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    int v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) co_return;
-    IsDebug() = v == 1;
-    engine::prefs().setInt(ConstDefine::IsDebug, v);
-    Messenger::Broadcast(L::ReadDebugMode);
+    // 8. Once per run: the run's start-up (RunStartUp).
+    RunStartUp::FirstScene(*this);
 }
 
 void GameManager::start() { engine::Routines::get().start(this, FirstFrame()); }
@@ -243,8 +167,10 @@ void GameManager::GameStart() {
     for (BaseControl* c : SnackList()) {
         // With autoplay the player's character gets the brain of its side too.
         if (c->IsLocalPlayer.Value() && !BaseAI::DrivePlayer()) continue;
-        // Brains join the characters once their types exist.
-        const char* brain = c->IsSnack() ? "SnackAI" : "ChildAI";
+        // Brains join the characters once their types exist; the player's own is the run's
+        // model of a player.
+        std::string brain = c->IsSnack() ? "SnackAI" : "ChildAI";
+        if (c->IsLocalPlayer.Value()) brain = PlayerModels::BrainFor(c->Side());
         if (!registry.has(brain)) continue;
         auto* ai = dynamic_cast<BaseAI*>(c->gameObject().addComponent(registry.create(brain)));
         if (!ai) continue;
@@ -259,7 +185,7 @@ void GameManager::GameStart() {
 }
 
 void GameManager::update() {
-    if (!canRunGame()) return;
+    if (!RunContext::Current().canRunGame) return;
     if (!m_isGameOver) m_gameTimer->OnUpdate(MoveSpeed * (engine::Time::deltaTime() * m_gameSpeed));
     NowTime.SetValue(m_gameTimer->DurationTime - m_gameTimer->timer);
     if (NowTime.Value() >= 0.01f) return;
@@ -283,7 +209,7 @@ void GameManager::DecideAtCountdownEnd() {
     // hand the player a win with snakes left whenever another child was created after it.
     if (player && !player->IsSnack()) {
         int live = LiveSnakeCount();
-        bool win = abConfig().abGroup == ABGroup::a ? live == 0 : live < 2;
+        bool win = AB().abGroup == ABGroup::a ? live == 0 : live < 2;
         if (win)
             GameWin("Win");
         else
@@ -297,7 +223,7 @@ void GameManager::EatSnackListener(BaseControl* eater, BaseControl* eaten) {
     (void)eater;
     BaseControl* player = localPlayer();
     if (!player) return;
-    if (CanShake()) engine::Kits::get().haptics().heavyImpact();
+    if (RunContext::Current().CanShake) engine::Kits::get().haptics().heavyImpact();
     if (eaten == player) {
         GameFaild("");
         return;
@@ -313,23 +239,28 @@ void GameManager::EatSnackListener(BaseControl* eater, BaseControl* eaten) {
 void GameManager::RecordResult(const char* outcome) {
     auto& log = engine::EventLog::get();
     if (!log.enabled()) return;
-    log.write(
-        "result",
-        engine::Json{{"outcome", outcome}, {"level", LevelScenes::level().Value()}, {"side", SideName(localPlayer())}});
+    log.write("result", engine::Json{{"outcome", outcome},
+                                     {"level", RunContext::Current().level().Value()},
+                                     {"side", SideName(localPlayer())}});
 }
 
-void GameManager::GameWin(std::string_view _anim) {
-    if (m_isGameOver) return;
+bool GameManager::Decide(bool won) {
+    if (m_isGameOver) return false;
     m_isGameOver = true;
-    RecordResult("win");
+    RecordResult(won ? "win" : "fail");
     if (IsPodiumLevel()) {
-        TimerExtensions::AttachTimer(this, kPodiumAfter, [] {
-            if (MatchPodium* p = Podium()) p->DelaySetGameEnd(true);
+        TimerExtensions::AttachTimer(this, kPodiumAfter, [won] {
+            if (MatchPodium* p = Podium()) p->DelaySetGameEnd(won);
         });
-        return;
+        return false;
     }
     SetJoystickShown(false);
     if (MatchScreens* screens = Screens()) screens->CloseMatch();
+    return true;
+}
+
+void GameManager::GameWin(std::string_view _anim) {
+    if (!Decide(true)) return;
     BaseControl* player = localPlayer();
     // A level without a player character has nobody to pose.
     if (player) {
@@ -354,17 +285,7 @@ void GameManager::GameWin(std::string_view _anim) {
 }
 
 void GameManager::GameFaild(std::string_view _anim) {
-    if (m_isGameOver) return;
-    m_isGameOver = true;
-    RecordResult("fail");
-    if (IsPodiumLevel()) {
-        TimerExtensions::AttachTimer(this, kPodiumAfter, [] {
-            if (MatchPodium* p = Podium()) p->DelaySetGameEnd(false);
-        });
-        return;
-    }
-    SetJoystickShown(false);
-    if (MatchScreens* screens = Screens()) screens->CloseMatch();
+    if (!Decide(false)) return;
     if (!_anim.empty())
         if (BaseControl* p = localPlayer()) p->SetAnimTrigger(_anim);
     TimerExtensions::AttachTimer(this, 1.2f, [] {
@@ -400,7 +321,7 @@ void GameManager::ResetGameTime() {
     BaseControl* preset = Screens() ? Screens()->PresetPlayer() : nullptr;
     BaseControl* player = preset ? preset : localPlayer();
     const ChildOrSnack side = player && player->IsSnack() ? ChildOrSnack::Snack : ChildOrSnack::Child;
-    const float length = abConfig().MatchLength(CountdownRule(), side, IsPodiumLevel());
+    const float length = AB().MatchLength(CountdownRule(), side, IsPodiumLevel());
     SizeCountdown(length);
     m_countdownBySide = true;
     auto& log = engine::EventLog::get();
@@ -408,7 +329,7 @@ void GameManager::ResetGameTime() {
 }
 
 void GameManager::OnChargeObject(engine::GameObject*) {
-    if (CanShake()) engine::Kits::get().haptics().heavyImpact();
+    if (RunContext::Current().CanShake) engine::Kits::get().haptics().heavyImpact();
 }
 
 // --- templates ----------------------------------------------------------------------------
@@ -429,34 +350,6 @@ engine::GameObject* GameManager::InstanceSnackRandom() {
 }
 engine::GameObject* GameManager::InstanceChildRandom() {
     return InstanceFrom(ChildPrefabs, engine::Random::range(0, static_cast<int>(ChildPrefabs.size())));
-}
-
-// --- start-up ------------------------------------------------------------------------------
-
-void GameManager::OnGameStart() {
-    engine::Kits::get().publisher().onInitialized([] {
-        if (MatchAds* ads = Ads()) ads->OnPublisherReady();
-        ABTestInit();
-    });
-}
-
-void GameManager::ABTestInit() {
-    abConfig() = ABConfig{};
-    int stored = GameData::GetABGroup();
-    if (stored != -1) {
-        abConfig().SetGroup(static_cast<ABGroup>(stored), false);
-        return;
-    }
-    engine::Kits::get().ads().onInitialized([] {
-        auto& ads = engine::Kits::get().ads();
-        ABConfig& config = abConfig();
-        config.LoadRemote([&ads](std::string_view name) { return ads.remoteVariable(name); });
-        engine::log::warning("ab_experiment_group: " + config.ab_experiment_group);
-        auto group = ABConfig::ParseGroupName(config.ab_experiment_group);
-        // An unknown group name settles nothing: the next launch asks again.
-        if (!group) return;
-        config.SetGroup(*group, true);
-    });
 }
 
 bool GameManager::IsPodiumLevel() {

@@ -5,6 +5,7 @@
 #include "engine/prefs/Prefs.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
+#include "match/RunContext.h"
 
 void LevelFlow::Next() {
     // The level and its loop scene are saved as one (with the payout, when the caller holds a
@@ -31,7 +32,7 @@ void LevelFlow::OpenCurrentLevel() { LevelScenes::LoadScene(); }
 
 void LevelFlow::JumpTo(int level) {
     engine::PrefStore::Transaction jump(engine::prefs());
-    LevelScenes::level().SetValue(level);
+    RunContext::Current().level().SetValue(level);
     if (LevelScenes::IsLoopLevel()) LevelScenes::UpdateRandomLv();
     LevelScenes::LoadScene();
 }
@@ -43,18 +44,18 @@ void LevelFlow::Revive() {
 }
 
 bool LevelFlow::ToShowroom(SceneType kind) {
-    if (LevelScenes::isLoadLevel()) return false;
-    GameManager::sceneType() = kind;
+    if (RunContext::Current().isLoadLevel) return false;
+    RunContext::Current().sceneType = kind;
     LevelScenes::LoadScene(ConstDefine::specialScene);
     return true;
 }
 
 void LevelFlow::ToSkinShop() {
-    GameManager::sceneType() = SceneType::SkinScene;
+    RunContext::Current().sceneType = SceneType::SkinScene;
     LevelScenes::LoadScene(ConstDefine::specialScene);
 }
 
 void LevelFlow::BackFromSkinShop() {
-    GameManager::sceneType() = SceneType::Level;
+    RunContext::Current().sceneType = SceneType::Level;
     LevelScenes::LoadScene();
 }

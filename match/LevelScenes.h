@@ -1,28 +1,16 @@
 #pragma once
-// The player's place in the game: the level number, the scene that stands for it, its loading
-// from the level bundle, and the level analytics. Static; its state lives for the run.
+// The player's place in the game: the scene that stands for the run's level number (held by the
+// RunContext), its loading from the level bundle, and the level analytics. Static; the state
+// it works on is the run's.
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "core/BindableProperty.h"
 #include "engine/time/AsyncOp.h"
 
 class LevelScenes {
 public:
     static constexpr std::string_view LevelBundle = "level.scene";
-
-    /// The current level number; created on first use from "Level" (a saved value that is no
-    /// level of the rules' table and lies below the loop plays level 1, with a warning), stored
-    /// on every change.
-    static BindableProperty<int>& level();
-    /// The scene index of a loop level; created on first use from "RandomLevel" (one outside the
-    /// loop's scenes plays the nearer end), stored on change.
-    static BindableProperty<int>& randomLevel();
-    /// A scene load asked for through here is under way.
-    static bool& isLoadLevel();
-    /// A scene load failed (damaged content): the run ends on it.
-    static bool& loadFailed();
 
     /// The level rules (LevelRules) say where the loop begins, what it draws, which level
     /// follows which, and so which saved levels are playable.

@@ -46,10 +46,9 @@ void FllowObject::StartView() {
     engine::Ref<engine::Camera> ref(c);
     const FllowObject* f = Get(0);
     const float wide = f ? f->startFieldOfView : 90.0f;
-    engine::Tweens::get().start(c, {c->fieldOfView, wide, 1.0f, engine::Ease::OutQuad, engine::Loop::None, c},
-                                [ref](float v) {
-                                    if (auto* cc = ref.get()) cc->setFieldOfView(v);
-                                });
+    engine::Tweens::get().start(c, {.from = c->fieldOfView, .to = wide, .seconds = 1.0f, .target = c}, [ref](float v) {
+        if (auto* cc = ref.get()) cc->setFieldOfView(v);
+    });
 }
 
 void FllowObject::MoveToTarget() {
@@ -57,10 +56,11 @@ void FllowObject::MoveToTarget() {
     if (!c) return;
     engine::Tweens::get().kill(c);
     engine::Ref<engine::Camera> ref(c);
-    engine::Tweens::get().start(c, {c->fieldOfView, 60.0f, 0.6f, engine::Ease::InQuad, engine::Loop::None, c},
-                                [ref](float v) {
-                                    if (auto* cc = ref.get()) cc->setFieldOfView(v);
-                                });
+    engine::Tweens::get().start(
+        c, {.from = c->fieldOfView, .to = 60.0f, .seconds = 0.6f, .ease = engine::Ease::InQuad, .target = c},
+        [ref](float v) {
+            if (auto* cc = ref.get()) cc->setFieldOfView(v);
+        });
 }
 
 void FllowObject::awake() {
@@ -203,7 +203,7 @@ void FllowObject::FailEndCamPoint() {
     Vec3 from = transform().position();
     Vec3 to = t->transform().position() + Vec3{0, 3, 2.2f};
     engine::Ref<FllowObject> self(this);
-    engine::Tweens::get().start(this, {0.0f, 1.0f, 2.0f, engine::Ease::OutQuad, engine::Loop::None, &transform()},
+    engine::Tweens::get().start(this, {.from = 0.0f, .to = 1.0f, .seconds = 2.0f, .target = &transform()},
                                 [self, from, to](float k) {
                                     if (auto* s = self.get()) s->transform().setPosition(Vec3::lerp(from, to, k));
                                 });

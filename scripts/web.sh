@@ -20,8 +20,9 @@ esac
 jobs="${SH_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 ./scripts/web-setup.sh
-# The content is baked by the desktop build's tools (they run here, not in the browser).
-./scripts/build.sh --target content >/dev/null
+# The content is baked by the desktop build's tools (they run here, not in the browser); the
+# desktop game writes the event log the browser's is held against.
+./scripts/build.sh --target content snakehide >/dev/null
 SH_JOBS="$jobs" ./scripts/web-libs.sh
 # The machine's Node does not search Debian's /usr/share/nodejs (emcc's tools need acorn there).
 export NODE_PATH=/usr/share/nodejs

@@ -16,6 +16,7 @@
 #include "engine/time/Time.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
+#include "match/RunContext.h"
 
 namespace {
 using L = ConstDefine::Listener;
@@ -106,15 +107,15 @@ void AdsManager::onDestroy() {
 
 void AdsManager::OnReadDebugMode() {
     auto& analytics = engine::Kits::get().analytics();
-    analytics.setSubmitErrors(GameManager::IsDebug());
-    analytics.setSubmitFpsAverage(GameManager::IsDebug());
-    analytics.setSubmitFpsCritical(GameManager::IsDebug());
+    analytics.setSubmitErrors(RunContext::Current().IsDebug);
+    analytics.setSubmitFpsAverage(RunContext::Current().IsDebug);
+    analytics.setSubmitFpsCritical(RunContext::Current().IsDebug);
 }
 
 void AdsManager::update() {
     // The timer stops just past the interval and waits there.
     auto& ads = Ads();
-    if (LevelScenes::level().Value() > ads.interstitialStartLevel() && timer() <= ads.interstitialInterval())
+    if (RunContext::Current().level().Value() > ads.interstitialStartLevel() && timer() <= ads.interstitialInterval())
         timer() += engine::Time::deltaTime();
 }
 
@@ -165,14 +166,14 @@ engine::ShowAdRequest& AdsManager::RewardedAdRequest() {
 
 void AdsManager::ReStart() { timer() = 0.0f; }
 
-std::string AdsManager::ABGroupName() { return GameManager::abConfig().ab_experiment_group; }
+std::string AdsManager::ABGroupName() { return RunContext::Current().abConfig.ab_experiment_group; }
 
 // --- interstitials -------------------------------------------------------------------------
 
 void AdsManager::ShowInterstitial() {
     if (!ShowAds().Value()) return;
     auto& ads = Ads();
-    const int level = LevelScenes::level().Value();
+    const int level = RunContext::Current().level().Value();
     const int startLevel = ads.interstitialStartLevel();
     if (!(level <= 0 || level > startLevel)) {
         engine::log::info("Level Is " + std::to_string(level) + " , Play Level is " + std::to_string(startLevel));
@@ -214,7 +215,7 @@ void AdsManager::ShowRewardedAd(std::string_view placement) {
         engine::log::warning("Rewarded IsNotReady");
         return;
     }
-    const int level = LevelScenes::level().Value();
+    const int level = RunContext::Current().level().Value();
     engine::ShowAdRequest& request = RewardedAdRequest();
     if (!placement.empty()) {
         request.placement = std::string(placement);

@@ -28,6 +28,7 @@
 #include "match/GameManager.h"
 #include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
+#include "match/RunContext.h"
 #include "presentation/FllowObject.h"
 #include "services/AdsManager.h"
 #include "ui/GuidePanel.h"
@@ -111,7 +112,7 @@ void GamePanel::awake() {
     // The testers' canvas, only in debug mode; otherwise the coin does nothing.
     if (m_Btn_CoinImage)
         m_Btn_CoinImage->addListener([] {
-            if (GameManager::IsDebug()) SettingCanvas::Open();
+            if (RunContext::Current().IsDebug) SettingCanvas::Open();
         });
     Pulse(m_Img_RunAway, 1.1f, 1.0f);
     Pulse(m_Img_EatThem, 1.1f, 1.0f);
@@ -146,7 +147,13 @@ bool GamePanel::GuideShown() {
 void GamePanel::Pulse(engine::Component* widget, float to, float seconds, engine::Ease ease, bool allAxes) {
     if (!widget) return;
     engine::Ref<engine::GameObject> obj(&widget->gameObject());
-    engine::Tweens::get().start(this, {1.0f, to, seconds, ease, engine::Loop::Yoyo, &widget->transform()},
+    engine::Tweens::get().start(this,
+                                {.from = 1.0f,
+                                 .to = to,
+                                 .seconds = seconds,
+                                 .ease = ease,
+                                 .loop = engine::Loop::Yoyo,
+                                 .target = &widget->transform()},
                                 [obj, allAxes](float v) {
                                     if (auto* o = obj.get()) o->transform().setLocalScale({v, v, allAxes ? v : 1.0f});
                                 });
@@ -244,7 +251,7 @@ void GamePanel::update() {
     } else {
         if (m_Txt_TimeRunOut && !m_Txt_TimeRunOut->gameObject().activeSelf()) SetShown(m_Txt_TimeRunOut, true);
         if (!gm->hasShowAddTimeBtn && m_Btn_AddTime && !m_Btn_AddTime->gameObject().activeSelf() && player &&
-            !player->IsSnack() && LevelRules::Current().Of(LevelScenes::level().Value()).extraTime) {
+            !player->IsSnack() && RunContext::Current().rules.Of(RunContext::Current().level().Value()).extraTime) {
             SetShown(m_Btn_AddTime, true);
             gm->hasShowAddTimeBtn = true;
         }
@@ -283,7 +290,7 @@ void GamePanel::OnEnter() {
         m_hints.Reset();
         SetShown(m_Btn_Play, true);
         SetShown(m_Rect_DownGroup, true);
-        const LevelRule& rule = LevelRules::Current().Of(LevelScenes::level().Value());
+        const LevelRule& rule = RunContext::Current().rules.Of(RunContext::Current().level().Value());
         if (rule.skinButton) SetShown(m_Btn_Skin, true);
         SetShown(m_Btn_Setting, true);
         // The side choice where the level offers it, not on podium levels (a loop level may draw
@@ -295,7 +302,8 @@ void GamePanel::OnEnter() {
             HideChosePanel();
         }
         engine::DelayedCalls::get().add(this, 0.1f, [] {
-            if (LevelRules::Current().Of(LevelScenes::level().Value()).openingView) FllowObject::StartView();
+            if (RunContext::Current().rules.Of(RunContext::Current().level().Value()).openingView)
+                FllowObject::StartView();
         });
     }
     gameObject().setActive(true);
@@ -355,7 +363,7 @@ bool GamePanel::ReadyToPlay() const {
 }
 
 void GamePanel::StartGame() {
-    if (!GameManager::canRunGame() || !ReadyToPlay()) return;
+    if (!RunContext::Current().canRunGame || !ReadyToPlay()) return;
     // Play without a choice keeps the level's preset character; the choice is gone then, so
     // that it cannot rebind the player in the middle of the match.
     HideChosePanel();
@@ -413,7 +421,7 @@ bool GamePanel::IsChoseShown() const {
 
 void GamePanel::ChosePlayer(ChildOrSnack type) {
     // The consent dialog holds the game: the overlay stays for another tap.
-    if (!GameManager::canRunGame()) return;
+    if (!RunContext::Current().canRunGame) return;
     if (SetLocalPlayer* binder = SetLocalPlayer::Existing()) binder->SetPlayer(type);
     HideChosePanel();
     SetShown(m_Rect_DownGroup, true);

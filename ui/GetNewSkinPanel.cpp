@@ -16,6 +16,7 @@
 #include "match/GameManager.h"
 #include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
+#include "match/RunContext.h"
 #include "services/AdsManager.h"
 #include "ui/SkinInfo.h"
 #include "ui/SkinManager.h"
@@ -53,7 +54,7 @@ bool GetNewSkinPanel::IsOpen() const { return m_open && gameObject().activeSelf(
 
 void GetNewSkinPanel::OnEnter() {
     m_open = true;
-    GameManager::canRunGame() = false;
+    RunContext::Current().canRunGame = false;
     canvas.Raise(gameObject());
 
     SkinManager* skins = SkinManager::Instance();
@@ -137,5 +138,5 @@ void GetNewSkinPanel::OnExit() {
     gameObject().setActive(false);
     canvas.Restore();
     engine::Time::setTimeScale(1.0f);
-    GameManager::canRunGame() = true;
+    RunContext::Current().canRunGame = true;
 }

@@ -20,6 +20,7 @@
 #include "engine/scene/SceneManager.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
+#include "match/RunContext.h"
 #include "presentation/FllowObject.h"
 #include "ui/SkinManager.h"
 
@@ -71,7 +72,7 @@ void SetLocalPlayer::start() {
     engine::Renderer::get().setGlobalColor("_XRayColor", {0, 1, 1, 0.375f});
     // The command line's side does what tapping that side on the start screen does.
     if (PreferredSide() != ChildOrSnack::None && !podium &&
-        LevelRules::Current().Of(LevelScenes::level().Value()).sideChoice) {
+        RunContext::Current().rules.Of(RunContext::Current().level().Value()).sideChoice) {
         SetPlayer(PreferredSide());
         if (GameManager* gm = GameManager::Existing()) gm->ResetGameTime();
     }

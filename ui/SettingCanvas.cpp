@@ -24,6 +24,7 @@
 #include "match/GameManager.h"
 #include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
+#include "match/RunContext.h"
 #include "presentation/AudioManager.h"
 #include "services/AdsManager.h"
 #include "ui/Overlays.h"
@@ -57,7 +58,7 @@ std::optional<int> WholeNumber(const engine::InputField* box, const char* what) 
 }
 
 std::string GroupName(bool upper) {
-    const bool b = GameManager::abConfig().abGroup == ABGroup::b;
+    const bool b = RunContext::Current().abConfig.abGroup == ABGroup::b;
     return upper ? (b ? "B" : "A") : (b ? "b" : "a");
 }
 }  // namespace
@@ -124,7 +125,7 @@ void SettingCanvas::awake() {
         });
     if (m_Btn_AB)
         m_Btn_AB->addListener([this] {
-            GameManager::abConfig().ChangeGroup();
+            RunContext::Current().abConfig.ChangeGroup();
             if (m_Txt_AB) m_Txt_AB->setText(GroupName(false));
         });
     if (m_Btn_Clear)
@@ -183,7 +184,7 @@ void SettingCanvas::awake() {
 
 void SettingCanvas::update() {
     // Written only when the number changes: no text is built in a steady frame.
-    const int level = LevelScenes::level().Value();
+    const int level = RunContext::Current().level().Value();
     if (level == m_shownLevel || !m_Txt_Level) return;
     m_shownLevel = level;
     m_Txt_Level->setText(std::to_string(level));
@@ -195,7 +196,7 @@ void SettingCanvas::OnEnter() {
         if (auto* console = engine::SceneManager::get().findObjectOfType<engine::LogConsole>())
             m_debugConsole = engine::Ref<engine::GameObject>(&console->gameObject());
     // 2.-4. What the controls show.
-    if (m_Input_Lv) m_Input_Lv->setText(std::to_string(LevelScenes::level().Value()));
+    if (m_Input_Lv) m_Input_Lv->setText(std::to_string(RunContext::Current().level().Value()));
     if (engine::Toggle* ads = tog_ad.get()) ads->setIsOn(GameData::GetAds() == 1);
     if (m_Txt_AB) m_Txt_AB->setText(GroupName(true));
     ShowBannerTexts();
@@ -214,7 +215,7 @@ void SettingCanvas::JumpTo(int level) {
         // A level with no scene would end the run on a failed load and stay saved.
         engine::log::warning("debug canvas: level " + std::to_string(level) +
                              " is no level the game plays; nothing is done");
-        if (m_Input_Lv) m_Input_Lv->setText(std::to_string(LevelScenes::level().Value()));
+        if (m_Input_Lv) m_Input_Lv->setText(std::to_string(RunContext::Current().level().Value()));
         return;
     }
     if (m_Input_Lv) m_Input_Lv->setText(std::to_string(level));
@@ -222,12 +223,12 @@ void SettingCanvas::JumpTo(int level) {
 }
 
 void SettingCanvas::ChangeLevel(int step) {
-    const int level = LevelScenes::level().Value();
+    const int level = RunContext::Current().level().Value();
     // 1001 is the top: a step past it does nothing; so does one below level 1.
     if (step > 0 && level > kTopLevel) return;
     // One up or down; where that is no level the game plays (around the extra level -10, or
     // below level 1) the step follows the game's order instead, or does nothing.
-    const LevelRules& rules = LevelRules::Current();
+    const LevelRules& rules = RunContext::Current().rules;
     std::optional<int> to = SaturatingAdd(level, step);
     if (!LevelScenes::IsPlayable(*to)) to = step > 0 ? std::optional<int>(rules.Next(level)) : rules.Previous(level);
     if (!to || !LevelScenes::IsPlayable(*to)) return;
@@ -277,7 +278,7 @@ void SettingCanvas::ShowBannerTexts() {
 }
 
 void SettingCanvas::SendProgression(const char* status, const char* line) {
-    const std::string level = "Level" + std::to_string(LevelScenes::level().Value());
+    const std::string level = "Level" + std::to_string(RunContext::Current().level().Value());
     engine::Kits::get().analytics().progressionEvent(status, "World01", level);
     engine::log::info(line);
 }

@@ -24,6 +24,7 @@
 #include "match/GameData.h"
 #include "match/GameManager.h"
 #include "match/LevelFlow.h"
+#include "match/RunContext.h"
 #include "services/AdsManager.h"
 #include "ui/SkinInfo.h"
 #include "ui/SkinManager.h"
@@ -192,7 +193,7 @@ void SkinPanel::Listen(bool on) {
 void SkinPanel::OnEnter() {
     engine::DelayedCalls::get().add(this, kBannerDelay, [] { AdsManager::HideBanner(); });
     // The level behind the shop does not start while it is open.
-    GameManager::canRunGame() = false;
+    RunContext::Current().canRunGame = false;
     Listen(true);
     canvas.Raise(gameObject());
     if (m_Txt_coin) m_Txt_coin->setText(std::to_string(GameData::GetCoin()));
@@ -209,7 +210,7 @@ void SkinPanel::OnExit() {
     modelDict.clear();
     gameObject().setActive(false);
     canvas.Restore();
-    GameManager::canRunGame() = true;
+    RunContext::Current().canRunGame = true;
 }
 
 void SkinPanel::OnReturnBtnClick() { LevelFlow::BackFromSkinShop(); }
@@ -242,7 +243,7 @@ void SkinPanel::ShowSide(bool kid) {
 
 void SkinPanel::ShowModel(SkinInfo* skin) {
     // 1. Only in the shop, and only for the side on show.
-    if (!skin || GameManager::sceneType() != SceneType::SkinScene) return;
+    if (!skin || RunContext::Current().sceneType != SceneType::SkinScene) return;
     const bool snake = skin->PlayerType == ChildOrSnack::Snack;
     if (snake == isShowKid) return;
     // 2.
@@ -283,7 +284,12 @@ void SkinPanel::ShowNotEnough() {
     tweens.kill(banner);
     engine::Ref<engine::RectTransform> ref(banner);
     tweens.start(
-        this, {kNotEnoughFrom, 0.0f, kNotEnoughSeconds, engine::Ease::Linear, engine::Loop::None, banner},
+        this,
+        {.from = kNotEnoughFrom,
+         .to = 0.0f,
+         .seconds = kNotEnoughSeconds,
+         .ease = engine::Ease::Linear,
+         .target = banner},
         [ref](float y) {
             if (auto* b = ref.get()) b->setAnchoredPosition({0, y});
         },

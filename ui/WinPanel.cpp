@@ -21,6 +21,7 @@
 #include "match/GameManager.h"
 #include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
+#include "match/RunContext.h"
 #include "services/AdsManager.h"
 #include "ui/LevelGuide.h"
 #include "ui/LocalizedText.h"
@@ -105,15 +106,15 @@ void WinPanel::OnEnter() {
     if (LevelGuide* guide = engine::SceneManager::get().findObjectOfType<LevelGuide>())
         guide->gameObject().setActive(false);
 
-    if (GameManager::sceneType() != SceneType::Level) {
+    if (RunContext::Current().sceneType != SceneType::Level) {
         // Back from the showroom in the reloaded level: the win is decided and paid for by now.
-        if (GameManager::sceneType() == SceneType::GetNewSkin) {
+        if (RunContext::Current().sceneType == SceneType::GetNewSkin) {
             SetShown(m_Img_NewSkin, m_Img_NewSkin && !m_Img_NewSkin->sprite().empty());
             SetShown(m_Img_Black, false);
             SetShown(m_Img_Jianying, false);
             SetShown(m_Txt_SkinProgress, false);
         }
-        GameManager::sceneType() = SceneType::Level;
+        RunContext::Current().sceneType = SceneType::Level;
         ShowButtons(true);
         return;
     }
@@ -170,11 +171,12 @@ void WinPanel::UpdateSkin() {
     }
 
     // The level's rules say whether its win is followed by a prop reward.
-    bool prop = !LevelRules::Current().Of(LevelScenes::level().Value()).reward.empty();
+    bool prop = !RunContext::Current().rules.Of(RunContext::Current().level().Value()).reward.empty();
     bool skin = m_progressReset;
     engine::Ref<engine::Image> fill(m_Img_Jianying);
     // The panel's only tween: the panel itself is its target.
-    engine::Tweens::Spec spec{p, shown, kFillSeconds, engine::Ease::Linear, engine::Loop::None, this};
+    engine::Tweens::Spec spec{
+        .from = p, .to = shown, .seconds = kFillSeconds, .ease = engine::Ease::Linear, .target = this};
     engine::Tweens::get().start(
         this, spec,
         [fill](float v) {

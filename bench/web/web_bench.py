@@ -30,12 +30,12 @@ def sizes():
     print(f"web: content {data / MB:.2f} MB (budget 5 MB); loader script {js / 1024:.0f} KB")
 
 
-def play(loads=3, frames=600):
+def play(ratio, loads=3, frames=600):
     bt.BIN = BIN
     bt.OUT = tempfile.mkdtemp(prefix="snakehide-web-bench-")  # the browsers' logs
     firsts = []
     for i in range(loads):
-        s = bt.Session(f"bench-{i}")
+        s = bt.Session(f"bench-{i}", ratio=ratio)
         try:
             b = s.load("--events - --verbose --seed 3")
             firsts.append(bt.first_frame_seconds(b))
@@ -48,21 +48,30 @@ def play(loads=3, frames=600):
             # A finger on the stick all along: the player walks, the camera and the crowd work.
             b.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[b._point(0.5, 0.75)])
             b.call("Input.dispatchTouchEvent", type="touchMove", touchPoints=[b._point(0.45, 0.68)])
+            # The page's script time (the game's frame, its GL calls included; not SwiftShader's
+            # drawing, which the GPU process does) over the same frames.
+            b.call("Performance.enable")
+            def script_seconds():
+                m = {x["name"]: x["value"] for x in b.call("Performance.getMetrics")["metrics"]}
+                return m.get("ScriptDuration", 0.0)
+            script0 = script_seconds()
             times = b.evaluate(f"""new Promise(done => {{
                 const t = []; let last = performance.now();
                 const f = now => {{ t.push(now - last); last = now;
                     if (t.length <= {frames}) requestAnimationFrame(f); else done(t.slice(1)); }};
                 requestAnimationFrame(f); }})""")
+            script = (script_seconds() - script0) * 1000.0 / len(times)
             b.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
             times.sort()
             wasm = b.evaluate("HEAP8.length")
             js = b.call("Runtime.getHeapUsage")["usedSize"]
-            b.call("Performance.enable")
             metrics = {m["name"]: m["value"] for m in b.call("Performance.getMetrics").get("metrics", [])}
+            print(f"web: at 390 x 844, ratio {ratio} ({390 * ratio} x {844 * ratio} pixels):")
             print(f"web: page load to the level's first frame: median {statistics.median(firsts):.3f} s "
                   f"over {loads} loads ({', '.join(f'{x:.3f}' for x in firsts)})")
             print(f"web: frame time in play over {len(times)} frames: median {statistics.median(times):.2f} ms, "
-                  f"p99 {times[int(len(times) * 0.99)]:.2f} ms")
+                  f"p99 {times[int(len(times) * 0.99)]:.2f} ms (the browser paces frames at 60 Hz); "
+                  f"the page's script {script:.2f} ms a frame")
             print(f"web: memory: wasm heap {wasm / MB:.1f} MB, JS heap {js / MB:.1f} MB"
                   + (f", JS heap total {metrics['JSHeapTotalSize'] / MB:.1f} MB" if "JSHeapTotalSize" in metrics else ""))
         finally:
@@ -90,5 +99,6 @@ def desktop():
 
 if __name__ == "__main__":
     sizes()
-    play()
+    play(3)
+    play(1, loads=1)
     desktop()

@@ -15,7 +15,8 @@ struct WavInfo {
     int bitsPerSample = 0;
     uint32_t dataBytes = 0;
     double seconds() const {
-        const double frameBytes = static_cast<double>(channels) * (bitsPerSample / 8);
+        const int sampleBytes = bitsPerSample / 8;  // whole bytes: 8, 16 or 32 bits
+        const double frameBytes = static_cast<double>(channels) * sampleBytes;
         return sampleRate > 0 && frameBytes > 0 ? dataBytes / frameBytes / sampleRate : 0.0;
     }
 };

@@ -218,27 +218,24 @@ void NavBuilder::clear() {
     m_cache.reset();
 }
 
-BuildResult NavBuilder::build(const NavBuildInput& input, const NavAgentType& agent, bool full) {
-    const auto t0 = Clock::now();
-    BuildResult r;
-    Grid g;
-    if (!makeGrid(input, agent, g, r.error)) return r;
-    r.grid = g;
-    r.fresh = full || !m_hasGrid || !(g == m_grid);
-    if (r.fresh) {
-        clear();
-        m_cache = std::make_unique<Cache>();
-        if (!m_cache->init(g)) {
-            clear();
-            r.error = "out of memory (tile cache)";
-            return r;
-        }
-    }
+/// What a build of an input covers: the grid, the boxes reaching into it, the tiles they cover
+/// (each with the boxes reaching it) and the boxes each tile is built from.
+struct NavBuilder::Plan {
+    Grid grid;
+    std::vector<PreparedBox> sources, areas;
+    std::vector<TileJob> jobs;
+    std::vector<TileState> states;  ///< per job: its boxes (layers not yet known)
+};
+
+bool NavBuilder::plan(const NavBuildInput& input, const NavAgentType& agent, Plan& out, std::string& error) {
+    Grid& g = out.grid;
+    if (!makeGrid(input, agent, g, error)) return false;
     const float gmin[3] = {g.orig[0], g.orig[1], g.orig[2]};
     const float gmax[3] = {g.orig[0] + g.tilesX * g.tileWorld, g.maxY, g.orig[2] + g.tilesZ * g.tileWorld};
 
     // The boxes that reach into the bounds; the area boxes in ascending id, as they are marked.
-    std::vector<PreparedBox> sources, areas;
+    std::vector<PreparedBox>& sources = out.sources;
+    std::vector<PreparedBox>& areas = out.areas;
     std::vector<int> sourceIndex, areaIndex;
     float umin[3] = {gmax[0], gmax[1], gmax[2]}, umax[3] = {gmin[0], gmin[1], gmin[2]};
     for (size_t i = 0; i < input.meshes.size(); ++i) {
@@ -277,7 +274,7 @@ BuildResult NavBuilder::build(const NavBuildInput& input, const NavAgentType& ag
 
     // The tiles the sources cover (clipped to the bounds); each gets the boxes reaching its
     // heightfield (the tile and its border).
-    std::vector<TileJob> jobs;
+    std::vector<TileJob>& jobs = out.jobs;
     int tx0 = 0, tx1 = -1, tz0 = 0, tz1 = -1;
     if (!sources.empty()) {
         tx0 = tileOf(umin[0], g.orig[0], g.tileWorld, 0, g.tilesX - 1);
@@ -318,6 +315,40 @@ BuildResult NavBuilder::build(const NavBuildInput& input, const NavAgentType& ag
     spread(sources, false);
     spread(areas, true);
 
+    // A tile is built again when the boxes reaching it are not the ones it was built from.
+    out.states.resize(jobs.size());
+    for (size_t k = 0; k < jobs.size(); ++k) {
+        const TileJob& j = jobs[k];
+        TileState& st = out.states[k];
+        st.sources.reserve(j.sources.size());
+        for (int i : j.sources) st.sources.push_back(input.meshes[sourceIndex[i]]);
+        st.areas.reserve(j.areas.size());
+        for (int i : j.areas) st.areas.push_back(input.modifiers[areaIndex[i]]);
+    }
+    return true;
+}
+
+BuildResult NavBuilder::build(const NavBuildInput& input, const NavAgentType& agent, bool full) {
+    const auto t0 = Clock::now();
+    BuildResult r;
+    Plan p;
+    if (!plan(input, agent, p, r.error)) return r;
+    const Grid& g = p.grid;
+    r.grid = g;
+    r.fresh = full || !m_hasGrid || !(g == m_grid);
+    if (r.fresh) {
+        clear();
+        m_cache = std::make_unique<Cache>();
+        if (!m_cache->init(g)) {
+            clear();
+            r.error = "out of memory (tile cache)";
+            return r;
+        }
+    }
+    const std::vector<PreparedBox>& sources = p.sources;
+    const std::vector<PreparedBox>& areas = p.areas;
+    const std::vector<TileJob>& jobs = p.jobs;
+
     // A failure leaves the tile cache part way: the next build starts afresh.
     auto fail = [&](const TileJob& j, const std::string& why) {
         r.error = "tile " + std::to_string(j.tx) + "," + std::to_string(j.tz) + ": " + why;
@@ -327,14 +358,10 @@ BuildResult NavBuilder::build(const NavBuildInput& input, const NavAgentType& ag
     std::unordered_map<int64_t, TileState> next;
     next.reserve(jobs.size());
     std::vector<TileData> layers;
-    for (const TileJob& j : jobs) {
+    for (size_t k = 0; k < jobs.size(); ++k) {
+        const TileJob& j = jobs[k];
         const int64_t key = tileKey(j.tx, j.tz);
-        // A tile is built again when the boxes reaching it are not the ones it was built from.
-        TileState st;
-        st.sources.reserve(j.sources.size());
-        for (int i : j.sources) st.sources.push_back(input.meshes[sourceIndex[i]]);
-        st.areas.reserve(j.areas.size());
-        for (int i : j.areas) st.areas.push_back(input.modifiers[areaIndex[i]]);
+        TileState& st = p.states[k];
         auto old = m_tiles.find(key);
         if (old != m_tiles.end() && old->second.sources == st.sources && old->second.areas == st.areas) {
             next[key] = old->second;  // unchanged: the mesh keeps its tile
@@ -380,6 +407,44 @@ BuildResult NavBuilder::build(const NavBuildInput& input, const NavAgentType& ag
     r.ok = true;
     r.buildMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     return r;
+}
+
+}  // namespace engine::navdetail
+
+namespace engine::navdetail {
+
+bool NavBuilder::adopt(const NavBuildInput& input, const NavAgentType& agent, std::vector<TileData> tiles,
+                       BuildResult& r) {
+    const auto t0 = Clock::now();
+    r = BuildResult{};
+    Plan p;
+    if (!plan(input, agent, p, r.error)) return false;
+    // Each tile the mesh holds is one the input covers and reaches with a source, once.
+    std::unordered_map<int64_t, size_t> jobOf;
+    for (size_t k = 0; k < p.jobs.size(); ++k)
+        if (!p.jobs[k].sources.empty()) jobOf[tileKey(p.jobs[k].tx, p.jobs[k].tz)] = k;
+    for (const TileData& t : tiles) {
+        auto it = jobOf.find(tileKey(t.tx(), t.tz()));
+        if (it == jobOf.end() || t.layer() < 0 || t.layer() >= kMaxLayers || !t.data())
+            return r.error = "a tile lies outside what the input covers", false;
+        unsigned& layers = p.states[it->second].layers;
+        if (layers >> t.layer() & 1u) return r.error = "a tile comes twice", false;
+        layers |= 1u << t.layer();
+    }
+    auto cache = std::make_unique<Cache>();
+    if (!cache->init(p.grid)) return r.error = "out of memory (tile cache)", false;
+    // The tile cache holds no layers of these tiles: a tile built again makes its own anew.
+    clear();
+    m_cache = std::move(cache);
+    for (size_t k = 0; k < p.jobs.size(); ++k) m_tiles[tileKey(p.jobs[k].tx, p.jobs[k].tz)] = std::move(p.states[k]);
+    m_grid = p.grid;
+    m_hasGrid = true;
+    r.grid = p.grid;
+    r.fresh = true;
+    r.tiles = std::move(tiles);
+    r.ok = true;
+    r.buildMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    return true;
 }
 
 }  // namespace engine::navdetail

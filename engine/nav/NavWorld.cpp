@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "engine/log/Log.h"
+#include "engine/nav/NavBake.h"
 #include "engine/nav/NavWorldImpl.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -157,6 +158,7 @@ bool NavWorld::Impl::createMesh(navdetail::BuildResult& r) {
 
 bool NavWorld::Impl::apply(navdetail::BuildResult& r, std::string* why) {
     const auto t0 = Clock::now();
+    asBuiltNow = false;
     ++buildCount;
     lastBuildMs = r.buildMs;
     lastBuildTiles = r.tilesBuilt;
@@ -477,7 +479,7 @@ NavWorld::~NavWorld() {
     m.reset();
 }
 
-bool NavWorld::buildNow(const NavBuildInput& input, std::string* why) {
+bool NavWorld::buildNow(const NavBuildInput& input, std::string_view baked, std::string* why) {
     // Whatever waits for the worker is overtaken by this build.
     {
         std::lock_guard lk(m->mutex);
@@ -490,14 +492,54 @@ bool NavWorld::buildNow(const NavBuildInput& input, std::string* why) {
     }
     m->builder.clear();
     m->needFresh = false;
+    m->lastBaked = false;
     const uint64_t seq = m->nextSeq++;
-    navdetail::BuildResult r = safeBuild(m->builder, input, m->settings.agent, true);
-    r.seq = seq;
     m->latestSeq = seq;
-    const bool ok = m->apply(r, why);
+    bool ok = false;
+    if (!baked.empty()) {
+        navdetail::NavBake bake;
+        navdetail::BuildResult r;
+        std::string why;
+        if (!navdetail::readNavBake(baked, bake, why)) {
+            log::warning("navigation: the baked mesh is not used: " + why);
+        } else if (!(bake.agent == m->settings.agent) || !(bake.input == input)) {
+            log::info("navigation: the baked mesh was made for another input; the mesh is built");
+        } else if (!m->builder.adopt(input, m->settings.agent, std::move(bake.tiles), r)) {
+            log::warning("navigation: the baked mesh is not used: " + r.error);
+        } else {
+            r.seq = seq;
+            // Detour may still refuse a tile: then the mesh is built after all.
+            ok = m->lastBaked = m->apply(r);
+            if (ok)
+                log::info("navigation: the baked mesh is put in place");
+            else
+                m->builder.clear();
+        }
+    }
+    if (!ok) {
+        navdetail::BuildResult r = safeBuild(m->builder, input, m->settings.agent, true);
+        r.seq = seq;
+        ok = m->apply(r, why);
+    }
     m->hasLatest = ok;
-    if (ok) m->latestInput = input;
+    m->asBuiltNow = ok;
+    if (ok) {
+        m->needFresh = false;  // a refused baked mesh left nothing behind in the builder
+        m->latestInput = input;
+    }
     return ok;
+}
+
+std::string NavWorld::bakeMesh() const {
+    if (!m->mesh || !m->asBuiltNow || !m->hasLatest) return {};
+    // A fresh mesh holds its tiles in the slots they were added to, in order.
+    std::vector<navdetail::TileBytes> tiles;
+    const dtNavMesh* mesh = m->mesh;
+    for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+        const dtMeshTile* t = mesh->getTile(i);
+        if (t && t->header) tiles.push_back({t->header->x, t->header->y, t->header->layer, t->data, t->dataSize});
+    }
+    return navdetail::writeNavBake(m->settings.agent, m->latestInput, tiles);
 }
 
 AsyncOp NavWorld::requestRebuild(NavBuildInput input) {
@@ -636,6 +678,8 @@ void NavWorld::reset() {
     s.needFresh = false;
     s.meshChanged = false;
     s.warnedFull = false;
+    s.asBuiltNow = false;
+    s.lastBaked = false;
 }
 
 bool NavWorld::hasMesh() const { return m->mesh != nullptr; }
@@ -689,6 +733,28 @@ float NavWorld::pathLength(const Vec3& a, const Vec3& b) const {
     return d;
 }
 
+bool NavWorld::steerPoint(const Vec3& from, const Vec3& to, Vec3& out) const {
+    if (!m->query) return false;
+    const float ext[3] = {0.5f, 1.0f, 0.5f};
+    dtPolyRef ra, rb;
+    float pa[3], pb[3];
+    if (!m->nearest(from, ext, ra, pa) || !m->nearest(to, navdetail::kDestinationExtents, rb, pb)) return false;
+    constexpr int kMaxPath = 256;
+    dtPolyRef path[kMaxPath];
+    int n = 0;
+    if (dtStatusFailed(m->query->findPath(ra, rb, pa, pb, &m->filter, path, &n, kMaxPath)) || n == 0) return false;
+    // A partial path ends at the reachable point nearest the goal: head there.
+    float end[3] = {pb[0], pb[1], pb[2]};
+    if (path[n - 1] != rb) m->query->closestPointOnPoly(path[n - 1], pb, end, nullptr);
+    constexpr int kCorners = 3;
+    float pts[kCorners * 3];
+    int np = 0;
+    if (dtStatusFailed(m->query->findStraightPath(pa, end, path, n, pts, nullptr, nullptr, &np, kCorners)) || np < 2)
+        return false;
+    out = {pts[3], pts[4], pts[5]};
+    return true;
+}
+
 bool NavWorld::rebuildPending() const {
     if (m->latestSeq > m->appliedSeq) return true;
     std::lock_guard lk(m->mutex);
@@ -699,6 +765,7 @@ void NavWorld::waitForWorker() { m->waitIdle(); }
 double NavWorld::lastBuildMs() const { return m->lastBuildMs; }
 double NavWorld::lastSwapMs() const { return m->lastSwapMs; }
 int NavWorld::lastBuildTiles() const { return m->lastBuildTiles; }
+bool NavWorld::lastBuildBaked() const { return m->lastBaked; }
 uint64_t NavWorld::buildCount() const { return m->buildCount; }
 uint64_t NavWorld::planCount() const { return m->planCount; }
 int NavWorld::tileCount() const { return m->tiles; }

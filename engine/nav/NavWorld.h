@@ -24,6 +24,8 @@
 // user calls configure() before its first build.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Vec.h"
@@ -106,7 +108,17 @@ public:
     /// asynchronous work is finished or dropped first). Returns false, with a warning in the log
     /// (or the reason in `why`, for a caller that reports it itself), when the build fails; the
     /// previous mesh stays then.
-    bool buildNow(const NavBuildInput& input, std::string* why = nullptr);
+    ///
+    /// `baked`: bytes bakeMesh() made. When they hold a mesh built from this very input for the
+    /// agent type configured, that mesh is put in place instead of building one (the same mesh:
+    /// the later rebuilds go on from it as from a build), said in an info line. Bytes that do not
+    /// fit are built over, said in the log: a warning when they are damaged, an info line when
+    /// they were baked from another input or agent type.
+    bool buildNow(const NavBuildInput& input, std::string_view baked = {}, std::string* why = nullptr);
+    /// The mesh the last buildNow put in place, with its input and agent type, as bytes for a
+    /// later buildNow of the same input; empty when there is no mesh or a rebuild has changed it
+    /// since.
+    std::string bakeMesh() const;
     /// Rebuilds from a copy of `input` on the worker thread (only the tiles whose boxes changed);
     /// the result is put in place by update(), which then completes the returned operation.
     /// An input equal to the last one built (or requested) completes without a rebuild. A request
@@ -136,6 +148,11 @@ public:
     /// The length of the shortest path from `a` to `b` (each first moved to the mesh within
     /// 0.5 m sideways, 1 m up or down); < 0 when either is off the mesh or `b` cannot be reached.
     float pathLength(const Vec3& a, const Vec3& b) const;
+    /// The point to steer at on the way from `from` to `to` along the shortest path: its first
+    /// turn, or `to`'s mesh point when that is in plain sight (`from` moved to the mesh as in
+    /// pathLength, `to` within 2.5 m; when `to` cannot be reached, the way to the nearest point
+    /// that can). False off the mesh, `out` untouched. Allocates nothing: cheap to ask every frame.
+    bool steerPoint(const Vec3& from, const Vec3& to, Vec3& out) const;
 
     // --- state and figures (tests, benchmarks) ---
     /// A requested rebuild has not been put in place yet.
@@ -146,8 +163,10 @@ public:
     /// Milliseconds of the last build (worker or inline) and of the last main-thread swap.
     double lastBuildMs() const;
     double lastSwapMs() const;
-    /// Tiles built by the last build (unchanged tiles are kept, not built).
+    /// Tiles built by the last build (unchanged tiles are kept, not built; none for a baked mesh).
     int lastBuildTiles() const;
+    /// Whether the last buildNow put a baked mesh in place.
+    bool lastBuildBaked() const;
     /// Builds run since start (requests with unchanged input do not count).
     uint64_t buildCount() const;
     /// Paths the crowd was asked to plan to a destination since start.

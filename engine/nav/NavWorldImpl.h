@@ -44,6 +44,8 @@ struct NavWorld::Impl {
     NavSettings settings;
     bool meshChanged = false;  ///< a result was put in place since the last crowd step
     bool needFresh = false;    ///< the mesh lost track of the builder: rebuild whole
+    bool asBuiltNow = false;   ///< the mesh is as the last buildNow put it (bakeMesh can read it)
+    bool lastBaked = false;    ///< the last buildNow took a baked mesh
     bool warnedFull = false;
     float dtHint = 1.0f / 60.0f;  ///< the last step's length (braking looks one step ahead)
 

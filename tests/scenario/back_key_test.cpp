@@ -51,6 +51,20 @@ TEST_F(BackKeyTest, OnTheStartScreenItQuits) {
     EXPECT_NE(r.err.find(" 30 frames"), std::string::npos) << "the run ended with that frame: " << r.err;
 }
 
+TEST_F(BackKeyTest, OverTheStartScreenItClosesTheSettingsPanelInsteadOfQuitting) {
+    const scenario::RunResult r =
+        Run(3, R"([{"frame": 20, "tap": "GamePanel/m_Btn_Setting"}, {"frame": 60, "key": "escape"}])", "--frames 200");
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto backs = Backs(r);
+    ASSERT_EQ(backs.size(), 1u);
+    EXPECT_EQ(backs[0]["panel"], "SettingPanel");
+    EXPECT_EQ(backs[0]["result"], "closed");
+    int closed = 0;
+    for (const engine::Json& e : r.events()) closed += e["type"] == "overlay" && e["op"] == "close";
+    EXPECT_EQ(closed, 1);
+    EXPECT_NE(r.err.find(" 200 frames"), std::string::npos) << "the run went on: " << r.err;
+}
+
 TEST_F(BackKeyTest, ItClosesTheSkinShopAndLeavesAMatchAlone) {
     // The shop from level 4's start screen, closed by the key; then Play, and the key in play.
     const scenario::RunResult r = Run(4, R"([{"frame": 20, "tap": "GamePanel/m_Btn_Skin"},

@@ -63,7 +63,7 @@ TEST_F(CastTest, TheGuardCatchingTheChildFailsAChildPlayerAndWinsASnakePlayer) {
         const char* outcome;
     } cases[] = {
         {"child", 1, "spank", "fail"},
-        {"snake", 6, "throw", "win"},
+        {"snake", 69, "throw", "win"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -116,7 +116,7 @@ TEST_F(CastTest, ThePlayersSnakeDivesIntoTheToiletAndComesOutDirty) {
     std::ofstream(script)
         << R"([{"frame": 10, "tap": "GamePanel/m_Btn_snack"}, {"frame": 40, "tap": "GamePanel/m_Btn_Play"},
                                {"at": 1.0, "joystick": [-1, 1], "for": 6}])";
-    const auto ev = Run(7, "--frames 700 --seed 3 --script " + Quote(script.string()));
+    const auto ev = Run(7, "--frames 700 --seed 1 --script " + Quote(script.string()));
     const int dive = Find(ev, "toilet", "dive");
     const int dirty = Find(ev, "toilet", "dirty");
     const int out = Find(ev, "toilet", "out");

@@ -5,6 +5,7 @@
 #include "app/GameRegistry.h"
 #include "app/GameRun.h"
 #include "core/LevelRules.h"
+#include "core/RunState.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/log/Log.h"
 #include "engine/nav/NavWorld.h"
@@ -31,7 +32,7 @@ void GameFixture::SetUp() {
     BundleManager::SetStreamingAssetPath(m_dir.string());
     BundleManager::SetPersistentPath(m_dir.string());
     engine::Resources::setRoot(SH_SOURCE_DIR "/content/resources");
-    InstallBuiltLevelRules();
+    NewRun();
     // The build makes the clips into its own Resources/, not into the source tree: short silent
     // stand-ins, so that the game's sounds play (and are logged) as they do in the binary.
     for (const char* clip :
@@ -50,18 +51,28 @@ void GameFixture::SetUp() {
     }
 }
 
-void InstallBuiltLevelRules() {
+void InstallBuiltLevelRules(RunContext& run) {
     // The table the baker wrote from the level sources: tests see the levels' real rules.
     auto text = engine::readFileText(SH_BIN_DIR "/Resources/LevelRules.json");
     ASSERT_TRUE(text) << "no baked LevelRules.json in " SH_BIN_DIR "/Resources";
     std::string why;
     auto rules = LevelRules::FromJson(engine::Json::parse(*text), why);
     ASSERT_TRUE(rules) << why;
-    LevelRules::Install(std::move(*rules));
+    run.rules = std::move(*rules);
+}
+
+void GameFixture::NewRun() {
+    m_runScope.reset();
+    RunState::NewRun();
+    m_run = std::make_unique<RunContext>();
+    m_runScope = std::make_unique<RunContext::Scope>(*m_run);
+    InstallBuiltLevelRules(*m_run);
 }
 
 void GameFixture::TearDown() {
     ResetGameState();
+    m_runScope.reset();
+    m_run.reset();
     m_store.reset();
     engine::log::setQuiet(false);
     std::filesystem::remove_all(m_dir);

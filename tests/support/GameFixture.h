@@ -12,6 +12,7 @@
 #include "engine/app/Application.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/resources/JsonFwd.h"
+#include "match/RunContext.h"
 
 class TestCharacter : public BaseControl {
 public:
@@ -37,8 +38,8 @@ public:
     bool IsShow() const override { return !hidden; }
 };
 
-/// Installs the level rules the build baked from content/levels/ for this run.
-void InstallBuiltLevelRules();
+/// The level rules the build baked from content/levels/, into `run`.
+void InstallBuiltLevelRules(RunContext& run);
 
 class GameFixture : public ::testing::Test {
 protected:
@@ -53,7 +54,13 @@ protected:
     void RunFrames(int n);
     void RunSeconds(float s) { RunFrames(static_cast<int>(s * 60.0f + 0.5f)); }
 
+    /// A new run on the same store: the run's state is made anew, read from the store again.
+    void NewRun();
+
     std::filesystem::path m_dir;
     std::unique_ptr<engine::PrefStore> m_store;
+    /// This test's run, as the game would make it.
+    std::unique_ptr<RunContext> m_run;
+    std::unique_ptr<RunContext::Scope> m_runScope;
     engine::Application m_app;
 };

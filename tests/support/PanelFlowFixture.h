@@ -19,6 +19,7 @@
 #include "match/BundleManager.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
+#include "match/RunContext.h"
 #include "support/GameFixture.h"
 #include "ui/GamePanel.h"
 #include "ui/SkinManager.h"
@@ -36,7 +37,7 @@ protected:
 
     /// Loads level `n` as the game does and runs its first frames.
     void OpenLevel(int n) {
-        LevelScenes::level().SetValue(n);
+        RunContext::Current().level().SetValue(n);
         LevelScenes::LoadScene();
         RunFrames(4);
     }

@@ -32,6 +32,7 @@ PLAY = (0.5, 0.795)
 PLAY_GREEN = (0.35, 0.795)  # beside the white triangle
 TIMER_BOX = (0.32, 0.115, 0.68, 0.165)
 SKIN = (0.12, 0.87)
+GEAR = (0.93, 0.135)
 # What the page tells of the run (shell.html), safe to ask while it loads.
 EXIT = "window.Module && Module.snakehide.exit"
 SYNCED = "window.Module ? Module.snakehide.savesSynced : 0"
@@ -89,10 +90,10 @@ def differs(a, b, box):
 class Session:
     """One browser (one profile: one IndexedDB) and the local server, for a group of cases."""
 
-    def __init__(self, name):
+    def __init__(self, name, ratio=3):
         self.server = serve()
         self.base = f"http://127.0.0.1:{self.server.server_address[1]}/index.html"
-        self.browser = Browser(os.path.join(OUT, f"chromium-{name}.log"))
+        self.browser = Browser(os.path.join(OUT, f"chromium-{name}.log"), ratio=ratio)
 
     def load(self, args=""):
         """Loads the page with a command line; returns the seconds to the level's first frame."""
@@ -218,6 +219,31 @@ def the_shop(s):
     b.pump(1.5)
     b.screenshot(os.path.join(OUT, "web-shop.png"))
     assert_quiet(b)
+
+
+@case
+def the_back_gesture(s):
+    """The back gesture closes the settings panel over the start screen; on the start screen
+    itself it leaves the page, back to where the tab was, with the saves kept."""
+    b = s.load("--events -")
+    wait_event(b, "the start screen", "panel", op="push", name="GamePanel")
+    b.pump(1.0)
+    b.tap(*GEAR)
+    wait_event(b, "the settings panel", "overlay", op="open", name="SettingPanel")
+    b.evaluate("setTimeout(() => history.back(), 0)")
+    back = wait_event(b, "the back press", "ui", op="back")[0]
+    assert back["panel"] == "SettingPanel" and back["result"] == "closed", f"back over the settings: {back}"
+    wait_event(b, "the settings panel closed", "overlay", op="close", name="SettingPanel")
+    assert b.evaluate(EXIT) is None, "the run ended"
+    assert_quiet(b)
+    b.evaluate("setTimeout(() => history.back(), 0)")
+
+    def left():
+        try:
+            return b.evaluate("location.href") == "about:blank"
+        except RuntimeError:  # asked while it navigates
+            return False
+    b.wait_for("the page left", left, 10)
 
 
 @case

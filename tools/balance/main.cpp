@@ -1,108 +1,80 @@
-// balance: self-plays N matches of each level, side and A/B group, in parallel processes of the
-// game beside it, and writes the table and plots of win rates and match lengths.
-//   balance --levels 1-37 --runs 20 --out build/balance [--jobs J]
-#include <fcntl.h>
-#include <sys/wait.h>
+// balance: self-plays N matches of each level, side and A/B group for each model of the player,
+// in parallel processes of the game beside it, and writes the table and plots of win rates and
+// match lengths, and the cells out of their band with the lever to move.
+//   balance --levels 1-37 --runs 20 --out build/balance [--player MODEL[,MODEL...]] [--seed S] [--jobs J]
+//   balance --tune LEVEL --out DIR [--runs N] [--player ...] [--seed S] [--jobs J] [--budget B]
+//           [--sources content/levels] [--resources content/resources]
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "BalanceStats.h"
+#include "Levers.h"
+#include "MatchRunner.h"
+#include "Tune.h"
 #include "engine/resources/FilePlace.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Job {
-    int level;
-    std::string side;  // empty: the level's own side (no choice is offered)
-    std::string group;
-    int run;
-    fs::path dir;
-};
-
-constexpr const char* kUsage = "usage: balance --levels A-B --runs N --out DIR [--jobs J]\n";
+constexpr const char* kUsage =
+    "usage: balance --levels A-B --runs N --out DIR [--player MODEL[,MODEL...]] [--seed S] [--jobs J]\n"
+    "       balance --tune LEVEL --out DIR [--runs N] [--player MODEL[,MODEL...]] [--seed S] [--jobs J]\n"
+    "               [--budget CANDIDATES] [--sources DIR] [--resources DIR]\n"
+    "  MODEL: brain (the computer brain), hider or dodger (a snake), person (a child); a report\n"
+    "  plays brain by default, a tuning all four\n";
 
 int usage(const std::string& why) {
     std::cerr << "balance: " << why << "\n" << kUsage;
     return 2;
 }
 
-fs::path programDir() {
-    std::error_code ec;
-    auto exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path(".") : exe.parent_path();
+bool wholeNumber(const std::string& text, long long& out) {
+    char* end = nullptr;
+    out = std::strtoll(text.c_str(), &end, 10);
+    return !text.empty() && end && *end == '\0';
 }
 
-// A level whose start screen offers the side; the others play the side their scene sets.
-bool offersSide(int level) { return level >= 3; }
-
-// The child: the level saved, then the match, its event log into the job's folder.
-[[noreturn]] void runJob(const Job& job, const std::string& game) {
-    const int null = ::open("/dev/null", O_WRONLY);
-    if (null >= 0) {
-        ::dup2(null, STDOUT_FILENO);
-        ::dup2(null, STDERR_FILENO);
+// The cells out of their band, each with the lever the tuner would move first.
+void writeOutOfBand(const std::vector<balance::Cell>& cells, const std::filesystem::path& sources, std::ostream& out) {
+    for (const balance::Cell& c : cells) {
+        if (balance::inBand(c)) continue;
+        const balance::Band b = balance::bandOf(c.level, c.side);
+        const bool up = c.winRate() < b.low;
+        const std::string name = c.level == -10 ? "level-10.json" : "level" + std::to_string(c.level) + ".json";
+        std::ifstream in(sources / name);
+        const engine::Json source = in ? engine::Json::parse(in, nullptr, false) : engine::Json::object();
+        const balance::Lever* lever =
+            balance::leverFor(source.is_object() ? source : engine::Json::object(), c.side, c.group, up);
+        out << c.model << ", level " << c.level << ", " << c.side << ", group " << c.group << ": "
+            << static_cast<int>(c.winRate() * 100 + 0.5) << " % (band " << static_cast<int>(b.low * 100 + 0.5) << "-"
+            << static_cast<int>(b.high * 100 + 0.5) << " %): ";
+        if (lever)
+            out << (up == (lever->sign > 0) ? "raise " : "lower ") << lever->section << "." << lever->key << " ("
+                << lever->words << ")\n";
+        else
+            out << "no lever left: the room (hiding spots, toilets) or the group's rules\n";
     }
-    const std::string data = job.dir.string(), level = std::to_string(job.level);
-    if (job.level != 1) {
-        pid_t p = ::fork();
-        if (p == 0) {
-            ::execl(game.c_str(), game.c_str(), "prefs", "set", "Level", level.c_str(), "--data-dir", data.c_str(),
-                    static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        int status = 0;
-        if (p < 0 || ::waitpid(p, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ::_exit(126);
-    }
-    // The same match of a level, group and run whatever the range asked for (the extra level
-    // -10 too: seeds are whole numbers from 0 up).
-    const long long seedValue = 1 + job.run + 1000LL * (job.level + 20) + (job.group == "b" ? 100000000LL : 0);
-    const std::string seed = std::to_string(seedValue);
-    const std::string events = (job.dir / "events.jsonl").string();
-    const std::string remote = "ab_experiment_group=" + job.group + "_balance";
-    std::vector<const char*> args = {game.c_str(), "--headless", "--until-result", "--autoplay",
-                                     "--seed",     seed.c_str(), "--remote",       remote.c_str(),
-                                     "--data-dir", data.c_str(), "--events",       events.c_str()};
-    if (!job.side.empty()) {
-        args.push_back("--side");
-        args.push_back(job.side.c_str());
-    }
-    args.push_back(nullptr);
-    ::execv(game.c_str(), const_cast<char* const*>(args.data()));
-    ::_exit(127);
-}
-
-void progress(size_t done, size_t total, bool tty) {
-    if (!tty) return;
-    const int width = 40;
-    const int filled = static_cast<int>(width * done / (total ? total : 1));
-    std::fprintf(stderr, "\r[%s%s] %zu/%zu matches", std::string(static_cast<size_t>(filled), '#').c_str(),
-                 std::string(static_cast<size_t>(width - filled), ' ').c_str(), done, total);
-    if (done == total) std::fprintf(stderr, "\n");
-    std::fflush(stderr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string levelsText, outText;
-    int runs = 0;
-    long jobs = std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN));
+    std::string levelsText, outText, modelsText;
+    long long runs = 0, seed = 1, jobs = balance::coresToUse(), tuneLevel = 0, budget = 16;
+    std::filesystem::path sources = "content/levels", resources = "content/resources";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
-            std::cout << "Self-plays the levels' matches of each side and A/B group and writes balance.csv,\n"
-                         "winrates.svg and lengths.svg into DIR.\n"
+            std::cout << "Self-plays the levels' matches of each side and A/B group for each model of the player\n"
+                         "and writes balance.csv, winrates.svg, lengths.svg and out-of-band.txt into DIR; or\n"
+                         "proposes values for one level's balance levers as a patch of its source.\n"
                       << kUsage;
             return 0;
         }
@@ -111,92 +83,93 @@ int main(int argc, char** argv) {
         if (a == "--levels") {
             levelsText = v;
         } else if (a == "--runs") {
-            runs = std::atoi(v.c_str());
+            if (!wholeNumber(v, runs)) runs = 0;
         } else if (a == "--out") {
             outText = v;
         } else if (a == "--jobs") {
-            jobs = std::atol(v.c_str());
+            if (!wholeNumber(v, jobs)) jobs = 0;
+        } else if (a == "--player") {
+            modelsText = v;
+        } else if (a == "--tune") {
+            if (!wholeNumber(v, tuneLevel) || tuneLevel == 0) return usage("--tune expects a level number");
+        } else if (a == "--budget") {
+            if (!wholeNumber(v, budget) || budget < 0 || budget > 1000) return usage("--budget expects 0 to 1000");
+        } else if (a == "--sources") {
+            sources = v;
+        } else if (a == "--resources") {
+            resources = v;
+        } else if (a == "--seed") {
+            if (!wholeNumber(v, seed) || seed < 0 || seed > 1000000000LL) return usage("--seed expects 0 to 10^9");
         } else {
             return usage("unknown option '" + a + "'");
         }
     }
+    if (modelsText.empty()) modelsText = tuneLevel ? "brain,hider,dodger,person" : "brain";
+    if (tuneLevel && runs == 0) runs = 30;
+    if (tuneLevel && levelsText.empty()) levelsText = tuneLevel == -10 ? "10-11" : std::to_string(tuneLevel);
     auto levels = balance::parseLevels(levelsText);
     if (!levels) return usage("--levels expects A-B with 1 <= A <= B, got '" + levelsText + "'");
     if (runs < 1 || runs > 100000) return usage("--runs expects a number of matches of at least 1");
     if (jobs < 1 || jobs > 256) return usage("--jobs expects 1 to 256 processes");
+    const auto models = balance::parseModels(modelsText);
+    if (!models) return usage("--player expects models from brain, hider, dodger, person, got '" + modelsText + "'");
     if (outText.empty()) return usage("--out needs a folder");
     // The tables never land among the game's content beside the binaries.
-    if (engine::IsInsideFolder(outText, programDir().string()))
-        return usage("cannot write into " + outText + ": it lies inside the content folder " + programDir().string());
+    if (engine::IsInsideFolder(outText, balance::programDir().string()))
+        return usage("cannot write into " + outText + ": it lies inside the content folder " +
+                     balance::programDir().string());
     const fs::path out(outText);
     std::error_code ec;
     fs::create_directories(out, ec);
     if (ec) return usage("cannot make " + outText + ": " + ec.message());
-    const std::string game = (programDir() / "snakehide").string();
-    if (::access(game.c_str(), X_OK) != 0) return usage("no game beside balance: " + game);
-
-    std::string pattern = (fs::temp_directory_path(ec) / "sh-balance-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return usage("cannot make a temporary folder");
-    const fs::path work(pattern);
-
-    std::vector<Job> queue;
-    for (int level : *levels)
-        for (const char* group : {"a", "b"})
-            for (const char* side : {"child", "snake"}) {
-                const bool choice = offersSide(level);
-                if (!choice && std::string(side) == "snake") continue;  // one side only: one set of runs
-                for (int r = 0; r < runs; ++r) queue.push_back({level, choice ? side : "", group, r, {}});
-            }
-
-    const bool tty = ::isatty(STDERR_FILENO);
-    std::map<pid_t, size_t> running;
-    std::vector<balance::Match> matches;
-    size_t next = 0, done = 0, lost = 0;
-    progress(0, queue.size(), tty);
-    while (done < queue.size()) {
-        while (next < queue.size() && static_cast<long>(running.size()) < jobs) {
-            Job& job = queue[next];
-            job.dir = work / std::to_string(next);
-            fs::create_directories(job.dir);
-            pid_t pid = ::fork();
-            if (pid < 0) return usage("cannot start a match: fork failed");
-            if (pid == 0) runJob(job, game);
-            running[pid] = next++;
-        }
-        int status = 0;
-        pid_t pid = ::wait(&status);
-        if (pid < 0) break;
-        auto it = running.find(pid);
-        if (it == running.end()) continue;
-        const Job& job = queue[it->second];
-        running.erase(it);
-        std::ifstream in(job.dir / "events.jsonl");
-        const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto m = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? balance::matchFromLog(log, job.group) : std::nullopt;
-        if (m)
-            matches.push_back(*m);
-        else
-            ++lost;
-        fs::remove_all(job.dir, ec);
-        progress(++done, queue.size(), tty);
+    balance::RunOptions options;
+    options.game = (balance::programDir() / "snakehide").string();
+    if (::access(options.game.c_str(), X_OK) != 0) return usage("no game beside balance: " + options.game);
+    options.seed = seed;
+    options.jobs = static_cast<long>(jobs);
+    options.progress = ::isatty(STDERR_FILENO);
+    if (tuneLevel) {
+        balance::TuneOptions t;
+        t.level = static_cast<int>(tuneLevel);
+        t.runs = static_cast<int>(runs);
+        t.models = *models;
+        t.seed = seed;
+        t.jobs = options.jobs;
+        t.budget = static_cast<int>(budget);
+        t.sources = sources;
+        t.resources = resources;
+        t.out = out;
+        return balance::tune(t, std::cout);
     }
-    fs::remove_all(work, ec);
 
-    const auto cells = balance::gather(matches, *levels);
+    std::string named;
+    for (const std::string& m : *models) named += (named.empty() ? "" : ",") + m;
+    std::cout << "balance: " << named << " over levels " << levelsText << ", " << runs << " runs a cell, seed " << seed
+              << ", " << jobs << " processes\n"
+              << std::flush;
+    const auto result = balance::play(balance::jobsFor(*levels, *models, static_cast<int>(runs)), options);
+
+    const auto cells = balance::gather(result.matches, *levels, *models);
     std::ofstream csv(out / "balance.csv");
-    balance::writeCsv(cells, csv);
+    balance::writeCsv(cells, csv, seed);
     std::ofstream win(out / "winrates.svg");
-    balance::writeWinRateSvg(cells, *levels, win);
+    balance::writeWinRateSvg(cells, *levels, win, seed);
     std::ofstream len(out / "lengths.svg");
-    balance::writeLengthSvg(cells, *levels, len);
-    int inBand = 0;
-    for (const auto& c : cells) {
-        const auto b = balance::bandOf(c.side);
-        inBand += c.winRate() >= b.low && c.winRate() <= b.high ? 1 : 0;
+    balance::writeLengthSvg(cells, *levels, len, seed);
+    std::ofstream outliers(out / "out-of-band.txt");
+    writeOutOfBand(cells, sources, outliers);
+    for (const std::string& m : *models) {
+        int in = 0, all = 0;
+        for (const auto& c : cells)
+            if (c.model == m) {
+                ++all;
+                in += balance::inBand(c) ? 1 : 0;
+            }
+        std::cout << "balance: " << m << ": " << in << " of " << all << " level/side/group cells in their band\n";
     }
-    std::cout << "balance: " << matches.size() << " matches over " << levels->size() << " levels; " << inBand << " of "
-              << cells.size() << " level/side/group cells in their band; " << (out / "balance.csv").string() << ", "
-              << (out / "winrates.svg").string() << ", " << (out / "lengths.svg").string() << "\n";
-    if (lost > 0) std::cerr << "balance: " << lost << " match(es) ended without a result\n";
-    return lost > 0 ? 1 : 0;
+    std::cout << "balance: " << result.matches.size() << " matches; " << (out / "balance.csv").string() << ", "
+              << (out / "winrates.svg").string() << ", " << (out / "lengths.svg").string() << ", "
+              << (out / "out-of-band.txt").string() << "\n";
+    if (result.lost > 0) std::cerr << "balance: " << result.lost << " match(es) ended without a result\n";
+    return result.lost > 0 ? 1 : 0;
 }

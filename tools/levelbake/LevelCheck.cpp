@@ -422,12 +422,14 @@ public:
 
 }  // namespace
 
-std::string checkLevel(const LevelSource& level, const Json& scene, const CheckOptions& options) {
+std::string checkLevel(const LevelSource& level, const Json& scene, const CheckOptions& options, std::string* navBake) {
     HeadlessGame game;
     if (std::string why = namesProblem(level); !why.empty()) return why;
     if (std::string why = engine::checkSceneFile(scene); !why.empty())
         return "the baked scene fails the scene check: " + why;
     const std::string loadProblem = load(level, scene);
+    // The mesh as the level's load built it, before any check moves a thing.
+    if (navBake) *navBake = engine::NavWorld::get().bakeMesh();
     return checkLoaded(level, loadProblem, options);
 }
 

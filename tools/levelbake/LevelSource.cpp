@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <set>
 #include <stdexcept>
@@ -236,13 +237,25 @@ std::vector<Piece> furniture(const Json& v, const Room& r) {
     return out;
 }
 
+// A number within [low, high] (a speed a character can walk at, a factor that leaves it one).
+float within(const Json& v, const std::string& where, float low, float high, const char* unit) {
+    const float f = number(v, where);
+    if (f < low || f > high) {
+        char range[96];
+        std::snprintf(range, sizeof range, "must be from %g to %g%s", static_cast<double>(low),
+                      static_cast<double>(high), unit);
+        fail(where, range);
+    }
+    return f;
+}
+
 Tunables tunables(const Json& v) {
     object(v, "tunables");
     onlyKeys(v, "tunables", {"snakeSpeed", "childSpeed", "childAISpeed"});
     Tunables d;
-    if (const Json* s = find(v, "snakeSpeed")) d.snakeSpeed = positive(*s, "tunables.snakeSpeed");
-    if (const Json* s = find(v, "childSpeed")) d.childSpeed = positive(*s, "tunables.childSpeed");
-    if (const Json* s = find(v, "childAISpeed")) d.childAISpeed = positive(*s, "tunables.childAISpeed");
+    if (const Json* s = find(v, "snakeSpeed")) d.snakeSpeed = within(*s, "tunables.snakeSpeed", 0.5f, 6, " m/s");
+    if (const Json* s = find(v, "childSpeed")) d.childSpeed = within(*s, "tunables.childSpeed", 0.5f, 6, " m/s");
+    if (const Json* s = find(v, "childAISpeed")) d.childAISpeed = within(*s, "tunables.childAISpeed", 0.05f, 3, "");
     return d;
 }
 

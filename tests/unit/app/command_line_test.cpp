@@ -62,8 +62,20 @@ TEST(CommandLine, ParsesTheRunOptionsAndRefusesBadOnes) {
     EXPECT_EQ(cl->remote[0].first, "a");
     EXPECT_EQ(cl->remote[0].second, "b=c");
     EXPECT_EQ(*cl->side, "snake");
-    const std::vector<std::vector<std::string>> bad = {
-        {"--seed"}, {"--seed", "x"}, {"--remote", "=v"}, {"--screenshot", "a.png"}, {"--levels", "2", "--frames", "3"}};
+    EXPECT_EQ(cl->playerModel, PlayerModel::Brain);
+    for (const auto& m : PlayerModels::All()) {
+        auto played = CommandLine::parse({"--autoplay", "--player-model", std::string(m.name)}, error);
+        ASSERT_TRUE(played) << error;
+        EXPECT_EQ(played->playerModel, m.model) << m.name;
+        EXPECT_TRUE(played->warnings.empty());
+    }
+    const std::vector<std::vector<std::string>> bad = {{"--seed"},
+                                                       {"--seed", "x"},
+                                                       {"--remote", "=v"},
+                                                       {"--screenshot", "a.png"},
+                                                       {"--levels", "2", "--frames", "3"},
+                                                       {"--player-model", "robot"},
+                                                       {"--player-model"}};
     for (const auto& args : bad) EXPECT_FALSE(CommandLine::parse(args, error)) << args[0];
 }
 
@@ -150,6 +162,10 @@ TEST(CommandLine, HelpLevelsOfAtLeastOneAndWarningsForIdleOptions) {
     ASSERT_EQ(idle->warnings.size(), 2u);
     EXPECT_NE(idle->warnings[0].find("--screenshot"), std::string::npos);
     EXPECT_NE(idle->warnings[1].find("--fixed-step"), std::string::npos);
+    auto unplayed = CommandLine::parse({"--headless", "--player-model", "person"}, error);
+    ASSERT_TRUE(unplayed) << error;
+    ASSERT_EQ(unplayed->warnings.size(), 1u);
+    EXPECT_NE(unplayed->warnings[0].find("without --autoplay"), std::string::npos);
     auto windowed = CommandLine::parse({"--fixed-step", "--screenshot", "a.png", "--at-frame", "3"}, error);
     ASSERT_TRUE(windowed);
     EXPECT_TRUE(windowed->warnings.empty()) << "both do something in a window";

@@ -13,6 +13,7 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "match/PrefKeys.h"
+#include "match/RunContext.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -23,7 +24,7 @@ class PrefsCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::log::setQuiet(true);
-        InstallBuiltLevelRules();  // the extra level -10 is the table's
+        InstallBuiltLevelRules(RunContext::Current());  // the extra level -10 is the table's
         std::string pattern = (fs::temp_directory_path() / "prefs-command-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;

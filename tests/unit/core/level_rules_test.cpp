@@ -6,6 +6,7 @@
 
 #include "core/LevelRules.h"
 #include "engine/resources/Json.h"
+#include "match/RunContext.h"
 #include "support/GameFixture.h"
 
 using engine::Json;
@@ -69,6 +70,10 @@ TEST(LevelRulesTest, TheFileIsOuterInputAndEachBadEntryIsNamed) {
         {R"({"levels": [{"level": 1, "next": 2.5}]})",
          "level1: rules.next must be a whole number from -1e+06 to 1e+06"},
         {R"({"levels": [{"level": 1, "loops": true}]})", "level1: rules has no rule 'loops'"},
+        // The search's pace and the sides' own countdowns: a pace of nothing would flip at once.
+        {R"({"levels": [{"level": 1, "searchPace": 0}]})", "level1: rules.searchPace must be a number from 0.5 to 600"},
+        {R"({"levels": [{"level": 1, "snakeCountdownB": 2}]})",
+         "level1: rules.snakeCountdownB must be a number from 5 to 600"},
     };
     for (auto [text, expected] : cases) {
         std::string why;
@@ -122,7 +127,7 @@ TEST_F(BakedLevelRulesTest, TheLevelsTeachFirstThenPlayTheCommonRules) {
         {13, 0, false, true, true, true, true, true, ""},      {-10, 0, false, false, false, false, false, false, ""},
         {38, 0, true, true, true, true, true, true, ""},       {43, 30, true, true, true, true, true, true, ""},
     };
-    const LevelRules& t = LevelRules::Current();
+    const LevelRules& t = RunContext::Current().rules;
     for (const Case& c : cases) {
         const LevelRule& r = t.Of(c.level);
         EXPECT_EQ(r.countdown.value_or(0.0f), c.countdown) << c.level;

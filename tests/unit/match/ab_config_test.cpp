@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "core/LevelRules.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/Log.h"
 #include "match/ABConfig.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
+#include "match/RunContext.h"
+#include "match/RunStartUp.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -13,13 +16,13 @@ class ABConfigTest : public GameFixture {
 protected:
     // What a launch does: the kits start, which runs the set-up.
     void Launch() {
-        GameManager::OnGameStart();
+        RunStartUp::OnGameStart();
         engine::Kits::get().publisher().initialize();
         engine::Kits::get().ads().initialize();
     }
     void Relaunch() {
         engine::Kits::get().reset();
-        GameManager::abConfig() = ABConfig{};
+        RunContext::Current().abConfig = ABConfig{};
         Launch();
     }
 };
@@ -40,6 +43,31 @@ TEST_F(ABConfigTest, GroupValues) {
     EXPECT_EQ(GameData::GetABGroup(), 1);
 }
 
+TEST_F(ABConfigTest, ALevelsOwnLengthForASideAndGroupGoesBeforeItsCountdownAndTheGroups) {
+    LevelRule rule;
+    rule.childCountdownB = 34;
+    rule.snakeCountdownA = 17;
+    struct Case {
+        ABGroup group;
+        ChildOrSnack side;
+        std::optional<float> countdown;
+        float want;
+    } cases[] = {
+        {ABGroup::a, ChildOrSnack::Child, {}, 30}, {ABGroup::b, ChildOrSnack::Child, {}, 34},
+        {ABGroup::a, ChildOrSnack::Snack, {}, 17}, {ABGroup::b, ChildOrSnack::Snack, {}, 20},
+        {ABGroup::a, ChildOrSnack::Child, 12, 12}, {ABGroup::b, ChildOrSnack::Child, 12, 34},
+        {ABGroup::b, ChildOrSnack::None, 12, 12},  // before a side is chosen, the level's own
+        {ABGroup::a, ChildOrSnack::None, {}, 20},
+    };
+    for (const Case& c : cases) {
+        ABConfig config;
+        config.SetGroup(c.group, false);
+        rule.countdown = c.countdown;
+        EXPECT_FLOAT_EQ(config.MatchLength(rule, c.side, false), c.want)
+            << static_cast<int>(c.group) << " " << static_cast<int>(c.side) << " " << c.countdown.value_or(0);
+    }
+}
+
 TEST_F(ABConfigTest, ParsesTheGroupBeforeTheUnderscore) {
     const std::pair<const char*, int> cases[] = {{"a_0514", 0},  {"b_0612", 1}, {"b", 1}, {"a", 0},
                                                  {"B_0612", -1}, {"c_1", -1},   {"", -1}, {"_b", -1}};
@@ -54,14 +82,14 @@ TEST_F(ABConfigTest, FirstLaunchStoresTheServersGroupAndTheNextReadsIt) {
     engine::Kits::get().setRemoteVariable("childTime", "99");  // the group's values win over it
     Launch();
     EXPECT_EQ(GameData::GetABGroup(), 1);
-    EXPECT_EQ(GameManager::abConfig().ab_experiment_group, "b_0612");
-    EXPECT_EQ(GameManager::abConfig().childTime, 25);
-    EXPECT_FLOAT_EQ(GameManager::abConfig().aiSpeed, 0.6f);
+    EXPECT_EQ(RunContext::Current().abConfig.ab_experiment_group, "b_0612");
+    EXPECT_EQ(RunContext::Current().abConfig.childTime, 25);
+    EXPECT_FLOAT_EQ(RunContext::Current().abConfig.aiSpeed, 0.6f);
 
     engine::Kits::get().setRemoteVariable("ab_experiment_group", "a_9999");  // not asked again
     Relaunch();
-    EXPECT_EQ(GameManager::abConfig().abGroup, ABGroup::b);
-    EXPECT_EQ(GameManager::abConfig().ab_experiment_group, "a_0514");
+    EXPECT_EQ(RunContext::Current().abConfig.abGroup, ABGroup::b);
+    EXPECT_EQ(RunContext::Current().abConfig.ab_experiment_group, "a_0514");
 }
 
 TEST_F(ABConfigTest, UnknownGroupNameStoresNothing) {
@@ -69,14 +97,14 @@ TEST_F(ABConfigTest, UnknownGroupNameStoresNothing) {
     engine::Kits::get().setRemoteVariable("snackTime", "15");
     Launch();
     EXPECT_EQ(GameData::GetABGroup(), -1);
-    EXPECT_EQ(GameManager::abConfig().snackTime, 15);  // what the remote load left stays for this run
-    EXPECT_EQ(GameManager::abConfig().abGroup, ABGroup::a);
+    EXPECT_EQ(RunContext::Current().abConfig.snackTime, 15);  // what the remote load left stays for this run
+    EXPECT_EQ(RunContext::Current().abConfig.abGroup, ABGroup::a);
 }
 
 TEST_F(ABConfigTest, NoServerGroupMeansGroupA) {
     Launch();
     EXPECT_EQ(GameData::GetABGroup(), 0);
-    EXPECT_EQ(GameManager::abConfig().ab_experiment_group, "a_0514");
+    EXPECT_EQ(RunContext::Current().abConfig.ab_experiment_group, "a_0514");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
+#include "match/RunContext.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -61,7 +62,7 @@ protected:
     void Pay() {
         AdsManager::RewardAction() = [this] { ++paid; };
     }
-    void Level(int level) { LevelScenes::level().SetValue(level); }
+    void Level(int level) { RunContext::Current().level().SetValue(level); }
     GameManager* Match(int level) {
         Level(level);
         LoadMatch("level" + std::to_string(level), {"player-child", "snake"});
@@ -464,7 +465,7 @@ TEST_F(AdsManagerTest, TheDiagnosticSwitchesFollowTheDebugMode) {
     ASSERT_NE(analytics, nullptr);
     EXPECT_TRUE(analytics->isInitialized()) << "started with the component";
     for (bool debug : {true, false}) {
-        GameManager::IsDebug() = debug;
+        RunContext::Current().IsDebug = debug;
         Messenger::Broadcast(ConstDefine::Listener::ReadDebugMode);
         EXPECT_EQ(analytics->submitErrors(), debug);
         EXPECT_EQ(analytics->submitFpsAverage(), debug);

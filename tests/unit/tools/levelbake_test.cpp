@@ -163,6 +163,12 @@ TEST_F(LevelBakeTest, RefusesABrokenLevelNamingTheLevelAndTheReason) {
          "level7: 'characters[0].at' must be [x, z] or [x, y, z]"},
         {"a mistyped key", "level7", level(R"("furnture": [], "characters": )" + pair + R"(, "player": "Child")"), 6,
          "level7: has an unknown key 'furnture'"},
+        {"children faster than anyone can run", "level7",
+         level(R"("tunables": {"childSpeed": 9}, "characters": )" + pair + R"(, "player": "Child")"), 6,
+         "level7: 'tunables.childSpeed' must be from 0.5 to 6 m/s"},
+        {"helpers that stand still", "level7",
+         level(R"("tunables": {"childAISpeed": 0}, "characters": )" + pair + R"(, "player": "Child")"), 6,
+         "level7: 'tunables.childAISpeed' must be from 0.05 to 3"},
         {"a wall style that does not exist", "level7",
          R"({"room": {"size": [8, 8], "walls": "gold"}, "characters": )" + pair + R"(, "player": "Child"})", 6,
          "level7: 'room.walls' names no wall style (cream, mint, sky, peach, lilac, stone, brick, low)"},
@@ -392,6 +398,22 @@ TEST_F(LevelBakeTest, TheShowroomHasItsCameraOnTheOriginAndNobodyToPlay) {
     EXPECT_EQ(Find(r.scene, "Podium")->at("position"), Json::array({0.0, -0.15, 0.0}));
     EXPECT_EQ(Find(r.scene, "Main Camera")->at("position"), Json::array({0.0, 1.3, 3.6}));
     EXPECT_FALSE(Find(r.scene, "NavBuilder"));
+    EXPECT_TRUE(r.navMesh.empty());
+}
+
+TEST_F(LevelBakeTest, ARoomComesWithTheWalkableMeshItsLoadBuiltWhichItsBuilderCanName) {
+    levelbake::BakeResult r = Bake("level2", R"({"room": {"size": [8, 8]},
+      "furniture": [{"template": "Table", "at": [1, 1]}],
+      "characters": [{"template": "Child", "at": [0, 3]}, {"template": "Snake", "at": [0, -3]}],
+      "player": "Child"})");
+    ASSERT_EQ(r.error, "");
+    // The mesh as the level's load built it, with the boxes it was built from.
+    EXPECT_GT(r.navMesh.size(), 1000u);
+    const Json* builder = Find(r.scene, "NavBuilder");
+    ASSERT_TRUE(builder);
+    EXPECT_FALSE((*builder)["components"][0]["fields"].contains("BakedMesh")) << "named only when written";
+    levelbake::nameNavMesh(r.scene, levelbake::navMeshResource("level2"));
+    EXPECT_EQ(Find(r.scene, "NavBuilder")->at("components")[0]["fields"]["BakedMesh"], "Navigation/level2.navmesh");
 }
 
 TEST_F(LevelBakeTest, AMissingSourceFileIsReportedUnderItsLevelName) {

@@ -12,6 +12,7 @@
 #include "match/GameData.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
+#include "match/RunContext.h"
 #include "support/GameFixture.h"
 #include "ui/GamePanel.h"
 #include "ui/UIPanelManager.h"
@@ -40,7 +41,7 @@ protected:
         return img ? img->sprite() : "";
     }
     void Start(int level, const std::vector<std::string>& characters) {
-        LevelScenes::level().SetValue(level);
+        RunContext::Current().level().SetValue(level);
         LoadMatch("level" + std::to_string(level), characters);
         RunFrames(3);
         GameManager::Existing()->GameStart();

@@ -24,6 +24,7 @@
 #include "match/GameData.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
+#include "match/RunContext.h"
 #include "presentation/FllowObject.h"
 #include "support/GameFixture.h"
 #include "ui/LocalPlayerSetting.h"
@@ -60,7 +61,7 @@ protected:
         for (Json& o : doc["objects"])
             if (o["name"] == "SetLocalPlayer")
                 for (auto& [k, v] : binder.items()) o["components"][0]["fields"][k] = v;
-        LevelScenes::level().SetValue(level);
+        RunContext::Current().level().SetValue(level);
         LoadScene("level3", doc["objects"]);
         RunFrames(2);
     }
@@ -257,9 +258,9 @@ TEST_P(CommandLineSide, IsChosenWhereTheLevelOffersAChoice) {
     ASSERT_NE(Player(), nullptr);
     EXPECT_EQ(Player()->gameObject().name(), c.player);
     if (c.level >= 3) {
-        EXPECT_FLOAT_EQ(
-            gm().GameTimer().DurationTime,
-            static_cast<float>(c.snakeTime ? GameManager::abConfig().snackTime : GameManager::abConfig().childTime));
+        EXPECT_FLOAT_EQ(gm().GameTimer().DurationTime,
+                        static_cast<float>(c.snakeTime ? RunContext::Current().abConfig.snackTime
+                                                       : RunContext::Current().abConfig.childTime));
     }
 }
 
@@ -310,7 +311,7 @@ TEST_F(LocalPlayerTest, ASkinTemplateThatCannotBeMadeLeavesTheCharacterAsItWas) 
 class MarkerTest : public GameFixture {
 protected:
     void Start(const std::vector<std::string>& characters, const std::string& name = "level3") {
-        LevelScenes::level().SetValue(3);
+        RunContext::Current().level().SetValue(3);
         LoadMatch(name, characters);
         RunFrames(2);
     }

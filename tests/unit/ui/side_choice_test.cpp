@@ -5,6 +5,7 @@
 #include "engine/resources/Json.h"
 #include "engine/ui/Image.h"
 #include "match/GameData.h"
+#include "match/RunContext.h"
 #include "support/PanelFlowFixture.h"
 #include "ui/GamePanel.h"
 #include "ui/SetLocalPlayer.h"
@@ -23,7 +24,7 @@ protected:
     /// player, as the shipped levels that offer the choice are built.
     void OpenRoomLevel(int level) {
         using engine::Json;
-        LevelScenes::level().SetValue(level);
+        RunContext::Current().level().SetValue(level);
         Json objects = Json::parse(R"([
             {"id": 1, "name": "GameManager", "components": [{"type": "GameManager"}]},
             {"id": 2, "name": "Floor", "position": [0, -0.1, 0], "layer": "Ground", "components": [
@@ -104,11 +105,11 @@ INSTANTIATE_TEST_SUITE_P(Sides, SideChoiceBinds,
 
 TEST_F(SideChoiceTest, ATapWhileTheGameIsHeldIsIgnoredAndTheChoiceStays) {
     OpenRoomLevel(3);
-    GameManager::canRunGame() = false;  // the consent dialog is open
+    RunContext::Current().canRunGame = false;  // the consent dialog is open
     TapControl("GamePanel/m_Btn_snack");
     EXPECT_TRUE(Offered());
     EXPECT_FALSE(Player()->IsSnack());
-    GameManager::canRunGame() = true;
+    RunContext::Current().canRunGame = true;
     ASSERT_TRUE(TapControl("GamePanel/m_Btn_snack"));
     EXPECT_TRUE(Player()->IsSnack());
 }

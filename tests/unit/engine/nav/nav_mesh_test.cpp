@@ -112,11 +112,24 @@ TEST_F(NavMeshTest, TallWallMakesThePathGoAroundIt) {
     // Through the gap, at least 0.3 m past the wall's end at z = 3.
     EXPECT_GT(around, 2 * std::sqrt(3.0f * 3.0f + 3.3f * 3.3f) - 0.1f);
     EXPECT_LT(around, 10.0f);
+    // Steering there heads for the wall's end first; in plain sight, for the goal itself.
+    engine::Vec3 at;
+    ASSERT_TRUE(nav().steerPoint({-3, 0, 0}, {3, 0, 0}, at));
+    EXPECT_NEAR(at.z, 3.3f, 0.15f);
+    EXPECT_LT(std::abs(at.x), 0.5f);
+    ASSERT_TRUE(nav().steerPoint({-3, 0, 0}, {-3, 0, 3}, at));
+    EXPECT_NEAR(at.x, -3, 0.05f);
+    EXPECT_NEAR(at.z, 3, 0.05f);
 
     in.meshes.back() = Box({-0.1f, 0, -5}, {0.1f, 2, 5});  // wall to wall
     ASSERT_TRUE(nav().buildNow(in));
     EXPECT_LT(nav().pathLength({-3, 0, 0}, {3, 0, 0}), 0);
     EXPECT_GT(nav().pathLength({-3, 0, 0}, {-3, 0, 3}), 0);
+    // Cut off, steering heads for the nearest point it can reach: against the wall.
+    ASSERT_TRUE(nav().steerPoint({-3, 0, 0}, {3, 0, 0}, at));
+    EXPECT_NEAR(at.x, -0.35f, 0.1f);
+    EXPECT_NEAR(at.z, 0, 0.2f);
+    EXPECT_FALSE(nav().steerPoint({-30, 0, 0}, {3, 0, 0}, at)) << "off the mesh";
 }
 
 TEST_F(NavMeshTest, TableOnThinLegsLeavesTheFloorUnderItWalkable) {
