@@ -243,9 +243,8 @@ bool NavBuilder::plan(const NavBuildInput& input, const NavAgentType& agent, Pla
         PreparedBox b;
         if (!prepareBox(m.center, m.halfExtents, m.rotation, b) || !overlaps(b, gmin, gmax)) continue;
         if (std::string why = beyondReach(b, gmin, gmax, g.tileWorld, "a walkable source"); !why.empty()) {
-            r.error = why;
-            clear();  // the next build starts afresh
-            return r;
+            error = why;
+            return false;
         }
         for (int j = 0; j < 3; ++j) umin[j] = std::min(umin[j], b.bmin[j]), umax[j] = std::max(umax[j], b.bmax[j]);
         sources.push_back(b);
@@ -258,18 +257,19 @@ bool NavBuilder::plan(const NavBuildInput& input, const NavAgentType& agent, Pla
     }
     std::stable_sort(areaIndex.begin(), areaIndex.end(),
                      [&](int a, int b) { return input.modifiers[a].area < input.modifiers[b].area; });
+    std::string areaProblem;
     std::erase_if(areaIndex, [&](int i) {
         const auto& m = input.modifiers[i];
         PreparedBox b;
         if (!prepareBox(m.center, m.halfExtents, m.rotation, b) || !overlaps(b, gmin, gmax)) return true;
-        if (r.error.empty()) r.error = beyondReach(b, gmin, gmax, g.tileWorld, "an area box");
+        if (areaProblem.empty()) areaProblem = beyondReach(b, gmin, gmax, g.tileWorld, "an area box");
         b.area = m.area;
         areas.push_back(b);
         return false;
     });
-    if (!r.error.empty()) {
-        clear();
-        return r;
+    if (!areaProblem.empty()) {
+        error = areaProblem;
+        return false;
     }
 
     // The tiles the sources cover (clipped to the bounds); each gets the boxes reaching its

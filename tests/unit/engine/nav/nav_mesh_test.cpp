@@ -73,7 +73,7 @@ TEST_F(NavMeshTest, APieceFarBeyondTheBoundsIsRefusedOneJustPastThemIsNot) {
     edge.boundsSize = {10, 20, 10};
     edge.meshes.push_back(Box({4.5f, 0, -5}, {7, 2, 5}));  // a wall 0.6 m past the mesh's tiles
     std::string why;
-    EXPECT_TRUE(nav().buildNow(edge, &why)) << why;
+    EXPECT_TRUE(nav().buildNow(edge, {}, &why)) << why;
 
     struct Case {
         const char* what;
@@ -91,12 +91,12 @@ TEST_F(NavMeshTest, APieceFarBeyondTheBoundsIsRefusedOneJustPastThemIsNot) {
         else
             in.meshes.push_back(Box(c.mn, c.mx));
         why.clear();
-        EXPECT_FALSE(nav().buildNow(in, &why)) << c.what;
+        EXPECT_FALSE(nav().buildNow(in, {}, &why)) << c.what;
         EXPECT_NE(why.find(std::string(c.says) + " stretches beyond the walkable mesh's bounds"), std::string::npos)
             << c.what << ": " << why;
     }
     // The refusal leaves no half-built state: the next sound input builds.
-    EXPECT_TRUE(nav().buildNow(edge, &why)) << why;
+    EXPECT_TRUE(nav().buildNow(edge, {}, &why)) << why;
     EXPECT_TRUE(nav().isWalkable({0, 0, 0}));
 }
 
