@@ -53,12 +53,13 @@ struct PassThrough : dtTileCacheCompressor {
     }
 };
 
-/// Our area ids on the polygons (Recast's walkable id is our 0); every polygon can be walked.
+/// Our area ids on the polygons (Recast's walkable id is our 0), and the area's bit as the
+/// polygon's flags, which the agents' filters include by their area masks.
 struct AreaIds : dtTileCacheMeshProcess {
     void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
         for (int i = 0; i < params->polyCount; ++i) {
             if (polyAreas[i] == DT_TILECACHE_WALKABLE_AREA) polyAreas[i] = nav::kAreaWalkable;
-            polyFlags[i] = 1;
+            polyFlags[i] = static_cast<unsigned short>(nav::areaBit(polyAreas[i]));
         }
     }
 };
