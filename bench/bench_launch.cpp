@@ -7,7 +7,8 @@
 // its libraries and the loader binding them included), until its event log shows the frame after
 // the level's first.
 // BM_WindowLaunchToLevelFrame: the binary in a window (SDL's offscreen driver), until it says
-// the level's first frame is drawn, with the driver's shader cache empty and filled.
+// the level's first frame is drawn, with the driver's shader cache and the game's kept programs
+// empty or filled.
 // BM_WindowPeakMemory: the peak resident memory of ten seconds of play in a window, beside that of
 // a window that draws nothing (this program run with --empty-window): the game's own share.
 #include <benchmark/benchmark.h>
@@ -186,24 +187,28 @@ double WindowLaunchUntilLevel(const std::string& data, const std::string& cache,
 }
 
 // BM_WindowLaunchToLevelFrame/0: in a window, the binary started until the level's first frame
-// is drawn, with the driver's shader cache empty (a first launch after installing); /1 with the
-// cache a launch before has filled. The counter launch_s is the launch screen's first frame.
+// is drawn, as a first launch after installing: the driver's shader cache empty and no linked
+// programs kept in the data folder. /1: a later launch, with both filled by the launch before.
+// /2: the driver's cache empty but the programs kept (what the game's own cache alone gives: a
+// driver that keeps no cache of its own, or one just updated). The counter launch_s is the
+// launch screen's first frame.
 void BM_WindowLaunchToLevelFrame(benchmark::State& state) {
-    const bool warm = state.range(0) == 1;
+    const bool driverCache = state.range(0) == 1, programsKept = state.range(0) != 0;
     const auto base = std::filesystem::temp_directory_path() / ("sh-bench-window-launch-" + std::to_string(getpid()));
     const std::string data = (base / "data").string(), cache = (base / "cache").string();
     std::filesystem::remove_all(base);
     std::filesystem::create_directories(cache);
     double launch = 0, launchSum = 0;
-    // A first launch makes the store (and fills the cache): not measured.
+    // A first launch makes the store (and fills both caches): not measured.
     WindowLaunchUntilLevel(data, cache, launch);
     for (auto _ : state) {
-        if (!warm) {
-            state.PauseTiming();
+        state.PauseTiming();
+        if (!driverCache) {
             std::filesystem::remove_all(cache);
             std::filesystem::create_directories(cache);
-            state.ResumeTiming();
         }
+        if (!programsKept) std::filesystem::remove_all(base / "data" / "shaders");
+        state.ResumeTiming();
         const double s = WindowLaunchUntilLevel(data, cache, launch);
         if (s < 0 || launch < 0) {
             state.SkipWithError("no window, or the level was never drawn (SDL's offscreen driver needed)");
@@ -215,7 +220,13 @@ void BM_WindowLaunchToLevelFrame(benchmark::State& state) {
     if (state.iterations() > 0) state.counters["launch_s"] = launchSum / static_cast<double>(state.iterations());
     std::filesystem::remove_all(base);
 }
-BENCHMARK(BM_WindowLaunchToLevelFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WindowLaunchToLevelFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 /// The value in KiB of `field` ("RssAnon:") in /proc/PID/status, 0 when it cannot be read.
 long StatusKiB(pid_t pid, std::string_view field) {
