@@ -125,8 +125,7 @@ unsigned ProgramCache::load(std::string_view name, std::string_view vertex, std:
         }
     }
     // A binary of another build, another driver, or that the driver turned down: built again.
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     if (!program) {
         ++m_figures.refused;
         std::error_code ec;
