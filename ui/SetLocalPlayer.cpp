@@ -9,6 +9,7 @@
 #include "characters/ChildControl.h"
 #include "characters/JumpToToilet.h"
 #include "characters/SnackControl.h"
+#include "core/ConstDefine.h"
 #include "core/LevelRules.h"
 #include "core/RunState.h"
 #include "engine/log/EventLog.h"
@@ -61,8 +62,17 @@ void SetLocalPlayer::Bind(BaseControl* c) {
 }
 
 void SetLocalPlayer::start() {
-    // 1. Nothing preset, nothing to bind.
-    if (!control.get()) return;
+    // 1. Nothing preset, nothing to bind: right in the showroom, and damaged content in a level,
+    // which would play without its player and be won by no one. That level ends the run (exit 3).
+    if (!control.get()) {
+        const std::string& scene = engine::SceneManager::get().activeScene().name();
+        if (scene != ConstDefine::specialScene && scene.rfind("level", 0) == 0) {
+            engine::log::error("scene load failed: scene " + scene +
+                               " has no player (its preset character is missing)");
+            RunContext::Current().loadFailed = true;
+        }
+        return;
+    }
     // 2. A level that offers no side choice (a podium's, the first levels, the escape) plays its
     //    preset in the chosen skin of its side from the start.
     RunContext& run = RunContext::Current();

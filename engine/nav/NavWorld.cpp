@@ -161,7 +161,7 @@ bool NavWorld::Impl::createMesh(navdetail::BuildResult& r) {
     return true;
 }
 
-bool NavWorld::Impl::apply(navdetail::BuildResult& r) {
+bool NavWorld::Impl::apply(navdetail::BuildResult& r, std::string* why) {
     const auto t0 = Clock::now();
     asBuiltNow = false;
     ++buildCount;
@@ -169,7 +169,10 @@ bool NavWorld::Impl::apply(navdetail::BuildResult& r) {
     lastBuildTiles = r.tilesBuilt;
     appliedSeq = std::max(appliedSeq, r.seq);
     if (!r.ok) {
-        log::warning("navigation: the mesh was not rebuilt: " + r.error);
+        if (why)
+            *why = r.error;
+        else
+            log::warning("navigation: the mesh was not rebuilt: " + r.error);
         applied.emplace_back(r.seq, r.error);
         if (r.seq == latestSeq) hasLatest = false;
         return false;
@@ -546,7 +549,7 @@ NavWorld::~NavWorld() {
     m.reset();
 }
 
-bool NavWorld::buildNow(const NavBuildInput& input, std::string_view baked) {
+bool NavWorld::buildNow(const NavBuildInput& input, std::string_view baked, std::string* why) {
     // Whatever waits for the worker is overtaken by this build.
     {
         std::lock_guard lk(m->mutex);
@@ -586,7 +589,7 @@ bool NavWorld::buildNow(const NavBuildInput& input, std::string_view baked) {
     if (!ok) {
         navdetail::BuildResult r = safeBuild(m->builder, input, m->settings.agent, true);
         r.seq = seq;
-        ok = m->apply(r);
+        ok = m->apply(r, why);
     }
     m->hasLatest = ok;
     m->asBuiltNow = ok;

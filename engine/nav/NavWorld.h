@@ -111,15 +111,16 @@ public:
     const NavSettings& settings() const;
 
     /// Builds the whole mesh from `input` now, on this thread, and puts it in place (pending
-    /// asynchronous work is finished or dropped first). Returns false, with a warning in the log,
-    /// when the build fails; the previous mesh stays then.
+    /// asynchronous work is finished or dropped first). Returns false, with a warning in the log
+    /// (or the reason in `why`, for a caller that reports it itself), when the build fails; the
+    /// previous mesh stays then.
     ///
     /// `baked`: bytes bakeMesh() made. When they hold a mesh built from this very input for the
     /// agent type configured, that mesh is put in place instead of building one (the same mesh:
     /// the later rebuilds go on from it as from a build), said in an info line. Bytes that do not
     /// fit are built over, said in the log: a warning when they are damaged, an info line when
     /// they were baked from another input or agent type.
-    bool buildNow(const NavBuildInput& input, std::string_view baked = {});
+    bool buildNow(const NavBuildInput& input, std::string_view baked = {}, std::string* why = nullptr);
     /// The mesh the last buildNow put in place, with its input and agent type, as bytes for a
     /// later buildNow of the same input; empty when there is no mesh or a rebuild has changed it
     /// since.

@@ -99,7 +99,9 @@ struct NavWorld::Impl {
     void waitIdle();
 
     // --- main-thread steps ---
-    bool apply(navdetail::BuildResult& r);
+    /// Puts a finished build in place; a failed one is a warning in the log, or its reason in
+    /// `why` when the caller reports it.
+    bool apply(navdetail::BuildResult& r, std::string* why = nullptr);
     bool createMesh(navdetail::BuildResult& r);
     void destroyMesh();
     void completeOps();
