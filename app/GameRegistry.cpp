@@ -68,6 +68,7 @@
 #include "ui/MatchPanels.h"
 #include "ui/MatchPodiumEnd.h"
 #include "ui/PanelComponent.h"
+#include "ui/PausePanel.h"
 #include "ui/SetLocalPlayer.h"
 #include "ui/SettingCanvas.h"
 #include "ui/SettingPanel.h"
@@ -98,6 +99,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<JoystickPanel>("JoystickPanel");
     registry.add<BasicPanel>("BasicPanel");
     registry.add<WinPanel>("WinPanel");
+    registry.add<PausePanel>("PausePanel");
     registry.add<LosePanel>("LosePanel");
     registry.add<GetNewSkinPanel>("GetNewSkinPanel");
     registry.add<GetNewPropPanel>("GetNewPropPanel");
