@@ -9,7 +9,6 @@
 #include "core/ConstDefine.h"
 #include "core/LevelRules.h"
 #include "core/Messenger.h"
-#include "core/RunState.h"
 #include "core/Saturating.h"
 #include "core/SoundIds.h"
 #include "engine/log/EventLog.h"
@@ -46,18 +45,7 @@ using L = ConstDefine::Listener;
 namespace {
 // The countdown ticks through its last seconds.
 constexpr int kTickFrom = 5;
-
-struct HudRun {
-    std::vector<engine::Ref<engine::GameObject>> snakeIcons;
-    int maxSnackCount = 0;
-    int snakeCount = 4;
-};
-HudRun& Run() { return RunState::get<HudRun>(); }
 }  // namespace
-
-std::vector<engine::Ref<engine::GameObject>>& GamePanel::m_HGroup_Childs() { return Run().snakeIcons; }
-int& GamePanel::MaxSnackCount() { return Run().maxSnackCount; }
-int& GamePanel::SnakeCount() { return Run().snakeCount; }
 
 void GamePanel::awake() {
     auto* bind = gameObject().getComponent<engine::ComponentAutoBindTool>();
@@ -91,11 +79,10 @@ void GamePanel::awake() {
     engine::Transform* flip = transform().find("m_Img_FlipHint");
     m_hints.Bind(objectOf(m_Img_RunAway), objectOf(m_Img_EatThem), objectOf(m_Img_EatMoreSnacks),
                  flip ? &flip->gameObject() : nullptr);
-    m_HGroup_Childs().clear();
+    m_HGroup_Childs.clear();
     if (m_HGroup_PlayerGroup)
         for (engine::Transform* c : m_HGroup_PlayerGroup->transform().children())
-            m_HGroup_Childs().emplace_back(&c->gameObject());
-    MaxSnackCount() = static_cast<int>(m_HGroup_Childs().size());
+            m_HGroup_Childs.emplace_back(&c->gameObject());
     if (m_Btn_Play) m_Btn_Play->addListener([this] { StartGame(); });
     if (m_Btn_AddTime)
         m_Btn_AddTime->addListener([this] {
@@ -182,15 +169,15 @@ void GamePanel::OnAddCoin(int amount) {
 }
 
 void GamePanel::ResetState() {
-    for (int i = 0; i < static_cast<int>(m_HGroup_Childs().size()); ++i) {
-        if (auto* o = m_HGroup_Childs()[static_cast<size_t>(i)].get()) o->setActive(true);
+    for (int i = 0; i < static_cast<int>(m_HGroup_Childs.size()); ++i) {
+        if (auto* o = m_HGroup_Childs[static_cast<size_t>(i)].get()) o->setActive(true);
         SetSnakeState(i, true);
     }
 }
 
 void GamePanel::SetSnakeState(int index, bool isShow) {
-    if (index < 0 || static_cast<size_t>(index) >= m_HGroup_Childs().size()) return;
-    if (auto* o = m_HGroup_Childs()[static_cast<size_t>(index)].get())
+    if (index < 0 || static_cast<size_t>(index) >= m_HGroup_Childs.size()) return;
+    if (auto* o = m_HGroup_Childs[static_cast<size_t>(index)].get())
         if (auto* img = o->getComponent<engine::Image>()) img->setSprite(isShow ? snake_Show : snake_Dead);
 }
 
@@ -204,16 +191,16 @@ void GamePanel::SetSnakeCount() {
         if (c && c->IsSnack()) ++n;
     if (n <= 0) return;
     for (int i = MaxSnackCount() - 1; i >= n; --i)
-        if (i < static_cast<int>(m_HGroup_Childs().size()))
-            if (auto* o = m_HGroup_Childs()[static_cast<size_t>(i)].get()) o->setActive(false);
-    SnakeCount() = n;
+        if (i < static_cast<int>(m_HGroup_Childs.size()))
+            if (auto* o = m_HGroup_Childs[static_cast<size_t>(i)].get()) o->setActive(false);
+    m_snakeCount = n;
     if (auto& log = engine::EventLog::get(); log.enabled())
         log.write("hud", engine::Json{{"op", "snakes"}, {"icons", std::min(n, MaxSnackCount())}});
 }
 
 void GamePanel::OnEatSnake(BaseControl*, BaseControl*) {
-    --SnakeCount();
-    SetSnakeState(SnakeCount(), false);
+    --m_snakeCount;
+    SetSnakeState(m_snakeCount, false);
 }
 
 void GamePanel::HidePlayerGroup() { SetShown(m_HGroup_PlayerGroup, false); }
@@ -279,8 +266,8 @@ void GamePanel::OnEnter() {
     GameManager* manager = GameManager::Existing();
     if (manager && manager->hasShowReviveCountdown) {
         // Back from a revive: the player's snake is alive again.
-        SetSnakeState(SnakeCount(), true);
-        ++SnakeCount();
+        SetSnakeState(m_snakeCount, true);
+        ++m_snakeCount;
         CharacterSounds::Music(SoundIds::PlayMusic);
     } else {
         CharacterSounds::Music(SoundIds::MenuMusic);
