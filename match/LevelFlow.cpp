@@ -5,7 +5,12 @@
 #include "engine/prefs/Prefs.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
+#include "match/MatchPorts.h"
 #include "match/RunContext.h"
+
+namespace {
+RunContext& Run() { return MatchPorts::get().Run(); }
+}  // namespace
 
 void LevelFlow::Next() {
     // The level and its loop scene are saved as one (with the payout, when the caller holds a
@@ -32,7 +37,7 @@ void LevelFlow::OpenCurrentLevel() { LevelScenes::LoadScene(); }
 
 void LevelFlow::JumpTo(int level) {
     engine::PrefStore::Transaction jump(engine::prefs());
-    RunContext::Current().level().SetValue(level);
+    Run().level().SetValue(level);
     if (LevelScenes::IsLoopLevel()) LevelScenes::UpdateRandomLv();
     LevelScenes::LoadScene();
 }
@@ -44,18 +49,18 @@ void LevelFlow::Revive() {
 }
 
 bool LevelFlow::ToShowroom(SceneType kind) {
-    if (RunContext::Current().isLoadLevel) return false;
-    RunContext::Current().sceneType = kind;
+    if (Run().isLoadLevel) return false;
+    Run().sceneType = kind;
     LevelScenes::LoadScene(ConstDefine::specialScene);
     return true;
 }
 
 void LevelFlow::ToSkinShop() {
-    RunContext::Current().sceneType = SceneType::SkinScene;
+    Run().sceneType = SceneType::SkinScene;
     LevelScenes::LoadScene(ConstDefine::specialScene);
 }
 
 void LevelFlow::BackFromSkinShop() {
-    RunContext::Current().sceneType = SceneType::Level;
+    Run().sceneType = SceneType::Level;
     LevelScenes::LoadScene();
 }

@@ -10,50 +10,48 @@
 #include "engine/time/Routine.h"
 #include "match/BundleManager.h"
 #include "match/GameManager.h"
+#include "match/MatchPorts.h"
 #include "match/RunContext.h"
 
-bool LevelScenes::IsPlayable(int level) { return RunContext::Current().rules.IsPlayable(level); }
+namespace {
+RunContext& Run() { return MatchPorts::get().Run(); }
+}  // namespace
 
-bool LevelScenes::IsLoopLevel() {
-    return RunContext::Current().rules.IsLoopLevel(RunContext::Current().level().Value());
-}
+bool LevelScenes::IsLoopLevel() { return Run().rules.IsLoopLevel(Run().level().Value()); }
 
 void LevelScenes::UpdateRandomLv() {
-    const LevelRules& rules = RunContext::Current().rules;
-    RunContext::Current().randomLevel().SetValue(
-        engine::Random::range(rules.FirstLoopScene(), rules.LastLoopScene() + 1));
+    const LevelRules& rules = Run().rules;
+    Run().randomLevel().SetValue(engine::Random::range(rules.FirstLoopScene(), rules.LastLoopScene() + 1));
 }
 
-int LevelScenes::GetLevelIndex(int level) { return RunContext::Current().rules.CountdownLevel(level); }
+int LevelScenes::GetLevelIndex(int level) { return Run().rules.CountdownLevel(level); }
 
 // The last level number replays its loop scene.
-void LevelScenes::AddLevel() {
-    RunContext::Current().level().SetValue(RunContext::Current().rules.Next(RunContext::Current().level().Value()));
-}
+void LevelScenes::AddLevel() { Run().level().SetValue(Run().rules.Next(Run().level().Value())); }
 
 std::string LevelScenes::CurrentSceneName() {
-    int l = RunContext::Current().level().Value();
-    const int n = IsLoopLevel() ? RunContext::Current().randomLevel().Value() : l;
+    int l = Run().level().Value();
+    const int n = IsLoopLevel() ? Run().randomLevel().Value() : l;
     return "level" + std::to_string(n);
 }
 
 namespace {
 engine::Routine ClearWhenLoaded(engine::AsyncOp op) {
     co_await engine::WaitFor{op};
-    RunContext::Current().isLoadLevel = false;
+    Run().isLoadLevel = false;
     if (op.ok()) co_return;
     engine::log::error("scene load failed: " + op.error());
     // The scenes come from the bundles read at launch: one that does not load is damaged
     // content, and the run ends on it (exit 3) rather than sitting on the last screen.
-    RunContext::Current().loadFailed = true;
+    Run().loadFailed = true;
 }
 }  // namespace
 
 engine::AsyncOp LevelScenes::LoadScene() { return LoadScene(CurrentSceneName()); }
 
 engine::AsyncOp LevelScenes::LoadScene(std::string_view _sceneName) {
-    if (RunContext::Current().isLoadLevel) return engine::AsyncOp::failed("busy");
-    RunContext::Current().isLoadLevel = true;
+    if (Run().isLoadLevel) return engine::AsyncOp::failed("busy");
+    Run().isLoadLevel = true;
     engine::AsyncOp op = BundleManager::LoadScene(LevelBundle, _sceneName);
     engine::Routines::get().start(nullptr, ClearWhenLoaded(op));
     return op;
@@ -70,8 +68,8 @@ std::string LevelScenes::ProgressionLevelText(int level) {
 }
 
 void LevelScenes::SendLevelEvent(std::string_view kind, std::string_view progressionStatus) {
-    int l = RunContext::Current().level().Value();
-    engine::Json params{{"level", l}, {"ABtest", RunContext::Current().abConfig.ab_experiment_group}};
+    int l = Run().level().Value();
+    engine::Json params{{"level", l}, {"ABtest", Run().abConfig.ab_experiment_group}};
     auto& kits = engine::Kits::get();
     kits.publisher().levelEvent(kind, params);
     if (progressionStatus.empty()) return;

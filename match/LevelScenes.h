@@ -13,11 +13,8 @@ public:
     static constexpr std::string_view LevelBundle = "level.scene";
 
     /// The level rules (LevelRules) say where the loop begins, what it draws, which level
-    /// follows which, and so which saved levels are playable.
-    /// The one rule of which levels the game plays: 1 and every number above it (past the last
-    /// level the loop goes on), and the extra levels of the rules table (-10). The store's level,
-    /// the `prefs` command and the debug canvas's jumps all keep to it.
-    static bool IsPlayable(int level);
+    /// follows which, and which saved levels are playable (LevelRules::IsPlayable, the one rule
+    /// the store's level, the `prefs` command and the debug canvas's jumps keep to).
     static bool IsLoopLevel();
     /// Draws the loop scene uniformly from the loop's scenes.
     static void UpdateRandomLv();

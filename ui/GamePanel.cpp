@@ -27,6 +27,7 @@
 #include "match/GameManager.h"
 #include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
+#include "match/MatchPorts.h"
 #include "match/RunContext.h"
 #include "presentation/FllowObject.h"
 #include "services/AdsManager.h"
@@ -86,9 +87,8 @@ void GamePanel::awake() {
     if (m_Btn_Play) m_Btn_Play->addListener([this] { StartGame(); });
     if (m_Btn_AddTime)
         m_Btn_AddTime->addListener([this] {
-            AdsManager::RewardAction() = [this] { AddGameTime(); };
             SetShown(m_Btn_AddTime, false);
-            AdsManager::ShowRewardedAd("Addtime");
+            AdsManager::ShowRewardedAd("Addtime", [this] { AddGameTime(); });
         });
     if (m_Btn_Skin) m_Btn_Skin->addListener([] { LevelFlow::ToSkinShop(); });
     if (m_Btn_child) m_Btn_child->addListener([this] { ChosePlayer(ChildOrSnack::Child); });
@@ -97,7 +97,7 @@ void GamePanel::awake() {
     // The testers' canvas, only in debug mode; otherwise the coin does nothing.
     if (m_Btn_CoinImage)
         m_Btn_CoinImage->addListener([] {
-            if (RunContext::Current().IsDebug) SettingCanvas::Open();
+            if (MatchPorts::get().Run().IsDebug) SettingCanvas::Open();
         });
     Pulse(m_Img_RunAway, 1.1f, 1.0f);
     Pulse(m_Img_EatThem, 1.1f, 1.0f);
@@ -236,7 +236,7 @@ void GamePanel::update() {
     } else {
         if (m_Txt_TimeRunOut && !m_Txt_TimeRunOut->gameObject().activeSelf()) SetShown(m_Txt_TimeRunOut, true);
         if (!gm->hasShowAddTimeBtn && m_Btn_AddTime && !m_Btn_AddTime->gameObject().activeSelf() && player &&
-            !player->IsSnack() && RunContext::Current().rules.Of(RunContext::Current().level().Value()).extraTime) {
+            !player->IsSnack() && MatchPorts::get().Run().rule().extraTime) {
             SetShown(m_Btn_AddTime, true);
             gm->hasShowAddTimeBtn = true;
         }
@@ -275,20 +275,20 @@ void GamePanel::OnEnter() {
         m_hints.Reset();
         SetShown(m_Btn_Play, true);
         SetShown(m_Rect_DownGroup, true);
-        const LevelRule& rule = RunContext::Current().rules.Of(RunContext::Current().level().Value());
+        const LevelRule& rule = MatchPorts::get().Run().rule();
         if (rule.skinButton) SetShown(m_Btn_Skin, true);
         SetShown(m_Btn_Setting, true);
         // The side choice where the level offers it, not on podium levels (a loop level may draw
         // a duel's scene), and not when the command line has already chosen the side.
-        if (!GameManager::IsPodiumLevel() && rule.sideChoice && SetLocalPlayer::PreferredSide() == ChildOrSnack::None) {
+        if (!GameManager::IsPodiumLevel() && rule.sideChoice &&
+            MatchPorts::get().Run().preferredSide == ChildOrSnack::None) {
             UpdateChoseImg();
             ShowChosePanel();
         } else {
             HideChosePanel();
         }
         engine::DelayedCalls::get().add(this, 0.1f, [] {
-            if (RunContext::Current().rules.Of(RunContext::Current().level().Value()).openingView)
-                FllowObject::StartView();
+            if (MatchPorts::get().Run().rule().openingView) FllowObject::StartView();
         });
     }
     gameObject().setActive(true);
@@ -346,7 +346,7 @@ bool GamePanel::ReadyToPlay() const {
 }
 
 void GamePanel::StartGame() {
-    if (!RunContext::Current().canRunGame || !ReadyToPlay()) return;
+    if (!MatchPorts::get().Run().canRunGame || !ReadyToPlay()) return;
     // Play without a choice keeps the level's preset character; the choice is gone then, so
     // that it cannot rebind the player in the middle of the match.
     HideChosePanel();
@@ -404,7 +404,7 @@ bool GamePanel::IsChoseShown() const {
 
 void GamePanel::ChosePlayer(ChildOrSnack type) {
     // The consent dialog holds the game: the overlay stays for another tap.
-    if (!RunContext::Current().canRunGame) return;
+    if (!MatchPorts::get().Run().canRunGame) return;
     if (SetLocalPlayer* binder = SetLocalPlayer::Existing()) binder->SetPlayer(type);
     HideChosePanel();
     SetShown(m_Rect_DownGroup, true);

@@ -10,7 +10,6 @@
 #include "characters/JumpToToilet.h"
 #include "characters/SnackControl.h"
 #include "core/LevelRules.h"
-#include "core/RunState.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
@@ -20,6 +19,7 @@
 #include "engine/scene/SceneManager.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
+#include "match/MatchPorts.h"
 #include "match/RunContext.h"
 #include "presentation/FllowObject.h"
 #include "ui/SkinManager.h"
@@ -40,12 +40,7 @@ void DressPlayerSnake(BaseControl& snake) {
     if (!snake.gameObject().getComponent<JumpToToilet>()) snake.gameObject().addComponent<JumpToToilet>();
     if (auto* fx = snake.gameObject().getComponent<BeEatEffect>()) fx->setEnabled(true);
 }
-struct SideRun {
-    ChildOrSnack preferred = ChildOrSnack::None;
-};
 }  // namespace
-
-ChildOrSnack& SetLocalPlayer::PreferredSide() { return RunState::get<SideRun>().preferred; }
 
 void SetLocalPlayer::Bind(BaseControl* c) {
     c->IsLocalPlayer.SetValue(true);
@@ -71,9 +66,9 @@ void SetLocalPlayer::start() {
     // 5. Characters hidden behind walls are drawn in this tint.
     engine::Renderer::get().setGlobalColor("_XRayColor", {0, 1, 1, 0.375f});
     // The command line's side does what tapping that side on the start screen does.
-    if (PreferredSide() != ChildOrSnack::None && !podium &&
-        RunContext::Current().rules.Of(RunContext::Current().level().Value()).sideChoice) {
-        SetPlayer(PreferredSide());
+    RunContext& run = MatchPorts::get().Run();
+    if (run.preferredSide != ChildOrSnack::None && !podium && run.rule().sideChoice) {
+        SetPlayer(run.preferredSide);
         if (GameManager* gm = GameManager::Existing()) gm->ResetGameTime();
     }
 }

@@ -37,7 +37,7 @@ protected:
 
     /// Loads level `n` as the game does and runs its first frames.
     void OpenLevel(int n) {
-        RunContext::Current().level().SetValue(n);
+        Run().level().SetValue(n);
         LevelScenes::LoadScene();
         RunFrames(4);
     }

@@ -39,7 +39,7 @@ protected:
         return img ? img->sprite() : "";
     }
     void Start(int level, const std::vector<std::string>& characters) {
-        RunContext::Current().level().SetValue(level);
+        Run().level().SetValue(level);
         LoadMatch("level" + std::to_string(level), characters);
         RunFrames(3);
         GameManager::Existing()->GameStart();
