@@ -11,7 +11,9 @@
 #include "engine/input/SdlInput.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/GraphicsWindow.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -138,6 +140,8 @@ bool WindowedGame::start(int width, int height, const RunHooks& platform) {
         s.failed.exitCode = kExitNoDisplay;
         return false;
     }
+    // The programs linked before are taken from the data folder, where the first launch keeps them.
+    engine::ProgramCache::get().setFolder(s.cl.dataDir.value_or(engine::DefaultDataDir(kDataFolderName)) + "/shaders");
     if (!engine::Renderer::get().init(why)) {
         s.err << "snakehide: cannot draw in the window (" << why << "); play headless instead: snakehide --headless\n";
         s.failed.exitCode = kExitNoDisplay;

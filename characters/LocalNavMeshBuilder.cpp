@@ -48,7 +48,9 @@ void LocalNavMeshBuilder::onEnable() {
     std::optional<std::string> baked;
     if (!BakedMesh.empty() && !(baked = engine::Resources::loadText(BakedMesh)))
         engine::log::warning("navigation: the baked mesh " + BakedMesh + " cannot be read; the mesh is built");
-    nav.buildNow(m_built, baked.value_or(std::string()));
+    // A level whose walkable mesh cannot be built is refused by whoever loaded it, in one line.
+    m_buildProblem.clear();
+    nav.buildNow(m_built, baked.value_or(std::string()), &m_buildProblem);
 }
 
 void LocalNavMeshBuilder::start() {

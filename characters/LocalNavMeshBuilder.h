@@ -30,6 +30,8 @@ public:
     /// What the characters' walkable mesh is built for, given to the navigation before the
     /// first build.
     static engine::NavSettings Settings();
+    /// Why the first build failed (the level can then not be played); empty when it did not.
+    const std::string& BuildProblem() const { return m_buildProblem; }
 
     static void describeFields(engine::Fields<LocalNavMeshBuilder>& f) {
         f.add("IsAsync", &LocalNavMeshBuilder::IsAsync)
@@ -58,4 +60,5 @@ private:
     engine::NavBuildInput m_built;    ///< the sources of the last build requested
     engine::NavBuildInput m_scratch;  ///< refilled when a source changed; keeps its capacity
     std::vector<Seen> m_seen, m_looking;
+    std::string m_buildProblem;
 };

@@ -5,6 +5,7 @@
 #include "engine/bundles/SafeName.h"
 #include "engine/resources/BoundedFile.h"
 #include "engine/resources/Json.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "match/MyStream.h"
 
@@ -136,11 +137,9 @@ std::optional<engine::Json> BundleManager::FindScene(std::string_view sceneName,
                       std::to_string(engine::kMaxSceneBytes) + " bytes allowed";
                 return std::nullopt;
             }
-            engine::Json doc = engine::Json::parse(e->data.begin(), e->data.end(), nullptr, false);
-            if (doc.is_discarded()) {
-                why = "scene " + std::string(sceneName) + " in bundle " + b->name + " is not valid JSON";
-                return std::nullopt;
-            }
+            const std::string_view text(reinterpret_cast<const char*>(e->data.data()), e->data.size());
+            std::optional<engine::Json> doc = engine::Resources::parseJson(text, why);
+            if (!doc) why = "scene " + std::string(sceneName) + " in bundle " + b->name + " is " + why;
             return doc;
         }
     }

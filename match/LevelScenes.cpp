@@ -3,10 +3,12 @@
 #include <cstdio>
 
 #include "characters/BaseControl.h"
+#include "characters/LocalNavMeshBuilder.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/resources/Json.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/time/Routine.h"
 #include "match/BundleManager.h"
 #include "match/GameManager.h"
@@ -36,11 +38,17 @@ std::string LevelScenes::CurrentSceneName() {
 }
 
 namespace {
-engine::Routine ClearWhenLoaded(engine::AsyncOp op) {
+engine::Routine ClearWhenLoaded(engine::AsyncOp op, std::string scene) {
     co_await engine::WaitFor{op};
     Run().isLoadLevel = false;
-    if (op.ok()) co_return;
-    engine::log::error("scene load failed: " + op.error());
+    std::string why = op.ok() ? std::string() : op.error();
+    // A level that loads but whose walkable mesh cannot be built cannot be played either.
+    if (why.empty())
+        if (auto* nav = engine::SceneManager::get().findObjectOfType<LocalNavMeshBuilder>();
+            nav && !nav->BuildProblem().empty())
+            why = "scene " + scene + ": its walkable mesh cannot be built: " + nav->BuildProblem();
+    if (why.empty()) co_return;
+    engine::log::error("scene load failed: " + why);
     // The scenes come from the bundles read at launch: one that does not load is damaged
     // content, and the run ends on it (exit 3) rather than sitting on the last screen.
     Run().loadFailed = true;
@@ -53,7 +61,7 @@ engine::AsyncOp LevelScenes::LoadScene(std::string_view _sceneName) {
     if (Run().isLoadLevel) return engine::AsyncOp::failed("busy");
     Run().isLoadLevel = true;
     engine::AsyncOp op = BundleManager::LoadScene(LevelBundle, _sceneName);
-    engine::Routines::get().start(nullptr, ClearWhenLoaded(op));
+    engine::Routines::get().start(nullptr, ClearWhenLoaded(op, std::string(_sceneName)));
     return op;
 }
 

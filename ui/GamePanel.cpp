@@ -46,6 +46,8 @@ using L = ConstDefine::Listener;
 namespace {
 // The countdown ticks through its last seconds.
 constexpr int kTickFrom = 5;
+// The clock shows minutes and seconds up to 99:59.
+constexpr int kMostClockSeconds = 99 * 60 + 59;
 }  // namespace
 
 void GamePanel::awake() {
@@ -311,8 +313,9 @@ void GamePanel::OnExit() {
 }
 
 std::string GamePanel::FormatCountdown(float seconds) {
-    int s = static_cast<int>(std::ceil(seconds));
-    if (s < 0) s = 0;
+    // Whole seconds, kept to what the clock shows before they become an integer.
+    const float up = std::ceil(seconds);
+    const int s = up > 0 ? (up < kMostClockSeconds ? static_cast<int>(up) : kMostClockSeconds) : 0;
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d:%02d", s / 60, s % 60);
     return buf;
@@ -323,7 +326,8 @@ void GamePanel::ShowCountdown() {
     if (!gm) return;
     float v = gm->NowTime.Value();
     // Runs every frame: build the text only when the second it shows changes.
-    int seconds = static_cast<int>(std::ceil(v));
+    const float up = std::ceil(v);
+    const int seconds = up > 0 ? (up < kMostClockSeconds ? static_cast<int>(up) : kMostClockSeconds) : 0;
     if (m_Txt_timeValue && seconds != m_shownSeconds) {
         // The last seconds tick, while the countdown runs and shows.
         if (seconds < m_shownSeconds && seconds >= 1 && seconds <= kTickFrom && !gm->IsGameOver() &&

@@ -84,8 +84,8 @@ bool Renderer::init(std::string& why) {
         return false;
     }
     // Programs.
-    auto link = [&](Program& p, const char* vertex, const char* defines) {
-        p.id = linkProgram(vertex, shaders::kSceneFragment, defines, why);
+    auto link = [&](Program& p, const char* name, const char* vertex, const char* defines) {
+        p.id = linkProgram(name, vertex, shaders::kSceneFragment, defines, why);
         if (!p.id) return false;
         p.uMode = glGetUniformLocation(p.id, "uMode");
         p.uColor = glGetUniformLocation(p.id, "uColor");
@@ -94,25 +94,28 @@ bool Renderer::init(std::string& why) {
         if (GLint tex = glGetUniformLocation(p.id, "uTex"); tex >= 0) glUniform1i(tex, 0);
         return true;
     };
+    static const char* const kLitNames[3] = {"scene", "scene-textured", "scene-flat"};
+    static const char* const kModelNames[3] = {"model", "model-textured", "model-flat"};
+    static const char* const kPatternNames[shaders::kPatternCount] = {"model-boards", "model-tiles"};
     for (int i = 0; i < 3; ++i)
-        if (!link(m_lit[i], shaders::kSceneVertex, shaders::kSceneVariants[i]) ||
-            !link(m_model[i], shaders::kModelVertex, shaders::kSceneVariants[i])) {
+        if (!link(m_lit[i], kLitNames[i], shaders::kSceneVertex, shaders::kSceneVariants[i]) ||
+            !link(m_model[i], kModelNames[i], shaders::kModelVertex, shaders::kSceneVariants[i])) {
             shutdown();
             return false;
         }
     for (int i = 0; i < shaders::kPatternCount; ++i)
-        if (!link(m_pattern[i], shaders::kModelVertex, shaders::kPatternVariants[i])) {
+        if (!link(m_pattern[i], kPatternNames[i], shaders::kModelVertex, shaders::kPatternVariants[i])) {
             shutdown();
             return false;
         }
     m_patternQuad = makePatternQuad();
-    m_fill.id = linkProgram(shaders::kFillVertex, shaders::kFillFragment, "", why);
+    m_fill.id = linkProgram("fill", shaders::kFillVertex, shaders::kFillFragment, "", why);
     if (!m_fill.id) {
         shutdown();
         return false;
     }
     m_fill.uColor = glGetUniformLocation(m_fill.id, "uColor");
-    m_shadow.id = linkProgram(shaders::kShadowVertex, shaders::kShadowFragment, "", why);
+    m_shadow.id = linkProgram("shadow", shaders::kShadowVertex, shaders::kShadowFragment, "", why);
     if (!m_shadow.id) {
         shutdown();
         return false;

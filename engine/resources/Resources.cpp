@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/resources/Json.h"
+#include "engine/resources/JsonDepth.h"
 
 namespace engine {
 namespace {
@@ -56,9 +57,19 @@ std::optional<Json> Resources::loadJson(std::string_view path, std::string& why)
         why = "resource '" + std::string(path) + "' not found under " + rootPath();
         return std::nullopt;
     }
-    Json j = Json::parse(*text, nullptr, false);
+    std::optional<Json> j = parseJson(*text, why);
+    if (!j) why = "resource '" + std::string(path) + "' is " + why;
+    return j;
+}
+
+std::optional<Json> Resources::parseJson(std::string_view text, std::string& why) {
+    if (std::string deep = jsonNestingProblem(text); !deep.empty()) {
+        why = "not valid JSON: " + deep;
+        return std::nullopt;
+    }
+    Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded()) {
-        why = "resource '" + std::string(path) + "' is not valid JSON";
+        why = "not valid JSON";
         return std::nullopt;
     }
     return j;

@@ -22,6 +22,10 @@ public:
     static std::optional<std::string> loadText(std::string_view path);
     /// The resource parsed as JSON; on failure nothing, with the reason in `why`.
     static std::optional<Json> loadJson(std::string_view path, std::string& why);
+    /// A JSON text from a file of the game (a template, a scene, a record): nothing, with
+    /// "not valid JSON" or "not valid JSON: nested deeper than 64 levels at ..." in `why`,
+    /// when it cannot be one.
+    static std::optional<Json> parseJson(std::string_view text, std::string& why);
     /// The resource paths of the files directly in `folder` whose names end in `suffix`, with
     /// the suffix taken off ("Skin" gives "Skin/Child0", "Skin/Snack1", ...), sorted by byte
     /// value so that every machine sees one order. Subfolders, hidden files (".name") and names

@@ -39,12 +39,12 @@ protected:
     void TearDown() override { fs::remove_all(m_dir); }
 
     /// Runs the windowed game offscreen and reads its screenshot; skips where no GL context exists.
-    engine::Image8 Shot(const std::string& name, const std::string& extra) {
+    engine::Image8 Shot(const std::string& name, const std::string& extra, int seed = 5) {
         fs::path png = m_art / (name + ".png");
         fs::remove(png);
-        scenario::RunResult r =
-            scenario::Exec("--fixed-step --seed 5 --data-dir " + scenario::Quote((m_dir / "data").string()) +
-                           " --screenshot " + scenario::Quote(png.string()) + " " + extra);
+        scenario::RunResult r = scenario::Exec("--fixed-step --seed " + std::to_string(seed) + " --data-dir " +
+                                               scenario::Quote((m_dir / "data").string()) + " --screenshot " +
+                                               scenario::Quote(png.string()) + " " + extra);
         engine::Image8 img;
         if (r.code == 5) {
             m_skip = "no GL context here: " + r.err;
@@ -229,8 +229,9 @@ TEST_F(ScreensTest, TheSnakeIsOneBodyFromHeadToTail) {
 
 TEST_F(ScreensTest, TheWinScreenOffersTheVideoAndThenNextAndReplayAroundTheCloseUp) {
     ASSERT_EQ(scenario::Exec("prefs set Level 1 --data-dir " + scenario::Quote((m_dir / "data").string())).code, 0);
-    // Level 1 is won in about six seconds; the panel follows 2.2 s later, its buttons 3 s after.
-    engine::Image8 img = Shot("level1-win", "--autoplay --frames 700 --at-frame 690");
+    // Level 1 is won in under four seconds with this seed; the panel follows 2.2 s later, its
+    // buttons 3 s after.
+    engine::Image8 img = Shot("level1-win", "--autoplay --frames 700 --at-frame 690", 1);
     if (!m_skip.empty()) GTEST_SKIP() << m_skip;
     ASSERT_GT(img.width, 0);
     // The buttons at the foot (the panel's widgets, fractions from the top).

@@ -116,6 +116,13 @@ TEST_F(HostileInput, BadArgumentsAndScriptsAreOneLineAndExitTwo) {
              return "--script " + Quote((d / "num.json").string());
          },
          2, "out of range"},
+        {"script nested a hundred thousand deep",
+         [](const fs::path& d) {
+             WriteAll(d / "deep.json", "[{\"x\": " + std::string(100000, '[') + std::string(100000, ']') +
+                                           ", \"frame\": 1, \"key\": \"l\"}]");
+             return "--script " + Quote((d / "deep.json").string());
+         },
+         2, "nested deeper than 64 levels at line 1, column 70"},
         {"script joystick beyond its range",
          [](const fs::path& d) {
              WriteAll(d / "stick.json", R"([{"at": 1, "joystick": [1e300, 0], "for": 1}])");
@@ -193,16 +200,25 @@ TEST_F(HostileInput, DamagedContentIsOneLineAndExitThree) {
         auto bytes = engine::writeBundle({{"AssetBundleManifest", std::vector<uint8_t>(json.begin(), json.end())}});
         return std::string(bytes.begin(), bytes.end());
     };
-    // The level bundle with one scene's text replaced.
-    auto withScene = [](const fs::path& bundle, const std::string& scene, const std::string& text) {
+    // The level bundle with one scene's text replaced (by `text`, or by what `change` makes of it).
+    auto withScene = [](const fs::path& bundle, const std::string& scene, const std::string& text,
+                        const std::function<void(engine::Json&)>& change = nullptr) {
         std::string s = ReadAll(bundle);
         std::vector<uint8_t> bytes(s.begin(), s.end());
         engine::scramble(bytes);
         engine::BundleReadResult read = engine::readBundle(bytes);
         ASSERT_TRUE(read.ok()) << read.error;
         std::vector<engine::BundleEntry> entries;
-        for (const auto& e : read.bundle->entries())
-            entries.push_back({e.name, e.name == scene ? std::vector<uint8_t>(text.begin(), text.end()) : e.data});
+        for (const auto& e : read.bundle->entries()) {
+            std::string replaced = text;
+            if (e.name == scene && change) {
+                engine::Json doc = engine::Json::parse(e.data.begin(), e.data.end());
+                change(doc);
+                replaced = doc.dump();
+            }
+            entries.push_back(
+                {e.name, e.name == scene ? std::vector<uint8_t>(replaced.begin(), replaced.end()) : e.data});
+        }
         std::vector<uint8_t> out = engine::writeBundle(entries);
         engine::scramble(out);
         WriteAll(bundle, std::string(out.begin(), out.end()));
@@ -244,6 +260,26 @@ TEST_F(HostileInput, DamagedContentIsOneLineAndExitThree) {
         {"level scene of the wrong shape",
          [&](const fs::path& b) { withScene(b / "level.scene", "level3", R"({"objects": [{"id": "one"}]})"); },
          "level3"},
+        {"level scene nested a hundred thousand deep",
+         [&](const fs::path& b) {
+             withScene(b / "level.scene", "level3",
+                       "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
+         },
+         "nested deeper than 64 levels"},
+        {"manifest nested deep",
+         [&](const fs::path& b) {
+             WriteAll(b / "ABundles", manifestWith("{\"bundles\": [\"level.scene\"], \"n\": " + std::string(5000, '[') +
+                                                   std::string(5000, ']') + "}"));
+         },
+         "nested deeper than 64 levels"},
+        {"furniture scaled a millionfold",
+         [&](const fs::path& b) {
+             withScene(b / "level.scene", "level3", "", [](engine::Json& doc) {
+                 for (engine::Json& o : doc["objects"])
+                     if (o.value("name", "") == "Table") o["scale"] = {1e6, 1e6, 1e6};
+             });
+         },
+         "its walkable mesh cannot be built: an area box stretches beyond the walkable mesh's bounds"},
         {"level scene far outside any room",
          [&](const fs::path& b) {
              withScene(b / "level.scene", "level3",
@@ -278,6 +314,12 @@ TEST_F(HostileInput, OddOptionalFilesAndPathsPlayOn) {
              return "--kit-settings " + Quote((d / "ks.json").string());
          },
          0, "out of range"},
+        {"kit settings nested deep",
+         [](const fs::path& d) {
+             WriteAll(d / "ks.json", "{\"ad_units\": " + std::string(32000, '[') + std::string(32000, ']') + "}");
+             return "--kit-settings " + Quote((d / "ks.json").string());
+         },
+         0, "nested deeper than 64 levels"},
         {"kit settings path not UTF-8",
          [](const fs::path& d) {
              WriteAll(d / "k\xff.json", "{}");

@@ -5,6 +5,7 @@
 #include "LevelSource.h"
 #include "SceneExpand.h"
 #include "engine/bundles/SafeName.h"
+#include "engine/resources/JsonDepth.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneFileCheck.h"
 
@@ -54,6 +55,7 @@ BakeResult bakeLevel(std::string_view name, std::string_view sourceText, const C
     // The level becomes a bundle entry of this name, which the game asks for by name.
     if (std::string why = engine::unsafeNameReason(label); !why.empty()) return failed("the name " + why);
 
+    if (std::string deep = engine::jsonNestingProblem(sourceText); !deep.empty()) return failed("bad JSON: " + deep);
     engine::Json doc;
     try {
         doc = engine::Json::parse(sourceText.begin(), sourceText.end());

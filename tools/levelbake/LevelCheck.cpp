@@ -12,6 +12,7 @@
 #include "characters/CreateBuffPoint.h"
 #include "characters/FieldOfView.h"
 #include "characters/FurnitureTag.h"
+#include "characters/LocalNavMeshBuilder.h"
 #include "characters/ParentControl.h"
 #include "characters/SmallSnake.h"
 #include "characters/SnackControl.h"
@@ -205,6 +206,10 @@ std::string toiletProblem(const Vec3& from, const AnchorPoint& a, const std::str
 
 std::string reachability(const LevelSource& level, const Loaded& l) {
     auto& nav = engine::NavWorld::get();
+    // The first build's reason, as the game refuses the level at load for it.
+    if (auto* builder = engine::SceneManager::get().findObjectOfType<LocalNavMeshBuilder>();
+        builder && !builder->BuildProblem().empty())
+        return "the walkable mesh cannot be built: " + builder->BuildProblem();
     if (!nav.hasMesh()) return "the walkable mesh could not be built";
     const Vec3 from = l.preset->transform().position();
     Vec3 onMesh;

@@ -2,6 +2,7 @@
 
 #include "core/LevelRules.h"
 #include "engine/kits/Kits.h"
+#include "engine/log/Log.h"
 #include "match/ABConfig.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
@@ -106,4 +107,36 @@ TEST_F(ABConfigTest, NoServerGroupMeansGroupA) {
     EXPECT_EQ(Run().abConfig.ab_experiment_group, "a_0514");
 }
 
+}  // namespace
+
+namespace {
+// The remote load keeps a match length or a pace that no match could have: it would become a
+// negative countdown, or one past what the clock can hold.
+TEST(ABConfigRemote, LengthsAndPaceOutsideTheirRangeKeepTheField) {
+    struct Case {
+        const char* name;
+        const char* value;
+        float childTime, snackTime, aiSpeed;  // after the load
+    };
+    const Case cases[] = {
+        {"childTime", "25", 25, 20, 0.7f},     {"childTime", "-5", 30, 20, 0.7f},
+        {"childTime", "0", 30, 20, 0.7f},      {"childTime", "2147483647", 30, 20, 0.7f},
+        {"childTime", "3600", 3600, 20, 0.7f}, {"snackTime", "3601", 30, 20, 0.7f},
+        {"snackTime", "1", 30, 1, 0.7f},       {"aiSpeed", "nan", 30, 20, 0.7f},
+        {"aiSpeed", "-1", 30, 20, 0.7f},       {"aiSpeed", "1e30", 30, 20, 0.7f},
+        {"aiSpeed", "0.5", 30, 20, 0.5f},
+    };
+    engine::log::setQuiet(true);
+    for (const Case& c : cases) {
+        ABConfig config;
+        config.LoadRemote([&](std::string_view name) -> std::optional<std::string> {
+            if (name == c.name) return std::string(c.value);
+            return std::nullopt;
+        });
+        EXPECT_EQ(config.childTime, c.childTime) << c.name << "=" << c.value;
+        EXPECT_EQ(config.snackTime, c.snackTime) << c.name << "=" << c.value;
+        EXPECT_FLOAT_EQ(config.aiSpeed, c.aiSpeed) << c.name << "=" << c.value;
+    }
+    engine::log::setQuiet(false);
+}
 }  // namespace

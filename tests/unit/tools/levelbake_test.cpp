@@ -260,6 +260,27 @@ TEST_F(LevelBakeTest, AcceptsWhatTheChecksDoNotApplyTo) {
     for (const Accepted& c : cases) EXPECT_EQ(Bake(c.name, c.source, c.icons).error, "") << c.what;
 }
 
+// A scene whose piece stretches far past the walkable mesh (a table scaled a millionfold, each
+// number in range) is refused with the reason the game refuses it for at load.
+TEST_F(LevelBakeTest, RefusesAScenePastTheWalkableMeshsReach) {
+    const std::string source = R"({"room": {"size": [8, 8]}, "furniture": [{"template": "Table", "at": [0, 0]}],
+      "characters": [{"template": "Child", "at": [0, 2.5]}, {"template": "Snake", "at": [1.5, -2.5]}],
+      "player": "Child"})";
+    levelbake::BakeResult baked = Bake("level5", source);
+    ASSERT_EQ(baked.error, "");
+    Json scene = baked.scene;
+    for (Json& o : scene["objects"])
+        if (o.value("name", "") == "Table") o["scale"] = {1e6, 1e6, 1e6};
+    levelbake::ParseResult level = levelbake::parseLevelSource("level5", Json::parse(source));
+    ASSERT_TRUE(level.level) << level.error;
+    levelbake::CheckOptions options;
+    options.snakeRowIcons = 6;
+    const std::string why = levelbake::checkLevel(*level.level, scene, options);
+    EXPECT_EQ(
+        why.rfind("the walkable mesh cannot be built: an area box stretches beyond the walkable mesh's bounds", 0), 0u)
+        << why;
+}
+
 TEST_F(LevelBakeTest, ABakedLevelHoldsTheRoomTheBoundPlayerAndTheTunablesWithTheBuilderLast) {
     levelbake::BakeResult r = Bake("level4", R"({
       "room": {"size": [10, 8], "walls": "mint", "floor": [0.5, 0.5, 0.5]},

@@ -1,6 +1,8 @@
 // The match HUD: the snake row, the short-time warning and its extra-time offer, the coins.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
 #include "engine/scene/SceneManager.h"
@@ -101,3 +103,17 @@ TEST_F(GamePanelTest, CoinsFromAnySourceAreSavedAndShown) {
     EXPECT_EQ(GameData::GetCoin(), before + 30);
     EXPECT_EQ(Widget("m_Txt_CoinValue")->getComponent<engine::Text>()->text(), std::to_string(before + 30));
 }
+
+namespace {
+// The clock turns seconds into minutes and seconds, whatever a countdown holds: an hour shows,
+// and a length no clock can hold stops at its top instead of overflowing.
+TEST(GamePanelClock, ShowsWholeSecondsUpToItsTop) {
+    struct Case {
+        float seconds;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0, "00:00"}, Case{9.2f, "00:10"}, Case{59.5f, "01:00"}, Case{3600, "60:00"},
+                          Case{2147483648.0f, "99:59"}, Case{-5, "00:00"}, Case{std::nanf(""), "00:00"}})
+        EXPECT_EQ(GamePanel::FormatCountdown(c.seconds), c.shown) << c.seconds;
+}
+}  // namespace
