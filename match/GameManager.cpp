@@ -53,10 +53,7 @@ constexpr float kPodiumAfter = 1.5f;
 }  // namespace
 
 int GameManager::Level() const { return Run().level().Value(); }
-int GameManager::SceneLevel() const {
-    RunContext& run = Run();
-    return LevelScenes::IsLoopLevel() ? run.randomLevel().Value() : run.level().Value();
-}
+int GameManager::SceneLevel() const { return Run().SceneLevel(); }
 const LevelRule& GameManager::Rule() const { return Run().rule(); }
 const LevelRule& GameManager::SceneRule() const { return Run().rules.Of(SceneLevel()); }
 float GameManager::OpponentSpeed() const { return AB().aiSpeed; }
@@ -97,7 +94,7 @@ void GameManager::awake() {
         case SceneType::GetNewProp: {
             // Back from the showroom: the level just won reopens on its win panel, decided.
             const std::string& scene = engine::SceneManager::get().activeScene().name();
-            if (scene.find("level") != std::string::npos) {
+            if (scene != ConstDefine::specialScene) {
                 m_isGameOver = true;
                 first = Screen::Win;
             } else {

@@ -1,7 +1,7 @@
 #pragma once
-// The player's place in the game: the scene that stands for the run's level number (held by the
-// RunContext), its loading from the level bundle, and the level analytics. Static; the state
-// it works on is the run's.
+// The player's place in the game: the run's level number moving on (held by the RunContext, which
+// names the scene that stands for it; LevelFlow loads it from the level bundle) and the level
+// analytics. Static; the state it works on is the run's.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,7 +15,6 @@ public:
     /// The level rules (LevelRules) say where the loop begins, what it draws, which level
     /// follows which, and which saved levels are playable (LevelRules::IsPlayable, the one rule
     /// the store's level, the `prefs` command and the debug canvas's jumps keep to).
-    static bool IsLoopLevel();
     /// Draws the loop scene uniformly from the loop's scenes.
     static void UpdateRandomLv();
     /// The level whose countdown `level` plays: the number itself before the loop, then a cycle.
@@ -23,13 +22,6 @@ public:
     /// The rules' next level (10 -> -10, the extra level, -10 -> 11), otherwise +1 (stopping at
     /// the largest int).
     static void AddLevel();
-    /// The scene name of the current level: "level{n}".
-    static std::string CurrentSceneName();
-
-    /// Loads the current level's scene; a request while one runs is dropped (the returned
-    /// operation then fails with "busy").
-    static engine::AsyncOp LoadScene();
-    static engine::AsyncOp LoadScene(std::string_view _sceneName);
 
     static void LevelStartedEvent();
     static void LevelCompleteEvent();

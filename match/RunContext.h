@@ -12,6 +12,7 @@
 // Main thread only. Nothing in it is made before it is asked for: the level observables are
 // read from the store on first use, so a context made before the store opens is still right.
 #include <memory>
+#include <string>
 
 #include "characters/CharacterPorts.h"
 #include "core/BindableProperty.h"
@@ -44,6 +45,12 @@ public:
     LevelRules rules;
     /// The rules of the level being played.
     const LevelRule& rule() { return rules.Of(level().Value()); }
+    /// The level being played lies in the loop, whose scenes are drawn.
+    bool IsLoopLevel() { return rules.IsLoopLevel(level().Value()); }
+    /// The level whose room is played: the level, or in the loop the level whose scene was drawn.
+    int SceneLevel() { return IsLoopLevel() ? randomLevel().Value() : level().Value(); }
+    /// The scene that stands for the level being played: "level{SceneLevel()}".
+    std::string CurrentSceneName() { return "level" + std::to_string(SceneLevel()); }
 
     // --- how the run plays (the command line) ---
     /// Autoplay's brain for the player's character, and the model of a player it plays.

@@ -33,7 +33,7 @@ TEST_F(LevelScenesTest, TheLastLevelNumberStaysInsteadOfWrapping) {
     Run().level().SetValue(std::numeric_limits<int>::max());
     LevelScenes::AddLevel();
     EXPECT_EQ(Run().level().Value(), std::numeric_limits<int>::max());
-    EXPECT_TRUE(LevelScenes::IsLoopLevel());
+    EXPECT_TRUE(Run().IsLoopLevel());
 }
 
 TEST_F(LevelScenesTest, SavedValuesTheGameCannotPlayPlayTheNearestOneAndStayStored) {
@@ -64,7 +64,7 @@ TEST_F(LevelScenesTest, SceneNames) {
     for (const auto& c : cases) {
         Run().level().SetValue(c.level);
         Run().randomLevel().SetValue(c.random);
-        EXPECT_EQ(LevelScenes::CurrentSceneName(), c.scene);
+        EXPECT_EQ(Run().CurrentSceneName(), c.scene);
     }
 }
 

@@ -94,7 +94,7 @@ TEST_P(NextTest, NextPaysFiftyReportsTheWinAndLoadsTheNextLevel) {
     EXPECT_EQ(LevelEvents("level complete"), 1);
     EXPECT_EQ(Run().level().Value(), c.next);
     RunFrames(2);
-    EXPECT_EQ(Scene(), LevelScenes::CurrentSceneName());
+    EXPECT_EQ(Scene(), Run().CurrentSceneName());
     EXPECT_EQ(Top(), "GamePanel");
 }
 
@@ -224,7 +224,7 @@ TEST_F(ResultPanelsTest, AChildWhoLosesSeesReplayAtOnceAndReplayRestartsTheLevel
 }
 
 TEST_F(ResultPanelsTest, ASnakeWhoLosesGetsFiveSecondsToReviveTheDeclineFromThree) {
-    m_playerSnake = true;
+    PlayerSnake(true);
     LoseLevel(3);
     EXPECT_TRUE(Lose()->IsReviveOffered());
     EXPECT_TRUE(CanTap("LosePanel/m_Btn_Revive"));
@@ -245,7 +245,7 @@ TEST_F(ResultPanelsTest, ASnakeWhoLosesGetsFiveSecondsToReviveTheDeclineFromThre
 }
 
 TEST_F(ResultPanelsTest, TheReviveCountdownRunsAtTheGamesPace) {
-    m_playerSnake = true;
+    PlayerSnake(true);
     LoseLevel(3);
     GameManager::Existing()->SetGameSpeed(0.5f);
     RunSeconds(2.0f);
@@ -256,7 +256,7 @@ TEST_F(ResultPanelsTest, TheReviveCountdownRunsAtTheGamesPace) {
 }
 
 TEST_F(ResultPanelsTest, DeclineRestartsTheLevel) {
-    m_playerSnake = true;
+    PlayerSnake(true);
     LoseLevel(5);
     RunSeconds(3.1f);
     ASSERT_TRUE(TapControl("LosePanel/m_Btn_no"));
@@ -267,7 +267,7 @@ TEST_F(ResultPanelsTest, DeclineRestartsTheLevel) {
 }
 
 TEST_F(ResultPanelsTest, ReviveBringsTheSnakeBackOnceASecondFailureOffersOnlyReplay) {
-    m_playerSnake = true;
+    PlayerSnake(true);
     LoseLevel(3);
     auto* gm = GameManager::Existing();
     BaseControl* player = gm->localPlayer();

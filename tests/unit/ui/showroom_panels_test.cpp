@@ -3,6 +3,7 @@
 
 #include "characters/Rotater.h"
 #include "characters/TriggerBuff.h"
+#include "match/LevelFlow.h"
 #include "match/RunContext.h"
 
 #include <algorithm>
@@ -28,8 +29,7 @@ protected:
     /// The showroom opened for `kind` after a win on level `level`, as the win panel leaves it.
     void OpenShowroom(SceneType kind, int level) {
         Run().level().SetValue(level);
-        Run().sceneType = kind;
-        LevelScenes::LoadScene(ConstDefine::specialScene);
+        ASSERT_TRUE(LevelFlow::ToShowroom(kind));
         RunFrames(2);
         ASSERT_EQ(Scene(), "GetNewSkin");
     }

@@ -134,7 +134,7 @@ TEST_F(SideChoiceTest, TheIconsAreTheSkinsChosenNowForEachSide) {
 }
 
 TEST_F(SideChoiceTest, NotOfferedAgainWhenTheHudReturnsAfterARevive) {
-    m_playerSnake = true;
+    PlayerSnake(true);
     LoseLevel(3);
     ASSERT_TRUE(TapControl("LosePanel/m_Btn_Revive"));
     RunSeconds(kVideoSeconds);
