@@ -62,6 +62,9 @@ public:
     ABConfig abConfig;
     /// What the next loaded scene is for.
     SceneType sceneType = SceneType::Level;
+    /// The side the player won the last match on: a level reopened on its win panel after the
+    /// showroom shows that side's winner again.
+    ChildOrSnack wonSide = ChildOrSnack::None;
     /// The testers' debug mode.
     bool IsDebug = false;
     /// Haptic pulses are on.

@@ -21,8 +21,7 @@ class BundleManagerTest : public GameFixture {
 protected:
     /// A loaded bundle `name` whose one scene "level3" holds one object called `object`.
     static void AddBundle(const std::string& name, const std::string& object) {
-        const std::string text =
-            engine::Json{{"name", "level3"}, {"objects", {{{"id", 1}, {"name", object}}}}}.dump();
+        const std::string text = engine::Json{{"name", "level3"}, {"objects", {{{"id", 1}, {"name", object}}}}}.dump();
         std::vector<engine::BundleEntry> entries{{"level3", {text.begin(), text.end()}}};
         auto bundle = std::make_shared<AssetBundle>(AssetBundle{name, engine::Bundle(std::move(entries))});
         BundleManager::bundleDict().Add(name, std::make_shared<AssetBundleInfos>(bundle));
