@@ -471,7 +471,8 @@ TEST_F(HostileInput, CommandLineHelpsAndWarns) {
         EXPECT_NE(r.out.find("Exit codes"), std::string::npos) << h;
         EXPECT_EQ(r.err, "") << h;
     }
-    RunResult shot = Exec("--headless --frames 5 --screenshot x.png --at-frame 3" + Data(), kLimits);
+    RunResult shot = Exec(
+        "--headless --frames 5 --screenshot " + Quote((m_dir / "x.png").string()) + " --at-frame 3" + Data(), kLimits);
     EXPECT_EQ(shot.code, 0);
     EXPECT_NE(shot.err.find("--screenshot does nothing with --headless"), std::string::npos) << shot.err;
 
