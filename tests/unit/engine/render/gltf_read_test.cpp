@@ -28,8 +28,8 @@ std::vector<uint8_t> Glb(std::string json) {
 }
 
 TEST(GltfRead, AJsonChunkNestedPastTheBoundIsRefused) {
-    const std::string deep = "{\"asset\": {\"version\": \"2.0\"}, \"extras\": " + std::string(100000, '[') +
-                             std::string(100000, ']') + "}";
+    const std::string deep =
+        "{\"asset\": {\"version\": \"2.0\"}, \"extras\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
     const std::vector<uint8_t> bytes = Glb(deep);
     engine::ModelAsset model;
     std::string why;
