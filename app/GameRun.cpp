@@ -223,6 +223,17 @@ bool ReadLevelRules(RunSummary& summary) {
     return false;
 }
 
+/// The screens the game cannot be played without, the panel list and every panel template it
+/// names; false (exit 3, with the real reason) when one is damaged, rather than waiting on a
+/// screen that never comes.
+bool CheckBuiltInScreens(RunSummary& summary) {
+    const std::string problem = UIPanelManager::Instance().BuiltInProblem();
+    if (problem.empty()) return true;
+    engine::log::error(problem);
+    summary.exitCode = 3;
+    return false;
+}
+
 /// Opens the launch scene; false (exit 3) when it cannot be read.
 bool LoadLaunchScene(RunSummary& summary) {
     std::string why;
@@ -355,7 +366,7 @@ bool GameSession::start() {
     s.lock = engine::MakeDataFolderLock();
     if (s.hooks.afterSave) s.store.setCommitHook(s.hooks.afterSave);
     if (!SetUpGame(cl, s.programDir, *s.lock, s.store, s.err, summary)) return false;
-    if (!ReadLevelRules(summary) || !LoadLaunchScene(summary)) return false;
+    if (!ReadLevelRules(summary) || !CheckBuiltInScreens(summary) || !LoadLaunchScene(summary)) return false;
 
     // 4. The inputs: the script's steps, scripted drags, autoplay.
     Autoplay::Options play;

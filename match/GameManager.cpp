@@ -248,6 +248,8 @@ bool GameManager::Decide(bool won) {
     if (m_isGameOver) return false;
     m_isGameOver = true;
     RecordResult(won ? "win" : "fail");
+    if (won)
+        if (BaseControl* p = localPlayer()) RunContext::Current().wonSide = p->Side();
     if (IsPodiumLevel()) {
         TimerExtensions::AttachTimer(this, kPodiumAfter, [won] {
             if (MatchPodium* p = Podium()) p->DelaySetGameEnd(won);
@@ -281,7 +283,7 @@ void GameManager::GameWin(std::string_view _anim) {
     TimerExtensions::AttachTimer(this, 2.2f, [] {
         if (MatchScreens* screens = Screens()) screens->Show(MatchScreens::Screen::Win);
     });
-    if (MatchCamera* cam = Camera()) cam->EndOfMatchShot();
+    if (MatchCamera* cam = Camera()) cam->EndOfMatchShot(true);
 }
 
 void GameManager::GameFaild(std::string_view _anim) {
@@ -292,7 +294,7 @@ void GameManager::GameFaild(std::string_view _anim) {
         if (MatchScreens* screens = Screens()) screens->Show(MatchScreens::Screen::Lose);
     });
     if (Rule().failCloseUp)
-        if (MatchCamera* cam = Camera()) cam->EndOfMatchShot();
+        if (MatchCamera* cam = Camera()) cam->EndOfMatchShot(false);
 }
 
 void GameManager::ReviveListener() {

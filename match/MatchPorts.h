@@ -32,8 +32,9 @@ public:
     virtual ~MatchCamera() = default;
     /// From Play on, the camera goes after the player.
     virtual void FollowPlayer() = 0;
-    /// The close-up at the end of a match.
-    virtual void EndOfMatchShot() = 0;
+    /// The close-up at the end of a match: of the winner, framed where the win panel leaves
+    /// room, or of the player who lost.
+    virtual void EndOfMatchShot(bool won) = 0;
 };
 
 /// The ads manager's part in the launch and the match.

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/BindableProperty.h"
+#include "core/ChildOrSnack.h"
 #include "core/LevelRules.h"
 #include "match/ABConfig.h"
 #include "match/SceneType.h"
@@ -59,6 +60,9 @@ public:
     ABConfig abConfig;
     /// What the next loaded scene is for.
     SceneType sceneType = SceneType::Level;
+    /// The side the player won the last match on: a level reopened on its win panel after the
+    /// showroom shows that side's winner again.
+    ChildOrSnack wonSide = ChildOrSnack::None;
     /// The testers' debug mode.
     bool IsDebug = false;
     /// Haptic pulses are on.

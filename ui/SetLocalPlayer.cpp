@@ -9,6 +9,7 @@
 #include "characters/ChildControl.h"
 #include "characters/JumpToToilet.h"
 #include "characters/SnackControl.h"
+#include "core/ConstDefine.h"
 #include "core/LevelRules.h"
 #include "core/RunState.h"
 #include "engine/log/EventLog.h"
@@ -61,20 +62,52 @@ void SetLocalPlayer::Bind(BaseControl* c) {
 }
 
 void SetLocalPlayer::start() {
-    // 1. Nothing preset, nothing to bind.
-    if (!control.get()) return;
-    // 2. A podium level offers no side choice: its preset wears the chosen skin from the start.
+    // 1. Nothing preset, nothing to bind: right in the showroom, and damaged content in a level,
+    // which would play without its player and be won by no one. That level ends the run (exit 3).
+    if (!control.get()) {
+        const std::string& scene = engine::SceneManager::get().activeScene().name();
+        if (scene != ConstDefine::specialScene && scene.rfind("level", 0) == 0) {
+            engine::log::error("scene load failed: scene " + scene +
+                               " has no player (its preset character is missing)");
+            RunContext::Current().loadFailed = true;
+        }
+        return;
+    }
+    // 2. A level that offers no side choice (a podium's, the first levels, the escape) plays its
+    //    preset in the chosen skin of its side from the start.
+    RunContext& run = RunContext::Current();
     const bool podium = GameManager::IsPodiumLevel();
-    if (podium && !isUseThisModel) ReplaceModel();
+    const bool sideChoice = !podium && run.rules.Of(run.level().Value()).sideChoice;
+    if (!sideChoice && !isUseThisModel) ReplaceModel();
     // 3, 4.
     if (BaseControl* c = control.get()) Bind(c);
     // 5. Characters hidden behind walls are drawn in this tint.
     engine::Renderer::get().setGlobalColor("_XRayColor", {0, 1, 1, 0.375f});
+    // The level reopened on its win panel (back from the showroom): its winner again.
+    if (GameManager* gm = GameManager::Existing(); gm && gm->IsGameOver()) {
+        ShowTheWinner(sideChoice);
+        return;
+    }
     // The command line's side does what tapping that side on the start screen does.
-    if (PreferredSide() != ChildOrSnack::None && !podium &&
-        RunContext::Current().rules.Of(RunContext::Current().level().Value()).sideChoice) {
+    if (PreferredSide() != ChildOrSnack::None && sideChoice) {
         SetPlayer(PreferredSide());
         if (GameManager* gm = GameManager::Existing()) gm->ResetGameTime();
+    }
+}
+
+void SetLocalPlayer::ShowTheWinner(bool sideChoice) {
+    const ChildOrSnack won = RunContext::Current().wonSide;
+    if (BaseControl* c = control.get(); c && sideChoice && won != ChildOrSnack::None && c->Side() != won)
+        SetPlayer(won);
+    BaseControl* c = control.get();
+    if (!c) return;
+    // Posed as at the end of the match, in the close-up the panel leaves room for.
+    c->transform().setEulerAngles({0, 0, 0});
+    c->KeepFacing = true;
+    c->SetWinAnim();
+    if (FllowObject* cam = FllowObject::Get(0)) {
+        cam->target = &c->gameObject();
+        cam->CloseUpNow();
     }
 }
 

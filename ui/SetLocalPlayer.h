@@ -40,4 +40,7 @@ protected:
 private:
     /// Sets the player flag and points the follow camera at the character.
     void Bind(BaseControl* c);
+    /// The level reopened on its win panel: the side that won is bound (where the level lets
+    /// the player choose), posed as a winner and framed in the close-up.
+    void ShowTheWinner(bool sideChoice);
 };

@@ -76,6 +76,10 @@ void WinPanel::onDestroy() {
     m_listening = false;
 }
 
+void WinPanel::ShowCard(bool shown) {
+    if (engine::Transform* card = transform().find("SkinCard")) card->gameObject().setActive(shown);
+}
+
 bool WinPanel::IsOpen() const { return m_open && gameObject().activeSelf(); }
 
 void WinPanel::ShowButtons(bool shown) {
@@ -109,10 +113,13 @@ void WinPanel::OnEnter() {
     if (RunContext::Current().sceneType != SceneType::Level) {
         // Back from the showroom in the reloaded level: the win is decided and paid for by now.
         if (RunContext::Current().sceneType == SceneType::GetNewSkin) {
-            SetShown(m_Img_NewSkin, m_Img_NewSkin && !m_Img_NewSkin->sprite().empty());
+            // The skin taken shows on the bar's card; a skin declined leaves no card.
+            const bool taken = m_Img_NewSkin && !m_Img_NewSkin->sprite().empty();
+            SetShown(m_Img_NewSkin, taken);
             SetShown(m_Img_Black, false);
             SetShown(m_Img_Jianying, false);
             SetShown(m_Txt_SkinProgress, false);
+            ShowCard(taken);
         }
         RunContext::Current().sceneType = SceneType::Level;
         ShowButtons(true);
@@ -143,12 +150,14 @@ void WinPanel::OnEnter() {
         SetShown(m_Img_Black, true);
         SetShown(m_Img_Jianying, true);
         SetShown(m_Txt_SkinProgress, true);
+        ShowCard(true);
         UpdateSkin();
     } else {
-        // Every skin is owned: no bar, and the saved progress stays as it is.
+        // Every skin is owned: no bar (nor its card), and the saved progress stays as it is.
         SetShown(m_Img_Black, false);
         SetShown(m_Img_Jianying, false);
         SetShown(m_Txt_SkinProgress, false);
+        ShowCard(false);
     }
 }
 

@@ -20,6 +20,9 @@ public:
     static bool isSafePath(std::string_view path);
     /// The text of the resource, or nothing (missing, unsafe path, unreadable).
     static std::optional<std::string> loadText(std::string_view path);
+    /// As loadText, with the reason when there is none: "not found under ROOT", or what is
+    /// wrong with the file that is there ("is not a regular file", "is N bytes, more than ...").
+    static std::optional<std::string> loadText(std::string_view path, std::string& why);
     /// The resource parsed as JSON; on failure nothing, with the reason in `why`.
     static std::optional<Json> loadJson(std::string_view path, std::string& why);
     /// A JSON text from a file of the game (a template, a scene, a record): nothing, with

@@ -78,6 +78,7 @@ public:
     static void setActiveFlag(GameObject& o, bool active);
 
 private:
+    friend struct SceneBuilder;
     struct PhaseList {
         std::vector<Component*> list;
         size_t holes = 0;

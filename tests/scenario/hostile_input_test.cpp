@@ -272,6 +272,16 @@ TEST_F(HostileInput, DamagedContentIsOneLineAndExitThree) {
                                                    std::string(5000, ']') + "}"));
          },
          "nested deeper than 64 levels"},
+        {"level scene without its player",
+         [&](const fs::path& b) {
+             withScene(b / "level.scene", "level3", "", [](engine::Json& doc) {
+                 for (engine::Json& o : doc["objects"])
+                     if (o.contains("components"))
+                         for (engine::Json& c : o["components"])
+                             if (c.value("type", "") == "SetLocalPlayer") c["fields"].erase("control");
+             });
+         },
+         "scene level3 has no player"},
         {"furniture scaled a millionfold",
          [&](const fs::path& b) {
              withScene(b / "level.scene", "level3", "", [](engine::Json& doc) {
@@ -300,6 +310,58 @@ TEST_F(HostileInput, DamagedContentIsOneLineAndExitThree) {
 }
 
 // Optional files in the wrong shape are said once and the game plays on its defaults.
+// Exit 3 too: the built-in files the game cannot be played without (the panel list, the panels,
+// the player's template) damaged in every way a file can be, each named with the real reason,
+// at launch or when its level loads, instead of a run that waits on a screen that never comes.
+TEST_F(HostileInput, DamagedBuiltInFilesAreOneLineAndExitThree) {
+    const std::string before = SaveSomeProgress();
+    ASSERT_EQ(Prefs("set Level 1").code, 0);
+    const std::string atLevelOne = Prefs("list").out;
+    // A game of its own beside its own resources: the binary (linked, not copied), the content.
+    const fs::path game = m_dir / "game";
+    fs::create_directories(game);
+    fs::create_hard_link(fs::path(SH_BIN_DIR) / "snakehide", game / "snakehide");
+    fs::copy(fs::path(SH_BIN_DIR) / "Resources", game / "Resources", fs::copy_options::recursive);
+    fs::copy(fs::path(SH_BIN_DIR) / "ABundles", game / "ABundles", fs::copy_options::recursive);
+    struct Damage {
+        const char* file;  ///< under Resources/
+        const char* how;
+        const char* says;
+    };
+    const Damage cases[] = {
+        {"UIPanelTypeJson.json", "cut short", "panel list: resource 'UIPanelTypeJson' is not valid JSON"},
+        {"UIPanel/GamePanel.json", "a folder", "panel GamePanel: resource 'UIPanel/GamePanel': is a folder"},
+        {"UIPanel/WinPanel.json", "a device", "panel WinPanel: resource 'UIPanel/WinPanel': is not a regular file"},
+        {"UIPanel/LosePanel.json", "too big", "panel LosePanel: resource 'UIPanel/LosePanel': 17000000 bytes, more"},
+        {"UIPanel/GamePanel.json", "nested deep",
+         "panel GamePanel: resource 'UIPanel/GamePanel' is not valid JSON: "
+         "nested deeper than 64 levels"},
+        {"Characters/Child.json", "cut short",
+         "scene level1: template 'Characters/Child': resource 'Characters/Child' is not valid JSON"},
+    };
+    for (const Damage& c : cases) {
+        const fs::path file = game / "Resources" / c.file;
+        const fs::path kept = m_dir / "kept.json";
+        fs::rename(file, kept);
+        const std::string how = c.how;
+        if (how == "cut short") WriteAll(file, ReadAll(kept).substr(0, 40));
+        if (how == "a folder") fs::create_directory(file);
+        if (how == "a device") fs::create_symlink("/dev/zero", file);
+        if (how == "too big") WriteAll(file, std::string(17000000, ' '));
+        if (how == "nested deep") WriteAll(file, std::string(100000, '[') + std::string(100000, ']'));
+        RunResult r = Exec("--headless --until-result --autoplay" + Data(), kLimits, (game / "snakehide").string());
+        fs::remove_all(file);
+        fs::rename(kept, file);
+        const std::string name = std::string(c.file) + " " + c.how;
+        EXPECT_EQ(r.code, 3) << name << "\n" << r.err;
+        std::vector<std::string> lines = Lines(r.err);
+        ASSERT_EQ(lines.size(), 1u) << name << ":\n" << r.err;
+        EXPECT_NE(lines[0].find(c.says), std::string::npos) << name << ": " << lines[0];
+        EXPECT_EQ(Prefs("list").out, atLevelOne) << name;
+    }
+    EXPECT_NE(before, atLevelOne);
+}
+
 TEST_F(HostileInput, OddOptionalFilesAndPathsPlayOn) {
     const Refusal cases[] = {
         {"debug flag is an endless device",

@@ -162,8 +162,11 @@ def play_by_touch(s):
     charges = find(b, "bus", name="ChargeState")
     assert charges and charges[0]["args"][1] is True, "the drag did not take the player to the table"
 
-    wait_event(b, "the round's result", "result", timeout=60)
-    wait_event(b, "the result panel", "panel", op="push", name="LosePanel", timeout=10)
+    # The page runs on the browser's clock, so whether the drag's charge ends in a win depends on
+    # the machine's pace: either result must bring its own panel.
+    result = wait_event(b, "the round's result", "result", timeout=60)[0]
+    panel = "WinPanel" if result["outcome"] == "win" else "LosePanel"
+    wait_event(b, "the result panel", "panel", op="push", name=panel, timeout=10)
     b.pump(1.0)
     b.screenshot(os.path.join(OUT, "web-result.png"))
     assert_quiet(b)

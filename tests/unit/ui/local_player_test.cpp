@@ -265,14 +265,34 @@ TEST_P(CommandLineSide, IsChosenWhereTheLevelOffersAChoice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandLineSide,
+                         // Where the level offers no choice its preset plays, in its side's chosen skin.
                          ::testing::Values(SideCase{3, kSnack, "Snack3", true}, SideCase{3, kChild, "Child1", false},
-                                           SideCase{2, kSnack, "Child", false}, SideCase{-10, kSnack, "Child", false}),
+                                           SideCase{2, kSnack, "Child1", false},
+                                           SideCase{-10, kSnack, "Child1", false}),
                          [](const auto& info) {
                              const int level = info.param.level;
                              return (level < 0 ? "LevelMinus" + std::to_string(-level)
                                                : "Level" + std::to_string(level)) +
                                     (info.param.side == kSnack ? "Snake" : "Child");
                          });
+
+TEST_F(LocalPlayerTest, ALevelReopenedOnItsWinShowsTheSideThatWonPosedInTheCloseUp) {
+    // Back from the showroom: the level won as a snake reloads decided, on its win panel.
+    Choose(kSnack, 2);
+    RunContext::Current().sceneType = SceneType::GetNewProp;
+    RunContext::Current().wonSide = kSnack;
+    LoadLevel3();
+    ASSERT_TRUE(gm().IsGameOver());
+    BaseControl* player = Player();
+    ASSERT_NE(dynamic_cast<SnackControl*>(player), nullptr);
+    EXPECT_EQ(SkinModel(*player), "Models/Skins/Snack2");
+    EXPECT_TRUE(player->KeepFacing);
+    FllowObject* cam = FllowObject::Get(0);
+    EXPECT_EQ(cam->target.get(), &player->gameObject());
+    EXPECT_LT(engine::Vec3::distance(cam->transform().position(), cam->CloseUpPlace()), 1e-4f);
+    auto* marks = engine::SceneManager::get().findObjectOfType<LocalPlayerSetting>();
+    if (marks) EXPECT_TRUE(!marks->ArrowObj.get() || !marks->ArrowObj.get()->activeSelf()) << "nobody to point out";
+}
 
 TEST_F(LocalPlayerTest, ASideWithNobodyToPlayLeavesThePlayerWhereItWas) {
     LoadLevel3();

@@ -73,6 +73,7 @@ TEST_F(ShowroomTest, AClaimedSkinIsOwnedChosenAndShownOnTheWinPanelOfTheLevelWon
     EXPECT_EQ(rect->sizeDelta().x, 256.0f);
     EXPECT_FALSE(Shown("WinPanel", "m_Txt_SkinProgress"));
     EXPECT_FALSE(Shown("WinPanel", "m_Img_Jianying"));
+    EXPECT_TRUE(Widget("WinPanel", "SkinCard")->activeSelf()) << "the skin won on its card";
     EXPECT_EQ(RunContext::Current().sceneType, SceneType::Level);
 }
 
@@ -97,6 +98,7 @@ TEST_F(ShowroomTest, ADeclinedSkinStoresNothingAndLeavesNoIcon) {
     EXPECT_EQ(Scene(), "level5");
     ASSERT_EQ(Top(), "WinPanel");
     EXPECT_FALSE(Shown("WinPanel", "m_Img_NewSkin"));
+    EXPECT_FALSE(Widget("WinPanel", "SkinCard")->activeSelf()) << "no empty card";
     EXPECT_FALSE(Widget("GetNewSkinPanel", "m_Btn_lose")->activeSelf()) << "hidden again with the panel";
 }
 
