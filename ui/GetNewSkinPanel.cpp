@@ -18,6 +18,7 @@
 #include "match/LevelScenes.h"
 #include "match/RunContext.h"
 #include "services/AdsManager.h"
+#include "ui/ShowroomPose.h"
 #include "ui/SkinInfo.h"
 #include "ui/SkinManager.h"
 #include "ui/UIPanelManager.h"
@@ -26,8 +27,7 @@ namespace {
 using L = ConstDefine::Listener;
 
 constexpr float kDeclineDelay = 3.0f;
-// A snake model lies on the floor; it stands this much higher to be seen like a child.
-constexpr engine::Vec3 kSnakeModelAt{0.0f, 0.4f, 0.0f};
+// Where a child stands; a snake lies there, whole (ShowroomPose).
 constexpr engine::Vec3 kChildModelAt{0.0f, 0.0f, 0.0f};
 
 std::string SideName(int side) {
@@ -95,9 +95,7 @@ void GetNewSkinPanel::NewModel() {
     }
     if (!model) return;
     // Its navigation agent and character script stay as the template has them.
-    model->transform().setPosition(snake ? kSnakeModelAt : kChildModelAt);
-    model->transform().setLocalEulerAngles({0, 0, 0});
-    model->transform().setLocalScale({1, 1, 1});
+    PoseInShowroom(*model, snake, kChildModelAt, true);
     m_model = engine::Ref<engine::GameObject>(model);
 }
 

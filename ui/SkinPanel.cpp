@@ -26,6 +26,7 @@
 #include "match/LevelFlow.h"
 #include "match/RunContext.h"
 #include "services/AdsManager.h"
+#include "ui/ShowroomPose.h"
 #include "ui/SkinInfo.h"
 #include "ui/SkinManager.h"
 #include "ui/UIPanelManager.h"
@@ -36,8 +37,7 @@ using L = ConstDefine::Listener;
 
 constexpr std::string_view kTileTemplate = "UI/SkinItem";
 constexpr float kBannerDelay = 0.2f;
-// A snake model lies low; it stands higher to be seen like a child.
-constexpr engine::Vec3 kSnakeModelAt{0.0f, 0.8f, 0.0f};
+// Where a child stands; a snake lies there, whole (ShowroomPose).
 constexpr engine::Vec3 kChildModelAt{0.0f, 0.5f, 0.0f};
 // The selected tab stands taller, its label a little lower.
 constexpr float kChoseTabHeight = 220.0f, kNormalTabHeight = 160.0f;
@@ -256,9 +256,7 @@ void SkinPanel::ShowModel(SkinInfo* skin) {
             curModel.reset();
             return;
         }
-        model->transform().setPosition(snake ? kSnakeModelAt : kChildModelAt);
-        model->transform().setRotation({});
-        model->transform().setLocalScale({1, 1, 1});
+        PoseInShowroom(*model, snake, kChildModelAt, false);
         // It only stands there.
         if (auto* agent = model->getComponent<engine::NavMeshAgent>()) agent->setEnabled(false);
         if (auto* character = model->getComponent<BaseControl>()) character->setEnabled(false);

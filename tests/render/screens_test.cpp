@@ -272,6 +272,25 @@ TEST_F(ScreensTest, TheShopShowsTheChildTilesUnderTheChosenSkinsModel) {
     EXPECT_TRUE(Has(img, 0.18, 0.6, 0.28, 0.66, {60, 170, 60}, 50)) << "the check mark";
 }
 
+TEST_F(ScreensTest, TheShopsSnakeTabShowsTheWholeSnakeWhereAChildStands) {
+    const std::string data = " --data-dir " + scenario::Quote((m_dir / "data").string());
+    ASSERT_EQ(scenario::Exec("prefs set Level 4" + data).code, 0);
+    fs::path script = m_dir / "shop.json";
+    std::ofstream(script)
+        << R"([{"frame": 20, "tap": "GamePanel/m_Btn_Skin"}, {"frame": 50, "tap": "SkinPanel/m_Btn_snack"}])";
+    engine::Image8 img = Shot("shop-snake", "--at-frame 90 --script " + scenario::Quote(script.string()));
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    ASSERT_GT(img.width, 0);
+    // The green starter snake from its head to its tail, above the shelf: as wide as a child is
+    // tall, not a head alone.
+    const auto green =
+        Where(img, 0.0, 0.1, 1.0, 0.48, [](int r, int g, int b) { return g > 140 && g > r + 50 && g > b + 60; });
+    ASSERT_GT(green.size(), 500u) << "a green snake above the shelf";
+    int x0 = img.width, x1 = 0;
+    for (auto [x, y] : green) x0 = std::min(x0, x), x1 = std::max(x1, x);
+    EXPECT_GT(static_cast<double>(x1 - x0) / img.width, 0.5) << "from its head to its tail";
+}
+
 // A duel: the counters float over the two children, the HUD shows the duel's hint and the live
 // snakes; at the end the podium stands in the sky with the winner on the golden first place.
 TEST_F(ScreensTest, ADuelShowsItsCountersAndEndsOnThePodium) {

@@ -102,7 +102,7 @@ TEST_F(ShowroomTest, ADeclinedSkinStoresNothingAndLeavesNoIcon) {
     EXPECT_FALSE(Widget("GetNewSkinPanel", "m_Btn_lose")->activeSelf()) << "hidden again with the panel";
 }
 
-TEST_F(ShowroomTest, TwoClaimsGiveAChildSkinThenASnakeSkinStandingHigher) {
+TEST_F(ShowroomTest, TwoClaimsGiveAChildSkinThenASnakeSkinLyingWhole) {
     OpenShowroom(SceneType::GetNewSkin, 5);
     int child = SkinOffer()->luckySkin();
     EXPECT_EQ(SkinOffer()->curSkinType(), 0);
@@ -113,7 +113,9 @@ TEST_F(ShowroomTest, TwoClaimsGiveAChildSkinThenASnakeSkinStandingHigher) {
     EXPECT_EQ(SkinOffer()->curSkinType(), 1);
     int snake = SkinOffer()->luckySkin();
     ASSERT_NE(SkinOffer()->model(), nullptr);
-    EXPECT_FLOAT_EQ(SkinOffer()->model()->transform().position().y, 0.4f);
+    // Lying on the podium, turned to show its length.
+    EXPECT_FLOAT_EQ(SkinOffer()->model()->transform().position().y, 0.0f);
+    EXPECT_GT(std::fabs(SkinOffer()->model()->transform().forward().x), 0.5f);
     ASSERT_TRUE(TapControl("GetNewSkinPanel/m_Btn_get"));
     RunSeconds(kVideoSeconds);
     EXPECT_TRUE(Owned(ChildOrSnack::Child, child));

@@ -2,6 +2,8 @@
 // the showroom model behind the panel and the way back to the level.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
 #include "engine/kits/AdTypes.h"
@@ -184,7 +186,12 @@ TEST_F(SkinShopTest, AnOwnedTileIsChosenAtOnceAndTheChosenOneIgnoresTaps) {
     EXPECT_EQ(GameData::GetChoseSkinId(ChildOrSnack::Snack), 3);
     EXPECT_EQ(Tile(ChildOrSnack::Snack, 0)->state(), State::Noraml);
     EXPECT_EQ(Shop()->shownModel()->name(), "Snack3");
-    EXPECT_FLOAT_EQ(Shop()->shownModel()->transform().position().y, 0.8f) << "a snake stands higher";
+    // A snake lies at a child's middle height, turned to show its length and grown to a child's
+    // size.
+    const engine::Transform& snake = Shop()->shownModel()->transform();
+    EXPECT_FLOAT_EQ(snake.position().y, 0.5f + 0.55f);
+    EXPECT_GT(std::fabs(snake.forward().x), 0.5f) << "sideways";
+    EXPECT_GT(snake.localScale().x, 1.2f);
 }
 
 TEST_F(SkinShopTest, EachModelIsMadeOnceAVisitAndTheNextVisitStartsWithNone) {
