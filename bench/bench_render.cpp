@@ -118,6 +118,7 @@ static void BM_LevelFrame(benchmark::State& state) {
         return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
     };
     const double cpu0 = cpuNow();
+    sh_bench_measure_begin();  // for bench/callgrind.sh: instructions a frame, llvmpipe's threads too
     for (auto _ : state) {
         const uint64_t before = bench::allocationCount();
         auto t0 = std::chrono::steady_clock::now();
@@ -130,11 +131,13 @@ static void BM_LevelFrame(benchmark::State& state) {
         if (ms.size() < ms.capacity()) ms.push_back(s * 1000.0);
         window.swap();
     }
+    sh_bench_measure_end();
     const double cpu = cpuNow() - cpu0;
     std::sort(ms.begin(), ms.end());
     auto pct = [&](double p) {
         return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<size_t>(p * ms.size()))];
     };
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames));
     state.counters["median_ms"] = benchmark::Counter(pct(0.5));
     state.counters["p99_ms"] = benchmark::Counter(pct(0.99));
     state.counters["cpu_ms"] = benchmark::Counter(frames ? cpu * 1000.0 / static_cast<double>(frames) : 0);

@@ -27,10 +27,6 @@ void GameFixture::SetUp() {
     m_store = std::make_unique<engine::PrefStore>();
     m_store->open((m_dir / "prefs.db").string());
     engine::installPrefs(m_store.get());
-    // The read-only data folder is the test's own: the working folder may be one that holds
-    // the real content (build/bin), whose debug-mode file would decide the run.
-    BundleManager::SetStreamingAssetPath(m_dir.string());
-    BundleManager::SetPersistentPath(m_dir.string());
     engine::Resources::setRoot(SH_SOURCE_DIR "/content/resources");
     NewRun();
     // The build makes the clips into its own Resources/, not into the source tree: short silent
@@ -73,6 +69,11 @@ void GameFixture::NewRun() {
     m_run = std::make_unique<RunContext>();
     WireGame(*m_run);
     InstallBuiltLevelRules(*m_run);
+    // The read-only data folder is the test's own (the run's state, so set again for each new
+    // run): the working folder may be one that holds the real content (build/bin), whose
+    // debug-mode file would decide the run.
+    BundleManager::SetStreamingAssetPath(m_dir.string());
+    BundleManager::SetPersistentPath(m_dir.string());
 }
 
 void GameFixture::TearDown() {
