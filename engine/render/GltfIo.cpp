@@ -641,6 +641,23 @@ void optimiseForDrawing(ModelAsset& model) {
     for (ModelMesh& mesh : model.meshes) optimiseMesh(mesh);
 }
 
+int simplifyForView(ModelAsset& model, float error) {
+    int dropped = 0;
+    for (ModelMesh& mesh : model.meshes) {
+        const size_t n = mesh.vertices.size();
+        if (mesh.indices.size() < 3 || n == 0 || !(error > 0)) continue;
+        std::vector<unsigned int> kept(mesh.indices.size());
+        // As far as the error allows (no count to reach); seams between vertices of different
+        // colours, normals or texture places stay where they are.
+        const size_t count = meshopt_simplify(kept.data(), mesh.indices.data(), mesh.indices.size(),
+                                              mesh.vertices[0].pos, n, sizeof(ModelVertex), 0, error, 0, nullptr);
+        kept.resize(count);
+        dropped += static_cast<int>((mesh.indices.size() - count) / 3);
+        mesh.indices = std::move(kept);
+    }
+    return dropped;
+}
+
 bool writeGlb(const ModelAsset& model, std::vector<uint8_t>& out, std::string& why) {
     tg::Model m;
     GlbBuilder b(m);
