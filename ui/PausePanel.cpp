@@ -4,7 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ComponentAutoBindTool.h"
 #include "match/GameManager.h"
-#include "match/LevelScenes.h"
+#include "match/LevelFlow.h"
 #include "ui/GamePanel.h"
 #include "ui/SettingPanel.h"
 #include "ui/UIPanelManager.h"
@@ -49,5 +49,5 @@ void PausePanel::Resume() {
 void PausePanel::Home() {
     // The match is given up: the level again from its start screen, as it stood.
     Resume();
-    LevelScenes::LoadScene();
+    LevelFlow::OpenCurrentLevel();
 }
