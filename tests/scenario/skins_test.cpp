@@ -92,8 +92,8 @@ TEST_F(SkinsRun, ALevelWithoutASideChoiceWearsTheChosenSkinOfItsSide) {
     };
     Pref("ChoseChildSkinId", 3);
     Pref("ChoseSnackSkinId", 2);
-    for (const Case& c : {Case{1, "Model/Child3"}, Case{2, "Model/Child3"}, Case{-10, "Model/Snack2"},
-                          Case{13, "Model/Child3"}}) {
+    for (const Case& c :
+         {Case{1, "Model/Child3"}, Case{2, "Model/Child3"}, Case{-10, "Model/Snack2"}, Case{13, "Model/Child3"}}) {
         SCOPED_TRACE(c.level);
         Pref("Level", c.level);
         scenario::RunResult r = Exec("--headless --frames 30 --events -" + Data());
