@@ -19,15 +19,15 @@ const std::vector<Lever> kLevers = {
      ""},
     {"tunables", "childSpeed", "the children's walking speed (m/s)", "snake", "", -1, 1.5, 4.5, 0.3, 3.5,
      "childAISpeed"},
-    {"rules", "snakeCountdownA", "the snake side's countdown in group a (s)", "snake", "a", -1, 10, 60, 3, 20, ""},
-    {"rules", "snakeCountdownB", "the snake side's countdown in group b (s)", "snake", "b", -1, 10, 60, 3, 20, ""},
+    {"rules", "snakeCountdownA", "the snake side's countdown in group a (s)", "snake", "a", -1, 15, 60, 3, 20, ""},
+    {"rules", "snakeCountdownB", "the snake side's countdown in group b (s)", "snake", "b", -1, 15, 60, 3, 20, ""},
     {"rules", "countdown", "the countdown of a level without the side choice (s)", "snake", "", -1, 5, 60, 2, 20, ""},
     // The child side: the snakes' speed, the helpers' pace, how long the hunt lasts.
     {"tunables", "snakeSpeed", "the snakes' walking speed (m/s)", "child", "", -1, 1.5, 5.0, 0.4, 3.0, ""},
     {"tunables", "childAISpeed", "the computer children's speed factor while the player hunts", "child", "", +1, 0.1,
      2.0, 0.12, 0.6, ""},
-    {"rules", "childCountdownA", "the child side's countdown in group a (s)", "child", "a", +1, 10, 60, 4, 30, ""},
-    {"rules", "childCountdownB", "the child side's countdown in group b (s)", "child", "b", +1, 10, 60, 4, 25, ""},
+    {"rules", "childCountdownA", "the child side's countdown in group a (s)", "child", "a", +1, 15, 60, 4, 30, ""},
+    {"rules", "childCountdownB", "the child side's countdown in group b (s)", "child", "b", +1, 15, 60, 4, 25, ""},
     {"rules", "countdown", "the countdown of a level without the side choice (s)", "child", "", +1, 5, 60, 2, 20, ""},
 };
 
