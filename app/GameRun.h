@@ -5,9 +5,11 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "core/LevelRules.h"
 #include "engine/math/Vec.h"
 
 struct RunSummary {
@@ -40,6 +42,9 @@ struct RunHooks {
     std::function<engine::Vec2()> screenSize;
     /// After each commit of the saved progress (the browser copies its saves to storage then).
     std::function<void()> afterSave;
+    /// The back key on the start screen: true (or no hook) ends the run, as quitting an app
+    /// does; a browser page leaves instead and returns false, since it stays on screen.
+    std::function<bool()> backQuits;
 };
 
 /// One run driven a frame at a time, for a platform that calls the game once a frame (the
@@ -75,9 +80,9 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
 /// when none would.
 std::string OutputClash(const CommandLine& cl, const std::string& programDir);
 
-/// Reads the table of every level's rules from the built-in resources and installs it for the
-/// run; false, with the reason, when it cannot be read.
-bool LoadLevelRules(std::string& why);
+/// Reads the table of every level's rules from the built-in resources; nothing, with the reason,
+/// when it cannot be read.
+std::optional<LevelRules> LoadLevelRules(std::string& why);
 
 /// The run's one-line summary ("snakehide: N frames (...), R result(s), ...").
 void WriteSummary(std::ostream& out, const CommandLine& cl, const RunSummary& s);

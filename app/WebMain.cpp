@@ -79,6 +79,19 @@ void Frame(void* arg) {
     } while (std::chrono::steady_clock::now() < until);
 }
 
+// What the page does for the run: it keeps the saves after each commit, and the back key on the
+// start screen leaves the page (back in the browser's history) instead of ending the run under
+// a page that would stay on screen.
+RunHooks PageHooks() {
+    RunHooks hooks;
+    hooks.afterSave = [] { engine::web::syncSaves(); };
+    hooks.backQuits = [] {
+        engine::web::leavePage();
+        return false;
+    };
+    return hooks;
+}
+
 int Refuse(int code, const std::string& why) {
     std::cerr << "snakehide: " << why << "\n";
     engine::web::reportExit(code, "", why);
@@ -104,9 +117,7 @@ int main(int argc, char** argv) {
     g_run = std::make_unique<WebRun>(std::move(*cl));
     WebRun& run = *g_run;
     if (run.cl.headless) {
-        RunHooks hooks;
-        hooks.afterSave = [] { engine::web::syncSaves(); };
-        run.headless = std::make_unique<GameSession>(run.cl, kProgramDir, std::cout, std::cerr, std::move(hooks));
+        run.headless = std::make_unique<GameSession>(run.cl, kProgramDir, std::cout, std::cerr, PageHooks());
         if (!run.headless->start()) {
             Finish(run);
             return 0;
@@ -115,7 +126,7 @@ int main(int argc, char** argv) {
         run.windowed = std::make_unique<WindowedGame>(run.cl, kProgramDir, std::cout, std::cerr);
         int w = 0, h = 0;
         engine::web::viewportSize(w, h);
-        if (!run.windowed->start(w > 0 ? w : 390, h > 0 ? h : 844, [] { engine::web::syncSaves(); })) {
+        if (!run.windowed->start(w > 0 ? w : 390, h > 0 ? h : 844, PageHooks())) {
             Finish(run);
             return 0;
         }

@@ -11,7 +11,9 @@
 #include "engine/input/SdlInput.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/GraphicsWindow.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -128,7 +130,7 @@ WindowedGame::~WindowedGame() {
     if (m->session) finish();
 }
 
-bool WindowedGame::start(int width, int height, std::function<void()> afterSave) {
+bool WindowedGame::start(int width, int height, const RunHooks& platform) {
     State& s = *m;
     s.opened = Clock::now();
     std::string why;
@@ -138,6 +140,8 @@ bool WindowedGame::start(int width, int height, std::function<void()> afterSave)
         s.failed.exitCode = kExitNoDisplay;
         return false;
     }
+    // The programs linked before are taken from the data folder, where the first launch keeps them.
+    engine::ProgramCache::get().setFolder(s.cl.dataDir.value_or(engine::DefaultDataDir(kDataFolderName)) + "/shaders");
     if (!engine::Renderer::get().init(why)) {
         s.err << "snakehide: cannot draw in the window (" << why << "); play headless instead: snakehide --headless\n";
         s.failed.exitCode = kExitNoDisplay;
@@ -147,7 +151,8 @@ bool WindowedGame::start(int width, int height, std::function<void()> afterSave)
     s.last = Clock::now();
     s.adsInTheWindow.emplace();
     RunHooks hooks = s.hooks();
-    hooks.afterSave = std::move(afterSave);
+    hooks.afterSave = platform.afterSave;
+    hooks.backQuits = platform.backQuits;
     s.session = std::make_unique<GameSession>(s.cl, s.programDir, s.out, s.err, std::move(hooks));
     return s.session->start();
 }

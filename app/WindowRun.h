@@ -2,7 +2,6 @@
 // The windowed driver: the same game as RunGame, with frame time from the clock, input from
 // the window and every frame drawn. Without a display it says so and points to the headless
 // mode.
-#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -26,8 +25,9 @@ public:
     WindowedGame& operator=(const WindowedGame&) = delete;
 
     /// Opens a window of `width` x `height` screen units and starts the run; false when either
-    /// failed (finish() gives the exit code). `afterSave` as in RunHooks.
-    bool start(int width, int height, std::function<void()> afterSave = {});
+    /// failed (finish() gives the exit code). `platform` gives the RunHooks of the platform's
+    /// own (afterSave, backQuits); the window's are this driver's.
+    bool start(int width, int height, const RunHooks& platform = {});
     bool frame();
     RunSummary finish();
     /// The window, open between start() and finish().

@@ -7,8 +7,10 @@
 // its libraries and the loader binding them included), until its event log shows the frame after
 // the level's first.
 // BM_WindowLaunchToLevelFrame: the binary in a window (SDL's offscreen driver), until it says
-// the level's first frame is drawn, with the driver's shader cache empty and filled.
-// BM_WindowPeakMemory: the peak resident memory of ten seconds of play in a window.
+// the level's first frame is drawn, with the driver's shader cache and the game's kept programs
+// empty or filled.
+// BM_WindowPeakMemory: the peak resident memory of ten seconds of play in a window, beside that of
+// a window that draws nothing (this program run with --empty-window): the game's own share.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -28,7 +30,9 @@
 
 #include "app/GameRun.h"
 #include "bench/support/FrameMeter.h"
+#include "engine/audio/Audio.h"
 #include "engine/log/Log.h"
+#include "engine/render/GraphicsWindow.h"
 #include "engine/scene/SceneManager.h"
 
 extern char** environ;
@@ -88,11 +92,11 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra) 
     return env;
 }
 
-/// Starts the game's binary with `args` in the environment `env`, the descriptor `fd` as its
-/// standard output (`stream` STDOUT_FILENO) or error (STDERR_FILENO), the other to /dev/null.
-/// 0 when it could not be started.
-pid_t Spawn(const std::vector<std::string>& args, std::vector<std::string> env, int fd, int stream) {
-    std::string bin = std::string(SH_BIN_DIR) + "/snakehide";
+/// Starts `bin` (by default the game's binary) with `args` in the environment `env`, the
+/// descriptor `fd` as its standard output (`stream` STDOUT_FILENO) or error (STDERR_FILENO), the
+/// other to /dev/null. 0 when it could not be started.
+pid_t Spawn(const std::vector<std::string>& args, std::vector<std::string> env, int fd, int stream,
+            std::string bin = std::string(SH_BIN_DIR) + "/snakehide") {
     std::vector<char*> argv{bin.data()}, envp;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -183,24 +187,28 @@ double WindowLaunchUntilLevel(const std::string& data, const std::string& cache,
 }
 
 // BM_WindowLaunchToLevelFrame/0: in a window, the binary started until the level's first frame
-// is drawn, with the driver's shader cache empty (a first launch after installing); /1 with the
-// cache a launch before has filled. The counter launch_s is the launch screen's first frame.
+// is drawn, as a first launch after installing: the driver's shader cache empty and no linked
+// programs kept in the data folder. /1: a later launch, with both filled by the launch before.
+// /2: the driver's cache empty but the programs kept (what the game's own cache alone gives: a
+// driver that keeps no cache of its own, or one just updated). The counter launch_s is the
+// launch screen's first frame.
 void BM_WindowLaunchToLevelFrame(benchmark::State& state) {
-    const bool warm = state.range(0) == 1;
+    const bool driverCache = state.range(0) == 1, programsKept = state.range(0) != 0;
     const auto base = std::filesystem::temp_directory_path() / ("sh-bench-window-launch-" + std::to_string(getpid()));
     const std::string data = (base / "data").string(), cache = (base / "cache").string();
     std::filesystem::remove_all(base);
     std::filesystem::create_directories(cache);
     double launch = 0, launchSum = 0;
-    // A first launch makes the store (and fills the cache): not measured.
+    // A first launch makes the store (and fills both caches): not measured.
     WindowLaunchUntilLevel(data, cache, launch);
     for (auto _ : state) {
-        if (!warm) {
-            state.PauseTiming();
+        state.PauseTiming();
+        if (!driverCache) {
             std::filesystem::remove_all(cache);
             std::filesystem::create_directories(cache);
-            state.ResumeTiming();
         }
+        if (!programsKept) std::filesystem::remove_all(base / "data" / "shaders");
+        state.ResumeTiming();
         const double s = WindowLaunchUntilLevel(data, cache, launch);
         if (s < 0 || launch < 0) {
             state.SkipWithError("no window, or the level was never drawn (SDL's offscreen driver needed)");
@@ -212,7 +220,13 @@ void BM_WindowLaunchToLevelFrame(benchmark::State& state) {
     if (state.iterations() > 0) state.counters["launch_s"] = launchSum / static_cast<double>(state.iterations());
     std::filesystem::remove_all(base);
 }
-BENCHMARK(BM_WindowLaunchToLevelFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WindowLaunchToLevelFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 /// The value in KiB of `field` ("RssAnon:") in /proc/PID/status, 0 when it cannot be read.
 long StatusKiB(pid_t pid, std::string_view field) {
@@ -225,44 +239,81 @@ long StatusKiB(pid_t pid, std::string_view field) {
     return kib;
 }
 
+/// The peak resident memory of `args` run by `bin` in a window (SDL's offscreen driver) until
+/// it ends: the kernel's high-water mark in `peak`, the largest anonymous part seen (sampled
+/// every 10 ms) in `anon`, both in MiB. False when it did not start or did not end well.
+bool WindowRunPeak(const std::string& bin, const std::vector<std::string>& args, const std::string& cache, double& peak,
+                   double& anon) {
+    const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t pid = Spawn(args, WindowEnvironment(cache), devNull, STDERR_FILENO, bin);
+    close(devNull);
+    int status = 0;
+    rusage usage{};
+    long anonKiB = 0;
+    pid_t done = 0;
+    while (pid != 0 && (done = wait4(pid, &status, WNOHANG, &usage)) == 0) {
+        anonKiB = std::max(anonKiB, StatusKiB(pid, "RssAnon:"));
+        usleep(10000);
+    }
+    if (pid == 0 || done != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    peak = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+    anon = static_cast<double>(anonKiB) / 1024.0;
+    return true;
+}
+
+constexpr const char* kEmptyWindow = "--empty-window";
+constexpr int kPlayFrames = 600;
+
+/// This program run with --empty-window: the game's window and sound output, as a window run
+/// opens them, shown for as many frames as the measured play with nothing drawn or played.
+int EmptyWindow() {
+    engine::log::setQuiet(true);
+    engine::GraphicsWindow window;
+    std::string why;
+    if (!window.open("Snake Hide", 540, 960, false, why)) return 5;
+    engine::Audio::get().open(false);
+    for (int i = 0; i < kPlayFrames; ++i) window.swap();
+    engine::Audio::get().close();
+    return 0;
+}
+
 // BM_WindowPeakMemory: the binary in a window playing ten seconds of level 1 and on by itself
 // (`--autoplay --frames 600`, a fresh store). peak_MiB is its peak resident memory (the kernel's
 // high-water mark: the driver's code pages included, which are file-backed and can be dropped
 // and shared); anon_peak_MiB the largest anonymous part seen, sampled every 10 ms (heaps,
-// stacks, the driver's buffers: what the process itself holds).
+// stacks, the driver's buffers: what the process itself holds). empty_peak_MiB and
+// empty_anon_peak_MiB are the same figures of a window that draws nothing, measured in the same
+// run (the driver's and the libraries' floor); own_MiB and own_anon_MiB the game's share above
+// it.
 void BM_WindowPeakMemory(benchmark::State& state) {
     const auto base = std::filesystem::temp_directory_path() / ("sh-bench-window-peak-" + std::to_string(getpid()));
     const std::string cache = (base / "cache").string();
-    double peakSum = 0, anonSum = 0;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    double peakSum = 0, anonSum = 0, emptyPeakSum = 0, emptyAnonSum = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(base / "data");
         std::filesystem::create_directories(cache);
-        const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
         const auto t0 = Clock::now();
-        const pid_t pid = Spawn({"--fixed-step", "--events", "/dev/null", "--autoplay", "--frames", "600", "--data-dir",
-                                 (base / "data").string()},
-                                WindowEnvironment(cache), devNull, STDERR_FILENO);
-        close(devNull);
-        int status = 0;
-        rusage usage{};
-        long anon = 0;
-        pid_t done = 0;
-        while (pid != 0 && (done = wait4(pid, &status, WNOHANG, &usage)) == 0) {
-            anon = std::max(anon, StatusKiB(pid, "RssAnon:"));
-            usleep(10000);
-        }
-        if (pid == 0 || done != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        double peak = 0, anon = 0, emptyPeak = 0, emptyAnon = 0;
+        const bool played = WindowRunPeak(std::string(SH_BIN_DIR) + "/snakehide",
+                                          {"--fixed-step", "--events", "/dev/null", "--autoplay", "--frames",
+                                           std::to_string(kPlayFrames), "--data-dir", (base / "data").string()},
+                                          cache, peak, anon);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        if (!played || !WindowRunPeak(self, {kEmptyWindow}, cache, emptyPeak, emptyAnon)) {
             state.SkipWithError("the windowed run did not start or did not end well (SDL's offscreen driver needed)");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
-        peakSum += static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
-        anonSum += static_cast<double>(anon) / 1024.0;
+        peakSum += peak, anonSum += anon, emptyPeakSum += emptyPeak, emptyAnonSum += emptyAnon;
     }
     if (state.iterations() > 0) {
         const auto n = static_cast<double>(state.iterations());
         state.counters["peak_MiB"] = peakSum / n;
         state.counters["anon_peak_MiB"] = anonSum / n;
+        state.counters["empty_peak_MiB"] = emptyPeakSum / n;
+        state.counters["empty_anon_peak_MiB"] = emptyAnonSum / n;
+        state.counters["own_MiB"] = (peakSum - emptyPeakSum) / n;
+        state.counters["own_anon_MiB"] = (anonSum - emptyAnonSum) / n;
     }
     std::filesystem::remove_all(base);
 }
@@ -270,4 +321,11 @@ BENCHMARK(BM_WindowPeakMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == kEmptyWindow) return EmptyWindow();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

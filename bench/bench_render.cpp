@@ -31,6 +31,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
+#include "match/RunContext.h"
 
 namespace {
 /// level3.json as the build baked it from content/levels/ (build/content/scenes/).
@@ -75,7 +76,8 @@ static void BM_LevelFrame(benchmark::State& state) {
 
     engine::Resources::setRoot(std::string(SH_BIN_DIR) + "/Resources");
     RegisterGameComponents(engine::ComponentRegistry::get());
-    WireGame();
+    RunContext run;
+    WireGame(run);
     engine::registerRenderComponents(engine::ComponentRegistry::get());
     engine::NavWorld::get().setSynchronous(true);
     auto text = engine::readFileText(LevelPath());
@@ -116,6 +118,7 @@ static void BM_LevelFrame(benchmark::State& state) {
         return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
     };
     const double cpu0 = cpuNow();
+    sh_bench_measure_begin();  // for bench/callgrind.sh: instructions a frame, llvmpipe's threads too
     for (auto _ : state) {
         const uint64_t before = bench::allocationCount();
         auto t0 = std::chrono::steady_clock::now();
@@ -128,11 +131,13 @@ static void BM_LevelFrame(benchmark::State& state) {
         if (ms.size() < ms.capacity()) ms.push_back(s * 1000.0);
         window.swap();
     }
+    sh_bench_measure_end();
     const double cpu = cpuNow() - cpu0;
     std::sort(ms.begin(), ms.end());
     auto pct = [&](double p) {
         return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<size_t>(p * ms.size()))];
     };
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames));
     state.counters["median_ms"] = benchmark::Counter(pct(0.5));
     state.counters["p99_ms"] = benchmark::Counter(pct(0.99));
     state.counters["cpu_ms"] = benchmark::Counter(frames ? cpu * 1000.0 / static_cast<double>(frames) : 0);

@@ -193,7 +193,7 @@ void AnimalControl::BottleTest(engine::Ref<BaseControl> snake, bool bottle) {
         const Vec3 from = model->position();
         const Vec3 to = transform().position() + Vec3{0, 6, -6};
         engine::Tweens::get().start(
-            this, {0, 1, 0.5f, engine::Ease::Linear, engine::Loop::None, model},
+            this, {.from = 0, .to = 1, .seconds = 0.5f, .ease = engine::Ease::Linear, .target = model},
             [m, from, to](float k) {
                 if (auto* o = m.get()) o->transform().setPosition(Vec3::lerp(from, to, k));
             },

@@ -74,7 +74,7 @@ bool ChildAI::SearchDue() const {
     // The pace is for the player's snake: on the children's side the hunters chase what they see.
     MatchContext* gm = MatchContext::Current();
     const BaseControl* player = gm->localPlayer();
-    const LevelRule& rule = LevelRules::Current().Of(gm->SceneLevel());
+    const LevelRule& rule = gm->SceneRule();
     if (!player || !player->IsSnack() || m_playTime < rule.searchStart) return false;
     return static_cast<float>(m_flips) < 1.0f + std::floor((m_playTime - rule.searchStart) / rule.searchPace);
 }
@@ -134,7 +134,7 @@ Status ChildAI::Chase() {
 FurnitureTag* ChildAI::SearchPiece() const { return m_piece.get(); }
 
 Status ChildAI::SearchStep() {
-    if (m_playTime < LevelRules::Current().Of(MatchContext::Current()->SceneLevel()).searchStart) return HangOut();
+    if (m_playTime < MatchContext::Current()->SceneRule().searchStart) return HangOut();
     if (m_lookRound > 0) return Status::Success;
     FurnitureTag* piece = m_piece.get();
     if (piece && !piece->isActiveAndEnabled()) piece = nullptr;
@@ -225,7 +225,7 @@ void ChildAI::update() {
         if (DrivesPlayer()) {
             RunAtJoystickSpeed();
         } else if (player && player->IsSnack()) {
-            const bool fast = LevelRules::Current().Of(gm->Level()).fastChildren;
+            const bool fast = gm->Rule().fastChildren;
             float factor = fast ? (gm->SnackList().size() > 5 ? gm->OpponentSpeed() : 0.7f) : 0.5f;
             a->setSpeed(baseSpeed * factor);
         } else if (player) {

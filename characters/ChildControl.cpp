@@ -18,6 +18,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
@@ -31,6 +32,9 @@ using L = ConstDefine::Listener;
 
 namespace {
 constexpr float kBiteRange = 0.6f;
+/// Children walk round the furniture: every area but the bare floor is under a piece (a hiding
+/// volume), which snakes walk into and children charge from outside.
+constexpr int kChildAreas = engine::nav::areaBit(engine::nav::kAreaWalkable);
 
 const char* WeaponName(EWeapon w) {
     switch (w) {
@@ -110,6 +114,7 @@ void ChildControl::awake() {
     HunterControl::awake();  // also makes this the match's childPlayer
     // Pick-ups and a guard's eyes find the child by its own trigger.
     MakeTriggerBody(CharacterLayers::Child, false);
+    if (auto* a = agent()) a->areaMask = kChildAreas;
     IsHammer().SetValue(false);
     ChildIndex = 0;
 }
@@ -166,16 +171,22 @@ void ChildControl::Lift(FurnitureTag& tag) {
 }
 
 void ChildControl::FaceThePiece(const FurnitureTag& tag) {
-    // Turned to the piece, the probe stays on it; the player's child pushing into it stays put
-    // instead of sliding along its edge (walking away from it still walks).
+    // Turned to the piece, the probe stays on it; the child stays put instead of sliding along
+    // its edge or being jostled off it: a brain's walk is held, the player's child pushing into
+    // it stands (walking away from it still walks).
     Vec3 to = tag.transform().position() - transform().position();
     to.y = 0;
     if (to.sqrLength() < 1e-6f) return;
     TurnTowards(to, engine::Time::deltaTime() * kFaceRate);
-    if (!IsLocalPlayer.Value()) return;
-    const engine::Vec2 stick = engine::Joystick::get().value();
+    auto* a = agent();
+    if (!a || !a->isActiveAndEnabled()) return;
+    const engine::Vec2 stick = IsLocalPlayer.Value() ? engine::Joystick::get().value() : engine::Vec2{};
+    if (stick.x == 0 && stick.y == 0) {
+        a->resetPath();
+        return;
+    }
     const Vec3 push = -Vec3{stick.x, 0, stick.y};
-    if (auto* a = agent(); a && a->isActiveAndEnabled() && Vec3::dot(push, to) > 0) a->setVelocity({});
+    if (Vec3::dot(push, to) > 0) a->setVelocity({});
 }
 
 void ChildControl::FlipFeedback() {

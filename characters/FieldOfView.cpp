@@ -143,15 +143,29 @@ void FieldOfView::ReportSightings() {
     if (log.enabled()) {
         const BaseControl* owner = gameObject().getComponentInParent<BaseControl>();
         const std::string& who = owner ? owner->gameObject().name() : gameObject().name();
+        // The records of one look by the targets' names: the physics world finds them in an order
+        // of its own, which says nothing.
+        struct Seen {
+            const std::string* name;
+            bool seen;
+        };
+        Seen changes[2 * kLookBuffer];
+        int n = 0;
+        static const std::string kGone = "gone";
         for (int i = 0; i < count; ++i)
             if (!contains(m_seenBefore, m_seenBeforeCount, now[i]))
-                if (auto* o = lookTargetList[static_cast<size_t>(i)].get())
-                    log.write("guard", engine::Json{{"op", "see"}, {"guard", who}, {"target", o->name()}});
+                if (auto* o = lookTargetList[static_cast<size_t>(i)].get()) changes[n++] = {&o->name(), true};
         for (int i = 0; i < m_seenBeforeCount; ++i)
             if (!contains(now, count, m_seenBefore[i])) {
                 auto* o = static_cast<engine::GameObject*>(engine::ObjectRegistry::resolve(m_seenBefore[i]));
-                log.write("guard", engine::Json{{"op", "lose"}, {"guard", who}, {"target", o ? o->name() : "gone"}});
+                changes[n++] = {o ? &o->name() : &kGone, false};
             }
+        std::stable_sort(changes, changes + n,
+                         [](const Seen& a, const Seen& b) { return a.seen != b.seen ? a.seen : *a.name < *b.name; });
+        for (int i = 0; i < n; ++i)
+            log.write(
+                "guard",
+                engine::Json{{"op", changes[i].seen ? "see" : "lose"}, {"guard", who}, {"target", *changes[i].name}});
     }
     std::copy(now, now + count, m_seenBefore);
     m_seenBeforeCount = count;

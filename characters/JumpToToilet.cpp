@@ -41,7 +41,7 @@ void Glide(const engine::Object* owner, engine::GameObject& marker, const Vec3& 
     engine::Ref<engine::GameObject> m(&marker);
     const Vec3 from = marker.transform().position();
     engine::Tweens::get().start(
-        owner, {0, 1, seconds, engine::Ease::OutQuad, engine::Loop::None, &marker.transform()},
+        owner, {.from = 0, .to = 1, .seconds = seconds, .target = &marker.transform()},
         [m, from, to](float k) {
             if (auto* o = m.get()) o->transform().setPosition(Vec3::lerp(from, to, k));
         },

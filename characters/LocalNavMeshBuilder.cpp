@@ -1,8 +1,13 @@
 #include "characters/LocalNavMeshBuilder.h"
 
+#include <optional>
+#include <string>
+
 #include "characters/FurnitureTag.h"
+#include "engine/log/Log.h"
 #include "engine/nav/NavMeshModifierVolume.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/AsyncOp.h"
 
@@ -36,10 +41,16 @@ engine::NavSettings LocalNavMeshBuilder::Settings() {
 }
 
 void LocalNavMeshBuilder::onEnable() {
-    engine::NavWorld::get().configure(Settings());
+    auto& nav = engine::NavWorld::get();
+    nav.configure(Settings());
     Gather(m_built);
     Look(m_seen);
-    engine::NavWorld::get().buildNow(m_built);
+    std::optional<std::string> baked;
+    if (!BakedMesh.empty() && !(baked = engine::Resources::loadText(BakedMesh)))
+        engine::log::warning("navigation: the baked mesh " + BakedMesh + " cannot be read; the mesh is built");
+    // A level whose walkable mesh cannot be built is refused by whoever loaded it, in one line.
+    m_buildProblem.clear();
+    nav.buildNow(m_built, baked.value_or(std::string()), &m_buildProblem);
 }
 
 void LocalNavMeshBuilder::start() {

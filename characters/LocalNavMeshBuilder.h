@@ -3,7 +3,12 @@
 // then, when asynchronous, keeps rebuilding whenever the registered sources change (a flipped
 // piece leaving them reaches the mesh with the next rebuild). The sources are gathered again only
 // in a frame in which one came, went, moved or changed its box.
+//
+// A baked level names its first mesh as the level baker built it (BakedMesh, a built-in resource):
+// put in place instead of the first build when it was made from the sources the level gathers,
+// else built.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/math/Vec.h"
@@ -16,15 +21,22 @@ class LocalNavMeshBuilder : public engine::Component {
 public:
     bool IsAsync = true;
     engine::Vec3 m_Size{80, 20, 80};
+    /// The resource holding the first mesh as the level baker built it (NavWorld::bakeMesh's
+    /// bytes); empty: none.
+    std::string BakedMesh;
 
     /// The current sources within the builder's box.
     void Gather(engine::NavBuildInput& out) const;
     /// What the characters' walkable mesh is built for, given to the navigation before the
     /// first build.
     static engine::NavSettings Settings();
+    /// Why the first build failed (the level can then not be played); empty when it did not.
+    const std::string& BuildProblem() const { return m_buildProblem; }
 
     static void describeFields(engine::Fields<LocalNavMeshBuilder>& f) {
-        f.add("IsAsync", &LocalNavMeshBuilder::IsAsync).add("m_Size", &LocalNavMeshBuilder::m_Size);
+        f.add("IsAsync", &LocalNavMeshBuilder::IsAsync)
+            .add("m_Size", &LocalNavMeshBuilder::m_Size)
+            .add("BakedMesh", &LocalNavMeshBuilder::BakedMesh);
     }
 
 protected:
@@ -48,4 +60,5 @@ private:
     engine::NavBuildInput m_built;    ///< the sources of the last build requested
     engine::NavBuildInput m_scratch;  ///< refilled when a source changed; keeps its capacity
     std::vector<Seen> m_seen, m_looking;
+    std::string m_buildProblem;
 };

@@ -12,6 +12,10 @@
 
 class BaseControl;
 class ParentControl;
+namespace engine {
+class GameObject;
+}
+struct LevelRule;
 
 class MatchContext : public engine::Component {
 public:
@@ -56,12 +60,23 @@ public:
     /// The resource path of the speed buff that speed pick-ups start (a Buffs/ asset).
     virtual std::string_view SpeedBuffPath() const { return {}; }
 
-    /// The level number being played.
+    /// The level number being played, and its rules.
     virtual int Level() const = 0;
-    /// The level whose room is played: Level(), or in the loop the level whose scene was drawn.
+    virtual const LevelRule& Rule() const = 0;
+    /// The level whose room is played: Level(), or in the loop the level whose scene was drawn;
+    /// and its rules (the room's levers).
     virtual int SceneLevel() const { return Level(); }
+    virtual const LevelRule& SceneRule() const = 0;
     /// The opponents' speed factor of the player's A/B group.
     virtual float OpponentSpeed() const = 0;
+
+    /// The level's pick-up points (CreateBuffPoint), in the order of their first frames, and the
+    /// pick-ups alive in the level.
+    struct PickUps {
+        std::vector<engine::Ref<engine::GameObject>> points;
+        int alive = 0;
+    };
+    PickUps& pickUps() { return m_pickUps; }
 
 protected:
     float m_gameSpeed = 0.0f;
@@ -72,4 +87,5 @@ private:
     engine::Ref<BaseControl> m_localPlayer;
     engine::Ref<ParentControl> m_parentCtrl;
     std::vector<BaseControl*> m_SnackList;
+    PickUps m_pickUps;
 };

@@ -25,6 +25,12 @@ constexpr float kAtEdge = 0.8f;
 constexpr float kGiveUp = 2.5f;
 
 float Flat(const Vec3& a, const Vec3& b) { return Vec3::distance({a.x, 0, a.z}, {b.x, 0, b.z}); }
+
+/// The next turn on the way from `from` to `to` over the floor the child's agent walks.
+bool SteerPoint(const BaseControl& child, const Vec3& from, const Vec3& to, Vec3& out) {
+    const engine::NavMeshAgent* a = child.agent();
+    return engine::NavWorld::get().steerPoint(from, to, out, a ? a->areaMask : -1);
+}
 }  // namespace
 
 std::unique_ptr<engine::bt::Node> PersonChildAI::BuildTree() {
@@ -66,7 +72,9 @@ bool PersonChildAI::SearchGoal(const Vec3& me, Vec3& dir) {
         m_atPiece = 0;
         if (!piece) return false;
         const Vec3 at = piece->transform().position();
-        if (!engine::NavWorld::get().samplePosition(at, 2.5f, m_approach)) m_approach = at;
+        const engine::NavMeshAgent* agent = m_control->agent();
+        if (!engine::NavWorld::get().samplePosition(at, 2.5f, m_approach, agent ? agent->areaMask : -1))
+            m_approach = at;
     }
     const Vec3 at = piece->transform().position();
     if (m_control->IsCharge.Value()) {
@@ -85,7 +93,7 @@ bool PersonChildAI::SearchGoal(const Vec3& me, Vec3& dir) {
         return true;
     }
     Vec3 corner;
-    dir = engine::NavWorld::get().steerPoint(me, m_approach, corner) ? corner - me : m_approach - me;
+    dir = SteerPoint(*m_control, me, m_approach, corner) ? corner - me : m_approach - me;
     return true;
 }
 
@@ -125,7 +133,7 @@ Status PersonChildAI::Steer() {
     if (target) {
         m_targetSeen = target->at;
         Vec3 corner;
-        dir = engine::NavWorld::get().steerPoint(me, target->at, corner) ? corner - me : target->at - me;
+        dir = SteerPoint(*m_control, me, target->at, corner) ? corner - me : target->at - me;
     } else if (!SearchGoal(me, dir)) {
         dir = {};
     }

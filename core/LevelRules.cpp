@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <type_traits>
 
-#include "core/RunState.h"
 #include "core/Saturating.h"
 #include "engine/resources/Json.h"
 
@@ -61,10 +60,6 @@ void WriteValue(Json& doc, const char* key, const T& v) {
 // The loop's countdown cycles through its scenes and the level before them: 33 places for the
 // scenes 6 to 37, so that a loop level of index 10 keeps level 10's longer countdown.
 int CycleLength(int firstLoop, int lastLoop) { return lastLoop - firstLoop + 2; }
-
-struct InstalledRules {
-    LevelRules rules;
-};
 
 }  // namespace
 
@@ -215,7 +210,3 @@ int LevelRules::CountdownLevel(int level) const {
     if (!IsLoopLevel(level)) return level;
     return (level - m_loopStart) % CycleLength(m_firstLoop, m_lastLoop) + m_firstLoop - 1;
 }
-
-const LevelRules& LevelRules::Current() { return RunState::get<InstalledRules>().rules; }
-
-void LevelRules::Install(LevelRules rules) { RunState::get<InstalledRules>().rules = std::move(rules); }

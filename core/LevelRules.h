@@ -2,9 +2,10 @@
 // What each level does differently, as its level source says (content/levels/NAME.json, the
 // "rules" object): the countdown (also per side and A/B group), the side choice, the start
 // screen's buttons, the camera's moves, the computer children's pace and their search's, the
-// reward after a win, the level that follows and whether the loop replays the level's scene. The baker writes every
-// level's rules into one table (Resources/LevelRules.json); the game reads it at launch and asks it, never a level
-// number, what a level does.
+// reward after a win, the level that follows and whether the loop replays the level's scene.
+// The baker writes every level's rules into one table (Resources/LevelRules.json); the game
+// reads it at launch into the run's RunContext and asks it, never a level number, what a level
+// does.
 //
 // A new rule is a member of LevelRule with its default (the common, mid-game level) and one
 // line in LevelRule::describe(); the baker, the table file and the game then all carry it. A
@@ -100,6 +101,8 @@ public:
     const LevelRule& Of(int level) const;
     /// The level has rules of its own (a saved level the game can play, besides the loop's).
     bool Has(int level) const;
+    /// A level the game plays: one of the table's, or any number from 1 up (the loop's).
+    bool IsPlayable(int level) const { return level >= 1 || Has(level); }
     /// The level after `level`, stopping at the largest number.
     int Next(int level) const;
     /// The level whose next is `level` (11 gives the extra level -10, and -10 gives 10); none
@@ -114,10 +117,6 @@ public:
     /// The level whose countdown a level plays: itself before the loop; in the loop a cycle
     /// through the loop's scenes and the level before them (so 38 gives 5, 43 gives 10).
     int CountdownLevel(int level) const;
-
-    /// This run's table; an empty one (the common rules everywhere) until one is installed.
-    static const LevelRules& Current();
-    static void Install(LevelRules rules);
 
 private:
     std::vector<LevelRule> m_levels;  ///< by number

@@ -5,16 +5,21 @@
 #include <cstdlib>
 #include <string>
 
+#include "NestingLadder.h"
+
 #include "engine/app/InputScript.h"
+#include "engine/resources/JsonDepth.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    const size_t depth = NoteNesting(text);
     std::string error;
     auto script = engine::InputScript::parse(text, error);
     if (!script) {
         if (error.empty()) std::abort();
         return 0;
     }
+    if (depth > engine::kMaxJsonDepth) std::abort();  // a script nested past the bound was taken
     auto finite = [](engine::Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); };
     engine::InputScript::Handlers h;
     h.tap = [](const std::string&) {};

@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <sstream>
 
 #include "core/ConstDefine.h"
 #include "core/LevelRules.h"
+#include "engine/log/Log.h"
 #include "match/GameData.h"
 
 namespace {
@@ -63,9 +65,24 @@ void ABConfig::LoadRemote(const std::function<std::optional<std::string>(std::st
         else if (int n = 0; parseNumber(*v, n))
             abGroup = static_cast<ABGroup>(n);
     }
-    if (auto v = take("childTime")) parseNumber(*v, childTime);
-    if (auto v = take("snackTime")) parseNumber(*v, snackTime);
-    if (auto v = take("aiSpeed")) parseNumber(*v, aiSpeed);
+    // A match lasts a whole number of seconds, at least one and at most an hour; the opponents'
+    // pace is a factor above zero and at most tenfold. A value outside keeps the field, said once.
+    auto bounded = [&](const char* name, auto& field, auto low, auto high, const char* what) {
+        auto v = take(name);
+        if (!v) return;
+        auto n = field;
+        if (parseNumber(*v, n) && n >= low && n <= high) {
+            field = n;
+            return;
+        }
+        std::ostringstream kept;
+        kept << field;
+        engine::log::warning(std::string("remote variable ") + name + " \"" + v->substr(0, 64) + "\" is not " + what +
+                             "; " + kept.str() + " stays");
+    };
+    bounded("childTime", childTime, 1, 3600, "a match length of 1 to 3600 seconds");
+    bounded("snackTime", snackTime, 1, 3600, "a match length of 1 to 3600 seconds");
+    bounded("aiSpeed", aiSpeed, 0.01f, 10.0f, "a pace factor of 0.01 to 10");
 }
 
 std::optional<ABGroup> ABConfig::ParseGroupName(std::string_view experimentGroup) {

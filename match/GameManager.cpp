@@ -1,54 +1,41 @@
 #include "match/GameManager.h"
 
-#include <charconv>
-
 #include "characters/BaseAI.h"
 #include "characters/BaseControl.h"
 #include "characters/PlayerModel.h"
 #include "core/ConstDefine.h"
-#include "core/LevelRules.h"
 #include "core/Messenger.h"
-#include "core/RunState.h"
 #include "core/TimerExtensions.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/resources/FileRequest.h"
 #include "engine/resources/Json.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
-#include "match/BundleManager.h"
 #include "match/GameData.h"
 #include "match/LevelScenes.h"
 #include "match/MatchPorts.h"
+#include "match/RunContext.h"
+#include "match/RunStartUp.h"
 
 namespace {
 using L = ConstDefine::Listener;
 
+RunContext& Run() { return MatchPorts::get().Run(); }
+
 // The rules of the level whose countdown this level plays (in the loop, a cycle of levels).
 const LevelRule& CountdownRule() {
-    return LevelRules::Current().Of(LevelScenes::GetLevelIndex(LevelScenes::level().Value()));
+    RunContext& run = Run();
+    return run.rules.Of(LevelScenes::GetLevelIndex(run.level().Value()));
 }
-const LevelRule& Rule() { return LevelRules::Current().Of(LevelScenes::level().Value()); }
+ABConfig& AB() { return Run().abConfig; }
 
 const char* SideName(const BaseControl* c) {
     if (!c) return "none";
     return c->IsSnack() ? "snake" : "child";
 }
-
-struct GameManagerRun {
-    bool CanShake = false;
-    bool hasInit = false;
-    bool IsDebug = false;
-    bool canRunGame = true;
-    bool isOpenGPDR = false;
-    SceneType sceneType = SceneType::Level;
-    ABConfig abConfig;
-};
-GameManagerRun& Run() { return RunState::get<GameManagerRun>(); }
 
 MatchScreens* Screens() { return MatchPorts::get().screens; }
 MatchCamera* Camera() { return MatchPorts::get().camera; }
@@ -65,19 +52,11 @@ constexpr float kPodiumAfter = 1.5f;
 
 }  // namespace
 
-bool& GameManager::CanShake() { return Run().CanShake; }
-bool& GameManager::hasInit() { return Run().hasInit; }
-bool& GameManager::IsDebug() { return Run().IsDebug; }
-bool& GameManager::canRunGame() { return Run().canRunGame; }
-bool& GameManager::isOpenGPDR() { return Run().isOpenGPDR; }
-SceneType& GameManager::sceneType() { return Run().sceneType; }
-ABConfig& GameManager::abConfig() { return Run().abConfig; }
-
-int GameManager::Level() const { return LevelScenes::level().Value(); }
-int GameManager::SceneLevel() const {
-    return LevelScenes::IsLoopLevel() ? LevelScenes::randomLevel().Value() : LevelScenes::level().Value();
-}
-float GameManager::OpponentSpeed() const { return abConfig().aiSpeed; }
+int GameManager::Level() const { return Run().level().Value(); }
+int GameManager::SceneLevel() const { return Run().SceneLevel(); }
+const LevelRule& GameManager::Rule() const { return Run().rule(); }
+const LevelRule& GameManager::SceneRule() const { return Run().rules.Of(SceneLevel()); }
+float GameManager::OpponentSpeed() const { return AB().aiSpeed; }
 
 GameManager::GameManager() : m_gameTimer(std::make_unique<MyTimer>(ConstDefine::GameTime)) {}
 GameManager::~GameManager() = default;
@@ -100,7 +79,7 @@ void GameManager::awake() {
     // 1. The player's markers and the skin catalogue exist before anything needs them.
     if (MatchScreens* screens = Screens()) screens->Prepare();
     // 2. The countdown before a side is chosen.
-    SizeCountdown(abConfig().MatchLength(CountdownRule(), ChildOrSnack::None, false));
+    SizeCountdown(AB().MatchLength(CountdownRule(), ChildOrSnack::None, false));
     // 3.
     hasShowAddTimeBtn = false;
     hasShowReviveCountdown = false;
@@ -108,18 +87,18 @@ void GameManager::awake() {
     //    bottom, then the scene's first panel.
     using Screen = MatchScreens::Screen;
     Screen first = Screen::Start;
-    switch (sceneType()) {
+    switch (Run().sceneType) {
         case SceneType::Level: first = Screen::Start; break;
         case SceneType::SkinScene: first = Screen::SkinShop; break;
         case SceneType::GetNewSkin:
         case SceneType::GetNewProp: {
             // Back from the showroom: the level just won reopens on its win panel, decided.
             const std::string& scene = engine::SceneManager::get().activeScene().name();
-            if (scene.find("level") != std::string::npos) {
+            if (scene != ConstDefine::specialScene) {
                 m_isGameOver = true;
                 first = Screen::Win;
             } else {
-                first = sceneType() == SceneType::GetNewSkin ? Screen::SkinReward : Screen::PropReward;
+                first = Run().sceneType == SceneType::GetNewSkin ? Screen::SkinReward : Screen::PropReward;
             }
             break;
         }
@@ -129,70 +108,8 @@ void GameManager::awake() {
     Messenger::AddListener(L::ChargeObject, this, &GameManager::OnChargeObject);
     Messenger::AddListener(L::Revive, this, &GameManager::ReviveListener);
     m_listening = true;
-    // 8. Once per run.
-    if (hasInit()) return;
-    hasInit() = true;
-    auto& kits = engine::Kits::get();
-    kits.social().initialize();
-    DebugModeConfig();
-    if (MatchAds* ads = Ads()) ads->SetAdsOn(GameData::GetAds() == 1);
-    kits.consent().addDialogListeners(&GameManager::OnConsentOpened, &GameManager::OnConsentClosed);
-    // The kit may have asked before this first match existed.
-    if (kits.consent().isDialogShowing()) OnConsentOpened();
-    kits.publisher().setGameEventHook([](std::string_view name, const engine::KitParams& params) {
-        auto& social = engine::Kits::get().social();
-        if (social.isInitialized()) social.logAppEvent(name, params);
-    });
-    TimerExtensions::AttachTimer(this, 0.2f, [] {
-        if (IsDebug()) engine::Kits::get().ads().openMediationDebugger();
-    });
-    CanShake() = GameData::GetCanShake() == 1;
-}
-
-void GameManager::OnConsentOpened() {
-    // A dialog the kit opened by itself lets the match run when both consents are granted
-    // already; one the player opened from the settings panel always holds it.
-    const engine::ConsentStatus s = engine::Kits::get().consent().status();
-    canRunGame() = s.adConsent && s.analyticsConsent && !isOpenGPDR();
-    engine::log::info(canRunGame() ? "open gdpr but run game" : "open gdpr & stop game");
-}
-
-void GameManager::OnConsentClosed() {
-    canRunGame() = true;
-    engine::log::info("close gdpr");
-}
-
-void GameManager::DebugModeConfig() {
-    int stored = engine::prefs().getInt(ConstDefine::IsDebug, -1);
-    if (stored == -1) {
-        engine::Routines::get().start(this, ReadDebugFile());
-        return;
-    }
-    IsDebug() = stored == 1;
-    Messenger::Broadcast(L::ReadDebugMode);
-}
-
-engine::Routine GameManager::ReadDebugFile() {
-    engine::FileRequest request = engine::FileRequest::get(BundleManager::StreamingAssetPath(false) + "/DebugMode.txt",
-                                                           engine::filekind::DebugFlag);
-    co_await engine::WaitFor{request.op()};
-    // A missing or unreadable file settles nothing: it is read again next launch. One that is
-    // there but refused (a device, a folder, too large) is worth a line.
-    if (request.isError()) {
-        if (!request.missing()) engine::log::error(request.error() + "; debug mode stays off");
-        co_return;
-    }
-    std::string_view text = request.text();
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    int v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) co_return;
-    IsDebug() = v == 1;
-    engine::prefs().setInt(ConstDefine::IsDebug, v);
-    Messenger::Broadcast(L::ReadDebugMode);
+    // 8. Once per run: the run's start-up (RunStartUp).
+    RunStartUp::FirstScene(*this);
 }
 
 void GameManager::start() { engine::Routines::get().start(this, FirstFrame()); }
@@ -243,14 +160,15 @@ void GameManager::GameStart() {
     LevelScenes::LevelStartedEvent();
     m_gameSpeed = 1.0f;
     auto& registry = engine::ComponentRegistry::get();
+    const CharacterPlay& play = Run().characters;
     int brains = 0;
     for (BaseControl* c : SnackList()) {
         // With autoplay the player's character gets the brain of its side too.
-        if (c->IsLocalPlayer.Value() && !BaseAI::DrivePlayer()) continue;
+        if (c->IsLocalPlayer.Value() && !play.drivePlayer) continue;
         // Brains join the characters once their types exist; the player's own is the run's
         // model of a player.
         std::string brain = c->IsSnack() ? "SnackAI" : "ChildAI";
-        if (c->IsLocalPlayer.Value()) brain = PlayerModels::BrainFor(c->Side());
+        if (c->IsLocalPlayer.Value()) brain = PlayerModels::BrainFor(play.playerModel, c->Side());
         if (!registry.has(brain)) continue;
         auto* ai = dynamic_cast<BaseAI*>(c->gameObject().addComponent(registry.create(brain)));
         if (!ai) continue;
@@ -265,7 +183,7 @@ void GameManager::GameStart() {
 }
 
 void GameManager::update() {
-    if (!canRunGame()) return;
+    if (!Run().canRunGame) return;
     if (!m_isGameOver) m_gameTimer->OnUpdate(MoveSpeed * (engine::Time::deltaTime() * m_gameSpeed));
     NowTime.SetValue(m_gameTimer->DurationTime - m_gameTimer->timer);
     if (NowTime.Value() >= 0.01f) return;
@@ -289,7 +207,7 @@ void GameManager::DecideAtCountdownEnd() {
     // hand the player a win with snakes left whenever another child was created after it.
     if (player && !player->IsSnack()) {
         int live = LiveSnakeCount();
-        bool win = abConfig().abGroup == ABGroup::a ? live == 0 : live < 2;
+        bool win = AB().abGroup == ABGroup::a ? live == 0 : live < 2;
         if (win)
             GameWin("Win");
         else
@@ -303,7 +221,7 @@ void GameManager::EatSnackListener(BaseControl* eater, BaseControl* eaten) {
     (void)eater;
     BaseControl* player = localPlayer();
     if (!player) return;
-    if (CanShake()) engine::Kits::get().haptics().heavyImpact();
+    if (Run().CanShake) engine::Kits::get().haptics().heavyImpact();
     if (eaten == player) {
         GameFaild("");
         return;
@@ -319,23 +237,29 @@ void GameManager::EatSnackListener(BaseControl* eater, BaseControl* eaten) {
 void GameManager::RecordResult(const char* outcome) {
     auto& log = engine::EventLog::get();
     if (!log.enabled()) return;
-    log.write(
-        "result",
-        engine::Json{{"outcome", outcome}, {"level", LevelScenes::level().Value()}, {"side", SideName(localPlayer())}});
+    log.write("result",
+              engine::Json{{"outcome", outcome}, {"level", Run().level().Value()}, {"side", SideName(localPlayer())}});
 }
 
-void GameManager::GameWin(std::string_view _anim) {
-    if (m_isGameOver) return;
+bool GameManager::Decide(bool won) {
+    if (m_isGameOver) return false;
     m_isGameOver = true;
-    RecordResult("win");
+    RecordResult(won ? "win" : "fail");
+    if (won)
+        if (BaseControl* p = localPlayer()) Run().wonSide = p->Side();
     if (IsPodiumLevel()) {
-        TimerExtensions::AttachTimer(this, kPodiumAfter, [] {
-            if (MatchPodium* p = Podium()) p->DelaySetGameEnd(true);
+        TimerExtensions::AttachTimer(this, kPodiumAfter, [won] {
+            if (MatchPodium* p = Podium()) p->DelaySetGameEnd(won);
         });
-        return;
+        return false;
     }
     SetJoystickShown(false);
     if (MatchScreens* screens = Screens()) screens->CloseMatch();
+    return true;
+}
+
+void GameManager::GameWin(std::string_view _anim) {
+    if (!Decide(true)) return;
     BaseControl* player = localPlayer();
     // A level without a player character has nobody to pose.
     if (player) {
@@ -356,28 +280,18 @@ void GameManager::GameWin(std::string_view _anim) {
     TimerExtensions::AttachTimer(this, 2.2f, [] {
         if (MatchScreens* screens = Screens()) screens->Show(MatchScreens::Screen::Win);
     });
-    if (MatchCamera* cam = Camera()) cam->EndOfMatchShot();
+    if (MatchCamera* cam = Camera()) cam->EndOfMatchShot(true);
 }
 
 void GameManager::GameFaild(std::string_view _anim) {
-    if (m_isGameOver) return;
-    m_isGameOver = true;
-    RecordResult("fail");
-    if (IsPodiumLevel()) {
-        TimerExtensions::AttachTimer(this, kPodiumAfter, [] {
-            if (MatchPodium* p = Podium()) p->DelaySetGameEnd(false);
-        });
-        return;
-    }
-    SetJoystickShown(false);
-    if (MatchScreens* screens = Screens()) screens->CloseMatch();
+    if (!Decide(false)) return;
     if (!_anim.empty())
         if (BaseControl* p = localPlayer()) p->SetAnimTrigger(_anim);
     TimerExtensions::AttachTimer(this, 1.2f, [] {
         if (MatchScreens* screens = Screens()) screens->Show(MatchScreens::Screen::Lose);
     });
     if (Rule().failCloseUp)
-        if (MatchCamera* cam = Camera()) cam->EndOfMatchShot();
+        if (MatchCamera* cam = Camera()) cam->EndOfMatchShot(false);
 }
 
 void GameManager::ReviveListener() {
@@ -406,7 +320,7 @@ void GameManager::ResetGameTime() {
     BaseControl* preset = Screens() ? Screens()->PresetPlayer() : nullptr;
     BaseControl* player = preset ? preset : localPlayer();
     const ChildOrSnack side = player && player->IsSnack() ? ChildOrSnack::Snack : ChildOrSnack::Child;
-    const float length = abConfig().MatchLength(CountdownRule(), side, IsPodiumLevel());
+    const float length = AB().MatchLength(CountdownRule(), side, IsPodiumLevel());
     SizeCountdown(length);
     m_countdownBySide = true;
     auto& log = engine::EventLog::get();
@@ -414,7 +328,7 @@ void GameManager::ResetGameTime() {
 }
 
 void GameManager::OnChargeObject(engine::GameObject*) {
-    if (CanShake()) engine::Kits::get().haptics().heavyImpact();
+    if (Run().CanShake) engine::Kits::get().haptics().heavyImpact();
 }
 
 // --- templates ----------------------------------------------------------------------------
@@ -435,34 +349,6 @@ engine::GameObject* GameManager::InstanceSnackRandom() {
 }
 engine::GameObject* GameManager::InstanceChildRandom() {
     return InstanceFrom(ChildPrefabs, engine::Random::range(0, static_cast<int>(ChildPrefabs.size())));
-}
-
-// --- start-up ------------------------------------------------------------------------------
-
-void GameManager::OnGameStart() {
-    engine::Kits::get().publisher().onInitialized([] {
-        if (MatchAds* ads = Ads()) ads->OnPublisherReady();
-        ABTestInit();
-    });
-}
-
-void GameManager::ABTestInit() {
-    abConfig() = ABConfig{};
-    int stored = GameData::GetABGroup();
-    if (stored != -1) {
-        abConfig().SetGroup(static_cast<ABGroup>(stored), false);
-        return;
-    }
-    engine::Kits::get().ads().onInitialized([] {
-        auto& ads = engine::Kits::get().ads();
-        ABConfig& config = abConfig();
-        config.LoadRemote([&ads](std::string_view name) { return ads.remoteVariable(name); });
-        engine::log::warning("ab_experiment_group: " + config.ab_experiment_group);
-        auto group = ABConfig::ParseGroupName(config.ab_experiment_group);
-        // An unknown group name settles nothing: the next launch asks again.
-        if (!group) return;
-        config.SetGroup(*group, true);
-    });
 }
 
 bool GameManager::IsPodiumLevel() {

@@ -1,8 +1,8 @@
 #pragma once
 // Runs one match in one scene: opens the scene's first panel, keeps the scene's characters,
 // starts the match on Play, counts the countdown down and declares the win or the failure.
-// Every level scene and the showroom scene hold exactly one. The first one of a run also does
-// the game's one-time start-up (debug mode, ads switch, social kit, haptics switch). It is the
+// Every level scene and the showroom scene hold exactly one; the first one of a run starts the
+// run's one-time start-up (RunStartUp). What crosses scenes is the RunContext's. It is the
 // characters' MatchContext (the character list, the player, the pace); it reaches the screens,
 // the camera and the ads through this run's MatchPorts.
 #include <memory>
@@ -16,8 +16,6 @@
 #include "core/Singleton.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/time/Routine.h"
-#include "match/ABConfig.h"
-#include "match/SceneType.h"
 
 class BaseControl;
 
@@ -43,7 +41,9 @@ public:
     /// Rate factor of the countdown; 0 freezes it.
     float MoveSpeed = 1.0f;
     int Level() const override;
+    const LevelRule& Rule() const override;
     int SceneLevel() const override;
+    const LevelRule& SceneRule() const override;
     std::string_view SpeedBuffPath() const override { return SpeedBuff.path; }
     float OpponentSpeed() const override;
 
@@ -58,25 +58,6 @@ public:
     engine::GameObject* InstanceChildIndex(int index);
     engine::GameObject* InstanceChildRandom();
 
-    // --- state of the run, across scenes ---
-    /// Haptic pulses are on.
-    static bool& CanShake();
-    /// The run's one-time start-up is done.
-    static bool& hasInit();
-    static bool& IsDebug();
-    /// False while the consent dialog or a showroom panel holds the game.
-    static bool& canRunGame();
-    /// The consent dialog was opened by the player from the settings panel (whose flag this is,
-    /// SettingPanel::isOpenGPDR): it then holds the game whatever the consents.
-    static bool& isOpenGPDR();
-    /// What the next loaded scene is for.
-    static SceneType& sceneType();
-    static ABConfig& abConfig();
-
-    /// The application start-up hook: waits for the publisher kit's start-up, then the A/B set-up.
-    static void OnGameStart();
-    static void ABTestInit();
-
     /// The scene is a duel that ends on the kill ranking and its podium.
     static bool IsPodiumLevel();
 
@@ -88,17 +69,17 @@ protected:
 
 private:
     void SizeCountdown(float seconds);
-    void DebugModeConfig();
-    static void OnConsentOpened();
-    static void OnConsentClosed();
     engine::Routine FirstFrame();
-    engine::Routine ReadDebugFile();
     void OnChargeObject(engine::GameObject* obj);
     void ReviveListener();
     void EatSnackListener(BaseControl* eater, BaseControl* eaten);
     void DecideAtCountdownEnd();
     void SetJoystickShown(bool shown);
     void RecordResult(const char* outcome);
+    /// What a win and a failure open with: decided once, recorded, and on a duel the podium's
+    /// after a moment; otherwise the match's panels close. True when the outcome goes on to its
+    /// own screens.
+    bool Decide(bool won);
     engine::GameObject* InstanceFrom(const std::vector<engine::TemplateRef>& list, int index);
 
     std::unique_ptr<MyTimer> m_gameTimer;

@@ -106,7 +106,7 @@ void AudioManager::PlayMusic(int id, bool loop) {
     if (loop && id == m_musicId && music->loop() && music->isPlaying()) return;
     m_musicId = id;
     engine::Tweens::get().kill(music);
-    engine::Tweens::Spec fadeOut{music->volume(), 0.0f, kMusicFade, engine::Ease::OutQuad, engine::Loop::None, music};
+    engine::Tweens::Spec fadeOut{.from = music->volume(), .to = 0.0f, .seconds = kMusicFade, .target = music};
     engine::Tweens::get().start(
         this, fadeOut, [music](float v) { music->setVolume(v); },
         [this, music, id, loop] {
@@ -114,8 +114,8 @@ void AudioManager::PlayMusic(int id, bool loop) {
             music->setLoop(loop);
             music->setVolume(MusicLevel());
             music->play();
-            engine::Tweens::Spec fadeIn{music->volume(),       MusicLevel(),       kMusicFade,
-                                        engine::Ease::OutQuad, engine::Loop::None, music};
+            engine::Tweens::Spec fadeIn{
+                .from = music->volume(), .to = MusicLevel(), .seconds = kMusicFade, .target = music};
             engine::Tweens::get().start(this, fadeIn, [music](float v) { music->setVolume(v); });
         });
 }

@@ -17,15 +17,15 @@ using engine::Vec3;
 namespace {
 struct CamerasRun {
     std::map<int, engine::Ref<FllowObject>> byIndex;
-    engine::Ref<engine::Camera> main;
 };
 CamerasRun& Run() { return RunState::get<CamerasRun>(); }
 }  // namespace
 
 std::map<int, engine::Ref<FllowObject>>& FllowObject::fllowObjectDic() { return Run().byIndex; }
-engine::Ref<engine::Camera>& FllowObject::s_cam() { return Run().main; }
-
-engine::Camera* FllowObject::cam() { return s_cam().get(); }
+engine::Camera* FllowObject::cam() {
+    const FllowObject* main = Get(0);
+    return main ? main->m_cam.get() : nullptr;
+}
 
 void FllowObject::Add(FllowObject* camera) {
     auto it = fllowObjectDic().find(camera->InstanceIndex);
@@ -46,10 +46,9 @@ void FllowObject::StartView() {
     engine::Ref<engine::Camera> ref(c);
     const FllowObject* f = Get(0);
     const float wide = f ? f->startFieldOfView : 90.0f;
-    engine::Tweens::get().start(c, {c->fieldOfView, wide, 1.0f, engine::Ease::OutQuad, engine::Loop::None, c},
-                                [ref](float v) {
-                                    if (auto* cc = ref.get()) cc->setFieldOfView(v);
-                                });
+    engine::Tweens::get().start(c, {.from = c->fieldOfView, .to = wide, .seconds = 1.0f, .target = c}, [ref](float v) {
+        if (auto* cc = ref.get()) cc->setFieldOfView(v);
+    });
 }
 
 void FllowObject::MoveToTarget() {
@@ -57,14 +56,15 @@ void FllowObject::MoveToTarget() {
     if (!c) return;
     engine::Tweens::get().kill(c);
     engine::Ref<engine::Camera> ref(c);
-    engine::Tweens::get().start(c, {c->fieldOfView, 60.0f, 0.6f, engine::Ease::InQuad, engine::Loop::None, c},
-                                [ref](float v) {
-                                    if (auto* cc = ref.get()) cc->setFieldOfView(v);
-                                });
+    engine::Tweens::get().start(
+        c, {.from = c->fieldOfView, .to = 60.0f, .seconds = 0.6f, .ease = engine::Ease::InQuad, .target = c},
+        [ref](float v) {
+            if (auto* cc = ref.get()) cc->setFieldOfView(v);
+        });
 }
 
 void FllowObject::awake() {
-    s_cam() = gameObject().getComponent<engine::Camera>();
+    m_cam = gameObject().getComponent<engine::Camera>();
     if (auto* setting = gameObject().getComponent<CameraSetting>(); setting && setting->HasParm()) {
         childOffset = setting->CurChildOffset();
         snakeOffset = setting->CurSnackOffset();
@@ -197,17 +197,95 @@ Vec3 FllowObject::Confined(const Vec3& wanted) const {
     return out;
 }
 
+Vec3 FllowObject::CloseUpMiddle(float* nearZ) const {
+    auto* t = target.get();
+    if (!t) return transform().position();
+    const Vec3 root = t->transform().position();
+    if (nearZ) *nearZ = root.z;
+    const auto* who = t->getComponent<BaseControl>();
+    if (!who || !who->IsSnack()) return root + Vec3{0, kTargetHeight * 0.5f, 0};
+    // A snake lies along its body, whose segments trail its head: their middle, on the floor.
+    Vec3 sum{};
+    int n = 0;
+    if (engine::Transform* model = t->transform().find("Model"))
+        for (engine::Transform* seg : model->children())
+            if (seg->gameObject().name().rfind("Seg", 0) == 0) {
+                const Vec3 p = seg->position();
+                sum = sum + p;
+                ++n;
+                if (nearZ) *nearZ = std::max(*nearZ, p.z);
+            }
+    const Vec3 mid = n > 0 ? sum * (1.0f / static_cast<float>(n)) : root;
+    return {mid.x, root.y + 0.15f, mid.z};
+}
+
+float FllowObject::CloseUpDistance() const {
+    const auto* who = target.get() ? target.get()->getComponent<BaseControl>() : nullptr;
+    return who && who->IsSnack() ? closeUpSnakeDistance : closeUpDistance;
+}
+
+Vec3 FllowObject::CloseUpEuler() const {
+    // 45 degrees down, or steeper when the room's near wall would stand between: the first pitch,
+    // 5 degrees at a time, at which the sight line to the winner's feet passes over the wall.
+    auto* t = target.get();
+    if (!t || !(confineMax.x > confineMin.x && confineMax.z > confineMin.z)) return {kCloseUpPitch, 180, 0};
+    float nearZ = 0;
+    CloseUpMiddle(&nearZ);
+    const Vec3 feet{0, t->transform().position().y, nearZ};
+    // The wall's inner top edge (the faces kept are the outer ones; a wall is thinner than this).
+    const float wallZ = confineMax.z - kWallDepth;
+    float pitch = kCloseUpPitch;
+    for (; pitch < kMaxCloseUpPitch; pitch += 5.0f) {
+        const Vec3 from = CloseUpPlaceAt({pitch, 180, 0});
+        if (from.z <= wallZ || feet.z >= wallZ) break;
+        const float k = (wallZ - feet.z) / (from.z - feet.z);
+        if (feet.y + (from.y - feet.y) * k >= confineMax.y) break;
+    }
+    return {std::min(pitch, kMaxCloseUpPitch), 180, 0};
+}
+
+Vec3 FllowObject::CloseUpPlaceAt(const Vec3& euler) const {
+    if (!target.get()) return transform().position();
+    const auto* c = gameObject().getComponent<engine::Camera>();
+    const float fov = c ? c->fieldOfView : 60.0f;
+    const engine::Quat rot = engine::Quat::fromEuler(euler);
+    const Vec3 f = rot.rotate({0, 0, 1}), u = rot.rotate({0, 1, 0});
+    const float d = CloseUpDistance(), up = closeUpAt * d * std::tan(fov * 0.5f * 3.14159265f / 180.0f);
+    return CloseUpMiddle() - f * d - u * up;
+}
+
+Vec3 FllowObject::CloseUpPlace() const { return CloseUpPlaceAt(CloseUpEuler()); }
+
+void FllowObject::WinCloseUp() {
+    if (!target.get()) return;
+    const Vec3 from = transform().position();
+    transform().setEulerAngles(CloseUpEuler());
+    engine::Ref<FllowObject> self(this);
+    // Towards where the close-up is at each step: the winner may still be slowing down.
+    engine::Tweens::get().start(this, {.from = 0.0f, .to = 1.0f, .seconds = 2.0f, .target = &transform()},
+                                [self, from](float k) {
+                                    if (auto* s = self.get())
+                                        s->transform().setPosition(Vec3::lerp(from, s->CloseUpPlace(), k));
+                                });
+}
+
 void FllowObject::FailEndCamPoint() {
     auto* t = target.get();
     if (!t) return;
-    Vec3 from = transform().position();
-    Vec3 to = t->transform().position() + Vec3{0, 3, 2.2f};
+    const Vec3 from = transform().position(), to = t->transform().position() + Vec3{0, 3, 2.2f};
     engine::Ref<FllowObject> self(this);
-    engine::Tweens::get().start(this, {0.0f, 1.0f, 2.0f, engine::Ease::OutQuad, engine::Loop::None, &transform()},
+    engine::Tweens::get().start(this, {.from = 0.0f, .to = 1.0f, .seconds = 2.0f, .target = &transform()},
                                 [self, from, to](float k) {
                                     if (auto* s = self.get()) s->transform().setPosition(Vec3::lerp(from, to, k));
                                 });
     transform().setEulerAngles({45, 180, 0});
+}
+
+void FllowObject::CloseUpNow() {
+    if (!target.get()) return;
+    engine::Tweens::get().kill(&transform());
+    transform().setEulerAngles(CloseUpEuler());
+    transform().setPosition(CloseUpPlace());
 }
 
 void FllowObject::describeFields(engine::Fields<FllowObject>& f) {
@@ -219,7 +297,10 @@ void FllowObject::describeFields(engine::Fields<FllowObject>& f) {
         .add("confineMin", &FllowObject::confineMin)
         .add("confineMax", &FllowObject::confineMax)
         .add("confineSlack", &FllowObject::confineSlack)
-        .add("startFieldOfView", &FllowObject::startFieldOfView);
+        .add("startFieldOfView", &FllowObject::startFieldOfView)
+        .add("closeUpDistance", &FllowObject::closeUpDistance)
+        .add("closeUpSnakeDistance", &FllowObject::closeUpSnakeDistance)
+        .add("closeUpAt", &FllowObject::closeUpAt);
 }
 
 CamParm CameraSetting::Current() const {

@@ -36,6 +36,13 @@ public:
     float confineSlack = 0.6f;
     /// The start screen's wide view (StartView), degrees.
     float startFieldOfView = 90.0f;
+    /// The end-of-match close-up: the camera looks down at 45 degrees (more over a near wall)
+    /// from this far (metres) at the winner's middle, which it puts this high on the view (-1
+    /// bottom, 1 top): in the band the win panel leaves free for it (its CloseUp, between the
+    /// skin card and the dial).
+    float closeUpDistance = 4.6f;
+    float closeUpSnakeDistance = 3.4f;  ///< a snake, smaller, from nearer
+    float closeUpAt = 0.14f;
 
     /// Where the camera may stand to show `wanted` (a camera place) within the room.
     engine::Vec3 Confined(const engine::Vec3& wanted) const;
@@ -50,6 +57,7 @@ public:
     /// The target's height counted as its top.
     static constexpr float kTargetHeight = 1.2f;
 
+    /// The main follow camera's (Get(0)) view; none without one.
     static engine::Camera* cam();
     static void Add(FllowObject* camera);
     static FllowObject* Get(int index);
@@ -58,7 +66,18 @@ public:
     static void MoveToTarget();
 
     void FllowNow();
+    /// Flies to the close-up of the winning target over 2 s, framed as the win panel wants it.
+    void WinCloseUp();
+    /// Flies to the close-up of the target who lost over 2 s.
     void FailEndCamPoint();
+    /// The close-up at once (a level reopened on its win panel).
+    void CloseUpNow();
+    /// Where the close-up of the target stands and how it is turned.
+    engine::Vec3 CloseUpPlace() const;
+    engine::Vec3 CloseUpEuler() const;
+    static constexpr float kCloseUpPitch = 45.0f, kMaxCloseUpPitch = 80.0f;
+    /// How far in from the room's outer face the near wall's inner top edge is, at most.
+    static constexpr float kWallDepth = 0.3f;
     /// Shakes the view for `seconds`, `amplitude` metres at first, dying away; no random draw,
     /// so a seeded run stays the same.
     void Shake(float amplitude, float seconds);
@@ -72,11 +91,16 @@ protected:
 
 private:
     engine::Vec3 Offset() const;
+    /// The point of the target the close-up frames; `nearZ` gets the z of its part nearest the
+    /// camera's side.
+    engine::Vec3 CloseUpMiddle(float* nearZ = nullptr) const;
+    float CloseUpDistance() const;
+    engine::Vec3 CloseUpPlaceAt(const engine::Vec3& euler) const;
     float m_shakeAmp = 0, m_shakeSeconds = 0, m_shakeLeft = 0;
-    engine::Vec3 m_shakeAt{};  ///< the shake's offset drawn last frame
-    /// The run's cameras by index, and the main camera.
+    engine::Vec3 m_shakeAt{};           ///< the shake's offset drawn last frame
+    engine::Ref<engine::Camera> m_cam;  ///< the view on this object
+    /// The run's cameras by index.
     static std::map<int, engine::Ref<FllowObject>>& fllowObjectDic();
-    static engine::Ref<engine::Camera>& s_cam();
 };
 
 /// A designer's table of camera parameter sets; the active one is read by the camera at creation.

@@ -6,8 +6,13 @@
 
 void MatchCameraMoves::FollowPlayer() { FllowObject::MoveToTarget(); }
 
-void MatchCameraMoves::EndOfMatchShot() {
-    if (FllowObject* cam = FllowObject::Get(0)) cam->FailEndCamPoint();
+void MatchCameraMoves::EndOfMatchShot(bool won) {
+    if (FllowObject* cam = FllowObject::Get(0)) {
+        if (won)
+            cam->WinCloseUp();
+        else
+            cam->FailEndCamPoint();
+    }
 }
 
 bool MatchCameraMoves::Exists() { return FllowObject::Get(0) != nullptr; }

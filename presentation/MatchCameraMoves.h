@@ -6,7 +6,7 @@
 class MatchCameraMoves final : public MatchCamera, public CharacterCamera {
 public:
     void FollowPlayer() override;
-    void EndOfMatchShot() override;
+    void EndOfMatchShot(bool won) override;
 
     bool Exists() override;
     engine::GameObject* Target() override;

@@ -19,10 +19,10 @@ void PostProcessing::Blink(float time) {
     auto set = [ref](float v) {
         if (auto* s = ref.get()) s->colorMul = v;
     };
-    tweens.start(this, {m->colorMul, -1.0f, time / 2, engine::Ease::OutQuad, engine::Loop::None, m}, set,
+    tweens.start(this, {.from = m->colorMul, .to = -1.0f, .seconds = time / 2, .target = m}, set,
                  [this, ref, set, time] {
                      if (auto* s = ref.get())
                          engine::Tweens::get().start(
-                             this, {s->colorMul, 1.0f, time / 2, engine::Ease::OutQuad, engine::Loop::None, s}, set);
+                             this, {.from = s->colorMul, .to = 1.0f, .seconds = time / 2, .target = s}, set);
                  });
 }

@@ -16,11 +16,17 @@ run_target() {
   local dir="$1" target
   target=$(basename "$dir")
   mkdir -p "build-fuzz/corpus/$target"
+  # The readers of JSON get JSON's pieces and the shapes that broke readers before, and may grow
+  # an input to the whole length at once (deep nesting is reached by long insertions).
+  local dict=()
+  case "$target" in
+    fuzz_script | fuzz_scene | fuzz_panels | fuzz_kitsettings | fuzz_bundle) dict=(-dict=fuzz/json.dict -len_control=0) ;;
+  esac
   # Per input at most 10 s and 1 GiB; inputs of at most 64 KiB (a script, a settings file, a
   # bundle or store of test size).
   if UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
       "build-fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -max_len=65536 \
-      -artifact_prefix="build-fuzz/artefacts/$target-" -print_final_stats=1 \
+      -artifact_prefix="build-fuzz/artefacts/$target-" -print_final_stats=1 "${dict[@]}" \
       "build-fuzz/corpus/$target" "$dir" >"build-fuzz/$target.log" 2>&1; then
     echo ok >"build-fuzz/$target.status"
   else

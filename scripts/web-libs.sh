@@ -121,6 +121,8 @@ build_headers() {
 #include <stb_rect_pack.h>
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
+#include <stb_image_resize.h>
 C
   cat >"$b/tinygltf_impl.cpp" <<'C'
 #define TINYGLTF_IMPLEMENTATION

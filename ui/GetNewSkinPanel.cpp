@@ -16,7 +16,10 @@
 #include "match/GameManager.h"
 #include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
+#include "match/MatchPorts.h"
+#include "match/RunContext.h"
 #include "services/AdsManager.h"
+#include "ui/ShowroomPose.h"
 #include "ui/SkinInfo.h"
 #include "ui/SkinManager.h"
 #include "ui/UIPanelManager.h"
@@ -25,8 +28,7 @@ namespace {
 using L = ConstDefine::Listener;
 
 constexpr float kDeclineDelay = 3.0f;
-// A snake model lies on the floor; it stands this much higher to be seen like a child.
-constexpr engine::Vec3 kSnakeModelAt{0.0f, 0.4f, 0.0f};
+// Where a child stands; a snake lies there, whole (ShowroomPose).
 constexpr engine::Vec3 kChildModelAt{0.0f, 0.0f, 0.0f};
 
 std::string SideName(int side) {
@@ -53,7 +55,7 @@ bool GetNewSkinPanel::IsOpen() const { return m_open && gameObject().activeSelf(
 
 void GetNewSkinPanel::OnEnter() {
     m_open = true;
-    GameManager::canRunGame() = false;
+    MatchPorts::get().Run().canRunGame = false;
     canvas.Raise(gameObject());
 
     SkinManager* skins = SkinManager::Instance();
@@ -94,16 +96,13 @@ void GetNewSkinPanel::NewModel() {
     }
     if (!model) return;
     // Its navigation agent and character script stay as the template has them.
-    model->transform().setPosition(snake ? kSnakeModelAt : kChildModelAt);
-    model->transform().setLocalEulerAngles({0, 0, 0});
-    model->transform().setLocalScale({1, 1, 1});
+    PoseInShowroom(*model, snake, kChildModelAt, true);
     m_model = engine::Ref<engine::GameObject>(model);
 }
 
 void GetNewSkinPanel::Claim() {
     if (m_luckySkin < 0) return;
-    AdsManager::RewardAction() = [this] { Grant(); };
-    AdsManager::ShowRewardedAd("Level_Unlock_Skin");
+    AdsManager::ShowRewardedAd("Level_Unlock_Skin", [this] { Grant(); });
 }
 
 void GetNewSkinPanel::Grant() {
@@ -137,5 +136,5 @@ void GetNewSkinPanel::OnExit() {
     gameObject().setActive(false);
     canvas.Restore();
     engine::Time::setTimeScale(1.0f);
-    GameManager::canRunGame() = true;
+    MatchPorts::get().Run().canRunGame = true;
 }

@@ -16,11 +16,16 @@ void GuidePanel::awake() {
     for (engine::Image* hint : AllTextList) {
         if (!hint) continue;
         engine::Ref<engine::GameObject> obj(&hint->gameObject());
-        engine::Tweens::get().start(
-            this, {1.0f, kPulseScale, kPulseSeconds, engine::Ease::Linear, engine::Loop::Yoyo, &hint->transform()},
-            [obj](float v) {
-                if (auto* o = obj.get()) o->transform().setLocalScale({v, v, 1});
-            });
+        engine::Tweens::get().start(this,
+                                    {.from = 1.0f,
+                                     .to = kPulseScale,
+                                     .seconds = kPulseSeconds,
+                                     .ease = engine::Ease::Linear,
+                                     .loop = engine::Loop::Yoyo,
+                                     .target = &hint->transform()},
+                                    [obj](float v) {
+                                        if (auto* o = obj.get()) o->transform().setLocalScale({v, v, 1});
+                                    });
     }
     HideAllString();
 }

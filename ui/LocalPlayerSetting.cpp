@@ -62,9 +62,12 @@ void LocalPlayerSetting::lateUpdate() {
         if (arrow) arrow->setActive(false);
         return;
     }
-    // 2, 3. The arrow bobs above the player, higher above a child than above a snake.
+    // 2, 3. The arrow bobs above the player, higher above a child than above a snake; a decided
+    //    match (a level reopened on its win panel) points out nobody.
     const engine::Vec3 p = player->transform().position();
-    if (arrow) {
+    if (arrow && gm->IsGameOver()) {
+        arrow->setActive(false);
+    } else if (arrow) {
         const bool snake = player->IsSnack();
         const float low = snake ? kSnakeArrowLow : kChildArrowLow;
         const float high = snake ? kSnakeArrowHigh : kChildArrowHigh;

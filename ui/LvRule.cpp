@@ -13,6 +13,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
+#include "match/MatchPorts.h"
+#include "match/RunContext.h"
 #include "presentation/FllowObject.h"
 #include "ui/SetLocalPlayer.h"
 
@@ -27,7 +29,7 @@ void FadeOut(engine::CanvasGroup& group, engine::Component& owner) {
     for (auto* r : parts) alphas.emplace_back(r, r->material().getColor("_DiffuseColor").a);
     engine::Ref<engine::CanvasGroup> ref(&group);
     engine::Tweens::get().start(
-        &owner, {1, 0, 1.0f, engine::Ease::OutQuad, engine::Loop::None, &group},
+        &owner, {.from = 1, .to = 0, .seconds = 1.0f, .target = &group},
         [ref, alphas](float k) {
             if (auto* g = ref.get()) g->setAlpha(k);
             for (auto& [r, a] : alphas)
@@ -44,7 +46,7 @@ void FadeOut(engine::CanvasGroup& group, engine::Component& owner) {
 }  // namespace
 
 void LvRule::start() {
-    if (!LevelRules::Current().Of(LevelScenes::level().Value()).introduction) return;
+    if (!MatchPorts::get().Run().rule().introduction) return;
     // 1. The level's parent guard, whose fading group goes once the camera turns to the player.
     engine::Ref<ParentControl> guard(engine::SceneManager::get().findObjectOfType<ParentControl>());
     FllowObject* cam = FllowObject::Get(0);
@@ -63,7 +65,7 @@ void LvRule::start() {
         if (SetLocalPlayer* s = SetLocalPlayer::Existing()) s->UseFllowNow = true;
         engine::Quat from = c->transform().rotation();
         engine::Quat to = engine::Quat::fromEuler(c->cameraRot);
-        engine::Tweens::get().start(c, {0, 1, 1.0f, engine::Ease::OutQuad, engine::Loop::None, &c->transform()},
+        engine::Tweens::get().start(c, {.from = 0, .to = 1, .seconds = 1.0f, .target = &c->transform()},
                                     [ref, from, to](float k) {
                                         if (auto* cc = ref.get())
                                             cc->transform().setRotation(engine::Quat::nlerp(from, to, k));

@@ -9,8 +9,8 @@
 #include "characters/ChildControl.h"
 #include "characters/JumpToToilet.h"
 #include "characters/SnackControl.h"
+#include "core/ConstDefine.h"
 #include "core/LevelRules.h"
-#include "core/RunState.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
@@ -20,6 +20,8 @@
 #include "engine/scene/SceneManager.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
+#include "match/MatchPorts.h"
+#include "match/RunContext.h"
 #include "presentation/FllowObject.h"
 #include "ui/SkinManager.h"
 
@@ -39,12 +41,7 @@ void DressPlayerSnake(BaseControl& snake) {
     if (!snake.gameObject().getComponent<JumpToToilet>()) snake.gameObject().addComponent<JumpToToilet>();
     if (auto* fx = snake.gameObject().getComponent<BeEatEffect>()) fx->setEnabled(true);
 }
-struct SideRun {
-    ChildOrSnack preferred = ChildOrSnack::None;
-};
 }  // namespace
-
-ChildOrSnack& SetLocalPlayer::PreferredSide() { return RunState::get<SideRun>().preferred; }
 
 void SetLocalPlayer::Bind(BaseControl* c) {
     c->IsLocalPlayer.SetValue(true);
@@ -60,20 +57,52 @@ void SetLocalPlayer::Bind(BaseControl* c) {
 }
 
 void SetLocalPlayer::start() {
-    // 1. Nothing preset, nothing to bind.
-    if (!control.get()) return;
-    // 2. A podium level offers no side choice: its preset wears the chosen skin from the start.
+    // 1. Nothing preset, nothing to bind: right in the showroom, and damaged content in a level,
+    // which would play without its player and be won by no one. That level ends the run (exit 3).
+    if (!control.get()) {
+        const std::string& scene = engine::SceneManager::get().activeScene().name();
+        if (scene != ConstDefine::specialScene && scene.rfind("level", 0) == 0) {
+            engine::log::error("scene load failed: scene " + scene +
+                               " has no player (its preset character is missing)");
+            MatchPorts::get().Run().loadFailed = true;
+        }
+        return;
+    }
+    // 2. A level that offers no side choice (a podium's, the first levels, the escape) plays its
+    //    preset in the chosen skin of its side from the start.
+    RunContext& run = MatchPorts::get().Run();
     const bool podium = GameManager::IsPodiumLevel();
-    if (podium && !isUseThisModel) ReplaceModel();
+    const bool sideChoice = !podium && run.rule().sideChoice;
+    if (!sideChoice && !isUseThisModel) ReplaceModel();
     // 3, 4.
     if (BaseControl* c = control.get()) Bind(c);
     // 5. Characters hidden behind walls are drawn in this tint.
     engine::Renderer::get().setGlobalColor("_XRayColor", {0, 1, 1, 0.375f});
+    // The level reopened on its win panel (back from the showroom): its winner again.
+    if (GameManager* gm = GameManager::Existing(); gm && gm->IsGameOver()) {
+        ShowTheWinner(sideChoice);
+        return;
+    }
     // The command line's side does what tapping that side on the start screen does.
-    if (PreferredSide() != ChildOrSnack::None && !podium &&
-        LevelRules::Current().Of(LevelScenes::level().Value()).sideChoice) {
-        SetPlayer(PreferredSide());
+    if (run.preferredSide != ChildOrSnack::None && sideChoice) {
+        SetPlayer(run.preferredSide);
         if (GameManager* gm = GameManager::Existing()) gm->ResetGameTime();
+    }
+}
+
+void SetLocalPlayer::ShowTheWinner(bool sideChoice) {
+    const ChildOrSnack won = MatchPorts::get().Run().wonSide;
+    if (BaseControl* c = control.get(); c && sideChoice && won != ChildOrSnack::None && c->Side() != won)
+        SetPlayer(won);
+    BaseControl* c = control.get();
+    if (!c) return;
+    // Posed as at the end of the match, in the close-up the panel leaves room for.
+    c->transform().setEulerAngles({0, 0, 0});
+    c->KeepFacing = true;
+    c->SetWinAnim();
+    if (FllowObject* cam = FllowObject::Get(0)) {
+        cam->target = &c->gameObject();
+        cam->CloseUpNow();
     }
 }
 

@@ -10,7 +10,9 @@
 #include "engine/ui/Toggle.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
+#include "match/MatchPorts.h"
 #include "match/PrefKeys.h"
+#include "match/RunContext.h"
 #include "presentation/AudioManager.h"
 #include "ui/Localization.h"
 #include "ui/Overlays.h"
@@ -30,8 +32,6 @@ SettingPanel* SettingPanel::instance() {
     auto* run = RunState::find<SettingRun>();
     return run ? run->instance.get() : nullptr;
 }
-
-bool& SettingPanel::isOpenGPDR() { return GameManager::isOpenGPDR(); }
 
 SettingPanel* SettingPanel::Open() {
     auto* panel = dynamic_cast<SettingPanel*>(Overlays::Get(UIPanelType::SettingPanel));
@@ -58,11 +58,11 @@ void SettingPanel::awake() {
     if (m_Tog_Vibration)
         m_Tog_Vibration->onValueChanged().addListener([](bool on) {
             GameData::SetCanShake(on ? 1 : 0);
-            GameManager::CanShake() = on;
+            MatchPorts::get().Run().CanShake = on;
         });
     if (m_Btn_Privacy)
         m_Btn_Privacy->addListener([] {
-            isOpenGPDR() = true;
+            MatchPorts::get().Run().isOpenGPDR = true;
             engine::Kits::get().consent().showDialog();
         });
     if (m_Btn_Language) m_Btn_Language->addListener([this] { NextLanguage(); });
@@ -104,7 +104,7 @@ void SettingPanel::OnExit() {
     if (!m_open) return;
     m_open = false;
     engine::Time::setTimeScale(m_foundTimeScale);
-    isOpenGPDR() = false;
+    MatchPorts::get().Run().isOpenGPDR = false;
     gameObject().setActive(false);
     Overlays::Record("close", UIPanelType::SettingPanel);
 }

@@ -16,8 +16,6 @@ class SettingPanel final : public PanelComponent {
 public:
     /// The live panel, or null before the first open.
     static SettingPanel* instance();
-    /// The consent dialog was opened from this panel (read by the match's consent hooks).
-    static bool& isOpenGPDR();
     /// Makes the panel on first use and enters it: the HUD's gear.
     static SettingPanel* Open();
 

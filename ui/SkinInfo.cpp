@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/resources/Json.h"
+#include "engine/resources/Resources.h"
 
 namespace {
 const char* SideName(ChildOrSnack side) { return side == ChildOrSnack::Snack ? "Snack" : "Child"; }
@@ -44,11 +45,12 @@ const std::string& SkinInfo::SkinModel() const {
 }
 
 std::optional<SkinInfo> SkinInfo::Parse(std::string_view jsonText, std::string& why) {
-    const engine::Json record = engine::Json::parse(jsonText, nullptr, false);
-    if (record.is_discarded()) {
-        why = "is not valid JSON";
+    std::optional<engine::Json> parsed = engine::Resources::parseJson(jsonText, why);
+    if (!parsed) {
+        why = "is " + why;
         return std::nullopt;
     }
+    const engine::Json& record = *parsed;
     if (!record.is_object()) {
         why = "is not a JSON object";
         return std::nullopt;

@@ -24,7 +24,10 @@
 #include "match/GameData.h"
 #include "match/GameManager.h"
 #include "match/LevelFlow.h"
+#include "match/MatchPorts.h"
+#include "match/RunContext.h"
 #include "services/AdsManager.h"
+#include "ui/ShowroomPose.h"
 #include "ui/SkinInfo.h"
 #include "ui/SkinManager.h"
 #include "ui/UIPanelManager.h"
@@ -35,8 +38,7 @@ using L = ConstDefine::Listener;
 
 constexpr std::string_view kTileTemplate = "UI/SkinItem";
 constexpr float kBannerDelay = 0.2f;
-// A snake model lies low; it stands higher to be seen like a child.
-constexpr engine::Vec3 kSnakeModelAt{0.0f, 0.8f, 0.0f};
+// Where a child stands; a snake lies there, whole (ShowroomPose).
 constexpr engine::Vec3 kChildModelAt{0.0f, 0.5f, 0.0f};
 // The selected tab stands taller, its label a little lower.
 constexpr float kChoseTabHeight = 220.0f, kNormalTabHeight = 160.0f;
@@ -192,7 +194,7 @@ void SkinPanel::Listen(bool on) {
 void SkinPanel::OnEnter() {
     engine::DelayedCalls::get().add(this, kBannerDelay, [] { AdsManager::HideBanner(); });
     // The level behind the shop does not start while it is open.
-    GameManager::canRunGame() = false;
+    MatchPorts::get().Run().canRunGame = false;
     Listen(true);
     canvas.Raise(gameObject());
     if (m_Txt_coin) m_Txt_coin->setText(std::to_string(GameData::GetCoin()));
@@ -209,7 +211,7 @@ void SkinPanel::OnExit() {
     modelDict.clear();
     gameObject().setActive(false);
     canvas.Restore();
-    GameManager::canRunGame() = true;
+    MatchPorts::get().Run().canRunGame = true;
 }
 
 void SkinPanel::OnReturnBtnClick() { LevelFlow::BackFromSkinShop(); }
@@ -242,7 +244,7 @@ void SkinPanel::ShowSide(bool kid) {
 
 void SkinPanel::ShowModel(SkinInfo* skin) {
     // 1. Only in the shop, and only for the side on show.
-    if (!skin || GameManager::sceneType() != SceneType::SkinScene) return;
+    if (!skin || MatchPorts::get().Run().sceneType != SceneType::SkinScene) return;
     const bool snake = skin->PlayerType == ChildOrSnack::Snack;
     if (snake == isShowKid) return;
     // 2.
@@ -255,9 +257,7 @@ void SkinPanel::ShowModel(SkinInfo* skin) {
             curModel.reset();
             return;
         }
-        model->transform().setPosition(snake ? kSnakeModelAt : kChildModelAt);
-        model->transform().setRotation({});
-        model->transform().setLocalScale({1, 1, 1});
+        PoseInShowroom(*model, snake, kChildModelAt, false);
         // It only stands there.
         if (auto* agent = model->getComponent<engine::NavMeshAgent>()) agent->setEnabled(false);
         if (auto* character = model->getComponent<BaseControl>()) character->setEnabled(false);
@@ -283,7 +283,12 @@ void SkinPanel::ShowNotEnough() {
     tweens.kill(banner);
     engine::Ref<engine::RectTransform> ref(banner);
     tweens.start(
-        this, {kNotEnoughFrom, 0.0f, kNotEnoughSeconds, engine::Ease::Linear, engine::Loop::None, banner},
+        this,
+        {.from = kNotEnoughFrom,
+         .to = 0.0f,
+         .seconds = kNotEnoughSeconds,
+         .ease = engine::Ease::Linear,
+         .target = banner},
         [ref](float y) {
             if (auto* b = ref.get()) b->setAnchoredPosition({0, y});
         },

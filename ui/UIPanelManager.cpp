@@ -5,7 +5,10 @@
 #include "engine/log/Log.h"
 #include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/SceneFileCheck.h"
 #include "engine/scene/SceneManager.h"
+#include "match/MatchPorts.h"
+#include "match/RunContext.h"
 #include "ui/PanelList.h"
 
 namespace {
@@ -33,13 +36,26 @@ void UIPanelManager::ParseUIPanelTypeJson() {
     panelPathDict.clear();
     std::string why;
     auto doc = engine::Resources::loadJson("UIPanelTypeJson", why);
+    // Said by the launch, which ends on it (BuiltInProblem).
     if (!doc) {
-        engine::log::error("panel list: " + why);
+        m_listProblem = "panel list: " + why;
         return;
     }
     std::vector<std::string> problems;
     ParsePanelList(*doc, panelPathDict, problems);
-    for (const std::string& p : problems) engine::log::error(p);
+    if (!problems.empty()) m_listProblem = problems.front();
+}
+
+std::string UIPanelManager::BuiltInProblem() const {
+    if (!m_listProblem.empty()) return m_listProblem;
+    for (const auto& [type, path] : panelPathDict) {
+        std::string why;
+        auto doc = engine::Resources::loadJson(path, why);
+        if (!doc) return "panel " + type + ": " + why;
+        if (std::string bad = engine::checkSceneFile(*doc); !bad.empty())
+            return "panel " + type + ": template " + path + ": " + bad;
+    }
+    return {};
 }
 
 engine::Transform& UIPanelManager::CanvasTransform() {
@@ -65,8 +81,11 @@ BasePanel* UIPanelManager::GetPanel(std::string_view panelType) {
     if (path == panelPathDict.end())
         throw std::runtime_error("panel type " + std::string(panelType) + " is not in the panel list");
     engine::GameObject* root = engine::SceneManager::get().instantiate(path->second, &CanvasTransform());
-    if (!root)
+    if (!root) {
+        // A screen the game cannot show ends the run (exit 3) rather than holding it forever.
+        MatchPorts::get().Run().loadFailed = true;
         throw std::runtime_error("panel " + std::string(panelType) + ": template " + path->second + " did not load");
+    }
     BasePanel* panel = nullptr;
     for (auto& c : root->components())
         if ((panel = dynamic_cast<BasePanel*>(c.get()))) break;

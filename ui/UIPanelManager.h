@@ -41,6 +41,10 @@ public:
     std::string_view TopPanelType() const;
     size_t StackSize() const { return panelStack.size(); }
     const std::map<std::string, std::string, std::less<>>& PanelPaths() const { return panelPathDict; }
+    /// What is wrong with the built-in screens, for the launch to end on: the panel list's first
+    /// problem, or the first panel template that cannot be read or is not a panel file ("panel
+    /// WinPanel: resource 'UIPanel/WinPanel' is not a regular file ..."); empty when all are sound.
+    std::string BuiltInProblem() const;
 
     struct Key {
         explicit Key() = default;
@@ -57,6 +61,7 @@ private:
     };
     engine::Ref<engine::GameObject> m_CanvasTransform;
     std::map<std::string, std::string, std::less<>> panelPathDict;
+    std::string m_listProblem;
     std::map<std::string, BasePanel*, std::less<>> panelDict;
     std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> panelObjects;
     std::vector<Open> panelStack;

@@ -21,6 +21,8 @@
 #include "match/GameManager.h"
 #include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
+#include "match/MatchPorts.h"
+#include "match/RunContext.h"
 #include "services/AdsManager.h"
 #include "ui/LevelGuide.h"
 #include "ui/LocalizedText.h"
@@ -75,6 +77,10 @@ void WinPanel::onDestroy() {
     m_listening = false;
 }
 
+void WinPanel::ShowCard(bool shown) {
+    if (engine::Transform* card = transform().find("SkinCard")) card->gameObject().setActive(shown);
+}
+
 bool WinPanel::IsOpen() const { return m_open && gameObject().activeSelf(); }
 
 void WinPanel::ShowButtons(bool shown) {
@@ -105,15 +111,18 @@ void WinPanel::OnEnter() {
     if (LevelGuide* guide = engine::SceneManager::get().findObjectOfType<LevelGuide>())
         guide->gameObject().setActive(false);
 
-    if (GameManager::sceneType() != SceneType::Level) {
+    if (MatchPorts::get().Run().sceneType != SceneType::Level) {
         // Back from the showroom in the reloaded level: the win is decided and paid for by now.
-        if (GameManager::sceneType() == SceneType::GetNewSkin) {
-            SetShown(m_Img_NewSkin, m_Img_NewSkin && !m_Img_NewSkin->sprite().empty());
+        if (MatchPorts::get().Run().sceneType == SceneType::GetNewSkin) {
+            // The skin taken shows on the bar's card; a skin declined leaves no card.
+            const bool taken = m_Img_NewSkin && !m_Img_NewSkin->sprite().empty();
+            SetShown(m_Img_NewSkin, taken);
             SetShown(m_Img_Black, false);
             SetShown(m_Img_Jianying, false);
             SetShown(m_Txt_SkinProgress, false);
+            ShowCard(taken);
         }
-        GameManager::sceneType() = SceneType::Level;
+        MatchPorts::get().Run().sceneType = SceneType::Level;
         ShowButtons(true);
         return;
     }
@@ -142,12 +151,14 @@ void WinPanel::OnEnter() {
         SetShown(m_Img_Black, true);
         SetShown(m_Img_Jianying, true);
         SetShown(m_Txt_SkinProgress, true);
+        ShowCard(true);
         UpdateSkin();
     } else {
-        // Every skin is owned: no bar, and the saved progress stays as it is.
+        // Every skin is owned: no bar (nor its card), and the saved progress stays as it is.
         SetShown(m_Img_Black, false);
         SetShown(m_Img_Jianying, false);
         SetShown(m_Txt_SkinProgress, false);
+        ShowCard(false);
     }
 }
 
@@ -170,11 +181,12 @@ void WinPanel::UpdateSkin() {
     }
 
     // The level's rules say whether its win is followed by a prop reward.
-    bool prop = !LevelRules::Current().Of(LevelScenes::level().Value()).reward.empty();
+    bool prop = !MatchPorts::get().Run().rule().reward.empty();
     bool skin = m_progressReset;
     engine::Ref<engine::Image> fill(m_Img_Jianying);
     // The panel's only tween: the panel itself is its target.
-    engine::Tweens::Spec spec{p, shown, kFillSeconds, engine::Ease::Linear, engine::Loop::None, this};
+    engine::Tweens::Spec spec{
+        .from = p, .to = shown, .seconds = kFillSeconds, .ease = engine::Ease::Linear, .target = this};
     engine::Tweens::get().start(
         this, spec,
         [fill](float v) {
@@ -257,7 +269,7 @@ void WinPanel::OnVideo() {
     // The amount the player tapped for: the frames go on while a video plays, and so does the
     // needle behind it.
     const int offered = m_rewardMoney;
-    AdsManager::RewardAction() = [this, offered] {
+    AdsManager::ShowRewardedAd("More_Coin", [this, offered] {
         // A video that pays after the panel was left pays nothing here.
         if (!IsOpen()) return;
         engine::PrefStore::Transaction win(engine::prefs());
@@ -265,8 +277,7 @@ void WinPanel::OnVideo() {
         m_canRotate = false;
         Messenger::Broadcast<int>(L::AddCoinValue, offered);
         LevelFlow::NextAfterVideo();
-    };
-    AdsManager::ShowRewardedAd("More_Coin");
+    });
 }
 
 // --- the skin reward's reports ---------------------------------------------------------------

@@ -61,6 +61,8 @@ private:
     void Leave();
     bool IsOpen() const;
     void ShowButtons(bool shown);
+    /// The skin bar's card, behind the bar or the skin just won.
+    void ShowCard(bool shown);
     void ShowMoney();
     void OnNext();
     void OnReplay();

@@ -7,6 +7,7 @@
 
 #include "engine/resources/BoundedFile.h"
 #include "engine/resources/Json.h"
+#include "engine/resources/JsonDepth.h"
 #include "engine/resources/TextCheck.h"
 
 namespace engine {
@@ -23,6 +24,10 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
 }
 
 std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
+    if (std::string deep = jsonNestingProblem(text); !deep.empty()) {
+        error = deep + "; expects a JSON list of steps";
+        return std::nullopt;
+    }
     Json doc;
     try {
         doc = Json::parse(text);

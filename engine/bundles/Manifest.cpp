@@ -6,6 +6,7 @@
 #include "engine/bundles/BundleFile.h"
 #include "engine/bundles/SafeName.h"
 #include "engine/resources/Json.h"
+#include "engine/resources/JsonDepth.h"
 #include "engine/resources/TextCheck.h"
 
 namespace engine {
@@ -43,6 +44,8 @@ ManifestReadResult readManifest(std::span<const std::uint8_t> bytes) {
     const BundleEntry* entry = read.bundle->find(kManifestEntryName);
     if (!entry) return failure("no '" + std::string(kManifestEntryName) + "' entry");
 
+    if (std::string deep = jsonNestingProblem(entry->text()); !deep.empty())
+        return failure("bad JSON in '" + std::string(kManifestEntryName) + "': " + deep);
     Json doc;
     try {
         doc = Json::parse(entry->text());

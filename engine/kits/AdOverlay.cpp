@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/kits/KitWidgets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -13,23 +14,6 @@
 
 namespace engine {
 namespace {
-GameObject* widget(GameObject& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax) {
-    GameObject* o = SceneManager::get().createObject(name, &parent.transform());
-    auto* rt = o->addComponent<RectTransform>();
-    rt->setAnchorMin(anchorMin);
-    rt->setAnchorMax(anchorMax);
-    return o;
-}
-
-Text* label(GameObject& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, std::string_view text, int size,
-            Color color) {
-    auto* t = widget(parent, name, anchorMin, anchorMax)->addComponent<Text>();
-    t->setText(std::string(text));
-    t->setFontSize(size);
-    t->setColor(color);
-    return t;
-}
-
 constexpr Color kScreen{0.04f, 0.04f, 0.06f, 0.96f};
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kCloseFace{0.92f, 0.92f, 0.92f, 1};
@@ -49,21 +33,21 @@ void AdOverlay::open(std::string_view title, bool withCloseButton) {
     m_root = root;
 
     // The screen stops every tap to what lies below; a tap on it is a click on the ad.
-    GameObject* screen = widget(*root, "Screen", {0, 0}, {1, 1});
+    GameObject* screen = kitWidget(*root, "Screen", {0, 0}, {1, 1});
     screen->addComponent<Image>()->setColor(kScreen);
     auto taps = m_taps;
     screen->addComponent<Button>()->addListener([taps] { taps->ad = true; });
-    label(*screen, "Title", {0.1f, 0.58f}, {0.9f, 0.72f}, title, 110, kWhite);
-    m_countdown = label(*screen, "Countdown", {0.1f, 0.44f}, {0.9f, 0.56f}, "", 80, kWhite);
+    kitLabel(*screen, "Title", {0.1f, 0.58f}, {0.9f, 0.72f}, title, 110, kWhite);
+    m_countdown = kitLabel(*screen, "Countdown", {0.1f, 0.44f}, {0.9f, 0.56f}, "", 80, kWhite);
 
     m_close.reset();
     if (withCloseButton) {
-        GameObject* close = widget(*screen, "Close", {0.68f, 0.89f}, {0.95f, 0.96f});
+        GameObject* close = kitWidget(*screen, "Close", {0.68f, 0.89f}, {0.95f, 0.96f});
         close->addComponent<Image>()->setColor(kCloseFace);
         auto* button = close->addComponent<Button>();
         button->setInteractable(false);  // closing early is not possible
         button->addListener([taps] { taps->close = true; });
-        label(*close, "Label", {0, 0}, {1, 1}, "Close", 44, kCloseText);
+        kitLabel(*close, "Label", {0, 0}, {1, 1}, "Close", 44, kCloseText);
         m_close = button;
     }
 }

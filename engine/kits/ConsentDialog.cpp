@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/kits/KitWidgets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -12,22 +13,6 @@
 
 namespace engine {
 namespace {
-GameObject* widget(GameObject& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax) {
-    GameObject* o = SceneManager::get().createObject(name, &parent.transform());
-    auto* rt = o->addComponent<RectTransform>();
-    rt->setAnchorMin(anchorMin);
-    rt->setAnchorMax(anchorMax);
-    return o;
-}
-
-void label(GameObject& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, const char* text, int size,
-           Color color) {
-    auto* t = widget(parent, name, anchorMin, anchorMax)->addComponent<Text>();
-    t->setText(text);
-    t->setFontSize(size);
-    t->setColor(color);
-}
-
 constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kCard{0.97f, 0.97f, 0.98f, 1};
 constexpr Color kInk{0.15f, 0.17f, 0.22f, 1};
@@ -48,13 +33,14 @@ void ConsentDialog::open() {
     m_root = root;
 
     // The dimmed screen stops every tap to the game below.
-    GameObject* screen = widget(*root, "Screen", {0, 0}, {1, 1});
+    GameObject* screen = kitWidget(*root, "Screen", {0, 0}, {1, 1});
     screen->addComponent<Image>()->setColor(kDim);
-    GameObject* card = widget(*screen, "Card", {0.08f, 0.3f}, {0.92f, 0.7f});
+    GameObject* card = kitWidget(*screen, "Card", {0.08f, 0.3f}, {0.92f, 0.7f});
     card->addComponent<Image>()->setColor(kCard);
-    label(*card, "Title", {0.06f, 0.8f}, {0.94f, 0.95f}, "Your privacy", 64, kInk);
-    label(*card, "Body", {0.06f, 0.36f}, {0.94f, 0.78f},
-          "We and our partners use data\nto show ads and to measure\nhow the game is played.\nDo you agree?", 40, kInk);
+    kitLabel(*card, "Title", {0.06f, 0.8f}, {0.94f, 0.95f}, "Your privacy", 64, kInk);
+    kitLabel(*card, "Body", {0.06f, 0.36f}, {0.94f, 0.78f},
+             "We and our partners use data\nto show ads and to measure\nhow the game is played.\nDo you agree?", 40,
+             kInk);
     auto answer = m_answer;
     struct Choice {
         const char* name;
@@ -66,11 +52,11 @@ void ConsentDialog::open() {
     for (const Choice& c :
          {Choice{"Decline", "Decline", {0.06f, 0.07f}, {0.47f, 0.27f}, kDecline, kInk, Answer::Decline},
           Choice{"Agree", "Agree", {0.53f, 0.07f}, {0.94f, 0.27f}, kAgree, kWhite, Answer::Agree}}) {
-        GameObject* b = widget(*card, c.name, c.min, c.max);
+        GameObject* b = kitWidget(*card, c.name, c.min, c.max);
         b->addComponent<Image>()->setColor(c.face);
         const Answer value = c.value;
         b->addComponent<Button>()->addListener([answer, value] { *answer = value; });
-        label(*b, "Label", {0, 0}, {1, 1}, c.text, 48, c.ink);
+        kitLabel(*b, "Label", {0, 0}, {1, 1}, c.text, 48, c.ink);
     }
 }
 

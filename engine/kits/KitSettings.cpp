@@ -8,6 +8,7 @@
 #include "engine/kits/AttributionConfig.h"
 #include "engine/resources/BoundedFile.h"
 #include "engine/resources/Json.h"
+#include "engine/resources/JsonDepth.h"
 #include "engine/resources/TextCheck.h"
 
 namespace engine {
@@ -44,6 +45,10 @@ KitSettings KitSettings::parse(std::string_view text, std::string_view fileName,
     const std::string file(fileName);
     auto report = [&](LogLevel level, const std::string& what) { problems.push_back({level, file + ": " + what}); };
 
+    if (std::string deep = jsonNestingProblem(text); !deep.empty()) {
+        report(LogLevel::Error, "not valid JSON (" + deep + "); the defaults stay");
+        return s;
+    }
     Json doc;
     try {
         doc = Json::parse(text.begin(), text.end());

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/nav/NavRaster.h"
@@ -52,15 +53,40 @@ struct PassThrough : dtTileCacheCompressor {
     }
 };
 
-/// Our area ids on the polygons (Recast's walkable id is our 0); every polygon can be walked.
+/// Our area ids on the polygons (Recast's walkable id is our 0), and the area's bit as the
+/// polygon's flags, which the agents' filters include by their area masks.
 struct AreaIds : dtTileCacheMeshProcess {
     void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
         for (int i = 0; i < params->polyCount; ++i) {
             if (polyAreas[i] == DT_TILECACHE_WALKABLE_AREA) polyAreas[i] = nav::kAreaWalkable;
-            polyFlags[i] = 1;
+            polyFlags[i] = static_cast<unsigned short>(nav::areaBit(polyAreas[i]));
         }
     }
 };
+
+/// The tile a world coordinate falls in along one axis, kept to [lo, hi] before it becomes an
+/// integer: a box far outside the grid must not overflow the conversion.
+int tileOf(float world, float orig, float tileWorld, int lo, int hi) {
+    const float t = std::floor((world - orig) / tileWorld);
+    if (!(t >= static_cast<float>(lo))) return lo;  // NaN too
+    if (t > static_cast<float>(hi)) return hi;
+    return static_cast<int>(t);
+}
+
+/// Empty when `b`, which reaches into the grid, stays within a tile of it; else what is wrong.
+/// A piece that stretches far past the mesh (furniture scaled a millionfold) is no room's.
+std::string beyondReach(const PreparedBox& b, const float gmin[3], const float gmax[3], float tileWorld,
+                        const char* what) {
+    for (int j = 0; j < 3; j += 2)
+        if (b.bmin[j] < gmin[j] - tileWorld || b.bmax[j] > gmax[j] + tileWorld) {
+            char span[160];
+            std::snprintf(span, sizeof span, "%s %.1f to %.1f m; the mesh reaches %.1f to %.1f m", j == 0 ? "x" : "z",
+                          static_cast<double>(b.bmin[j]), static_cast<double>(b.bmax[j]), static_cast<double>(gmin[j]),
+                          static_cast<double>(gmax[j]));
+            return std::string(what) + " stretches beyond the walkable mesh's bounds (" + span + ")";
+        }
+    return {};
+}
 
 bool makeGrid(const NavBuildInput& in, const NavAgentType& agent, Grid& g, std::string& error) {
     const Vec3 c = in.boundsCenter, s = in.boundsSize;
@@ -193,33 +219,34 @@ void NavBuilder::clear() {
     m_cache.reset();
 }
 
-BuildResult NavBuilder::build(const NavBuildInput& input, const NavAgentType& agent, bool full) {
-    const auto t0 = Clock::now();
-    BuildResult r;
-    Grid g;
-    if (!makeGrid(input, agent, g, r.error)) return r;
-    r.grid = g;
-    r.fresh = full || !m_hasGrid || !(g == m_grid);
-    if (r.fresh) {
-        clear();
-        m_cache = std::make_unique<Cache>();
-        if (!m_cache->init(g)) {
-            clear();
-            r.error = "out of memory (tile cache)";
-            return r;
-        }
-    }
+/// What a build of an input covers: the grid, the boxes reaching into it, the tiles they cover
+/// (each with the boxes reaching it) and the boxes each tile is built from.
+struct NavBuilder::Plan {
+    Grid grid;
+    std::vector<PreparedBox> sources, areas;
+    std::vector<TileJob> jobs;
+    std::vector<TileState> states;  ///< per job: its boxes (layers not yet known)
+};
+
+bool NavBuilder::plan(const NavBuildInput& input, const NavAgentType& agent, Plan& out, std::string& error) {
+    Grid& g = out.grid;
+    if (!makeGrid(input, agent, g, error)) return false;
     const float gmin[3] = {g.orig[0], g.orig[1], g.orig[2]};
     const float gmax[3] = {g.orig[0] + g.tilesX * g.tileWorld, g.maxY, g.orig[2] + g.tilesZ * g.tileWorld};
 
     // The boxes that reach into the bounds; the area boxes in ascending id, as they are marked.
-    std::vector<PreparedBox> sources, areas;
+    std::vector<PreparedBox>& sources = out.sources;
+    std::vector<PreparedBox>& areas = out.areas;
     std::vector<int> sourceIndex, areaIndex;
     float umin[3] = {gmax[0], gmax[1], gmax[2]}, umax[3] = {gmin[0], gmin[1], gmin[2]};
     for (size_t i = 0; i < input.meshes.size(); ++i) {
         const auto& m = input.meshes[i];
         PreparedBox b;
         if (!prepareBox(m.center, m.halfExtents, m.rotation, b) || !overlaps(b, gmin, gmax)) continue;
+        if (std::string why = beyondReach(b, gmin, gmax, g.tileWorld, "a walkable source"); !why.empty()) {
+            error = why;
+            return false;
+        }
         for (int j = 0; j < 3; ++j) umin[j] = std::min(umin[j], b.bmin[j]), umax[j] = std::max(umax[j], b.bmax[j]);
         sources.push_back(b);
         sourceIndex.push_back(static_cast<int>(i));
@@ -231,24 +258,30 @@ BuildResult NavBuilder::build(const NavBuildInput& input, const NavAgentType& ag
     }
     std::stable_sort(areaIndex.begin(), areaIndex.end(),
                      [&](int a, int b) { return input.modifiers[a].area < input.modifiers[b].area; });
+    std::string areaProblem;
     std::erase_if(areaIndex, [&](int i) {
         const auto& m = input.modifiers[i];
         PreparedBox b;
         if (!prepareBox(m.center, m.halfExtents, m.rotation, b) || !overlaps(b, gmin, gmax)) return true;
+        if (areaProblem.empty()) areaProblem = beyondReach(b, gmin, gmax, g.tileWorld, "an area box");
         b.area = m.area;
         areas.push_back(b);
         return false;
     });
+    if (!areaProblem.empty()) {
+        error = areaProblem;
+        return false;
+    }
 
     // The tiles the sources cover (clipped to the bounds); each gets the boxes reaching its
     // heightfield (the tile and its border).
-    std::vector<TileJob> jobs;
+    std::vector<TileJob>& jobs = out.jobs;
     int tx0 = 0, tx1 = -1, tz0 = 0, tz1 = -1;
     if (!sources.empty()) {
-        tx0 = std::max(0, static_cast<int>(std::floor((umin[0] - g.orig[0]) / g.tileWorld)));
-        tx1 = std::min(g.tilesX - 1, static_cast<int>(std::floor((umax[0] - g.orig[0]) / g.tileWorld)));
-        tz0 = std::max(0, static_cast<int>(std::floor((umin[2] - g.orig[2]) / g.tileWorld)));
-        tz1 = std::min(g.tilesZ - 1, static_cast<int>(std::floor((umax[2] - g.orig[2]) / g.tileWorld)));
+        tx0 = tileOf(umin[0], g.orig[0], g.tileWorld, 0, g.tilesX - 1);
+        tx1 = tileOf(umax[0], g.orig[0], g.tileWorld, 0, g.tilesX - 1);
+        tz0 = tileOf(umin[2], g.orig[2], g.tileWorld, 0, g.tilesZ - 1);
+        tz1 = tileOf(umax[2], g.orig[2], g.tileWorld, 0, g.tilesZ - 1);
     }
     const int nx = std::max(0, tx1 - tx0 + 1), nz = std::max(0, tz1 - tz0 + 1);
     jobs.resize(static_cast<size_t>(nx) * nz);
@@ -268,14 +301,10 @@ BuildResult NavBuilder::build(const NavBuildInput& input, const NavAgentType& ag
     auto spread = [&](const std::vector<PreparedBox>& boxes, bool isArea) {
         for (size_t i = 0; i < boxes.size(); ++i) {
             const PreparedBox& b = boxes[i];
-            const int bx0 =
-                std::max(0, static_cast<int>(std::floor((b.bmin[0] - pad - g.orig[0]) / g.tileWorld)) - tx0);
-            const int bx1 =
-                std::min(nx - 1, static_cast<int>(std::floor((b.bmax[0] + pad - g.orig[0]) / g.tileWorld)) - tx0);
-            const int bz0 =
-                std::max(0, static_cast<int>(std::floor((b.bmin[2] - pad - g.orig[2]) / g.tileWorld)) - tz0);
-            const int bz1 =
-                std::min(nz - 1, static_cast<int>(std::floor((b.bmax[2] + pad - g.orig[2]) / g.tileWorld)) - tz0);
+            const int bx0 = tileOf(b.bmin[0] - pad, g.orig[0], g.tileWorld, tx0, tx0 + nx) - tx0;
+            const int bx1 = tileOf(b.bmax[0] + pad, g.orig[0], g.tileWorld, tx0 - 1, tx0 + nx - 1) - tx0;
+            const int bz0 = tileOf(b.bmin[2] - pad, g.orig[2], g.tileWorld, tz0, tz0 + nz) - tz0;
+            const int bz1 = tileOf(b.bmax[2] + pad, g.orig[2], g.tileWorld, tz0 - 1, tz0 + nz - 1) - tz0;
             for (int z = bz0; z <= bz1; ++z)
                 for (int x = bx0; x <= bx1; ++x) {
                     TileJob& j = jobs[x + z * nx];
@@ -287,6 +316,40 @@ BuildResult NavBuilder::build(const NavBuildInput& input, const NavAgentType& ag
     spread(sources, false);
     spread(areas, true);
 
+    // A tile is built again when the boxes reaching it are not the ones it was built from.
+    out.states.resize(jobs.size());
+    for (size_t k = 0; k < jobs.size(); ++k) {
+        const TileJob& j = jobs[k];
+        TileState& st = out.states[k];
+        st.sources.reserve(j.sources.size());
+        for (int i : j.sources) st.sources.push_back(input.meshes[sourceIndex[i]]);
+        st.areas.reserve(j.areas.size());
+        for (int i : j.areas) st.areas.push_back(input.modifiers[areaIndex[i]]);
+    }
+    return true;
+}
+
+BuildResult NavBuilder::build(const NavBuildInput& input, const NavAgentType& agent, bool full) {
+    const auto t0 = Clock::now();
+    BuildResult r;
+    Plan p;
+    if (!plan(input, agent, p, r.error)) return r;
+    const Grid& g = p.grid;
+    r.grid = g;
+    r.fresh = full || !m_hasGrid || !(g == m_grid);
+    if (r.fresh) {
+        clear();
+        m_cache = std::make_unique<Cache>();
+        if (!m_cache->init(g)) {
+            clear();
+            r.error = "out of memory (tile cache)";
+            return r;
+        }
+    }
+    const std::vector<PreparedBox>& sources = p.sources;
+    const std::vector<PreparedBox>& areas = p.areas;
+    const std::vector<TileJob>& jobs = p.jobs;
+
     // A failure leaves the tile cache part way: the next build starts afresh.
     auto fail = [&](const TileJob& j, const std::string& why) {
         r.error = "tile " + std::to_string(j.tx) + "," + std::to_string(j.tz) + ": " + why;
@@ -296,14 +359,10 @@ BuildResult NavBuilder::build(const NavBuildInput& input, const NavAgentType& ag
     std::unordered_map<int64_t, TileState> next;
     next.reserve(jobs.size());
     std::vector<TileData> layers;
-    for (const TileJob& j : jobs) {
+    for (size_t k = 0; k < jobs.size(); ++k) {
+        const TileJob& j = jobs[k];
         const int64_t key = tileKey(j.tx, j.tz);
-        // A tile is built again when the boxes reaching it are not the ones it was built from.
-        TileState st;
-        st.sources.reserve(j.sources.size());
-        for (int i : j.sources) st.sources.push_back(input.meshes[sourceIndex[i]]);
-        st.areas.reserve(j.areas.size());
-        for (int i : j.areas) st.areas.push_back(input.modifiers[areaIndex[i]]);
+        TileState& st = p.states[k];
         auto old = m_tiles.find(key);
         if (old != m_tiles.end() && old->second.sources == st.sources && old->second.areas == st.areas) {
             next[key] = old->second;  // unchanged: the mesh keeps its tile
@@ -349,6 +408,44 @@ BuildResult NavBuilder::build(const NavBuildInput& input, const NavAgentType& ag
     r.ok = true;
     r.buildMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     return r;
+}
+
+}  // namespace engine::navdetail
+
+namespace engine::navdetail {
+
+bool NavBuilder::adopt(const NavBuildInput& input, const NavAgentType& agent, std::vector<TileData> tiles,
+                       BuildResult& r) {
+    const auto t0 = Clock::now();
+    r = BuildResult{};
+    Plan p;
+    if (!plan(input, agent, p, r.error)) return false;
+    // Each tile the mesh holds is one the input covers and reaches with a source, once.
+    std::unordered_map<int64_t, size_t> jobOf;
+    for (size_t k = 0; k < p.jobs.size(); ++k)
+        if (!p.jobs[k].sources.empty()) jobOf[tileKey(p.jobs[k].tx, p.jobs[k].tz)] = k;
+    for (const TileData& t : tiles) {
+        auto it = jobOf.find(tileKey(t.tx(), t.tz()));
+        if (it == jobOf.end() || t.layer() < 0 || t.layer() >= kMaxLayers || !t.data())
+            return r.error = "a tile lies outside what the input covers", false;
+        unsigned& layers = p.states[it->second].layers;
+        if (layers >> t.layer() & 1u) return r.error = "a tile comes twice", false;
+        layers |= 1u << t.layer();
+    }
+    auto cache = std::make_unique<Cache>();
+    if (!cache->init(p.grid)) return r.error = "out of memory (tile cache)", false;
+    // The tile cache holds no layers of these tiles: a tile built again makes its own anew.
+    clear();
+    m_cache = std::move(cache);
+    for (size_t k = 0; k < p.jobs.size(); ++k) m_tiles[tileKey(p.jobs[k].tx, p.jobs[k].tz)] = std::move(p.states[k]);
+    m_grid = p.grid;
+    m_hasGrid = true;
+    r.grid = p.grid;
+    r.fresh = true;
+    r.tiles = std::move(tiles);
+    r.ok = true;
+    r.buildMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    return true;
 }
 
 }  // namespace engine::navdetail

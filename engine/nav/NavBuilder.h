@@ -91,16 +91,24 @@ public:
     /// Builds what changed since the last successful build (everything when `full`, or when the
     /// grid changed). After a failure the next build starts afresh.
     BuildResult build(const NavBuildInput& input, const NavAgentType& agent, bool full);
+    /// Takes `tiles` (a whole mesh built before from this very input and agent, in the order it
+    /// was built) as if it had just built them: `r` is the fresh result holding them, and the
+    /// next build rebuilds only the tiles whose boxes changed. False, with the reason in
+    /// `r.error` and the builder as it was, when the tiles do not fit the input's tiles.
+    bool adopt(const NavBuildInput& input, const NavAgentType& agent, std::vector<TileData> tiles, BuildResult& r);
     /// Forgets the tiles built (the next build is fresh).
     void clear();
 
 private:
     struct Cache;
+    struct Plan;
     struct TileState {
         std::vector<NavSourceBox> sources;
         std::vector<NavAreaBox> areas;
         unsigned layers = 0;  ///< bit i: the mesh has layer i of this tile
     };
+    bool plan(const NavBuildInput& input, const NavAgentType& agent, Plan& out, std::string& error);
+
     bool m_hasGrid = false;
     Grid m_grid;
     std::unordered_map<int64_t, TileState> m_tiles;

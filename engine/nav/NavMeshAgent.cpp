@@ -16,7 +16,9 @@ void NavMeshAgent::describeFields(Fields<NavMeshAgent>& f) {
         .add("stoppingDistance", &NavMeshAgent::stoppingDistance)
         .add("radius", &NavMeshAgent::radius)
         .add("height", &NavMeshAgent::height)
-        .add("autoBraking", &NavMeshAgent::autoBraking);
+        .add("autoBraking", &NavMeshAgent::autoBraking)
+        .add("areaMask", &NavMeshAgent::areaMask)
+        .add("separationWeight", &NavMeshAgent::separationWeight);
 }
 
 NavMeshAgent::~NavMeshAgent() {
@@ -47,7 +49,7 @@ bool NavMeshAgent::setDestination(const Vec3& p) {
     auto& w = (*NavWorld::get().m);
     dtPolyRef ref = 0;
     float pt[3];
-    const bool found = w.mesh && w.nearest(p, navdetail::kDestinationExtents, ref, pt);
+    const bool found = w.mesh && w.nearest(p, navdetail::kDestinationExtents, ref, pt, &w.filterOf(*this));
     // The walk under way, to a target that has not really moved: no new plan.
     if (found && w.followTarget(*this, ref, pt)) {
         m_destination = p;

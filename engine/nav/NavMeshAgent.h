@@ -24,6 +24,12 @@ public:
     float radius = 0.25f;           ///< for avoiding other agents (the mesh is built for 0.25)
     float height = 0.5f;
     bool autoBraking = true;  ///< slow down before the destination; off: arrive at speed and coast
+    /// The areas it walks, a bit each (nav::areaBit); -1 every area. It is placed, plans and
+    /// steers only on those, and stops at the edge of any other as at a wall.
+    int areaMask = -1;
+    /// How hard it keeps away from the agents round it (within 12 radii), beside not overlapping
+    /// them; 0 only keeps it from overlapping.
+    float separationWeight = 2.0f;
 
     static void describeFields(Fields<NavMeshAgent>& f);
 

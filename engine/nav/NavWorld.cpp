@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "engine/log/Log.h"
+#include "engine/nav/NavBake.h"
 #include "engine/nav/NavWorldImpl.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -27,6 +28,8 @@ constexpr float kCrowdMaxRadius = 0.5f;
 constexpr int kQueryNodes = 4096;
 constexpr int kMaxStraight = 256;
 constexpr unsigned char kAvoidanceType = 2;
+/// A steered agent caught on a corner tries its step turned by these (degrees), nearest first.
+constexpr float kSlideTurns[] = {15, -15, 30, -30, 45, -45, 60, -60};
 
 /// A build that reports running out of memory as a failed build.
 navdetail::BuildResult safeBuild(navdetail::NavBuilder& builder, const NavBuildInput& input, const NavAgentType& agent,
@@ -50,6 +53,8 @@ bool navdetail::worldAlive() { return s_alive; }
 NavWorld::Impl::Impl() {
     filter.setIncludeFlags(0xffff);
     filter.setExcludeFlags(0);
+    agentFilters[0] = filter;
+    before.reserve(nav::kMaxAgents);
 }
 
 NavWorld::Impl::~Impl() {
@@ -150,19 +155,24 @@ bool NavWorld::Impl::createMesh(navdetail::BuildResult& r) {
         ap.adaptiveDepth = settings[i][2];
         crowd->setObstacleAvoidanceParams(i, &ap);
     }
+    for (int i = 0; i < areaMaskCount; ++i) *crowd->getEditableFilter(i) = agentFilters[i];
     grid = g;
     for (NavMeshAgent* a : agents) addToCrowd(*a);
     return true;
 }
 
-bool NavWorld::Impl::apply(navdetail::BuildResult& r) {
+bool NavWorld::Impl::apply(navdetail::BuildResult& r, std::string* why) {
     const auto t0 = Clock::now();
+    asBuiltNow = false;
     ++buildCount;
     lastBuildMs = r.buildMs;
     lastBuildTiles = r.tilesBuilt;
     appliedSeq = std::max(appliedSeq, r.seq);
     if (!r.ok) {
-        log::warning("navigation: the mesh was not rebuilt: " + r.error);
+        if (why)
+            *why = r.error;
+        else
+            log::warning("navigation: the mesh was not rebuilt: " + r.error);
         applied.emplace_back(r.seq, r.error);
         if (r.seq == latestSeq) hasLatest = false;
         return false;
@@ -220,9 +230,11 @@ void NavWorld::Impl::completeOps() {
 // ---------------------------------------------------------------------------------------------
 // Impl: agents
 
-bool NavWorld::Impl::nearest(const Vec3& p, const float* ext, dtPolyRef& ref, float* out) const {
+bool NavWorld::Impl::nearest(const Vec3& p, const float* ext, dtPolyRef& ref, float* out,
+                             const dtQueryFilter* f) const {
     ref = 0;
     if (!query) return false;
+    const dtQueryFilter& filter = f ? *f : this->filter;
     const float c[3] = {p.x, p.y, p.z};
     // Most points asked about lie on the mesh or just above it, and the search costs what the
     // box holds. A small box first: a polygon it finds nearer than anything outside it can be
@@ -257,7 +269,26 @@ dtCrowdAgent* NavWorld::Impl::editableAgent(NavMeshAgent& a) {
     return ag && ag->active ? ag : nullptr;
 }
 
-dtCrowdAgentParams NavWorld::Impl::paramsFor(const NavMeshAgent& a) const {
+int NavWorld::Impl::filterSlot(int areaMask) {
+    const int mask = areaMask & 0xffff;
+    for (int i = 0; i < areaMaskCount; ++i)
+        if ((areaMasks[i] & 0xffff) == mask) return i;
+    if (areaMaskCount == nav::kMaxAreaMasks) {
+        if (!warnedMasks) log::warning("navigation: too many different area masks; an agent walks every area");
+        warnedMasks = true;
+        return 0;
+    }
+    const int slot = areaMaskCount++;
+    areaMasks[slot] = mask;
+    agentFilters[slot].setIncludeFlags(static_cast<unsigned short>(mask));
+    agentFilters[slot].setExcludeFlags(0);
+    if (crowd) *crowd->getEditableFilter(slot) = agentFilters[slot];
+    return slot;
+}
+
+const dtQueryFilter& NavWorld::Impl::filterOf(const NavMeshAgent& a) { return agentFilters[filterSlot(a.areaMask)]; }
+
+dtCrowdAgentParams NavWorld::Impl::paramsFor(const NavMeshAgent& a) {
     dtCrowdAgentParams p{};
     p.radius = std::max(0.05f, a.radius);
     p.height = std::max(0.05f, a.height);
@@ -265,12 +296,16 @@ dtCrowdAgentParams NavWorld::Impl::paramsFor(const NavMeshAgent& a) const {
     p.maxSpeed = a.m_stopped ? 0.0f : std::max(0.0f, a.speed);
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-    // A standing agent samples no velocities.
-    if (!a.m_stopped) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    // A steered agent (a joystick) goes where it is pushed, sliding along what stops it and
+    // round a corner it catches on, instead of veering from walls metres ahead or being pushed
+    // aside; the others make way for it. A standing agent samples no velocities.
+    const bool steered = a.m_mode == NavMeshAgent::Mode::Velocity;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (!steered) p.updateFlags |= DT_CROWD_SEPARATION;
+    if (!a.m_stopped && !steered) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = kAvoidanceType;
-    p.separationWeight = 2.0f;
-    p.queryFilterType = 0;
+    p.separationWeight = std::max(0.0f, a.separationWeight);
+    p.queryFilterType = static_cast<unsigned char>(filterSlot(a.areaMask));
     p.userData = nullptr;
     return p;
 }
@@ -307,7 +342,8 @@ void NavWorld::Impl::syncParams(NavMeshAgent& a) {
     }
     const dtCrowdAgentParams& c = ag->params;
     if (c.radius != p.radius || c.height != p.height || c.maxAcceleration != p.maxAcceleration ||
-        c.maxSpeed != p.maxSpeed || c.updateFlags != p.updateFlags)
+        c.maxSpeed != p.maxSpeed || c.updateFlags != p.updateFlags || c.queryFilterType != p.queryFilterType ||
+        c.separationWeight != p.separationWeight)
         crowd->updateAgentParameters(a.m_crowdIndex, &p);
 }
 
@@ -316,8 +352,9 @@ void NavWorld::Impl::addToCrowd(NavMeshAgent& a) {
     const Vec3 pos = a.transform().position();
     dtPolyRef ref;
     float pt[3];
-    if (!nearest(pos, navdetail::kPlaceExtents, ref, pt)) return;  // tried again each update
     const dtCrowdAgentParams p = paramsFor(a);
+    if (!nearest(pos, navdetail::kPlaceExtents, ref, pt, &agentFilters[p.queryFilterType]))
+        return;  // tried again each update
     const int idx = crowd->addAgent(pt, &p);
     if (idx < 0) {
         if (!warnedFull) log::warning("navigation: the crowd is full; an agent was left out");
@@ -345,7 +382,8 @@ void NavWorld::Impl::applyRequest(NavMeshAgent& a, dtPolyRef ref, const float* p
         case NavMeshAgent::Mode::None: crowd->resetMoveTarget(idx); break;
         case NavMeshAgent::Mode::Destination: {
             float found[3];
-            if (!a.m_arrived && !ref && nearest(a.m_destination, navdetail::kDestinationExtents, ref, found))
+            if (!a.m_arrived && !ref &&
+                nearest(a.m_destination, navdetail::kDestinationExtents, ref, found, &filterOf(a)))
                 pt = found;
             if (a.m_arrived || !ref) {
                 crowd->resetMoveTarget(idx);
@@ -383,7 +421,7 @@ bool NavWorld::Impl::followTarget(NavMeshAgent& a, dtPolyRef ref, const float* p
     if (dtVequal(ag->corridor.getTarget(), pt) && ag->corridor.getLastPoly() == ref) return true;
     // The end of the path walks along the mesh to the new target; where it cannot get there
     // (a wall between), the path is planned again.
-    if (!ag->corridor.moveTargetPosition(pt, query, &filter)) return false;
+    if (!ag->corridor.moveTargetPosition(pt, query, &filterOf(a))) return false;
     const float* end = ag->corridor.getTarget();
     if (ag->corridor.getLastPoly() != ref || dtVdistSqr(end, pt) > 1e-6f) return false;
     ag->targetRef = ref;
@@ -396,7 +434,7 @@ bool NavWorld::Impl::place(NavMeshAgent& a, const Vec3& p) {
     dtCrowdAgent* ag = editableAgent(a);
     dtPolyRef ref;
     float pt[3];
-    if (!ag || !nearest(p, navdetail::kPlaceExtents, ref, pt)) return false;
+    if (!ag || !nearest(p, navdetail::kPlaceExtents, ref, pt, &filterOf(a))) return false;
     // What dtCrowd::addAgent does for a new agent, in place (the agent keeps its slot).
     ag->corridor.reset(ref, pt);
     ag->boundary.reset();
@@ -415,6 +453,43 @@ bool NavWorld::Impl::place(NavMeshAgent& a, const Vec3& p) {
     a.m_requestDirty = true;
     writeBack(a);
     return true;
+}
+
+void NavWorld::Impl::retakeStep(NavMeshAgent& a, const Vec3& was, const Vec3& step, bool turn) {
+    dtCrowdAgent* ag = editableAgent(a);
+    if (!ag) return;
+    float vel[3];
+    dtVcopy(vel, ag->vel);
+    Vec3 to = was + step;
+    if (turn) {
+        // The nearest turn of the step that gets the agent on along its push by a quarter of the
+        // step: round the corner it caught on (pushing square into a wall, none does).
+        const float from[3] = {was.x, was.y, was.z};
+        const dtQueryFilter& f = filterOf(a);
+        bool on = false;
+        for (float deg : kSlideTurns) {
+            const float r = deg * 3.14159265f / 180.0f, c = std::cos(r), sn = std::sin(r);
+            const float target[3] = {was.x + step.x * c - step.z * sn, was.y, was.z + step.x * sn + step.z * c};
+            float result[3];
+            dtPolyRef visited[16];
+            int n = 0;
+            if (dtStatusFailed(
+                    query->moveAlongSurface(ag->corridor.getFirstPoly(), from, target, &f, result, visited, &n, 16)))
+                continue;
+            const Vec3 got{result[0], result[1], result[2]};
+            if (Vec3::dot(got - was, step) >= 0.25f * step.sqrLength()) {
+                to = got;
+                on = true;
+                break;
+            }
+        }
+        if (!on) {
+            writeBack(a);
+            return;
+        }
+    }
+    if (place(a, to))
+        if (dtCrowdAgent* e = editableAgent(a)) dtVcopy(e->vel, vel), dtVcopy(e->nvel, vel), dtVcopy(e->dvel, vel);
 }
 
 void NavWorld::Impl::writeBack(NavMeshAgent& a) {
@@ -474,7 +549,7 @@ NavWorld::~NavWorld() {
     m.reset();
 }
 
-bool NavWorld::buildNow(const NavBuildInput& input) {
+bool NavWorld::buildNow(const NavBuildInput& input, std::string_view baked, std::string* why) {
     // Whatever waits for the worker is overtaken by this build.
     {
         std::lock_guard lk(m->mutex);
@@ -487,14 +562,54 @@ bool NavWorld::buildNow(const NavBuildInput& input) {
     }
     m->builder.clear();
     m->needFresh = false;
+    m->lastBaked = false;
     const uint64_t seq = m->nextSeq++;
-    navdetail::BuildResult r = safeBuild(m->builder, input, m->settings.agent, true);
-    r.seq = seq;
     m->latestSeq = seq;
-    const bool ok = m->apply(r);
+    bool ok = false;
+    if (!baked.empty()) {
+        navdetail::NavBake bake;
+        navdetail::BuildResult r;
+        std::string why;
+        if (!navdetail::readNavBake(baked, bake, why)) {
+            log::warning("navigation: the baked mesh is not used: " + why);
+        } else if (!(bake.agent == m->settings.agent) || !(bake.input == input)) {
+            log::info("navigation: the baked mesh was made for another input; the mesh is built");
+        } else if (!m->builder.adopt(input, m->settings.agent, std::move(bake.tiles), r)) {
+            log::warning("navigation: the baked mesh is not used: " + r.error);
+        } else {
+            r.seq = seq;
+            // Detour may still refuse a tile: then the mesh is built after all.
+            ok = m->lastBaked = m->apply(r);
+            if (ok)
+                log::info("navigation: the baked mesh is put in place");
+            else
+                m->builder.clear();
+        }
+    }
+    if (!ok) {
+        navdetail::BuildResult r = safeBuild(m->builder, input, m->settings.agent, true);
+        r.seq = seq;
+        ok = m->apply(r, why);
+    }
     m->hasLatest = ok;
-    if (ok) m->latestInput = input;
+    m->asBuiltNow = ok;
+    if (ok) {
+        m->needFresh = false;  // a refused baked mesh left nothing behind in the builder
+        m->latestInput = input;
+    }
     return ok;
+}
+
+std::string NavWorld::bakeMesh() const {
+    if (!m->mesh || !m->asBuiltNow || !m->hasLatest) return {};
+    // A fresh mesh holds its tiles in the slots they were added to, in order.
+    std::vector<navdetail::TileBytes> tiles;
+    const dtNavMesh* mesh = m->mesh;
+    for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+        const dtMeshTile* t = mesh->getTile(i);
+        if (t && t->header) tiles.push_back({t->header->x, t->header->y, t->header->layer, t->data, t->dataSize});
+    }
+    return navdetail::writeNavBake(m->settings.agent, m->latestInput, tiles);
 }
 
 AsyncOp NavWorld::requestRebuild(NavBuildInput input) {
@@ -587,19 +702,41 @@ void NavWorld::update(float dt) {
     }
 
     // 3. the crowd
+    s.before.clear();
+    for (NavMeshAgent* a : s.agents) {
+        const dtCrowdAgent* ag = s.crowdAgent(*a);
+        s.before.push_back(ag ? Vec3{ag->npos[0], ag->npos[1], ag->npos[2]} : Vec3{});
+    }
     if (dt > 0) {
         s.crowd->update(dt, nullptr);
         s.dtHint = dt;
     }
 
     // 4. arrivals, agents lost by a rebuild, positions
-    for (NavMeshAgent* a : s.agents) {
+    for (size_t i = 0; i < s.agents.size(); ++i) {
+        NavMeshAgent* a = s.agents[i];
         const dtCrowdAgent* ag = s.crowdAgent(*a);
         if (!ag) continue;
         if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
             // Its polygon went away and nothing was near: put it at the nearest mesh point.
             const Vec3 p{ag->npos[0], ag->npos[1], ag->npos[2]};
             s.place(*a, p);
+            continue;
+        }
+        // A step that ends a hair across a tile's edge can end in the crack between the tiles'
+        // polygons (their corners are rounded apart); Detour then moves the agent to the nearest
+        // wall of its polygon, however far, or leaves it where it was. And a steered agent
+        // pushed into a corner stays on it. Only a rebuild moves an agent farther than it walks
+        // in a step: such a step, and a steered one that went nowhere, is taken again.
+        const Vec3 was = s.before[i], now{ag->npos[0], ag->npos[1], ag->npos[2]};
+        const Vec3 step = Vec3{ag->vel[0], ag->vel[1], ag->vel[2]} * std::max(dt, 0.0f);
+        // (A push apart from another agent that would be more than the margin is left out.)
+        const float reach = ag->params.maxSpeed * std::max(dt, 0.0f) * 1.5f + 0.02f;
+        const bool jumped = !changed && (now - was).sqrLength() > reach * reach;
+        const bool stuck =
+            a->m_mode == NavMeshAgent::Mode::Velocity && step.sqrLength() > 1e-6f && (now - was).sqrLength() < 1e-12f;
+        if (jumped || stuck) {
+            s.retakeStep(*a, was, step, stuck);
             continue;
         }
         s.checkArrival(*a, dt);
@@ -633,16 +770,23 @@ void NavWorld::reset() {
     s.needFresh = false;
     s.meshChanged = false;
     s.warnedFull = false;
+    s.asBuiltNow = false;
+    s.lastBaked = false;
+    // The agents still enabled take their slots again as they join the next crowd.
+    s.areaMaskCount = 1;
+    s.warnedMasks = false;
 }
 
 bool NavWorld::hasMesh() const { return m->mesh != nullptr; }
 
-bool NavWorld::samplePosition(const Vec3& p, float maxDistance, Vec3& out) const {
+bool NavWorld::samplePosition(const Vec3& p, float maxDistance, Vec3& out, int areaMask) const {
     if (!(maxDistance >= 0)) return false;
     const float ext[3] = {maxDistance, maxDistance, maxDistance};
     dtPolyRef ref;
     float pt[3];
-    if (!m->nearest(p, ext, ref, pt)) return false;
+    dtQueryFilter filter = m->filter;
+    filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
+    if (!m->nearest(p, ext, ref, pt, &filter)) return false;
     const Vec3 q{pt[0], pt[1], pt[2]};
     if (Vec3::distance(p, q) > maxDistance + 1e-4f) return false;
     out = q;
@@ -666,16 +810,18 @@ int NavWorld::areaAt(const Vec3& p) const {
     return area;
 }
 
-float NavWorld::pathLength(const Vec3& a, const Vec3& b) const {
+float NavWorld::pathLength(const Vec3& a, const Vec3& b, int areaMask) const {
     if (!m->query) return -1;
     const float ext[3] = {0.5f, 1.0f, 0.5f};
+    dtQueryFilter filter = m->filter;
+    filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
     dtPolyRef ra, rb;
     float pa[3], pb[3];
-    if (!m->nearest(a, ext, ra, pa) || !m->nearest(b, ext, rb, pb)) return -1;
+    if (!m->nearest(a, ext, ra, pa, &filter) || !m->nearest(b, ext, rb, pb, &filter)) return -1;
     constexpr int kMaxPath = 1024;
     std::vector<dtPolyRef> path(kMaxPath);
     int n = 0;
-    const dtStatus st = m->query->findPath(ra, rb, pa, pb, &m->filter, path.data(), &n, kMaxPath);
+    const dtStatus st = m->query->findPath(ra, rb, pa, pb, &filter, path.data(), &n, kMaxPath);
     if (dtStatusFailed(st) || n == 0 || path[n - 1] != rb) return -1;
     std::vector<float> pts(kMaxPath * 3);
     int np = 0;
@@ -686,16 +832,19 @@ float NavWorld::pathLength(const Vec3& a, const Vec3& b) const {
     return d;
 }
 
-bool NavWorld::steerPoint(const Vec3& from, const Vec3& to, Vec3& out) const {
+bool NavWorld::steerPoint(const Vec3& from, const Vec3& to, Vec3& out, int areaMask) const {
     if (!m->query) return false;
     const float ext[3] = {0.5f, 1.0f, 0.5f};
+    dtQueryFilter filter = m->filter;
+    filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
     dtPolyRef ra, rb;
     float pa[3], pb[3];
-    if (!m->nearest(from, ext, ra, pa) || !m->nearest(to, navdetail::kDestinationExtents, rb, pb)) return false;
+    if (!m->nearest(from, ext, ra, pa, &filter) || !m->nearest(to, navdetail::kDestinationExtents, rb, pb, &filter))
+        return false;
     constexpr int kMaxPath = 256;
     dtPolyRef path[kMaxPath];
     int n = 0;
-    if (dtStatusFailed(m->query->findPath(ra, rb, pa, pb, &m->filter, path, &n, kMaxPath)) || n == 0) return false;
+    if (dtStatusFailed(m->query->findPath(ra, rb, pa, pb, &filter, path, &n, kMaxPath)) || n == 0) return false;
     // A partial path ends at the reachable point nearest the goal: head there.
     float end[3] = {pb[0], pb[1], pb[2]};
     if (path[n - 1] != rb) m->query->closestPointOnPoly(path[n - 1], pb, end, nullptr);
@@ -718,6 +867,7 @@ void NavWorld::waitForWorker() { m->waitIdle(); }
 double NavWorld::lastBuildMs() const { return m->lastBuildMs; }
 double NavWorld::lastSwapMs() const { return m->lastSwapMs; }
 int NavWorld::lastBuildTiles() const { return m->lastBuildTiles; }
+bool NavWorld::lastBuildBaked() const { return m->lastBaked; }
 uint64_t NavWorld::buildCount() const { return m->buildCount; }
 uint64_t NavWorld::planCount() const { return m->planCount; }
 int NavWorld::tileCount() const { return m->tiles; }

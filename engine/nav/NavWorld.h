@@ -12,7 +12,8 @@
 //
 // Areas: 0 the default walkable area; a modifier box with area 1 removes the walkable cells
 // inside it (kept an agent radius away, like a wall); any other id in 2..62 marks walkable cells
-// with that id. Where boxes overlap, 1 wins, otherwise the higher id.
+// with that id. Where boxes overlap, 1 wins, otherwise the higher id. An agent walks only the
+// areas of its areaMask (NavMeshAgent): for it the edge of an area it may not enter is a wall.
 //
 // Threads: everything here is main-thread only, except the rebuild itself, which runs on one
 // worker thread owned by the NavWorld (started on the first asynchronous request, joined on
@@ -24,6 +25,8 @@
 // user calls configure() before its first build.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Vec.h"
@@ -80,6 +83,11 @@ namespace nav {
 inline constexpr int kAreaWalkable = 0;
 inline constexpr int kAreaNotWalkable = 1;
 inline constexpr int kMaxArea = 62;
+/// The bit of an agent's areaMask that lets it walk `area`; the areas from 15 up share bit 15.
+constexpr int areaBit(int area) { return 1 << (area < 15 ? area : 15); }
+/// Different area masks the agents may have at once (the crowd's filter slots); more fall back
+/// to walking every area, with a warning.
+inline constexpr int kMaxAreaMasks = 16;
 inline constexpr float kCellSize = 0.1f;
 inline constexpr float kCellHeight = 0.05f;
 /// Tile edge in cells (3.2 m tiles).
@@ -103,9 +111,20 @@ public:
     const NavSettings& settings() const;
 
     /// Builds the whole mesh from `input` now, on this thread, and puts it in place (pending
-    /// asynchronous work is finished or dropped first). Returns false, with a warning in the log,
-    /// when the build fails; the previous mesh stays then.
-    bool buildNow(const NavBuildInput& input);
+    /// asynchronous work is finished or dropped first). Returns false, with a warning in the log
+    /// (or the reason in `why`, for a caller that reports it itself), when the build fails; the
+    /// previous mesh stays then.
+    ///
+    /// `baked`: bytes bakeMesh() made. When they hold a mesh built from this very input for the
+    /// agent type configured, that mesh is put in place instead of building one (the same mesh:
+    /// the later rebuilds go on from it as from a build), said in an info line. Bytes that do not
+    /// fit are built over, said in the log: a warning when they are damaged, an info line when
+    /// they were baked from another input or agent type.
+    bool buildNow(const NavBuildInput& input, std::string_view baked = {}, std::string* why = nullptr);
+    /// The mesh the last buildNow put in place, with its input and agent type, as bytes for a
+    /// later buildNow of the same input; empty when there is no mesh or a rebuild has changed it
+    /// since.
+    std::string bakeMesh() const;
     /// Rebuilds from a copy of `input` on the worker thread (only the tiles whose boxes changed);
     /// the result is put in place by update(), which then completes the returned operation.
     /// An input equal to the last one built (or requested) completes without a rebuild. A request
@@ -120,26 +139,29 @@ public:
     /// Once per frame (navigation phase): puts a finished rebuild in place, moves the crowd by
     /// `dt` seconds and writes the agents' positions to their transforms.
     void update(float dt);
-    /// Drops the mesh, the crowd and pending work (agents still enabled join the next mesh).
+    /// Drops the mesh, the crowd, the area masks seen and pending work (agents still enabled join
+    /// the next mesh).
     /// The synchronous setting is kept.
     void reset();
 
     // --- queries (false / -1 / < 0 when there is no mesh) ---
     bool hasMesh() const;
-    /// The nearest point of the mesh within `maxDistance` of `p`.
-    bool samplePosition(const Vec3& p, float maxDistance, Vec3& out) const;
+    /// The nearest point of the mesh within `maxDistance` of `p`, on the areas of `areaMask`.
+    bool samplePosition(const Vec3& p, float maxDistance, Vec3& out, int areaMask = -1) const;
     /// Whether `p` is over the mesh (within half an agent height above or below it).
     bool isWalkable(const Vec3& p) const;
     /// The area id of the mesh at `p` (as isWalkable), -1 off the mesh.
     int areaAt(const Vec3& p) const;
     /// The length of the shortest path from `a` to `b` (each first moved to the mesh within
-    /// 0.5 m sideways, 1 m up or down); < 0 when either is off the mesh or `b` cannot be reached.
-    float pathLength(const Vec3& a, const Vec3& b) const;
-    /// The point to steer at on the way from `from` to `to` along the shortest path: its first
-    /// turn, or `to`'s mesh point when that is in plain sight (`from` moved to the mesh as in
-    /// pathLength, `to` within 2.5 m; when `to` cannot be reached, the way to the nearest point
-    /// that can). False off the mesh, `out` untouched. Allocates nothing: cheap to ask every frame.
-    bool steerPoint(const Vec3& from, const Vec3& to, Vec3& out) const;
+    /// 0.5 m sideways, 1 m up or down) over the areas of `areaMask` (as an agent's); < 0 when
+    /// either is off those areas or `b` cannot be reached.
+    float pathLength(const Vec3& a, const Vec3& b, int areaMask = -1) const;
+    /// The point to steer at on the way from `from` to `to` along the shortest path over the
+    /// areas of `areaMask`: its first turn, or `to`'s mesh point when that is in plain sight
+    /// (`from` moved to the mesh as in pathLength, `to` within 2.5 m; when `to` cannot be
+    /// reached, the way to the nearest point that can). False off the mesh, `out` untouched.
+    /// Allocates nothing: cheap to ask every frame.
+    bool steerPoint(const Vec3& from, const Vec3& to, Vec3& out, int areaMask = -1) const;
 
     // --- state and figures (tests, benchmarks) ---
     /// A requested rebuild has not been put in place yet.
@@ -150,8 +172,10 @@ public:
     /// Milliseconds of the last build (worker or inline) and of the last main-thread swap.
     double lastBuildMs() const;
     double lastSwapMs() const;
-    /// Tiles built by the last build (unchanged tiles are kept, not built).
+    /// Tiles built by the last build (unchanged tiles are kept, not built; none for a baked mesh).
     int lastBuildTiles() const;
+    /// Whether the last buildNow put a baked mesh in place.
+    bool lastBuildBaked() const;
     /// Builds run since start (requests with unchanged input do not count).
     uint64_t buildCount() const;
     /// Paths the crowd was asked to plan to a destination since start.

@@ -36,7 +36,12 @@ struct NavWorld::Impl {
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
     dtCrowd* crowd = nullptr;
-    dtQueryFilter filter;
+    dtQueryFilter filter;  ///< every area
+    /// The agents' filters: slot i walks areaMasks[i] (slot 0 every area), in the crowd as well.
+    dtQueryFilter agentFilters[nav::kMaxAreaMasks];
+    int areaMasks[nav::kMaxAreaMasks] = {-1};
+    int areaMaskCount = 1;
+    bool warnedMasks = false;
     navdetail::Grid grid;
     int tiles = 0;
     std::vector<NavMeshAgent*> agents;  ///< enabled agents, in the order they were enabled
@@ -44,8 +49,11 @@ struct NavWorld::Impl {
     NavSettings settings;
     bool meshChanged = false;  ///< a result was put in place since the last crowd step
     bool needFresh = false;    ///< the mesh lost track of the builder: rebuild whole
+    bool asBuiltNow = false;   ///< the mesh is as the last buildNow put it (bakeMesh can read it)
+    bool lastBaked = false;    ///< the last buildNow took a baked mesh
     bool warnedFull = false;
     float dtHint = 1.0f / 60.0f;  ///< the last step's length (braking looks one step ahead)
+    std::vector<Vec3> before;     ///< the agents' positions before the crowd's step (reused)
 
     // --- requests (main thread) ---
     uint64_t nextSeq = 1;
@@ -91,7 +99,9 @@ struct NavWorld::Impl {
     void waitIdle();
 
     // --- main-thread steps ---
-    bool apply(navdetail::BuildResult& r);
+    /// Puts a finished build in place; a failed one is a warning in the log, or its reason in
+    /// `why` when the caller reports it.
+    bool apply(navdetail::BuildResult& r, std::string* why = nullptr);
     bool createMesh(navdetail::BuildResult& r);
     void destroyMesh();
     void completeOps();
@@ -99,7 +109,10 @@ struct NavWorld::Impl {
     // --- agents ---
     void addToCrowd(NavMeshAgent& a);
     void removeFromCrowd(NavMeshAgent& a);
-    dtCrowdAgentParams paramsFor(const NavMeshAgent& a) const;
+    dtCrowdAgentParams paramsFor(const NavMeshAgent& a);
+    /// The filter slot of an area mask, given one the first time it is seen.
+    int filterSlot(int areaMask);
+    const dtQueryFilter& filterOf(const NavMeshAgent& a);
     void syncParams(NavMeshAgent& a);
     /// Hands the agent's request to the crowd; a destination's polygon and point when they are
     /// known already (`ref` not 0), else found from the requested destination.
@@ -110,11 +123,15 @@ struct NavWorld::Impl {
     bool followTarget(NavMeshAgent& a, dtPolyRef ref, const float* pt);
     bool place(NavMeshAgent& a, const Vec3& p);
     void writeBack(NavMeshAgent& a);
+    /// Takes an agent's crowd step (`step` from `was`) again after the crowd lost it: straight on,
+    /// or with `turn` the nearest small turn of it that gets the agent on (see update).
+    void retakeStep(NavMeshAgent& a, const Vec3& was, const Vec3& step, bool turn);
     void checkArrival(NavMeshAgent& a, float dt);
     const dtCrowdAgent* crowdAgent(const NavMeshAgent& a) const;
     dtCrowdAgent* editableAgent(NavMeshAgent& a);
-    /// The nearest polygon to `p` within `ext`; false when none.
-    bool nearest(const Vec3& p, const float* ext, dtPolyRef& ref, float* out) const;
+    /// The nearest polygon to `p` within `ext` that `f` lets in (null: every area); false when
+    /// none.
+    bool nearest(const Vec3& p, const float* ext, dtPolyRef& ref, float* out, const dtQueryFilter* f = nullptr) const;
     float remaining(const NavMeshAgent& a) const;
 };
 

@@ -3,16 +3,17 @@
 // (onEnable adds it to the world, onDisable removes it; setEnabled(false) switches it off).
 //
 // Without an enabled Rigidbody on its object a collider is static: it follows its Transform
-// (compared before each step and query, updated only when changed). With one, the non-trigger
+// (moved before the next step or query, when the Transform changed). With one, the non-trigger
 // colliders of that object make up the body's shape (see Rigidbody.h). A trigger collider
 // (isTrigger) pushes nothing; it reports onTriggerEnter/onTriggerExit to both objects.
 //
 // Shapes are built in the object's frame and take its lossyScale into account (spheres by the
 // largest axis, capsules by the largest of x and z for the radius and y for the height).
-// Field changes (center, size, radius, height, isTrigger, convex) are picked up by the next step
-// or query, which compare the fields with what the shape was built from; the setters and
-// refresh() mark the shape for rebuilding outright (refresh() is the way to make a MeshCollider
-// read its meshes again). Changing isTrigger ends the collider's trigger contacts (exit calls).
+// The setters and refresh() mark the shape for rebuilding, which the next query or step does
+// (refresh() is also the way to make a MeshCollider read its meshes again); a plain field write
+// (center, size, radius, height, isTrigger, convex) is picked up by the next fixed step, which
+// compares every collider's fields with what its shape was built from. Changing isTrigger ends
+// the collider's trigger contacts (exit calls).
 #include <array>
 #include <memory>
 

@@ -219,6 +219,7 @@ Physics::Impl::Impl() {
 
 Physics::Impl::~Impl() {
     for (auto& b : bodies) {
+        unwatch(*b);
         removeFromWorld(*b);
         b->obj.reset();
         b->shapes.clear();
@@ -228,14 +229,20 @@ Physics::Impl::~Impl() {
 PhysicsBody& Physics::Impl::createBody(PhysicsBody::Kind kind, GameObject& object) {
     auto owned = std::make_unique<PhysicsBody>();
     PhysicsBody& b = *owned;
+    b.world = this;
     b.kind = kind;
     b.object = &object;
     b.index = bodies.size();
     bodies.push_back(std::move(owned));
+    object.transform().watch(b);
+    b.watching = true;
+    enqueue(b);  // built at the next sync
     return b;
 }
 
 void Physics::Impl::destroyBody(PhysicsBody& b) {
+    unwatch(b);
+    if (b.queued) std::erase(queue, &b);
     removeFromWorld(b);
     b.obj.reset();
     b.shapes.clear();
@@ -400,7 +407,7 @@ void Physics::Impl::addCollider(Collider& c) {
     if (!c.isTrigger) {
         if (PhysicsBody* rb = rigidBodyOf(o)) {
             rb->children.push_back(&c);
-            rb->dirty = true;
+            markDirty(*rb);
             c.m_body = rb;
             return;
         }
@@ -417,7 +424,7 @@ void Physics::Impl::removeCollider(Collider& c, bool notify) {
         c.m_body = nullptr;
         if (b->isRigid()) {
             std::replace(b->children.begin(), b->children.end(), &c, static_cast<Collider*>(nullptr));
-            b->dirty = true;
+            markDirty(*b);
         } else {
             destroyBody(*b);
         }
@@ -436,7 +443,7 @@ void Physics::Impl::refreshCollider(Collider& c) {
         if (!retired && self && c.isActiveAndEnabled()) addCollider(c);
         return;
     }
-    b->dirty = true;
+    markDirty(*b);
 }
 
 void Physics::Impl::addRigidbody(Rigidbody& rb) {
@@ -457,7 +464,7 @@ void Physics::Impl::addRigidbody(Rigidbody& rb) {
         c->m_body = &b;
         b.children.push_back(c);
     }
-    b.dirty = true;
+    markDirty(b);
 }
 
 void Physics::Impl::removeRigidbody(Rigidbody& rb, bool silent) {
@@ -577,7 +584,7 @@ void Physics::Impl::syncBody(PhysicsBody& b) {
         b.layer = layer;
         b.obj->getBroadphaseHandle()->m_collisionFilterGroup = groupOf(layer);
     }
-    // Queries sync every body each time; most have not moved since the last one.
+    // A fixed step syncs every body; most have not moved since the last sync.
     const Transform& t = b.object->transform();
     const uint64_t version = t.worldVersion();
     if (version == b.poseVersion) return;
@@ -596,10 +603,16 @@ void Physics::Impl::syncBody(PhysicsBody& b) {
     }
 }
 
-void Physics::Impl::sync() {
+void Physics::Impl::sync(bool all) {
     if (syncing) return;
     syncing = true;
-    for (size_t i = 0; i < bodies.size(); ++i) syncBody(*bodies[i]);
+    // A body's sync reads its transform, so that its next change queues it again.
+    if (all)
+        for (size_t i = 0; i < bodies.size(); ++i) syncBody(*bodies[i]);
+    else
+        for (size_t i = 0; i < queue.size(); ++i) syncBody(*queue[i]);
+    for (PhysicsBody* b : queue) b->queued = false;
+    queue.clear();
     syncing = false;
     if (retype.empty()) return;
     Busy busyHere(*this);
@@ -620,12 +633,15 @@ void Physics::Impl::sync() {
         if (retired) return;
         if (ref && !c->m_body && c->isActiveAndEnabled()) addCollider(*c);
     }
-    for (size_t i = 0; i < bodies.size(); ++i)
-        if (bodies[i]->dirty) build(*bodies[i]);
+    // The bodies that took the colliders in (new, or rigid ones to rebuild) are queued, and so
+    // is whatever the exit calls moved.
+    for (size_t i = 0; i < queue.size(); ++i) syncBody(*queue[i]);
+    for (PhysicsBody* b : queue) b->queued = false;
+    queue.clear();
 }
 
 void Physics::Impl::fixedStep() {
-    sync();
+    sync(true);
     if (retired) return;
     for (auto& bp : bodies) {
         PhysicsBody& b = *bp;
@@ -787,6 +803,8 @@ void Physics::step(float dt) {
 
 void Physics::reset() {
     for (auto& b : m->bodies) {
+        // A retired world may outlive the objects: its bodies watch nothing from now on.
+        Impl::unwatch(*b);
         if (b->collider) b->collider->m_body = nullptr;
         if (b->rigidbody) b->rigidbody->m_body = nullptr;
         for (Collider* c : b->children)
@@ -800,7 +818,7 @@ void Physics::reset() {
     m = std::make_unique<Impl>();
 }
 
-void Physics::syncTransforms() { m->sync(); }
+void Physics::syncTransforms() { m->sync(true); }
 
 void Physics::setAutoSyncTransforms(bool on) { m->autoSync = on; }
 bool Physics::autoSyncTransforms() const { return m->autoSync; }

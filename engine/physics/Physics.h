@@ -13,7 +13,10 @@
 //   - kinematic rigid bodies and colliders without a rigid body follow their Transform (read
 //     before each fixed step, compared and updated only when changed).
 // Queries bring the world up to date with the Transforms first, so an object placed or moved
-// this frame is found by a query in the same frame.
+// this frame is found by a query in the same frame: only the bodies whose Transform changed
+// (each body watches its object's, a parent's moves and layer changes included), that a setter
+// or refresh() changed, or that are new since the last sync are looked at. Fields written
+// without their setter are seen by the next fixed step, which looks at every body.
 //
 // Layers: a collider's group is the bit of its object's layer (re-read when it changes); all
 // layers collide with all in the simulation; query masks select layers.
@@ -74,13 +77,12 @@ public:
     bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask, RaycastHit* hit = nullptr,
                  bool includeTriggers = true);
 
-    /// Brings the world up to date with the Transforms and fields of the scene (queries and
-    /// step() do this by themselves; compares and updates only what changed).
+    /// Brings the world up to date with the Transforms and fields of every body, as a fixed
+    /// step does (queries sync the bodies that changed by themselves).
     void syncTransforms();
     /// On (the default): every query first brings the world up to date with the Transforms.
-    /// Off: queries use the world as the last sync left it, which saves the comparison of every
-    /// body for a burst of queries over a scene that has not moved in between (sync once,
-    /// switch off, query, switch on). Fixed steps always sync. A reset() switches it back on.
+    /// Off: queries use the world as the last sync left it (sync once, switch off, query,
+    /// switch on). Fixed steps always sync. A reset() switches it back on.
     void setAutoSyncTransforms(bool on);
     bool autoSyncTransforms() const;
 

@@ -23,9 +23,11 @@ inline btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
 /// One Bullet object: a static collider, a trigger collider, or a rigid body with its colliders.
-struct PhysicsBody {
+/// It watches its object's transform, which queues it to be synced when the object moves.
+struct PhysicsBody final : TransformWatcher {
     enum class Kind : uint8_t { Static, Trigger, Kinematic, Dynamic };
 
+    Physics::Impl* world = nullptr;  ///< the world that holds it
     Kind kind = Kind::Static;
     GameObject* object = nullptr;                           ///< valid while the body exists (removed on disable)
     Collider* collider = nullptr;                           ///< Static, Trigger
@@ -45,8 +47,12 @@ struct PhysicsBody {
     bool builtKinematic = false, builtGravity = true;
 
     bool inWorld = false;
-    bool dirty = true;  ///< rebuild before the next step or query
-    size_t index = 0;   ///< in Impl::bodies
+    bool dirty = true;      ///< rebuild before the next step or query
+    bool queued = false;    ///< in Impl::queue: synced by the next query
+    bool watching = false;  ///< on its object's transform's watchers
+    size_t index = 0;       ///< in Impl::bodies
+
+    void transformChanged() override;
 
     // Rigid bodies: what waits for the next fixed step, and state kept across a rebuild.
     Vec3 pendingForce{}, pendingAcceleration{};
@@ -128,6 +134,9 @@ struct Physics::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    /// The bodies a query must sync: moved, changed by a setter, or new since the last sync.
+    /// Fixed steps sync every body (fields set without a setter show there).
+    std::vector<PhysicsBody*> queue;
     std::vector<TriggerPair> pairs;  ///< touching now, enter delivered; sorted
     std::vector<TriggerPair> seen, current, scratch;
     /// Trigger calls of one step, kept between steps so that dispatching allocates nothing.
@@ -177,8 +186,24 @@ struct Physics::Impl {
     void removeRigidbody(Rigidbody& rb, bool silent);
     void refreshCollider(Collider& c);
 
+    void enqueue(PhysicsBody& b) {
+        if (b.queued) return;
+        b.queued = true;
+        queue.push_back(&b);
+    }
+    void markDirty(PhysicsBody& b) {
+        b.dirty = true;
+        enqueue(b);
+    }
+    /// Stops the body watching its transform (before the body or its object goes).
+    static void unwatch(PhysicsBody& b) {
+        if (b.watching) b.object->transform().unwatch(b);
+        b.watching = false;
+    }
+
     // --- simulation ---
-    void sync();
+    /// Brings the world up to date: every body when `all`, else the queued ones.
+    void sync(bool all = false);
     void syncBody(PhysicsBody& b);
     void place(PhysicsBody& b);
     void fixedStep();
@@ -191,5 +216,7 @@ struct Physics::Impl {
     // --- queries ---
     bool accepts(const btBroadphaseProxy* proxy, uint32_t mask, bool includeTriggers) const;
 };
+
+inline void PhysicsBody::transformChanged() { world->enqueue(*this); }
 
 }  // namespace engine

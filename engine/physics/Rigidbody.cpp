@@ -22,17 +22,17 @@ void Rigidbody::onDisable() { Physics::get().m->removeRigidbody(*this, false); }
 
 void Rigidbody::setMass(float m) {
     mass = m;
-    if (m_body) m_body->dirty = true;
+    if (m_body) m_body->world->markDirty(*m_body);
 }
 
 void Rigidbody::setKinematic(bool kinematic) {
     isKinematic = kinematic;
-    if (m_body) m_body->dirty = true;
+    if (m_body) m_body->world->markDirty(*m_body);
 }
 
 void Rigidbody::setUseGravity(bool on) {
     useGravity = on;
-    if (m_body) m_body->dirty = true;
+    if (m_body) m_body->world->markDirty(*m_body);
 }
 
 void Rigidbody::addForce(const Vec3& force, ForceMode mode) {

@@ -10,8 +10,8 @@
 // are not part of the body: they stay static colliders following their Transform (and so would
 // push against the body; keep a body's colliders on its object).
 //
-// Field changes (mass, isKinematic, useGravity) are picked up by the next step or query; the
-// setters do the same. Switching a body from kinematic to dynamic starts it at rest.
+// The setters are picked up by the next step or query, plain field writes (mass, isKinematic,
+// useGravity) by the next fixed step. Switching a body from kinematic to dynamic starts it at rest.
 #include "engine/math/Vec.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"

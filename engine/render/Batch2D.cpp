@@ -234,7 +234,7 @@ bool Batch2D::setFont(const std::string& path) {
 
 bool Batch2D::initGl(TextureCache* textures, std::string& why) {
     m_textures = textures;
-    m_program = linkProgram(shaders::kUiVertex, shaders::kUiFragment, "", why);
+    m_program = linkProgram("ui", shaders::kUiVertex, shaders::kUiFragment, "", why);
     if (!m_program) return false;
     m_uScreen = glGetUniformLocation(m_program, "uScreen");
     glUseProgram(m_program);

@@ -2,13 +2,13 @@
 
 #include "engine/render/Gl.h"
 
+#include "engine/render/ProgramCache.h"
 #include "engine/render/ShaderSources.h"
 
 namespace engine {
 
 namespace {
-GLuint compile(GLenum type, std::string_view body, std::string_view defines, std::string& why) {
-    const std::string src = shaders::glslSource(body, defines);
+GLuint compile(GLenum type, const std::string& src, std::string& why) {
     GLuint s = glCreateShader(type);
     const char* p = src.c_str();
     glShaderSource(s, 1, &p, nullptr);
@@ -26,11 +26,15 @@ GLuint compile(GLenum type, std::string_view body, std::string_view defines, std
 }
 }  // namespace
 
-unsigned linkProgram(std::string_view vertexBody, std::string_view fragmentBody, std::string_view defines,
-                     std::string& why) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertexBody, defines, why);
+unsigned linkProgram(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
+                     std::string_view defines, std::string& why) {
+    const std::string vertex = shaders::glslSource(vertexBody, defines);
+    const std::string fragment = shaders::glslSource(fragmentBody, defines);
+    auto& cache = ProgramCache::get();
+    if (GLuint kept = cache.load(name, vertex, fragment)) return kept;
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, why);
     if (!vs) return 0;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentBody, defines, why);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, why);
     if (!fs) {
         glDeleteShader(vs);
         return 0;
@@ -38,6 +42,7 @@ unsigned linkProgram(std::string_view vertexBody, std::string_view fragmentBody,
     GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);
+    if (!cache.folder().empty()) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(p);
     glDeleteShader(vs);  // flagged; freed with the program
     glDeleteShader(fs);
@@ -50,6 +55,7 @@ unsigned linkProgram(std::string_view vertexBody, std::string_view fragmentBody,
         glDeleteProgram(p);
         return 0;
     }
+    cache.store(name, vertex, fragment, p);
     return p;
 }
 

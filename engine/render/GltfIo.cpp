@@ -1,4 +1,5 @@
 #include "engine/render/GltfIo.h"
+#include "engine/resources/JsonDepth.h"
 
 #include <meshoptimizer.h>
 #include <tiny_gltf.h>
@@ -608,6 +609,13 @@ bool readGlb(const uint8_t* bytes, size_t size, ModelAsset& out, std::string& wh
     out = {};
     if (!bytes || size < 12 || std::memcmp(bytes, "glTF", 4) != 0) return why = "not a glTF binary file", false;
     if (size > 0xFFFFFFFFu) return why = "too large", false;
+    // The JSON chunk comes first, after the 12-byte header and its own 8-byte one.
+    if (size >= 20) {
+        const uint32_t jsonBytes = static_cast<uint32_t>(bytes[12]) | static_cast<uint32_t>(bytes[13]) << 8 |
+                                   static_cast<uint32_t>(bytes[14]) << 16 | static_cast<uint32_t>(bytes[15]) << 24;
+        const std::string_view json(reinterpret_cast<const char*>(bytes) + 20, std::min<size_t>(jsonBytes, size - 20));
+        if (std::string deep = jsonNestingProblem(json); !deep.empty()) return why = "its JSON is " + deep, false;
+    }
     tg::TinyGLTF loader;
     loader.SetImageLoader(keepImageBytes, nullptr);
     tg::Model m;
@@ -631,6 +639,23 @@ bool readGlb(const uint8_t* bytes, size_t size, ModelAsset& out, std::string& wh
 
 void optimiseForDrawing(ModelAsset& model) {
     for (ModelMesh& mesh : model.meshes) optimiseMesh(mesh);
+}
+
+int simplifyForView(ModelAsset& model, float error) {
+    int dropped = 0;
+    for (ModelMesh& mesh : model.meshes) {
+        const size_t n = mesh.vertices.size();
+        if (mesh.indices.size() < 3 || n == 0 || !(error > 0)) continue;
+        std::vector<unsigned int> kept(mesh.indices.size());
+        // As far as the error allows (no count to reach); seams between vertices of different
+        // colours, normals or texture places stay where they are.
+        const size_t count = meshopt_simplify(kept.data(), mesh.indices.data(), mesh.indices.size(),
+                                              mesh.vertices[0].pos, n, sizeof(ModelVertex), 0, error, 0, nullptr);
+        kept.resize(count);
+        dropped += static_cast<int>((mesh.indices.size() - count) / 3);
+        mesh.indices = std::move(kept);
+    }
+    return dropped;
 }
 
 bool writeGlb(const ModelAsset& model, std::vector<uint8_t>& out, std::string& why) {

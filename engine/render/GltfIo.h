@@ -29,6 +29,12 @@ bool readGlb(const uint8_t* bytes, size_t size, ModelAsset& out, std::string& wh
 /// Orders every mesh's triangles for the vertex cache and its vertices by first use
 /// (meshoptimizer), dropping vertices no triangle uses; morph targets follow their vertices.
 void optimiseForDrawing(ModelAsset& model);
+/// Leaves out the triangles of every mesh whose loss moves its surface by at most `error` of the
+/// mesh's size (meshoptimizer's simplifier: 0.01 is a hundredth; seams between vertices of
+/// different colours, normals or texture places are kept). It looks at the shape only: colours
+/// that vary inside a face (a wood grain) spread over the larger triangles. Returns the triangles
+/// left out; the vertices no triangle uses any more go with optimiseForDrawing.
+int simplifyForView(ModelAsset& model, float error);
 /// Writes the model as a .glb into `out`. False with the reason in `why`.
 bool writeGlb(const ModelAsset& model, std::vector<uint8_t>& out, std::string& why);
 

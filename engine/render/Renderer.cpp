@@ -28,6 +28,9 @@
 namespace engine {
 
 namespace {
+/// A contact shadow's caster this far below its floor (metres) sinks through it (a walkable
+/// mesh may lie a few centimetres off the floor), and this much farther its shadow is gone.
+constexpr float kShadowSinkFrom = 0.1f, kShadowSink = 0.15f;
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr GLuint kFrameBinding = 0;
 
@@ -84,8 +87,8 @@ bool Renderer::init(std::string& why) {
         return false;
     }
     // Programs.
-    auto link = [&](Program& p, const char* vertex, const char* defines) {
-        p.id = linkProgram(vertex, shaders::kSceneFragment, defines, why);
+    auto link = [&](Program& p, const char* name, const char* vertex, const char* defines) {
+        p.id = linkProgram(name, vertex, shaders::kSceneFragment, defines, why);
         if (!p.id) return false;
         p.uMode = glGetUniformLocation(p.id, "uMode");
         p.uColor = glGetUniformLocation(p.id, "uColor");
@@ -94,25 +97,28 @@ bool Renderer::init(std::string& why) {
         if (GLint tex = glGetUniformLocation(p.id, "uTex"); tex >= 0) glUniform1i(tex, 0);
         return true;
     };
+    static const char* const kLitNames[3] = {"scene", "scene-textured", "scene-flat"};
+    static const char* const kModelNames[3] = {"model", "model-textured", "model-flat"};
+    static const char* const kPatternNames[shaders::kPatternCount] = {"model-boards", "model-tiles"};
     for (int i = 0; i < 3; ++i)
-        if (!link(m_lit[i], shaders::kSceneVertex, shaders::kSceneVariants[i]) ||
-            !link(m_model[i], shaders::kModelVertex, shaders::kSceneVariants[i])) {
+        if (!link(m_lit[i], kLitNames[i], shaders::kSceneVertex, shaders::kSceneVariants[i]) ||
+            !link(m_model[i], kModelNames[i], shaders::kModelVertex, shaders::kSceneVariants[i])) {
             shutdown();
             return false;
         }
     for (int i = 0; i < shaders::kPatternCount; ++i)
-        if (!link(m_pattern[i], shaders::kModelVertex, shaders::kPatternVariants[i])) {
+        if (!link(m_pattern[i], kPatternNames[i], shaders::kModelVertex, shaders::kPatternVariants[i])) {
             shutdown();
             return false;
         }
     m_patternQuad = makePatternQuad();
-    m_fill.id = linkProgram(shaders::kFillVertex, shaders::kFillFragment, "", why);
+    m_fill.id = linkProgram("fill", shaders::kFillVertex, shaders::kFillFragment, "", why);
     if (!m_fill.id) {
         shutdown();
         return false;
     }
     m_fill.uColor = glGetUniformLocation(m_fill.id, "uColor");
-    m_shadow.id = linkProgram(shaders::kShadowVertex, shaders::kShadowFragment, "", why);
+    m_shadow.id = linkProgram("shadow", shaders::kShadowVertex, shaders::kShadowFragment, "", why);
     if (!m_shadow.id) {
         shutdown();
         return false;
@@ -516,9 +522,13 @@ void Renderer::gatherShadows(const View& v, const Vec3& lightDir) {
         const Vec3 scale = t.lossyScale();
         const Quat rot = t.rotation();
         const Vec3 at = t.position() + rot.rotate(Vec3::scale(scale, s->offset));
-        // Higher above the floor: fainter and a little wider.
-        const float rise = std::max(at.y - s->ground, 0.0f);
-        const float fade = std::clamp(1.0f - rise / 1.5f, 0.25f, 1.0f), grow = 1.0f + 0.3f * std::min(rise, 2.0f);
+        // Higher above the floor: fainter and a little wider. Sinking through it (a flipped
+        // piece whose collider is gone): gone within a few centimetres, with what casts it.
+        const float rise = std::max(at.y - s->ground, 0.0f), sunk = std::max(s->ground - kShadowSinkFrom - at.y, 0.0f);
+        const float fade =
+                        std::clamp(1.0f - rise / 1.5f, 0.25f, 1.0f) * std::clamp(1.0f - sunk / kShadowSink, 0.0f, 1.0f),
+                    grow = 1.0f + 0.3f * std::min(rise, 2.0f);
+        if (fade <= 0) continue;
         const float hx = std::fabs(0.5f * s->size.x * scale.x) * grow,
                     hz = std::fabs(0.5f * s->size.y * scale.z) * grow;
         if (hx <= 0 || hz <= 0) continue;

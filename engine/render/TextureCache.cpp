@@ -1,6 +1,10 @@
 #include "engine/render/TextureCache.h"
 
 #include <stb_image.h>
+#include <stb_image_resize.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "engine/log/Log.h"
 #include "engine/render/Gl.h"
@@ -11,11 +15,9 @@ namespace engine {
 void TextureCache::init() {
     if (m_white.id) return;
     const unsigned char px[4] = {255, 255, 255, 255};
-    glGenTextures(1, &m_white.id);
-    glBindTexture(GL_TEXTURE_2D, m_white.id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Sampled as every image is: a driver that builds a program per sampling set-up (a software
+    // one) then builds one less.
+    m_white.id = upload(px, 1, 1);
 }
 
 unsigned TextureCache::upload(const unsigned char* rgba, int w, int h) {
@@ -24,7 +26,19 @@ unsigned TextureCache::upload(const unsigned char* rgba, int w, int h) {
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels averaged here (2 x 2 boxes, as drivers do) rather than by the driver,
+    // whose blits are programs of their own to build: on a software rasteriser that took a
+    // tenth of a second before the level's first frame.
+    std::vector<unsigned char> from(rgba, rgba + static_cast<size_t>(w) * static_cast<size_t>(h) * 4), to;
+    for (int level = 1; w > 1 || h > 1; ++level) {
+        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        to.resize(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
+        stbir_resize_uint8_generic(from.data(), w, h, w * 4, to.data(), nw, nh, nw * 4, 4, STBIR_ALPHA_CHANNEL_NONE, 0,
+                                   STBIR_EDGE_CLAMP, STBIR_FILTER_BOX, STBIR_COLORSPACE_LINEAR, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, to.data());
+        from.swap(to);
+        w = nw, h = nh;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

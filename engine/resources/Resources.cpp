@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/resources/Json.h"
+#include "engine/resources/JsonDepth.h"
 
 namespace engine {
 namespace {
@@ -39,11 +40,27 @@ std::optional<std::string> readFileText(const std::string& path) {
 }
 
 std::optional<std::string> Resources::loadText(std::string_view path) {
-    if (!isSafePath(path)) return std::nullopt;
-    std::string base = rootPath() + "/" + std::string(path);
-    if (auto t = readFileText(base + ".json")) return t;
-    if (auto t = readFileText(base)) return t;
-    return readFileText(base + ".csv");
+    std::string why;
+    return loadText(path, why);
+}
+
+std::optional<std::string> Resources::loadText(std::string_view path, std::string& why) {
+    if (!isSafePath(path)) {
+        why = "unsafe resource path '" + std::string(path) + "'";
+        return std::nullopt;
+    }
+    const std::string base = rootPath() + "/" + std::string(path);
+    // The first of the names that is there is the resource; a damaged one is not passed over
+    // for another.
+    for (const char* suffix : {".json", "", ".csv"}) {
+        FileRead read = readBoundedFile(base + suffix, filekind::Resource);
+        if (read.ok()) return std::move(read.bytes);
+        if (read.missing) continue;
+        why = "resource '" + std::string(path) + "': " + read.reason;
+        return std::nullopt;
+    }
+    why = "resource '" + std::string(path) + "' not found under " + rootPath();
+    return std::nullopt;
 }
 
 std::optional<Json> Resources::loadJson(std::string_view path, std::string& why) {
@@ -51,14 +68,21 @@ std::optional<Json> Resources::loadJson(std::string_view path, std::string& why)
         why = "unsafe resource path '" + std::string(path) + "'";
         return std::nullopt;
     }
-    auto text = loadText(path);
-    if (!text) {
-        why = "resource '" + std::string(path) + "' not found under " + rootPath();
+    auto text = loadText(path, why);
+    if (!text) return std::nullopt;
+    std::optional<Json> j = parseJson(*text, why);
+    if (!j) why = "resource '" + std::string(path) + "' is " + why;
+    return j;
+}
+
+std::optional<Json> Resources::parseJson(std::string_view text, std::string& why) {
+    if (std::string deep = jsonNestingProblem(text); !deep.empty()) {
+        why = "not valid JSON: " + deep;
         return std::nullopt;
     }
-    Json j = Json::parse(*text, nullptr, false);
+    Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded()) {
-        why = "resource '" + std::string(path) + "' is not valid JSON";
+        why = "not valid JSON";
         return std::nullopt;
     }
     return j;

@@ -20,8 +20,15 @@ public:
     static bool isSafePath(std::string_view path);
     /// The text of the resource, or nothing (missing, unsafe path, unreadable).
     static std::optional<std::string> loadText(std::string_view path);
+    /// As loadText, with the reason when there is none: "not found under ROOT", or what is
+    /// wrong with the file that is there ("is not a regular file", "is N bytes, more than ...").
+    static std::optional<std::string> loadText(std::string_view path, std::string& why);
     /// The resource parsed as JSON; on failure nothing, with the reason in `why`.
     static std::optional<Json> loadJson(std::string_view path, std::string& why);
+    /// A JSON text from a file of the game (a template, a scene, a record): nothing, with
+    /// "not valid JSON" or "not valid JSON: nested deeper than 64 levels at ..." in `why`,
+    /// when it cannot be one.
+    static std::optional<Json> parseJson(std::string_view text, std::string& why);
     /// The resource paths of the files directly in `folder` whose names end in `suffix`, with
     /// the suffix taken off ("Skin" gives "Skin/Child0", "Skin/Snack1", ...), sorted by byte
     /// value so that every machine sees one order. Subfolders, hidden files (".name") and names

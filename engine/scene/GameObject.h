@@ -33,7 +33,12 @@ public:
     bool isDestroying() const { return m_destroying; }
     /// 0..31; physics masks select by it.
     int layer() const { return m_layer; }
-    void setLayer(int layer) { m_layer = layer < 0 || layer > 31 ? 0 : layer; }
+    void setLayer(int layer) {
+        const int l = layer < 0 || layer > 31 ? 0 : layer;
+        if (l == m_layer) return;
+        m_layer = l;
+        m_transform.tellWatchers();  // physics files its colliders by layer
+    }
     /// Where hidden behind other geometry, this object and everything under it are drawn again
     /// in the renderer's x-ray tint (what stands behind something opaque).
     bool xray() const { return m_xray; }

@@ -22,6 +22,9 @@ struct BuildContext {
     std::string what;
     std::vector<GameObject*> created;
     std::vector<std::string> problems;
+    /// The first template that could not be read: a build with one is refused whole, since
+    /// what it leaves out (a level's player, a panel) is what the file was there for.
+    std::string missingTemplate;
     int depth = 0;
 };
 
@@ -280,11 +283,11 @@ GameObject* SceneBuilder::buildEntryFromTemplate(SceneManager& sm, const Json& e
     std::string why;
     auto doc = Resources::loadJson(path, why);
     if (!doc) {
-        ctx.problems.push_back(why);
+        if (ctx.missingTemplate.empty()) ctx.missingTemplate = "template '" + path + "': " + why;
         return nullptr;
     }
     if (std::string bad = checkSceneFile(*doc); !bad.empty()) {
-        ctx.problems.push_back("template '" + path + "': " + bad);
+        if (ctx.missingTemplate.empty()) ctx.missingTemplate = "template '" + path + "': " + bad;
         return nullptr;
     }
     ++ctx.depth;
@@ -382,8 +385,19 @@ void SceneBuilder::markActiveTree(GameObject& o, bool parentActive, std::vector<
 std::string SceneBuilder::buildAndActivate(SceneManager& sm, Scene& scene, const Json& doc, Transform* parent,
                                            std::string_view what, GameObject** rootOut) {
     if (std::string bad = checkSceneFile(doc); !bad.empty()) return bad;
-    BuildContext ctx{scene, std::string(what), {}, {}, 0};
+    BuildContext ctx{scene, std::string(what), {}, {}, {}, 0};
     GameObject* root = buildFile(sm, doc, parent, ctx);
+    if (!ctx.missingTemplate.empty()) {
+        // Nothing of it wakes: what was built goes again, each root of it with its children.
+        std::vector<GameObject*> roots;
+        for (GameObject* o : ctx.created) {
+            Transform* p = o->transform().parent();
+            if (!p || std::find(ctx.created.begin(), ctx.created.end(), &p->gameObject()) == ctx.created.end())
+                roots.push_back(o);
+        }
+        for (GameObject* r : roots) sm.destroyNow(*r);
+        return ctx.missingTemplate;
+    }
     for (auto& p : ctx.problems) log::warning(std::string(what) + ": " + p);
     // Everything exists and is wired. First settle who is active, then wake them: an awake that
     // looks for another object of the same build (a singleton, a panel root) finds it active.
@@ -432,15 +446,17 @@ std::string SceneManager::loadSceneNow(std::string_view name, const Json& doc) {
     if (events.enabled()) events.write("scene", Json{{"name", std::string(name)}});
     std::string bad =
         SceneBuilder::buildAndActivate(*this, *m_active, doc, nullptr, "scene " + std::string(name), nullptr);
-    return bad;
+    return bad.empty() ? bad : "scene " + std::string(name) + ": " + bad;
 }
 
-AsyncOp SceneManager::loadScene(std::string_view name) {
+AsyncOp SceneManager::loadScene(std::string_view name) { return loadScene(name, {}); }
+
+AsyncOp SceneManager::loadScene(std::string_view name, SceneSource from) {
     if (m_pendingLoad) {
         // A second request in the same frame replaces nothing; it shares the first one's outcome.
         return m_pendingLoad->op;
     }
-    m_pendingLoad = PendingLoad{std::string(name), AsyncOp{}};
+    m_pendingLoad = PendingLoad{std::string(name), AsyncOp{}, std::move(from)};
     return m_pendingLoad->op;
 }
 
@@ -448,7 +464,8 @@ void SceneManager::performLoad() {
     PendingLoad load = std::move(*m_pendingLoad);
     m_pendingLoad.reset();
     std::string why;
-    std::optional<Json> doc = m_source ? m_source(load.name, why) : std::nullopt;
+    const SceneSource& source = load.from ? load.from : m_source;
+    std::optional<Json> doc = source ? source(load.name, why) : std::nullopt;
     if (!doc) {
         load.op.fail(why.empty() ? "scene " + load.name + " is in no loaded bundle" : why);
         return;

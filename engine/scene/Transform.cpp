@@ -11,7 +11,22 @@ void Transform::changed() {
     if (m_stale) return;
     m_stale = true;
     ++m_version;
+    tellWatchers();
     for (Transform* c : m_children) c->changed();
+}
+
+void Transform::watch(TransformWatcher& w) {
+    w.m_nextWatcher = m_watchers;
+    m_watchers = &w;
+}
+
+void Transform::unwatch(TransformWatcher& w) {
+    for (TransformWatcher** at = &m_watchers; *at; at = &(*at)->m_nextWatcher)
+        if (*at == &w) {
+            *at = w.m_nextWatcher;
+            w.m_nextWatcher = nullptr;
+            return;
+        }
 }
 
 void Transform::refresh() const {

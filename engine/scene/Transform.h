@@ -14,6 +14,25 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+/// Told when a transform's world placement may have changed, or its object's layer did: once,
+/// until the transform is next read (reading it is how a watcher asks to be told again). A
+/// watcher is owned elsewhere and stops watching (Transform::unwatch) before it goes.
+class TransformWatcher {
+public:
+    virtual void transformChanged() = 0;
+
+protected:
+    TransformWatcher() = default;
+    ~TransformWatcher() = default;
+    TransformWatcher(const TransformWatcher&) = default;
+    TransformWatcher& operator=(const TransformWatcher&) = default;
+
+private:
+    friend class Transform;
+    TransformWatcher* m_nextWatcher = nullptr;
+};
 
 class Transform {
 public:
@@ -79,6 +98,14 @@ public:
     Transform* find(std::string_view path) const;
     Transform* root();
 
+    /// Starts or stops telling `w` of changes (a watcher watches one transform at a time).
+    void watch(TransformWatcher& w);
+    void unwatch(TransformWatcher& w);
+    /// Tells the watchers that something they read changed (the object's layer).
+    void tellWatchers() {
+        for (TransformWatcher* w = m_watchers; w; w = w->m_nextWatcher) w->transformChanged();
+    }
+
 private:
     friend class GameObject;
     /// This transform and those below it have a new world placement.
@@ -98,6 +125,7 @@ private:
     mutable Vec3 m_lossyScale{1, 1, 1};
     mutable bool m_stale = true;
     uint64_t m_version = 0;
+    TransformWatcher* m_watchers = nullptr;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@ EM_JS(void, sh_viewport, (int* w, int* h), {
 });
 EM_JS(int, sh_take_back_presses, (), { return Module.snakehide.takeBackPresses(); });
 EM_JS(void, sh_sync_saves, (), { Module.snakehide.syncSaves(); });
+EM_JS(void, sh_leave_page, (), { Module.snakehide.leavePage(); });
 EM_JS(int, sh_holds_tab_lock, (), { return Module.snakehide.holdsTabLock ? 1 : 0; });
 EM_JS(void, sh_report_exit, (int code, const char* summary, const char* message),
       { Module.snakehide.reportExit(code, UTF8ToString(summary), UTF8ToString(message)); });
@@ -32,6 +33,8 @@ void viewportSize(int& width, int& height) { sh_viewport(&width, &height); }
 int takeBackPresses() { return sh_take_back_presses(); }
 
 void syncSaves() { sh_sync_saves(); }
+
+void leavePage() { sh_leave_page(); }
 
 bool holdsTabLock() { return sh_holds_tab_lock() != 0; }
 

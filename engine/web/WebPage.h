@@ -18,6 +18,10 @@ void viewportSize(int& width, int& height);
 /// The back gesture or button presses since the last call.
 int takeBackPresses();
 
+/// Goes back in the browser's history past the page (the back key on the start screen); where
+/// the page is the tab's first, nothing happens and the game plays on.
+void leavePage();
+
 /// The folder the page keeps in the browser's storage (IndexedDB), read before main().
 constexpr const char* kSavesDir = "/saves";
 /// Writes the saves folder to the browser's storage. Asynchronous: the page takes a copy of the

@@ -39,12 +39,12 @@ protected:
     void TearDown() override { fs::remove_all(m_dir); }
 
     /// Runs the windowed game offscreen and reads its screenshot; skips where no GL context exists.
-    engine::Image8 Shot(const std::string& name, const std::string& extra) {
+    engine::Image8 Shot(const std::string& name, const std::string& extra, int seed = 5) {
         fs::path png = m_art / (name + ".png");
         fs::remove(png);
-        scenario::RunResult r =
-            scenario::Exec("--fixed-step --seed 5 --data-dir " + scenario::Quote((m_dir / "data").string()) +
-                           " --screenshot " + scenario::Quote(png.string()) + " " + extra);
+        scenario::RunResult r = scenario::Exec("--fixed-step --seed " + std::to_string(seed) + " --data-dir " +
+                                               scenario::Quote((m_dir / "data").string()) + " --screenshot " +
+                                               scenario::Quote(png.string()) + " " + extra);
         engine::Image8 img;
         if (r.code == 5) {
             m_skip = "no GL context here: " + r.err;
@@ -229,8 +229,9 @@ TEST_F(ScreensTest, TheSnakeIsOneBodyFromHeadToTail) {
 
 TEST_F(ScreensTest, TheWinScreenOffersTheVideoAndThenNextAndReplayAroundTheCloseUp) {
     ASSERT_EQ(scenario::Exec("prefs set Level 1 --data-dir " + scenario::Quote((m_dir / "data").string())).code, 0);
-    // Level 1 is won in about six seconds; the panel follows 2.2 s later, its buttons 3 s after.
-    engine::Image8 img = Shot("level1-win", "--autoplay --frames 700 --at-frame 690");
+    // Level 1 is won in under four seconds with this seed; the panel follows 2.2 s later, its
+    // buttons 3 s after.
+    engine::Image8 img = Shot("level1-win", "--autoplay --frames 700 --at-frame 690", 1);
     if (!m_skip.empty()) GTEST_SKIP() << m_skip;
     ASSERT_GT(img.width, 0);
     // The buttons at the foot (the panel's widgets, fractions from the top).
@@ -271,6 +272,25 @@ TEST_F(ScreensTest, TheShopShowsTheChildTilesUnderTheChosenSkinsModel) {
     EXPECT_TRUE(Has(img, 0.18, 0.6, 0.28, 0.66, {60, 170, 60}, 50)) << "the check mark";
 }
 
+TEST_F(ScreensTest, TheShopsSnakeTabShowsTheWholeSnakeWhereAChildStands) {
+    const std::string data = " --data-dir " + scenario::Quote((m_dir / "data").string());
+    ASSERT_EQ(scenario::Exec("prefs set Level 4" + data).code, 0);
+    fs::path script = m_dir / "shop.json";
+    std::ofstream(script)
+        << R"([{"frame": 20, "tap": "GamePanel/m_Btn_Skin"}, {"frame": 50, "tap": "SkinPanel/m_Btn_snack"}])";
+    engine::Image8 img = Shot("shop-snake", "--at-frame 90 --script " + scenario::Quote(script.string()));
+    if (!m_skip.empty()) GTEST_SKIP() << m_skip;
+    ASSERT_GT(img.width, 0);
+    // The green starter snake from its head to its tail, above the shelf: as wide as a child is
+    // tall, not a head alone.
+    const auto green =
+        Where(img, 0.0, 0.1, 1.0, 0.48, [](int r, int g, int b) { return g > 140 && g > r + 50 && g > b + 60; });
+    ASSERT_GT(green.size(), 500u) << "a green snake above the shelf";
+    int x0 = img.width, x1 = 0;
+    for (auto [x, y] : green) x0 = std::min(x0, x), x1 = std::max(x1, x);
+    EXPECT_GT(static_cast<double>(x1 - x0) / img.width, 0.5) << "from its head to its tail";
+}
+
 // A duel: the counters float over the two children, the HUD shows the duel's hint and the live
 // snakes; at the end the podium stands in the sky with the winner on the golden first place.
 TEST_F(ScreensTest, ADuelShowsItsCountersAndEndsOnThePodium) {
@@ -301,9 +321,9 @@ TEST_F(ScreensTest, ADuelShowsItsCountersAndEndsOnThePodium) {
     EXPECT_TRUE(Has(end, 0.42, 0.23, 0.58, 0.3, {255, 230, 77}, 40)) << "the winner's score";
 }
 
-// The escape level: its hint over the frozen countdown at Play, then, the exit reached, the
-// closing shot of the snake out in the garden.
-TEST_F(ScreensTest, TheEscapeLevelShowsItsHintThenTheGardenAtTheExit) {
+// The escape level: its hint over the frozen countdown at Play, an arrow towards the exit while
+// it is out of sight, then, the exit reached, the closing shot of the snake out in the garden.
+TEST_F(ScreensTest, TheEscapeLevelShowsItsHintTheWayToTheExitThenTheGarden) {
     const std::string data = " --data-dir " + scenario::Quote((m_dir / "data").string());
     ASSERT_EQ(scenario::Exec("prefs set Level -10" + data).code, 0);
     engine::Image8 hint = Shot("escape-hint", "--autoplay --at-frame 150");
@@ -316,6 +336,15 @@ TEST_F(ScreensTest, TheEscapeLevelShowsItsHintThenTheGardenAtTheExit) {
     EXPECT_LT(Share(hint, 0.3, 0.04, 0.4, 0.1, {249, 200, 40}, 40), 0.02) << "no sliver of the hidden countdown";
     EXPECT_LT(Share(hint, 0.3, 0.2, 0.7, 0.25, {217, 77, 26}, 40), 0.01) << "no warning of a frozen countdown";
     EXPECT_LT(Share(hint, 0.35, 0.04, 0.65, 0.09, {255, 255, 255}, 20), 0.02) << "no countdown digits";
+    // Standing still after Play, the exit far to the right of the room is out of sight: the
+    // arrow at the screen's edge points the way (the view looks across the room, its right on
+    // the screen's left).
+    fs::path still = m_dir / "still.json";
+    std::ofstream(still) << R"([{"frame": 30, "tap": "GamePanel/m_Btn_Play"}])";
+    engine::Image8 pointer = Shot("escape-pointer", "--at-frame 90 --script " + scenario::Quote(still.string()));
+    ASSERT_GT(pointer.width, 0);
+    EXPECT_GT(Share(pointer, 0.0, 0.2, 0.2, 0.76, {255, 176, 48}, 45), 0.01) << "the arrow at the left edge";
+    EXPECT_LT(Share(pointer, 0.9, 0.2, 1.0, 0.76, {255, 176, 48}, 45), 0.005) << "and none at the right edge";
     engine::Image8 garden = Shot("escape-garden", "--autoplay --at-frame 370");
     ASSERT_GT(garden.width, 0);
     EXPECT_GT(Share(garden, 0, 0.7, 1, 1, {106, 174, 81}, 30), 0.7) << "the grass";

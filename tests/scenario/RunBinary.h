@@ -30,12 +30,14 @@ struct RunResult {
 
 inline std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
-/// Runs `snakehide ARGS` through the shell; `prefix` comes first (limits, a timeout, "cd DIR &&").
-inline RunResult Exec(const std::string& args, const std::string& prefix = "") {
+/// Runs `snakehide ARGS` through the shell; `prefix` comes first (limits, a timeout, "cd DIR &&");
+/// `binary` is another copy of the game to run (beside resources of its own).
+inline RunResult Exec(const std::string& args, const std::string& prefix = "",
+                      const std::string& binary = std::string(SH_BIN_DIR) + "/snakehide") {
     static int n = 0;
     std::filesystem::path errFile = std::filesystem::temp_directory_path() /
                                     ("sh-scn-err-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    std::string cmd = prefix + std::string(SH_BIN_DIR) + "/snakehide " + args + " 2>" + Quote(errFile.string());
+    std::string cmd = prefix + Quote(binary) + " " + args + " 2>" + Quote(errFile.string());
     RunResult r;
     FILE* p = ::popen(cmd.c_str(), "r");
     std::array<char, 4096> buf{};

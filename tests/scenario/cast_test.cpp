@@ -62,8 +62,8 @@ TEST_F(CastTest, TheGuardCatchingTheChildFailsAChildPlayerAndWinsASnakePlayer) {
         const char* first;  // the guard's first deed
         const char* outcome;
     } cases[] = {
-        {"child", 1, "spank", "fail"},
-        {"snake", 69, "throw", "win"},
+        {"child", 6, "spank", "fail"},
+        {"snake", 61, "throw", "win"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -103,7 +103,7 @@ TEST_F(CastTest, APickUpIsTakenOnlyByThePlayerAfterItWasSpawned) {
 }
 
 TEST_F(CastTest, ACatOnTheChildrensSideEatsASnake) {
-    const auto ev = Run(14, "--until-result --autoplay --seed 4");
+    const auto ev = Run(14, "--until-result --autoplay --seed 1");
     bool catAte = false;
     for (auto& e : ev)
         if (e["type"] == "bus" && e["name"] == "EatSnake" && e["args"][0] == "AnimalSpawn0") catAte = true;
@@ -112,11 +112,12 @@ TEST_F(CastTest, ACatOnTheChildrensSideEatsASnake) {
 }
 
 TEST_F(CastTest, ThePlayersSnakeDivesIntoTheToiletAndComesOutDirty) {
+    // Along the room to its wall, then down the wall to the toilet (a stick pushed into a table stops).
     const fs::path script = m_dir / "toilet.json";
     std::ofstream(script)
         << R"([{"frame": 10, "tap": "GamePanel/m_Btn_snack"}, {"frame": 40, "tap": "GamePanel/m_Btn_Play"},
-                               {"at": 1.0, "joystick": [-1, 1], "for": 6}])";
-    const auto ev = Run(7, "--frames 700 --seed 1 --script " + Quote(script.string()));
+                               {"at": 1.0, "joystick": [-1, 0], "for": 1.3}, {"at": 2.3, "joystick": [0, 1], "for": 4}])";
+    const auto ev = Run(7, "--frames 700 --seed 3 --script " + Quote(script.string()));
     const int dive = Find(ev, "toilet", "dive");
     const int dirty = Find(ev, "toilet", "dirty");
     const int out = Find(ev, "toilet", "out");

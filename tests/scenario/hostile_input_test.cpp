@@ -12,6 +12,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/bundles/BundleFile.h"
@@ -116,6 +117,13 @@ TEST_F(HostileInput, BadArgumentsAndScriptsAreOneLineAndExitTwo) {
              return "--script " + Quote((d / "num.json").string());
          },
          2, "out of range"},
+        {"script nested a hundred thousand deep",
+         [](const fs::path& d) {
+             WriteAll(d / "deep.json", "[{\"x\": " + std::string(100000, '[') + std::string(100000, ']') +
+                                           ", \"frame\": 1, \"key\": \"l\"}]");
+             return "--script " + Quote((d / "deep.json").string());
+         },
+         2, "nested deeper than 64 levels at line 1, column 70"},
         {"script joystick beyond its range",
          [](const fs::path& d) {
              WriteAll(d / "stick.json", R"([{"at": 1, "joystick": [1e300, 0], "for": 1}])");
@@ -193,16 +201,25 @@ TEST_F(HostileInput, DamagedContentIsOneLineAndExitThree) {
         auto bytes = engine::writeBundle({{"AssetBundleManifest", std::vector<uint8_t>(json.begin(), json.end())}});
         return std::string(bytes.begin(), bytes.end());
     };
-    // The level bundle with one scene's text replaced.
-    auto withScene = [](const fs::path& bundle, const std::string& scene, const std::string& text) {
+    // The level bundle with one scene's text replaced (by `text`, or by what `change` makes of it).
+    auto withScene = [](const fs::path& bundle, const std::string& scene, const std::string& text,
+                        const std::function<void(engine::Json&)>& change = nullptr) {
         std::string s = ReadAll(bundle);
         std::vector<uint8_t> bytes(s.begin(), s.end());
         engine::scramble(bytes);
         engine::BundleReadResult read = engine::readBundle(bytes);
         ASSERT_TRUE(read.ok()) << read.error;
         std::vector<engine::BundleEntry> entries;
-        for (const auto& e : read.bundle->entries())
-            entries.push_back({e.name, e.name == scene ? std::vector<uint8_t>(text.begin(), text.end()) : e.data});
+        for (const auto& e : read.bundle->entries()) {
+            std::string replaced = text;
+            if (e.name == scene && change) {
+                engine::Json doc = engine::Json::parse(e.data.begin(), e.data.end());
+                change(doc);
+                replaced = doc.dump();
+            }
+            entries.push_back(
+                {e.name, e.name == scene ? std::vector<uint8_t>(replaced.begin(), replaced.end()) : e.data});
+        }
         std::vector<uint8_t> out = engine::writeBundle(entries);
         engine::scramble(out);
         WriteAll(bundle, std::string(out.begin(), out.end()));
@@ -244,6 +261,36 @@ TEST_F(HostileInput, DamagedContentIsOneLineAndExitThree) {
         {"level scene of the wrong shape",
          [&](const fs::path& b) { withScene(b / "level.scene", "level3", R"({"objects": [{"id": "one"}]})"); },
          "level3"},
+        {"level scene nested a hundred thousand deep",
+         [&](const fs::path& b) {
+             withScene(b / "level.scene", "level3",
+                       "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
+         },
+         "nested deeper than 64 levels"},
+        {"manifest nested deep",
+         [&](const fs::path& b) {
+             WriteAll(b / "ABundles", manifestWith("{\"bundles\": [\"level.scene\"], \"n\": " + std::string(5000, '[') +
+                                                   std::string(5000, ']') + "}"));
+         },
+         "nested deeper than 64 levels"},
+        {"level scene without its player",
+         [&](const fs::path& b) {
+             withScene(b / "level.scene", "level3", "", [](engine::Json& doc) {
+                 for (engine::Json& o : doc["objects"])
+                     if (o.contains("components"))
+                         for (engine::Json& c : o["components"])
+                             if (c.value("type", "") == "SetLocalPlayer") c["fields"].erase("control");
+             });
+         },
+         "scene level3 has no player"},
+        {"furniture scaled a millionfold",
+         [&](const fs::path& b) {
+             withScene(b / "level.scene", "level3", "", [](engine::Json& doc) {
+                 for (engine::Json& o : doc["objects"])
+                     if (o.value("name", "") == "Table") o["scale"] = {1e6, 1e6, 1e6};
+             });
+         },
+         "its walkable mesh cannot be built: an area box stretches beyond the walkable mesh's bounds"},
         {"level scene far outside any room",
          [&](const fs::path& b) {
              withScene(b / "level.scene", "level3",
@@ -264,6 +311,58 @@ TEST_F(HostileInput, DamagedContentIsOneLineAndExitThree) {
 }
 
 // Optional files in the wrong shape are said once and the game plays on its defaults.
+// Exit 3 too: the built-in files the game cannot be played without (the panel list, the panels,
+// the player's template) damaged in every way a file can be, each named with the real reason,
+// at launch or when its level loads, instead of a run that waits on a screen that never comes.
+TEST_F(HostileInput, DamagedBuiltInFilesAreOneLineAndExitThree) {
+    const std::string before = SaveSomeProgress();
+    ASSERT_EQ(Prefs("set Level 1").code, 0);
+    const std::string atLevelOne = Prefs("list").out;
+    // A game of its own beside its own resources: the binary (linked, not copied), the content.
+    const fs::path game = m_dir / "game";
+    fs::create_directories(game);
+    fs::create_hard_link(fs::path(SH_BIN_DIR) / "snakehide", game / "snakehide");
+    fs::copy(fs::path(SH_BIN_DIR) / "Resources", game / "Resources", fs::copy_options::recursive);
+    fs::copy(fs::path(SH_BIN_DIR) / "ABundles", game / "ABundles", fs::copy_options::recursive);
+    struct Damage {
+        const char* file;  ///< under Resources/
+        const char* how;
+        const char* says;
+    };
+    const Damage cases[] = {
+        {"UIPanelTypeJson.json", "cut short", "panel list: resource 'UIPanelTypeJson' is not valid JSON"},
+        {"UIPanel/GamePanel.json", "a folder", "panel GamePanel: resource 'UIPanel/GamePanel': is a folder"},
+        {"UIPanel/WinPanel.json", "a device", "panel WinPanel: resource 'UIPanel/WinPanel': is not a regular file"},
+        {"UIPanel/LosePanel.json", "too big", "panel LosePanel: resource 'UIPanel/LosePanel': 17000000 bytes, more"},
+        {"UIPanel/GamePanel.json", "nested deep",
+         "panel GamePanel: resource 'UIPanel/GamePanel' is not valid JSON: "
+         "nested deeper than 64 levels"},
+        {"Characters/Child.json", "cut short",
+         "scene level1: template 'Characters/Child': resource 'Characters/Child' is not valid JSON"},
+    };
+    for (const Damage& c : cases) {
+        const fs::path file = game / "Resources" / c.file;
+        const fs::path kept = m_dir / "kept.json";
+        fs::rename(file, kept);
+        const std::string how = c.how;
+        if (how == "cut short") WriteAll(file, ReadAll(kept).substr(0, 40));
+        if (how == "a folder") fs::create_directory(file);
+        if (how == "a device") fs::create_symlink("/dev/zero", file);
+        if (how == "too big") WriteAll(file, std::string(17000000, ' '));
+        if (how == "nested deep") WriteAll(file, std::string(100000, '[') + std::string(100000, ']'));
+        RunResult r = Exec("--headless --until-result --autoplay" + Data(), kLimits, (game / "snakehide").string());
+        fs::remove_all(file);
+        fs::rename(kept, file);
+        const std::string name = std::string(c.file) + " " + c.how;
+        EXPECT_EQ(r.code, 3) << name << "\n" << r.err;
+        std::vector<std::string> lines = Lines(r.err);
+        ASSERT_EQ(lines.size(), 1u) << name << ":\n" << r.err;
+        EXPECT_NE(lines[0].find(c.says), std::string::npos) << name << ": " << lines[0];
+        EXPECT_EQ(Prefs("list").out, atLevelOne) << name;
+    }
+    EXPECT_NE(before, atLevelOne);
+}
+
 TEST_F(HostileInput, OddOptionalFilesAndPathsPlayOn) {
     const Refusal cases[] = {
         {"debug flag is an endless device",
@@ -278,6 +377,12 @@ TEST_F(HostileInput, OddOptionalFilesAndPathsPlayOn) {
              return "--kit-settings " + Quote((d / "ks.json").string());
          },
          0, "out of range"},
+        {"kit settings nested deep",
+         [](const fs::path& d) {
+             WriteAll(d / "ks.json", "{\"ad_units\": " + std::string(32000, '[') + std::string(32000, ']') + "}");
+             return "--kit-settings " + Quote((d / "ks.json").string());
+         },
+         0, "nested deeper than 64 levels"},
         {"kit settings path not UTF-8",
          [](const fs::path& d) {
              WriteAll(d / "k\xff.json", "{}");
@@ -367,7 +472,8 @@ TEST_F(HostileInput, CommandLineHelpsAndWarns) {
         EXPECT_NE(r.out.find("Exit codes"), std::string::npos) << h;
         EXPECT_EQ(r.err, "") << h;
     }
-    RunResult shot = Exec("--headless --frames 5 --screenshot x.png --at-frame 3" + Data(), kLimits);
+    RunResult shot = Exec(
+        "--headless --frames 5 --screenshot " + Quote((m_dir / "x.png").string()) + " --at-frame 3" + Data(), kLimits);
     EXPECT_EQ(shot.code, 0);
     EXPECT_NE(shot.err.find("--screenshot does nothing with --headless"), std::string::npos) << shot.err;
 
@@ -395,6 +501,17 @@ TEST_F(HostileInput, CommandLineHelpsAndWarns) {
     EXPECT_NE(onStore.err.find("cannot write the screenshot"), std::string::npos) << onStore.err;
 }
 
+// A program of the build run through the shell: its exit code (-1 for a signal) and what it wrote.
+std::pair<int, std::string> RunProgram(const std::string& command) {
+    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+    if (!p) return {-1, "cannot start " + command};
+    std::string out;
+    char buf[4096];
+    for (size_t got; (got = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, got);
+    const int status = ::pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
 // Every program the build makes answers --help with what it does, and exit 0.
 TEST(Programs, EveryOneAnswersHelp) {
     int programs = 0;
@@ -402,13 +519,8 @@ TEST(Programs, EveryOneAnswersHelp) {
         if (!e.is_regular_file() || ::access(e.path().c_str(), X_OK) != 0) continue;
         ++programs;
         const std::string name = e.path().filename().string();
-        FILE* p = ::popen((Quote(e.path().string()) + " --help 2>&1").c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        std::string out;
-        char buf[4096];
-        for (size_t got; (got = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, got);
-        const int status = ::pclose(p);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << ": " << out;
+        const auto [code, out] = RunProgram(Quote(e.path().string()) + " --help");
+        EXPECT_EQ(code, 0) << name << ": " << out;
         EXPECT_GT(out.size(), 20u) << name << " says nothing: " << out;
     }
     EXPECT_GT(programs, 10);
@@ -419,13 +531,8 @@ TEST(Programs, ToolOutputsStayOutOfTheContent) {
     const std::string bin = SH_BIN_DIR;
     for (const std::string& command : {bin + "/balance --levels 1-1 --runs 1 --out " + Quote(bin + "/tables"),
                                        bin + "/levelshots --levels 1 --no-framing --out " + Quote(bin + "/ABundles")}) {
-        FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        std::string out;
-        char buf[4096];
-        for (size_t got; (got = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, got);
-        const int status = ::pclose(p);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << command << ": " << out;
+        const auto [code, out] = RunProgram(command);
+        EXPECT_EQ(code, 2) << command << ": " << out;
         EXPECT_NE(out.find("it lies inside the content folder"), std::string::npos) << out;
     }
     EXPECT_FALSE(fs::exists(bin + "/tables"));

@@ -78,9 +78,19 @@ protected:
 // 10, then loop scenes; what is saved at the end is what the log says was paid.
 TEST_F(LevelsTest, FortyTwoLevelsFromAFreshSaveVisitEveryLevelInOrderAndSaveWhatWasPaid) {
     fs::path log = m_dir / "events.jsonl";
-    RunResult r = Exec("--headless --autoplay --levels 42 --seed 3 --events " + Quote(log.string()) + Data());
+    RunResult r = Exec("--headless --autoplay --levels 42 --seed 3 --verbose --events " + Quote(log.string()) + Data());
     ASSERT_EQ(r.code, 0) << r.err;
     auto ev = ReadLog(log);
+
+    // Every level scene came with its first walkable mesh baked, and no load built one.
+    const std::string said = "navigation: the baked mesh", taken = said + " is put in place";
+    int levelLoads = 0, baked = 0, refused = 0;
+    for (auto& e : ev)
+        if (e["type"] == "scene" && e["name"].get<std::string>().rfind("level", 0) == 0) ++levelLoads;
+    for (size_t at = 0; (at = r.err.find(said, at)) != std::string::npos; ++at)
+        ++(r.err.compare(at, taken.size(), taken) == 0 ? baked : refused);
+    EXPECT_EQ(baked, levelLoads);
+    EXPECT_EQ(refused, 0) << r.err;
 
     // Each level number with the scenes loaded while it was the current one (a replay or the
     // trip through the showroom loads the same scene again), in the order the levels came.

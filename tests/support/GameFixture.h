@@ -9,9 +9,11 @@
 #include <string>
 
 #include "characters/BaseControl.h"
+#include "core/LevelRules.h"
 #include "engine/app/Application.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/resources/JsonFwd.h"
+#include "match/RunContext.h"
 
 class TestCharacter : public BaseControl {
 public:
@@ -37,8 +39,10 @@ public:
     bool IsShow() const override { return !hidden; }
 };
 
-/// Installs the level rules the build baked from content/levels/ for this run.
-void InstallBuiltLevelRules();
+/// The level rules the build baked from content/levels/ (none, with a test failure, when they
+/// cannot be read), and the same put into `run`.
+LevelRules BuiltLevelRules();
+void InstallBuiltLevelRules(RunContext& run);
 
 class GameFixture : public ::testing::Test {
 protected:
@@ -53,7 +57,13 @@ protected:
     void RunFrames(int n);
     void RunSeconds(float s) { RunFrames(static_cast<int>(s * 60.0f + 0.5f)); }
 
+    /// A new run on the same store: the run's state is made anew, read from the store again.
+    void NewRun();
+    /// This test's run, as the game would make it and hand it to the game.
+    RunContext& Run() { return *m_run; }
+
     std::filesystem::path m_dir;
     std::unique_ptr<engine::PrefStore> m_store;
+    std::unique_ptr<RunContext> m_run;
     engine::Application m_app;
 };

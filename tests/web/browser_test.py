@@ -32,6 +32,7 @@ PLAY = (0.5, 0.795)
 PLAY_GREEN = (0.35, 0.795)  # beside the white triangle
 TIMER_BOX = (0.32, 0.115, 0.68, 0.165)
 SKIN = (0.12, 0.87)
+GEAR = (0.93, 0.135)
 # What the page tells of the run (shell.html), safe to ask while it loads.
 EXIT = "window.Module && Module.snakehide.exit"
 SYNCED = "window.Module ? Module.snakehide.savesSynced : 0"
@@ -161,8 +162,11 @@ def play_by_touch(s):
     charges = find(b, "bus", name="ChargeState")
     assert charges and charges[0]["args"][1] is True, "the drag did not take the player to the table"
 
-    wait_event(b, "the round's result", "result", timeout=60)
-    wait_event(b, "the result panel", "panel", op="push", name="LosePanel", timeout=10)
+    # The page runs on the browser's clock, so whether the drag's charge ends in a win depends on
+    # the machine's pace: either result must bring its own panel.
+    result = wait_event(b, "the round's result", "result", timeout=60)[0]
+    panel = "WinPanel" if result["outcome"] == "win" else "LosePanel"
+    wait_event(b, "the result panel", "panel", op="push", name=panel, timeout=10)
     b.pump(1.0)
     b.screenshot(os.path.join(OUT, "web-result.png"))
     assert_quiet(b)
@@ -218,6 +222,31 @@ def the_shop(s):
     b.pump(1.5)
     b.screenshot(os.path.join(OUT, "web-shop.png"))
     assert_quiet(b)
+
+
+@case
+def the_back_gesture(s):
+    """The back gesture closes the settings panel over the start screen; on the start screen
+    itself it leaves the page, back to where the tab was, with the saves kept."""
+    b = s.load("--events -")
+    wait_event(b, "the start screen", "panel", op="push", name="GamePanel")
+    b.pump(1.0)
+    b.tap(*GEAR)
+    wait_event(b, "the settings panel", "overlay", op="open", name="SettingPanel")
+    b.evaluate("setTimeout(() => history.back(), 0)")
+    back = wait_event(b, "the back press", "ui", op="back")[0]
+    assert back["panel"] == "SettingPanel" and back["result"] == "closed", f"back over the settings: {back}"
+    wait_event(b, "the settings panel closed", "overlay", op="close", name="SettingPanel")
+    assert b.evaluate(EXIT) is None, "the run ended"
+    assert_quiet(b)
+    b.evaluate("setTimeout(() => history.back(), 0)")
+
+    def left():
+        try:
+            return b.evaluate("location.href") == "about:blank"
+        except RuntimeError:  # asked while it navigates
+            return False
+    b.wait_for("the page left", left, 10)
 
 
 @case

@@ -117,7 +117,10 @@ class Browser:
 
     def pump(self, seconds):
         """Lets the page run for `seconds`, collecting its console meanwhile."""
-        self.evaluate(f"new Promise(r => setTimeout(r, {int(seconds * 1000)}))")
+        try:
+            self.evaluate(f"new Promise(r => setTimeout(r, {int(seconds * 1000)}))")
+        except RuntimeError:  # the page navigated meanwhile
+            time.sleep(seconds)
 
     def wait_for(self, what, predicate, timeout):
         t0 = time.time()

@@ -5,6 +5,7 @@
 #include "LevelSource.h"
 #include "SceneExpand.h"
 #include "engine/bundles/SafeName.h"
+#include "engine/resources/JsonDepth.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneFileCheck.h"
 
@@ -32,6 +33,17 @@ TemplateSide sideOfTemplate(const std::string& path) {
 
 }  // namespace
 
+std::string navMeshResource(std::string_view name) { return "Navigation/" + std::string(name) + ".navmesh"; }
+
+void nameNavMesh(engine::Json& scene, const std::string& resource) {
+    for (engine::Json& o : scene["objects"]) {
+        auto components = o.find("components");
+        if (components == o.end() || !components->is_array()) continue;
+        for (engine::Json& c : *components)
+            if (c.value("type", "") == "LocalNavMeshBuilder") c["fields"]["BakedMesh"] = resource;
+    }
+}
+
 BakeResult bakeLevel(std::string_view name, std::string_view sourceText, const CheckOptions& options) {
     BakeResult r;
     const std::string label(name);
@@ -43,6 +55,7 @@ BakeResult bakeLevel(std::string_view name, std::string_view sourceText, const C
     // The level becomes a bundle entry of this name, which the game asks for by name.
     if (std::string why = engine::unsafeNameReason(label); !why.empty()) return failed("the name " + why);
 
+    if (std::string deep = engine::jsonNestingProblem(sourceText); !deep.empty()) return failed("bad JSON: " + deep);
     engine::Json doc;
     try {
         doc = engine::Json::parse(sourceText.begin(), sourceText.end());
@@ -53,7 +66,7 @@ BakeResult bakeLevel(std::string_view name, std::string_view sourceText, const C
     if (!parsed.level) return failed(parsed.error);
 
     r.scene = expandScene(*parsed.level, sideOfTemplate);
-    if (std::string why = checkLevel(*parsed.level, r.scene, options); !why.empty()) return failed(why);
+    if (std::string why = checkLevel(*parsed.level, r.scene, options, &r.navMesh); !why.empty()) return failed(why);
     r.rules = parsed.level->rules;
     return r;
 }
@@ -61,7 +74,7 @@ BakeResult bakeLevel(std::string_view name, std::string_view sourceText, const C
 BakeResult bakeFile(const std::filesystem::path& source, const CheckOptions& options) {
     const std::string name = source.stem().string();
     auto text = engine::readFileText(source.string());
-    if (!text) return BakeResult{nullptr, name + ": cannot read " + source.string(), std::nullopt};
+    if (!text) return BakeResult{nullptr, name + ": cannot read " + source.string(), std::nullopt, {}};
     return bakeLevel(name, *text, options);
 }
 

@@ -21,7 +21,16 @@ struct BakeResult {
     std::string error;
     /// A level's rules, for the table of every level's (none for the showroom).
     std::optional<LevelRule> rules;
+    /// The level's first walkable mesh as its load built it (engine::NavWorld::bakeMesh); empty
+    /// for a level without one.
+    std::string navMesh;
 };
+
+/// Where a level's baked walkable mesh lies among the built-in resources.
+std::string navMeshResource(std::string_view name);
+/// Names `resource` as the first mesh of the scene's walkable-mesh builder (LocalNavMeshBuilder's
+/// BakedMesh), which the game then puts in place instead of building it while the level loads.
+void nameNavMesh(engine::Json& scene, const std::string& resource);
 
 /// Bakes the source text of the level `name` (the file's stem: "level7", "GetNewSkin").
 BakeResult bakeLevel(std::string_view name, std::string_view sourceText, const CheckOptions& options);

@@ -12,6 +12,7 @@
 #include "characters/CreateBuffPoint.h"
 #include "characters/FieldOfView.h"
 #include "characters/FurnitureTag.h"
+#include "characters/LocalNavMeshBuilder.h"
 #include "characters/ParentControl.h"
 #include "characters/SmallSnake.h"
 #include "characters/SnackControl.h"
@@ -26,6 +27,7 @@
 #include "engine/scene/SceneFileCheck.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
+#include "match/RunContext.h"
 #include "ui/GameEndPodium.h"
 #include "ui/KillSnackUI.h"
 #include "ui/LevelGuide.h"
@@ -204,6 +206,10 @@ std::string toiletProblem(const Vec3& from, const AnchorPoint& a, const std::str
 
 std::string reachability(const LevelSource& level, const Loaded& l) {
     auto& nav = engine::NavWorld::get();
+    // The first build's reason, as the game refuses the level at load for it.
+    if (auto* builder = engine::SceneManager::get().findObjectOfType<LocalNavMeshBuilder>();
+        builder && !builder->BuildProblem().empty())
+        return "the walkable mesh cannot be built: " + builder->BuildProblem();
     if (!nav.hasMesh()) return "the walkable mesh could not be built";
     const Vec3 from = l.preset->transform().position();
     Vec3 onMesh;
@@ -407,22 +413,28 @@ public:
     HeadlessGame() {
         ResetGameState();
         RegisterGameComponents(engine::ComponentRegistry::get());
-        WireGame();
+        WireGame(m_run);
         engine::NavWorld::get().setSynchronous(true);
     }
     ~HeadlessGame() { ResetGameState(); }
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+private:
+    // A run of its own while the level loads (the level number is the store's default).
+    RunContext m_run;
 };
 
 }  // namespace
 
-std::string checkLevel(const LevelSource& level, const Json& scene, const CheckOptions& options) {
+std::string checkLevel(const LevelSource& level, const Json& scene, const CheckOptions& options, std::string* navBake) {
     HeadlessGame game;
     if (std::string why = namesProblem(level); !why.empty()) return why;
     if (std::string why = engine::checkSceneFile(scene); !why.empty())
         return "the baked scene fails the scene check: " + why;
     const std::string loadProblem = load(level, scene);
+    // The mesh as the level's load built it, before any check moves a thing.
+    if (navBake) *navBake = engine::NavWorld::get().bakeMesh();
     return checkLoaded(level, loadProblem, options);
 }
 

@@ -32,7 +32,10 @@ struct CheckOptions {
 };
 
 /// Empty when `scene` (the expansion of `level`) passes every check, else the first problem.
-std::string checkLevel(const LevelSource& level, const engine::Json& scene, const CheckOptions& options);
+/// `navBake`, when given, gets the walkable mesh the loaded level built first
+/// (engine::NavWorld::bakeMesh; empty for a level without one).
+std::string checkLevel(const LevelSource& level, const engine::Json& scene, const CheckOptions& options,
+                       std::string* navBake = nullptr);
 
 /// The hints of the tutorial panel: the entries of the binding list of the panel template
 /// `panelPath`. -1 with the reason in `why` when it cannot be read.

@@ -1,9 +1,12 @@
 // levelbake: bakes level sources into the scene files that shpack packs.
 //
-//   levelbake --out DIR --resources DIR [--rules FILE] [--panel PATH] [--times] LEVEL.json...
+//   levelbake --out DIR --resources DIR [--rules FILE] [--nav-out DIR] [--panel PATH] [--times]
+//             LEVEL.json...
 //
 // Writes DIR/NAME.json for every source that passes its checks, and with --rules the table of
-// every level's rules (LevelRules) once all of them pass. Every failing level is
+// every level's rules (LevelRules) once all of them pass. With --nav-out (the built-in resources
+// folder the game reads) every level's first walkable mesh goes to its Navigation/NAME.navmesh
+// (empty for a level without one), which the scene then names. Every failing level is
 // reported on standard error as "<level name>: <reason>", and any failure gives exit code 1
 // (2 for a bad command line).
 #include <chrono>
@@ -25,7 +28,8 @@ namespace {
 
 struct Options {
     std::filesystem::path out;
-    std::filesystem::path rules;  ///< where the table of every level's rules goes; empty: nowhere
+    std::filesystem::path rules;   ///< where the table of every level's rules goes; empty: nowhere
+    std::filesystem::path navOut;  ///< the resources folder the baked meshes go to; empty: none
     std::string resources;
     std::string panel = "UIPanel/GamePanel";
     bool times = false;
@@ -33,13 +37,14 @@ struct Options {
 };
 
 constexpr const char* kUsage =
-    "usage: levelbake --out DIR --resources DIR [--rules FILE] [--panel PATH] [--times] LEVEL.json...";
+    "usage: levelbake --out DIR --resources DIR [--rules FILE] [--nav-out DIR] [--panel PATH] [--times] "
+    "LEVEL.json...";
 
 // Empty on success, else the usage problem.
 std::string parseArgs(int argc, char** argv, Options& opt) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--out" || arg == "--resources" || arg == "--panel" || arg == "--rules") {
+        if (arg == "--out" || arg == "--resources" || arg == "--panel" || arg == "--rules" || arg == "--nav-out") {
             if (i + 1 >= argc) return std::string(arg) + " needs a value";
             const char* value = argv[++i];
             if (arg == "--out")
@@ -48,6 +53,8 @@ std::string parseArgs(int argc, char** argv, Options& opt) {
                 opt.resources = value;
             else if (arg == "--rules")
                 opt.rules = value;
+            else if (arg == "--nav-out")
+                opt.navOut = value;
             else
                 opt.panel = value;
         } else if (arg == "--times") {
@@ -93,6 +100,16 @@ int run(const Options& opt) {
     for (const auto& source : opt.sources) {
         const auto t0 = std::chrono::steady_clock::now();
         levelbake::BakeResult r = levelbake::bakeFile(source, check);
+        const std::string stem = source.stem().string();
+        const auto navTarget = opt.navOut / levelbake::navMeshResource(stem);
+        if (r.error.empty() && !opt.navOut.empty()) {
+            // Written for every level (empty without a mesh), so that the build finds each file.
+            std::filesystem::create_directories(navTarget.parent_path(), ec);
+            r.error = shpack::writeFileAtomically(
+                navTarget, {reinterpret_cast<const std::uint8_t*>(r.navMesh.data()), r.navMesh.size()});
+            if (!r.error.empty()) r.error = stem + ": " + r.error;
+            if (!r.navMesh.empty()) levelbake::nameNavMesh(r.scene, levelbake::navMeshResource(stem));
+        }
         if (r.error.empty()) {
             const std::string text = r.scene.dump(1) + "\n";
             const auto target = opt.out / (source.stem().string() + ".json");
@@ -104,6 +121,7 @@ int run(const Options& opt) {
             // No bake of an earlier, passing version stays behind to be packed (or to look
             // up to date to the build).
             std::filesystem::remove(opt.out / (source.stem().string() + ".json"), ec);
+            if (!opt.navOut.empty()) std::filesystem::remove(navTarget, ec);
             std::fprintf(stderr, "%s\n", r.error.c_str());
             ++failed;
         } else {

@@ -12,6 +12,11 @@
 #include "Models.h"
 #include "engine/render/GltfIo.h"
 
+namespace {
+/// How far a character's surface may move when its triangles are thinned (of its size).
+constexpr float kCharacterSimplification = 0.005f;
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
         std::printf("Writes every model of the game as a glTF binary (.glb) into OUT_DIR.\n%s",
@@ -36,6 +41,11 @@ int main(int argc, char** argv) {
     modelgen::buildEffects(models);
     modelgen::buildRooms(models);
     for (modelgen::NamedModel& m : models) {
+        // The characters (the models with a skin) are drawn about 100 to 300 pixels tall and twice
+        // a frame (seen, then as the x-ray silhouette behind furniture): half a hundredth of their
+        // size, a pixel or so on screen, is detail no one sees. The furniture keeps its triangles:
+        // its wood grain and bevels lie in its vertices.
+        if (!m.model.skin.joints.empty()) engine::simplifyForView(m.model, kCharacterSimplification);
         // Ordered here once, so that no launch orders them again.
         engine::optimiseForDrawing(m.model);
         std::vector<uint8_t> bytes;

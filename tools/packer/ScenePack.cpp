@@ -4,6 +4,7 @@
 
 #include "engine/bundles/SafeName.h"
 #include "engine/resources/Json.h"
+#include "engine/resources/JsonDepth.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneFileCheck.h"
 
@@ -16,6 +17,7 @@ std::string packOne(const std::filesystem::path& file, std::set<std::string>& se
                     std::vector<engine::BundleEntry>& entries) {
     auto text = engine::readFileText(file.string());
     if (!text) return "cannot be read";
+    if (std::string deep = engine::jsonNestingProblem(*text); !deep.empty()) return "bad JSON: " + deep;
     engine::Json doc;
     try {
         doc = engine::Json::parse(*text);

@@ -6,6 +6,7 @@
 #include "characters/SnackControl.h"
 #include "core/ConstDefine.h"
 #include "engine/log/EventLog.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/resources/Json.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -149,4 +150,33 @@ TEST_F(ChildTest, ChargingATableFlipsItAfterItsTimeAndNoSnakeHidesThereFromThatF
     EXPECT_EQ(FurnitureTag::IsInVolumeRange({0.2f, 0, 0.1f}), nullptr);
     RunFrames(20);
     EXPECT_GT(Get<SnackControl>("S")->NowState, 0.3f);
+}
+
+TEST_F(ChildTest, ChildrenWalkRoundThePiecesSnakesHideUnder) {
+    // A snake walks in under the piece and hides; a child sent after it stops at the piece's
+    // edge, never under it, and charges it until it flips.
+    for (const char* piece : {"Furniture/Table", "Furniture/Sofa", "Furniture/Bed"}) {
+        SetUp();
+        LoadRoom({{piece, "Piece", {0, 0, 0}, 0},
+                  {"Characters/Child", "Child", {0, 0, -3.0f}, 0},
+                  {"Characters/Snake", "S", {2, 0, 2}, 0}});
+        Start();
+        auto* child = Get<ChildControl>("Child");
+        auto* snake = Get<SnackControl>("S");
+        snake->agent()->setDestination({0, 0, 0});
+        RunSeconds(1.5f);
+        EXPECT_NE(FurnitureTag::IsInVolumeRange(snake->transform().position()), nullptr) << piece;
+        bool charged = false;
+        for (int i = 0; i < 180 && Count("ChargeObject") == 0; ++i) {
+            child->agent()->setDestination(snake->transform().position());
+            RunFrames(1);
+            ASSERT_EQ(FurnitureTag::IsInVolumeRange(child->transform().position()), nullptr)
+                << piece << ": the child is under it at frame " << i;
+            charged = charged || child->IsCharge.Value();
+        }
+        EXPECT_TRUE(charged) << piece;
+        EXPECT_EQ(Count("ChargeObject"), 1) << piece;
+        TearDown();
+    }
+    SetUp();
 }

@@ -68,11 +68,14 @@ TEST_F(SearchTest, AChildWithNoSnakeInSightFlipsPieceAfterPieceAndFindsTheSnakeT
     ASSERT_TRUE(Get<SnackControl>("Other")->IsHiding());
     auto* ai = Get<ChildControl>("Child")->gameObject().addComponent<ChildAI>();
     RunFrames(2);
-    EXPECT_EQ(ai->SearchPiece(), Tag("Near"));
+    // (Found now: a flipped piece is gone from the scene 4 s later.)
+    FurnitureTag* near = Tag("Near");
+    FurnitureTag* far = Tag("Far");
+    EXPECT_EQ(ai->SearchPiece(), near);
     bool nearFirst = false;
     for (int f = 0; f < 60 * 15 && s->gameObject().activeSelf(); ++f) {
         RunFrames(1);
-        if (!Tag("Near")->isActiveAndEnabled() && Tag("Far")->isActiveAndEnabled()) nearFirst = true;
+        if (!near->isActiveAndEnabled() && far->isActiveAndEnabled()) nearFirst = true;
     }
     EXPECT_TRUE(nearFirst) << "the near table was flipped first";
     EXPECT_FALSE(s->gameObject().activeSelf()) << "found under the far table and eaten";

@@ -2,9 +2,12 @@
 
 #include "core/LevelRules.h"
 #include "engine/kits/Kits.h"
+#include "engine/log/Log.h"
 #include "match/ABConfig.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
+#include "match/RunContext.h"
+#include "match/RunStartUp.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -13,13 +16,13 @@ class ABConfigTest : public GameFixture {
 protected:
     // What a launch does: the kits start, which runs the set-up.
     void Launch() {
-        GameManager::OnGameStart();
+        RunStartUp::OnGameStart();
         engine::Kits::get().publisher().initialize();
         engine::Kits::get().ads().initialize();
     }
     void Relaunch() {
         engine::Kits::get().reset();
-        GameManager::abConfig() = ABConfig{};
+        Run().abConfig = ABConfig{};
         Launch();
     }
 };
@@ -79,14 +82,14 @@ TEST_F(ABConfigTest, FirstLaunchStoresTheServersGroupAndTheNextReadsIt) {
     engine::Kits::get().setRemoteVariable("childTime", "99");  // the group's values win over it
     Launch();
     EXPECT_EQ(GameData::GetABGroup(), 1);
-    EXPECT_EQ(GameManager::abConfig().ab_experiment_group, "b_0612");
-    EXPECT_EQ(GameManager::abConfig().childTime, 25);
-    EXPECT_FLOAT_EQ(GameManager::abConfig().aiSpeed, 0.6f);
+    EXPECT_EQ(Run().abConfig.ab_experiment_group, "b_0612");
+    EXPECT_EQ(Run().abConfig.childTime, 25);
+    EXPECT_FLOAT_EQ(Run().abConfig.aiSpeed, 0.6f);
 
     engine::Kits::get().setRemoteVariable("ab_experiment_group", "a_9999");  // not asked again
     Relaunch();
-    EXPECT_EQ(GameManager::abConfig().abGroup, ABGroup::b);
-    EXPECT_EQ(GameManager::abConfig().ab_experiment_group, "a_0514");
+    EXPECT_EQ(Run().abConfig.abGroup, ABGroup::b);
+    EXPECT_EQ(Run().abConfig.ab_experiment_group, "a_0514");
 }
 
 TEST_F(ABConfigTest, UnknownGroupNameStoresNothing) {
@@ -94,14 +97,46 @@ TEST_F(ABConfigTest, UnknownGroupNameStoresNothing) {
     engine::Kits::get().setRemoteVariable("snackTime", "15");
     Launch();
     EXPECT_EQ(GameData::GetABGroup(), -1);
-    EXPECT_EQ(GameManager::abConfig().snackTime, 15);  // what the remote load left stays for this run
-    EXPECT_EQ(GameManager::abConfig().abGroup, ABGroup::a);
+    EXPECT_EQ(Run().abConfig.snackTime, 15);  // what the remote load left stays for this run
+    EXPECT_EQ(Run().abConfig.abGroup, ABGroup::a);
 }
 
 TEST_F(ABConfigTest, NoServerGroupMeansGroupA) {
     Launch();
     EXPECT_EQ(GameData::GetABGroup(), 0);
-    EXPECT_EQ(GameManager::abConfig().ab_experiment_group, "a_0514");
+    EXPECT_EQ(Run().abConfig.ab_experiment_group, "a_0514");
 }
 
+}  // namespace
+
+namespace {
+// The remote load keeps a match length or a pace that no match could have: it would become a
+// negative countdown, or one past what the clock can hold.
+TEST(ABConfigRemote, LengthsAndPaceOutsideTheirRangeKeepTheField) {
+    struct Case {
+        const char* name;
+        const char* value;
+        float childTime, snackTime, aiSpeed;  // after the load
+    };
+    const Case cases[] = {
+        {"childTime", "25", 25, 20, 0.7f},     {"childTime", "-5", 30, 20, 0.7f},
+        {"childTime", "0", 30, 20, 0.7f},      {"childTime", "2147483647", 30, 20, 0.7f},
+        {"childTime", "3600", 3600, 20, 0.7f}, {"snackTime", "3601", 30, 20, 0.7f},
+        {"snackTime", "1", 30, 1, 0.7f},       {"aiSpeed", "nan", 30, 20, 0.7f},
+        {"aiSpeed", "-1", 30, 20, 0.7f},       {"aiSpeed", "1e30", 30, 20, 0.7f},
+        {"aiSpeed", "0.5", 30, 20, 0.5f},
+    };
+    engine::log::setQuiet(true);
+    for (const Case& c : cases) {
+        ABConfig config;
+        config.LoadRemote([&](std::string_view name) -> std::optional<std::string> {
+            if (name == c.name) return std::string(c.value);
+            return std::nullopt;
+        });
+        EXPECT_EQ(config.childTime, c.childTime) << c.name << "=" << c.value;
+        EXPECT_EQ(config.snackTime, c.snackTime) << c.name << "=" << c.value;
+        EXPECT_FLOAT_EQ(config.aiSpeed, c.aiSpeed) << c.name << "=" << c.value;
+    }
+    engine::log::setQuiet(false);
+}
 }  // namespace

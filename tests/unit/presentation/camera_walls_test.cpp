@@ -1,6 +1,9 @@
 // The follow camera's trailing and the see-through wall in front of the child.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+
 #include "characters/ChildControl.h"
 #include "characters/SnackControl.h"
 #include "engine/physics/Collider.h"
@@ -82,6 +85,65 @@ TEST_F(PresentationTest, WallInFrontFadesWithinItsProbeAndSnapsBackWhenLeft) {
             EXPECT_FLOAT_EQ(alpha, 1.0f);
         }
         EXPECT_TRUE(fader != nullptr);
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(PresentationTest, TheWinCloseUpFramesTheWinnerWhereTheWinPanelLeavesRoomAndOverTheNearWall) {
+    // The band the win panel keeps free for the close-up (its CloseUp), in view units.
+    engine::Json panel = engine::Json::parse(std::ifstream(SH_SOURCE_DIR "/content/resources/UIPanel/WinPanel.json"));
+    float low = 0, high = 0;
+    for (const auto& o : panel["objects"])
+        if (o["name"] == "CloseUp") {
+            low = o["components"][0]["fields"]["anchorMin"][1].get<float>() * 2 - 1;
+            high = o["components"][0]["fields"]["anchorMax"][1].get<float>() * 2 - 1;
+        }
+    ASSERT_LT(low, high);
+    struct Case {
+        const char* what;
+        const char* templ;
+        Vec3 at;
+        bool steeper;  ///< the near wall stands in the way of 45 degrees
+    } cases[] = {
+        {"a child in the room", "Characters/Child", {1, 0, 0}, false},
+        {"a child a metre from the near wall", "Characters/Child", {1, 0, 3.9f}, true},
+        {"a snake in the room", "Characters/Snake", {-1, 0, -1}, false},
+    };
+    // A room 10 m square whose walls, 2.5 m high, have their outer faces at +-5.2.
+    const Vec3 roomMin{-5.2f, 0, -5.2f}, roomMax{5.2f, 2.5f, 5.2f};
+    for (const Case& c : cases) {
+        SetUp();
+        LoadRoom({{c.templ, "Winner", c.at, 0}});
+        auto* who = Get<BaseControl>("Winner");
+        who->SetAgentEnabled(false);
+        FllowObject* cam = MakeCamera();
+        cam->confineMin = roomMin;
+        cam->confineMax = roomMax;
+        cam->target = &who->gameObject();
+        cam->CloseUpNow();
+        const Vec3 from = cam->transform().position();
+        const float pitch = cam->transform().eulerAngles().x;
+        if (c.steeper)
+            EXPECT_GT(pitch, FllowObject::kCloseUpPitch + 1) << c.what;
+        else
+            EXPECT_NEAR(pitch, FllowObject::kCloseUpPitch, 0.01f) << c.what;
+        // The winner from its feet to its top (a snake's height is its body's) in the band,
+        // in the middle sideways.
+        const float top = who->IsSnack() ? 0.3f : FllowObject::kTargetHeight;
+        for (float h : {0.0f, top}) {
+            engine::Vec2 ndc;
+            ASSERT_TRUE(cam->OnView(from, c.at + Vec3{0, h, 0}, ndc)) << c.what;
+            EXPECT_GT(ndc.y, low) << c.what << " at height " << h;
+            EXPECT_LT(ndc.y, high) << c.what << " at height " << h;
+            EXPECT_LT(std::fabs(ndc.x), 0.2f) << c.what;
+        }
+        // The sight line to the feet passes over the near wall's inner top edge.
+        const float wallZ = roomMax.z - FllowObject::kWallDepth;
+        if (from.z > wallZ) {
+            const float k = (wallZ - c.at.z) / (from.z - c.at.z);
+            EXPECT_GE(c.at.y + (from.y - c.at.y) * k, roomMax.y) << c.what;
+        }
         TearDown();
     }
     SetUp();

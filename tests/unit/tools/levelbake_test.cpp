@@ -260,6 +260,27 @@ TEST_F(LevelBakeTest, AcceptsWhatTheChecksDoNotApplyTo) {
     for (const Accepted& c : cases) EXPECT_EQ(Bake(c.name, c.source, c.icons).error, "") << c.what;
 }
 
+// A scene whose piece stretches far past the walkable mesh (a table scaled a millionfold, each
+// number in range) is refused with the reason the game refuses it for at load.
+TEST_F(LevelBakeTest, RefusesAScenePastTheWalkableMeshsReach) {
+    const std::string source = R"({"room": {"size": [8, 8]}, "furniture": [{"template": "Table", "at": [0, 0]}],
+      "characters": [{"template": "Child", "at": [0, 2.5]}, {"template": "Snake", "at": [1.5, -2.5]}],
+      "player": "Child"})";
+    levelbake::BakeResult baked = Bake("level5", source);
+    ASSERT_EQ(baked.error, "");
+    Json scene = baked.scene;
+    for (Json& o : scene["objects"])
+        if (o.value("name", "") == "Table") o["scale"] = {1e6, 1e6, 1e6};
+    levelbake::ParseResult level = levelbake::parseLevelSource("level5", Json::parse(source));
+    ASSERT_TRUE(level.level) << level.error;
+    levelbake::CheckOptions options;
+    options.snakeRowIcons = 6;
+    const std::string why = levelbake::checkLevel(*level.level, scene, options);
+    EXPECT_EQ(
+        why.rfind("the walkable mesh cannot be built: an area box stretches beyond the walkable mesh's bounds", 0), 0u)
+        << why;
+}
+
 TEST_F(LevelBakeTest, ABakedLevelHoldsTheRoomTheBoundPlayerAndTheTunablesWithTheBuilderLast) {
     levelbake::BakeResult r = Bake("level4", R"({
       "room": {"size": [10, 8], "walls": "mint", "floor": [0.5, 0.5, 0.5]},
@@ -377,6 +398,22 @@ TEST_F(LevelBakeTest, TheShowroomHasItsCameraOnTheOriginAndNobodyToPlay) {
     EXPECT_EQ(Find(r.scene, "Podium")->at("position"), Json::array({0.0, -0.15, 0.0}));
     EXPECT_EQ(Find(r.scene, "Main Camera")->at("position"), Json::array({0.0, 1.3, 3.6}));
     EXPECT_FALSE(Find(r.scene, "NavBuilder"));
+    EXPECT_TRUE(r.navMesh.empty());
+}
+
+TEST_F(LevelBakeTest, ARoomComesWithTheWalkableMeshItsLoadBuiltWhichItsBuilderCanName) {
+    levelbake::BakeResult r = Bake("level2", R"({"room": {"size": [8, 8]},
+      "furniture": [{"template": "Table", "at": [1, 1]}],
+      "characters": [{"template": "Child", "at": [0, 3]}, {"template": "Snake", "at": [0, -3]}],
+      "player": "Child"})");
+    ASSERT_EQ(r.error, "");
+    // The mesh as the level's load built it, with the boxes it was built from.
+    EXPECT_GT(r.navMesh.size(), 1000u);
+    const Json* builder = Find(r.scene, "NavBuilder");
+    ASSERT_TRUE(builder);
+    EXPECT_FALSE((*builder)["components"][0]["fields"].contains("BakedMesh")) << "named only when written";
+    levelbake::nameNavMesh(r.scene, levelbake::navMeshResource("level2"));
+    EXPECT_EQ(Find(r.scene, "NavBuilder")->at("components")[0]["fields"]["BakedMesh"], "Navigation/level2.navmesh");
 }
 
 TEST_F(LevelBakeTest, AMissingSourceFileIsReportedUnderItsLevelName) {

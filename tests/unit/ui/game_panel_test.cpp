@@ -1,6 +1,8 @@
 // The match HUD: the snake row, the short-time warning and its extra-time offer, the coins.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
 #include "engine/scene/SceneManager.h"
@@ -10,6 +12,7 @@
 #include "match/GameData.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
+#include "match/RunContext.h"
 #include "support/GameFixture.h"
 #include "ui/GamePanel.h"
 #include "ui/UIPanelManager.h"
@@ -38,7 +41,7 @@ protected:
         return img ? img->sprite() : "";
     }
     void Start(int level, const std::vector<std::string>& characters) {
-        LevelScenes::level().SetValue(level);
+        Run().level().SetValue(level);
         LoadMatch("level" + std::to_string(level), characters);
         RunFrames(3);
         GameManager::Existing()->GameStart();
@@ -49,13 +52,13 @@ protected:
 TEST_F(GamePanelTest, SnakeRowShowsTheLevelsSnakesAndDarkensTheRightmostLiveOne) {
     Start(3, {"player-child", "snake", "snake", "snake", "snake"});
     ASSERT_NE(Panel(), nullptr);
-    EXPECT_EQ(GamePanel::SnakeCount(), 4);
+    EXPECT_EQ(Panel()->SnakeCount(), 4);
     ASSERT_NE(Icon(4), nullptr);
     EXPECT_TRUE(Icon(3)->activeSelf());
     EXPECT_FALSE(Icon(4)->activeSelf());
     auto* child = GameManager::Existing()->SnackList()[0];
     Messenger::Broadcast<BaseControl*, BaseControl*>(L::EatSnake, child, GameManager::Existing()->SnackList()[1]);
-    EXPECT_EQ(GamePanel::SnakeCount(), 3);
+    EXPECT_EQ(Panel()->SnakeCount(), 3);
     EXPECT_EQ(IconSprite(3), Panel()->snake_Dead);
     EXPECT_EQ(IconSprite(2), Panel()->snake_Show);
 }
@@ -100,3 +103,17 @@ TEST_F(GamePanelTest, CoinsFromAnySourceAreSavedAndShown) {
     EXPECT_EQ(GameData::GetCoin(), before + 30);
     EXPECT_EQ(Widget("m_Txt_CoinValue")->getComponent<engine::Text>()->text(), std::to_string(before + 30));
 }
+
+namespace {
+// The clock turns seconds into minutes and seconds, whatever a countdown holds: an hour shows,
+// and a length no clock can hold stops at its top instead of overflowing.
+TEST(GamePanelClock, ShowsWholeSecondsUpToItsTop) {
+    struct Case {
+        float seconds;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0, "00:00"}, Case{9.2f, "00:10"}, Case{59.5f, "01:00"}, Case{3600, "60:00"},
+                          Case{2147483648.0f, "99:59"}, Case{-5, "00:00"}, Case{std::nanf(""), "00:00"}})
+        EXPECT_EQ(GamePanel::FormatCountdown(c.seconds), c.shown) << c.seconds;
+}
+}  // namespace

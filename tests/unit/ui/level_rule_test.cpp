@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "match/LevelScenes.h"
+#include "match/RunContext.h"
 #include "presentation/FllowObject.h"
 #include "support/RoomFixture.h"
 #include "ui/LvRule.h"
@@ -23,7 +24,7 @@ class LevelRuleTest : public RoomFixture {};
 TEST_F(LevelRuleTest, LevelOneShowsTheParentAtTheDoorThenTurnsToThePlayerAsTheParentFades) {
     for (int level : {1, 2}) {
         SetUp();
-        LevelScenes::level().SetValue(level);
+        Run().level().SetValue(level);
         LoadRoom({{"Characters/Child", "Kid", {0, 0, 2}, 0}, {"Characters/ParentAtDoor", "Mum", {6, 0, -4}, 180}});
         auto* kid = Get<ChildControl>("Kid");
         kid->IsLocalPlayer.SetValue(true);

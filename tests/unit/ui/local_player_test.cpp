@@ -24,6 +24,7 @@
 #include "match/GameData.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
+#include "match/RunContext.h"
 #include "presentation/FllowObject.h"
 #include "support/GameFixture.h"
 #include "ui/LocalPlayerSetting.h"
@@ -60,7 +61,7 @@ protected:
         for (Json& o : doc["objects"])
             if (o["name"] == "SetLocalPlayer")
                 for (auto& [k, v] : binder.items()) o["components"][0]["fields"][k] = v;
-        LevelScenes::level().SetValue(level);
+        Run().level().SetValue(level);
         LoadScene("level3", doc["objects"]);
         RunFrames(2);
     }
@@ -252,26 +253,45 @@ TEST_P(CommandLineSide, IsChosenWhereTheLevelOffersAChoice) {
     const SideCase& c = GetParam();
     Choose(kSnack, 3);
     Choose(kChild, 1);
-    SetLocalPlayer::PreferredSide() = c.side;
+    Run().preferredSide = c.side;
     LoadLevel3(c.level);
     ASSERT_NE(Player(), nullptr);
     EXPECT_EQ(Player()->gameObject().name(), c.player);
     if (c.level >= 3) {
-        EXPECT_FLOAT_EQ(
-            gm().GameTimer().DurationTime,
-            static_cast<float>(c.snakeTime ? GameManager::abConfig().snackTime : GameManager::abConfig().childTime));
+        EXPECT_FLOAT_EQ(gm().GameTimer().DurationTime,
+                        static_cast<float>(c.snakeTime ? Run().abConfig.snackTime : Run().abConfig.childTime));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandLineSide,
+                         // Where the level offers no choice its preset plays, in its side's chosen skin.
                          ::testing::Values(SideCase{3, kSnack, "Snack3", true}, SideCase{3, kChild, "Child1", false},
-                                           SideCase{2, kSnack, "Child", false}, SideCase{-10, kSnack, "Child", false}),
+                                           SideCase{2, kSnack, "Child1", false},
+                                           SideCase{-10, kSnack, "Child1", false}),
                          [](const auto& info) {
                              const int level = info.param.level;
                              return (level < 0 ? "LevelMinus" + std::to_string(-level)
                                                : "Level" + std::to_string(level)) +
                                     (info.param.side == kSnack ? "Snake" : "Child");
                          });
+
+TEST_F(LocalPlayerTest, ALevelReopenedOnItsWinShowsTheSideThatWonPosedInTheCloseUp) {
+    // Back from the showroom: the level won as a snake reloads decided, on its win panel.
+    Choose(kSnack, 2);
+    Run().sceneType = SceneType::GetNewProp;
+    Run().wonSide = kSnack;
+    LoadLevel3();
+    ASSERT_TRUE(gm().IsGameOver());
+    BaseControl* player = Player();
+    ASSERT_NE(dynamic_cast<SnackControl*>(player), nullptr);
+    EXPECT_EQ(SkinModel(*player), "Models/Skins/Snack2");
+    EXPECT_TRUE(player->KeepFacing);
+    FllowObject* cam = FllowObject::Get(0);
+    EXPECT_EQ(cam->target.get(), &player->gameObject());
+    EXPECT_LT(engine::Vec3::distance(cam->transform().position(), cam->CloseUpPlace()), 1e-4f);
+    auto* marks = engine::SceneManager::get().findObjectOfType<LocalPlayerSetting>();
+    if (marks) EXPECT_TRUE(!marks->ArrowObj.get() || !marks->ArrowObj.get()->activeSelf()) << "nobody to point out";
+}
 
 TEST_F(LocalPlayerTest, ASideWithNobodyToPlayLeavesThePlayerWhereItWas) {
     LoadLevel3();
@@ -310,7 +330,7 @@ TEST_F(LocalPlayerTest, ASkinTemplateThatCannotBeMadeLeavesTheCharacterAsItWas) 
 class MarkerTest : public GameFixture {
 protected:
     void Start(const std::vector<std::string>& characters, const std::string& name = "level3") {
-        LevelScenes::level().SetValue(3);
+        Run().level().SetValue(3);
         LoadMatch(name, characters);
         RunFrames(2);
     }

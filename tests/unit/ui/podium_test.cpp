@@ -19,6 +19,7 @@
 #include "match/GameData.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
+#include "match/RunContext.h"
 #include "presentation/FllowObject.h"
 #include "support/GameFixture.h"
 #include "ui/CountryManager.h"
@@ -60,7 +61,7 @@ protected:
         // The player wears a skin of its own, to tell it from the level's preset.
         GameData::SetHasSkinId(ChildOrSnack::Child, 1, 1);
         GameData::SetChoseSkinId(ChildOrSnack::Child, 1);
-        LevelScenes::level().SetValue(13);
+        Run().level().SetValue(13);
         ASSERT_EQ(engine::SceneManager::get().loadSceneNow("level13", s_scene), "");
         RunFrames(12);
         m_gm = GameManager::Existing();

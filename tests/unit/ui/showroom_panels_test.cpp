@@ -3,6 +3,8 @@
 
 #include "characters/Rotater.h"
 #include "characters/TriggerBuff.h"
+#include "match/LevelFlow.h"
+#include "match/RunContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,9 +28,8 @@ protected:
     SkinManager& Skins() { return *SkinManager::Instance(); }
     /// The showroom opened for `kind` after a win on level `level`, as the win panel leaves it.
     void OpenShowroom(SceneType kind, int level) {
-        LevelScenes::level().SetValue(level);
-        GameManager::sceneType() = kind;
-        LevelScenes::LoadScene(ConstDefine::specialScene);
+        Run().level().SetValue(level);
+        ASSERT_TRUE(LevelFlow::ToShowroom(kind));
         RunFrames(2);
         ASSERT_EQ(Scene(), "GetNewSkin");
     }
@@ -47,7 +48,7 @@ TEST_F(ShowroomTest, AClaimedSkinIsOwnedChosenAndShownOnTheWinPanelOfTheLevelWon
     ASSERT_EQ(Skins().nextSkinType, 0);
     OpenShowroom(SceneType::GetNewSkin, 5);
     ASSERT_EQ(Top(), "GetNewSkinPanel");
-    EXPECT_FALSE(GameManager::canRunGame());
+    EXPECT_FALSE(Run().canRunGame);
     int id = SkinOffer()->luckySkin();
     ASSERT_GE(id, 1) << "one of the child skins not owned";
     ASSERT_FALSE(Owned(ChildOrSnack::Child, id));
@@ -63,7 +64,7 @@ TEST_F(ShowroomTest, AClaimedSkinIsOwnedChosenAndShownOnTheWinPanelOfTheLevelWon
     EXPECT_EQ(Skins().nextSkinType, 1) << "the next offer comes from the snakes";
     RunFrames(2);
     EXPECT_EQ(Scene(), "level5");
-    EXPECT_TRUE(GameManager::canRunGame());
+    EXPECT_TRUE(Run().canRunGame);
     ASSERT_EQ(Top(), "WinPanel");
     EXPECT_TRUE(CanTap("WinPanel/m_Btn_Next")) << "back decided: the buttons at once";
     EXPECT_TRUE(Shown("WinPanel", "m_Img_NewSkin"));
@@ -72,7 +73,8 @@ TEST_F(ShowroomTest, AClaimedSkinIsOwnedChosenAndShownOnTheWinPanelOfTheLevelWon
     EXPECT_EQ(rect->sizeDelta().x, 256.0f);
     EXPECT_FALSE(Shown("WinPanel", "m_Txt_SkinProgress"));
     EXPECT_FALSE(Shown("WinPanel", "m_Img_Jianying"));
-    EXPECT_EQ(GameManager::sceneType(), SceneType::Level);
+    EXPECT_TRUE(Widget("WinPanel", "SkinCard")->activeSelf()) << "the skin won on its card";
+    EXPECT_EQ(Run().sceneType, SceneType::Level);
 }
 
 TEST_F(ShowroomTest, ADeclinedSkinStoresNothingAndLeavesNoIcon) {
@@ -96,10 +98,11 @@ TEST_F(ShowroomTest, ADeclinedSkinStoresNothingAndLeavesNoIcon) {
     EXPECT_EQ(Scene(), "level5");
     ASSERT_EQ(Top(), "WinPanel");
     EXPECT_FALSE(Shown("WinPanel", "m_Img_NewSkin"));
+    EXPECT_FALSE(Widget("WinPanel", "SkinCard")->activeSelf()) << "no empty card";
     EXPECT_FALSE(Widget("GetNewSkinPanel", "m_Btn_lose")->activeSelf()) << "hidden again with the panel";
 }
 
-TEST_F(ShowroomTest, TwoClaimsGiveAChildSkinThenASnakeSkinStandingHigher) {
+TEST_F(ShowroomTest, TwoClaimsGiveAChildSkinThenASnakeSkinLyingWhole) {
     OpenShowroom(SceneType::GetNewSkin, 5);
     int child = SkinOffer()->luckySkin();
     EXPECT_EQ(SkinOffer()->curSkinType(), 0);
@@ -110,7 +113,9 @@ TEST_F(ShowroomTest, TwoClaimsGiveAChildSkinThenASnakeSkinStandingHigher) {
     EXPECT_EQ(SkinOffer()->curSkinType(), 1);
     int snake = SkinOffer()->luckySkin();
     ASSERT_NE(SkinOffer()->model(), nullptr);
-    EXPECT_FLOAT_EQ(SkinOffer()->model()->transform().position().y, 0.4f);
+    // Lying on the podium, turned to show its length.
+    EXPECT_FLOAT_EQ(SkinOffer()->model()->transform().position().y, 0.0f);
+    EXPECT_GT(std::fabs(SkinOffer()->model()->transform().forward().x), 0.5f);
     ASSERT_TRUE(TapControl("GetNewSkinPanel/m_Btn_get"));
     RunSeconds(kVideoSeconds);
     EXPECT_TRUE(Owned(ChildOrSnack::Child, child));
@@ -144,7 +149,7 @@ TEST_P(PropOfferTest, TheLevelsPropSpinsAboutItsAxisUnderItsName) {
     GameData::SetSkinProgress(0.33f);
     OpenShowroom(SceneType::GetNewProp, c.level);
     ASSERT_EQ(Top(), "GetNewPropPanel");
-    EXPECT_FALSE(GameManager::canRunGame());
+    EXPECT_FALSE(Run().canRunGame);
     engine::GameObject* prop = PropOffer()->showProp();
     ASSERT_NE(prop, nullptr);
     EXPECT_EQ(prop->name(), c.pickup);
@@ -198,14 +203,14 @@ TEST_P(PropLeadsOnTest, BothButtonsLeadToTheSkinRewardAfterAFullBarElseBackToThe
     if (c.skinNext) {
         EXPECT_EQ(Scene(), "GetNewSkin");
         EXPECT_EQ(Top(), "GetNewSkinPanel");
-        EXPECT_EQ(GameManager::sceneType(), SceneType::GetNewSkin);
+        EXPECT_EQ(Run().sceneType, SceneType::GetNewSkin);
         EXPECT_EQ(PropOffer()->showProp(), nullptr) << "the prop makes way for the skin";
-        EXPECT_FALSE(GameManager::canRunGame());
+        EXPECT_FALSE(Run().canRunGame);
     } else {
         EXPECT_EQ(Scene(), "level6");
         EXPECT_EQ(Top(), "WinPanel");
         EXPECT_TRUE(CanTap("WinPanel/m_Btn_Next"));
-        EXPECT_TRUE(GameManager::canRunGame());
+        EXPECT_TRUE(Run().canRunGame);
     }
 }
 

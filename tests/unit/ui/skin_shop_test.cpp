@@ -2,11 +2,14 @@
 // the showroom model behind the panel and the way back to the level.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
 #include "engine/kits/AdTypes.h"
 #include "engine/ui/RectTransform.h"
 #include "match/GameData.h"
+#include "match/RunContext.h"
 #include "support/PanelFlowFixture.h"
 #include "ui/SkinItem.h"
 #include "ui/SkinPanel.h"
@@ -43,7 +46,7 @@ protected:
 
 TEST_F(SkinShopTest, WithNothingBoughtOnlyTheStartersAreOwnedAndTheChildStarterStandsInTheShowroom) {
     OpenShopWithTiles();
-    EXPECT_FALSE(GameManager::canRunGame()) << "the level does not run behind the shop";
+    EXPECT_FALSE(Run().canRunGame) << "the level does not run behind the shop";
     for (ChildOrSnack side : {ChildOrSnack::Child, ChildOrSnack::Snack}) {
         ASSERT_EQ((side == ChildOrSnack::Child ? Shop()->kidItems() : Shop()->snackItems()).size(), 4u);
         EXPECT_EQ(Tile(side, 0)->state(), State::Chose);
@@ -183,7 +186,12 @@ TEST_F(SkinShopTest, AnOwnedTileIsChosenAtOnceAndTheChosenOneIgnoresTaps) {
     EXPECT_EQ(GameData::GetChoseSkinId(ChildOrSnack::Snack), 3);
     EXPECT_EQ(Tile(ChildOrSnack::Snack, 0)->state(), State::Noraml);
     EXPECT_EQ(Shop()->shownModel()->name(), "Snack3");
-    EXPECT_FLOAT_EQ(Shop()->shownModel()->transform().position().y, 0.8f) << "a snake stands higher";
+    // A snake lies at a child's middle height, turned to show its length and grown to a child's
+    // size.
+    const engine::Transform& snake = Shop()->shownModel()->transform();
+    EXPECT_FLOAT_EQ(snake.position().y, 0.5f + 0.55f);
+    EXPECT_GT(std::fabs(snake.forward().x), 0.5f) << "sideways";
+    EXPECT_GT(snake.localScale().x, 1.2f);
 }
 
 TEST_F(SkinShopTest, EachModelIsMadeOnceAVisitAndTheNextVisitStartsWithNone) {
@@ -196,8 +204,8 @@ TEST_F(SkinShopTest, EachModelIsMadeOnceAVisitAndTheNextVisitStartsWithNone) {
     RunFrames(2);
     EXPECT_EQ(Scene(), "level4");
     EXPECT_EQ(Top(), "GamePanel");
-    EXPECT_TRUE(GameManager::canRunGame());
-    EXPECT_EQ(GameManager::sceneType(), SceneType::Level);
+    EXPECT_TRUE(Run().canRunGame);
+    EXPECT_EQ(Run().sceneType, SceneType::Level);
     EXPECT_EQ(Shop()->modelCount(), 0u);
     ASSERT_TRUE(TapControl("GamePanel/m_Btn_Skin"));
     RunFrames(2);

@@ -11,6 +11,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
+#include "match/RunContext.h"
 #include "presentation/FllowObject.h"
 #include "support/GameFixture.h"
 #include "ui/GuidePanel.h"
@@ -33,7 +34,7 @@ protected:
     /// Level `level` with the player on `playerSide` ("child" or "snake"), one of the other
     /// side, a camera and the tutorial script set for `runToLevel`.
     void LoadGuided(int level, int runToLevel, const std::string& playerSide = "child") {
-        LevelScenes::level().SetValue(level);
+        Run().level().SetValue(level);
         const bool snake = playerSide == "snake";
         engine::Json objects = engine::Json::array();
         objects.push_back({{"id", 1}, {"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}});
@@ -89,9 +90,14 @@ protected:
         RunFrames(1);
         ui.pointerUp({540, 700});
     }
-    void SnakeHides() { Messenger::Broadcast<BaseControl*>(L::SnakeHide, Character(m_snakeName.c_str())); }
+    /// The player's character (dressed in its skin: not the preset "Player" any more).
+    BaseControl* PlayerCharacter() { return m_gm->localPlayer(); }
+    void SnakeHides() {
+        Messenger::Broadcast<BaseControl*>(L::SnakeHide,
+                                           m_snakeName.empty() ? PlayerCharacter() : Character(m_snakeName.c_str()));
+    }
     void ObjectKickedOver() {
-        Messenger::Broadcast<engine::GameObject*>(L::ChargeObject, &Character("Player")->gameObject());
+        Messenger::Broadcast<engine::GameObject*>(L::ChargeObject, &PlayerCharacter()->gameObject());
     }
 
     GameManager* m_gm = nullptr;
@@ -175,7 +181,7 @@ class TutorialSides : public TutorialTest, public ::testing::WithParamInterface<
 TEST_P(TutorialSides, AHintShowsOnlyToAPlayerOfItsSide) {
     const SideCase c = GetParam();
     LoadGuided(c.level, c.level, c.player);
-    m_snakeName = std::string(c.player) == "snake" ? "Player" : "Other";
+    m_snakeName = std::string(c.player) == "snake" ? "" : "Other";
     Play();
     RunSeconds(1.2f);  // level 3's second
     SnakeHides();      // levels 2 and 4
@@ -244,7 +250,7 @@ TEST_F(TutorialTest, LevelMinusTenFreezesTheCountdownAtThreeSecondsAndFollowsThe
     EXPECT_EQ(cam->target.get(), nullptr) << "before Play and before 2 s";
     EXPECT_EQ(GuidePushes(), 0);
     Play();
-    EXPECT_EQ(cam->target.get(), &Character("Player")->gameObject());
+    EXPECT_EQ(cam->target.get(), &PlayerCharacter()->gameObject());
     EXPECT_EQ(Shown(), GuidePanel::EscapeToTheExit);
     RunFrames(1);
     EXPECT_FLOAT_EQ(m_gm->NowTime.Value(), 3.0f);

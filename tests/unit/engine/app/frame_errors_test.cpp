@@ -97,8 +97,12 @@ engine::Routine countAtEndOfFrames(int& count) {
     }
 }
 
-Tweens::Spec halfSecond() { return {0, 1, 0.5f, engine::Ease::Linear, engine::Loop::None, nullptr}; }
-Tweens::Spec oneFrame() { return {0, 1, 0.001f, engine::Ease::Linear, engine::Loop::None, nullptr}; }
+Tweens::Spec halfSecond() {
+    return {.from = 0, .to = 1, .seconds = 0.5f, .ease = engine::Ease::Linear, .target = nullptr};
+}
+Tweens::Spec oneFrame() {
+    return {.from = 0, .to = 1, .seconds = 0.001f, .ease = engine::Ease::Linear, .target = nullptr};
+}
 
 struct Case {
     const char* name;

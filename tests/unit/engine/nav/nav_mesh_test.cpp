@@ -66,6 +66,40 @@ TEST_F(NavMeshTest, FloorIsWalkableAndOnlyItsTilesAreBuilt) {
     EXPECT_GT(nav().lastBuildMs(), 0);
 }
 
+// A piece reaching into the mesh's bounds may stand a little past them (a wall on the edge), never
+// far past: furniture scaled a millionfold is refused with the reason, its tile maths kept in range.
+TEST_F(NavMeshTest, APieceFarBeyondTheBoundsIsRefusedOneJustPastThemIsNot) {
+    NavBuildInput edge = Floor();
+    edge.boundsSize = {10, 20, 10};
+    edge.meshes.push_back(Box({4.5f, 0, -5}, {7, 2, 5}));  // a wall 0.6 m past the mesh's tiles
+    std::string why;
+    EXPECT_TRUE(nav().buildNow(edge, {}, &why)) << why;
+
+    struct Case {
+        const char* what;
+        bool area;
+        Vec3 mn, mx;
+        const char* says;
+    };
+    for (const Case& c : {Case{"a scaled source", false, {-1e6f, 0, -1e6f}, {1e6f, 1, 1e6f}, "a walkable source"},
+                          Case{"a scaled area box", true, {-3, 0, -3}, {3, 1, 2.2e11f}, "an area box"},
+                          Case{"far off to one side", false, {-2, 0, -2}, {40, 1, 2}, "a walkable source"}}) {
+        NavBuildInput in = Floor();
+        in.boundsSize = {10, 20, 10};
+        if (c.area)
+            in.modifiers.push_back(Area(c.mn, c.mx, 1));
+        else
+            in.meshes.push_back(Box(c.mn, c.mx));
+        why.clear();
+        EXPECT_FALSE(nav().buildNow(in, {}, &why)) << c.what;
+        EXPECT_NE(why.find(std::string(c.says) + " stretches beyond the walkable mesh's bounds"), std::string::npos)
+            << c.what << ": " << why;
+    }
+    // The refusal leaves no half-built state: the next sound input builds.
+    EXPECT_TRUE(nav().buildNow(edge, {}, &why)) << why;
+    EXPECT_TRUE(nav().isWalkable({0, 0, 0}));
+}
+
 TEST_F(NavMeshTest, TallWallMakesThePathGoAroundIt) {
     NavBuildInput in = Floor();
     in.meshes.push_back(Box({-0.1f, 0, -5}, {0.1f, 2, 3}));  // a gap from z = 3 to 5

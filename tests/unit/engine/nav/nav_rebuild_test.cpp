@@ -1,13 +1,20 @@
 // Rebuilding the mesh in place: the tiles built again give what a whole build of the same boxes
 // gives (floors above floors included), a change undone gives the first mesh back, and the area
-// ids of pieces that stay survive the rebuild of their tile.
+// ids of pieces that stay survive the rebuild of their tile. A baked mesh put in place is the
+// built one, rebuilt from as it is; a bake that does not fit is built over.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/log/EventLog.h"
+#include "engine/log/Log.h"
 #include "engine/nav/NavWorld.h"
+#include "engine/resources/Json.h"
 #include "support/NavFixture.h"
 
 namespace {
@@ -162,5 +169,115 @@ TEST_F(NavRebuildTest, AreasOfThePiecesLeftSurviveTheirTileBeingRebuilt) {
     EXPECT_EQ(nav().areaAt(underTable), 5);
     EXPECT_TRUE(nav().samplePosition({1.0f, 0.8f, 1.2f}, 0.1f, p)) << "the top, a floor of its own, is back";
 }
+
+// --- a baked mesh ------------------------------------------------------------------------------
+
+constexpr unsigned kBakedRoom = kBed | kCupboard | kTable;
+
+TEST_F(NavRebuildTest, ABakedMeshIsTheBuiltOneAndRebuildsGoOnFromIt) {
+    ASSERT_TRUE(nav().buildNow(Room(kBakedRoom)));
+    const std::vector<float> built = Fingerprint();
+    const int tiles = nav().tileCount();
+    const std::string baked = nav().bakeMesh();
+    ASSERT_FALSE(baked.empty());
+    ASSERT_TRUE(nav().buildNow(Room(kCupboard | kTable)));
+    const std::vector<float> flipped = Fingerprint();
+
+    nav().reset();
+    ASSERT_TRUE(nav().buildNow(Room(kBakedRoom), baked));
+    EXPECT_TRUE(nav().lastBuildBaked());
+    EXPECT_EQ(nav().lastBuildTiles(), 0);
+    EXPECT_EQ(nav().tileCount(), tiles);
+    EXPECT_EQ(Fingerprint(), built);
+    // The bed flips: only the tiles it reaches are built, into what a whole build gives.
+    nav().requestRebuild(Room(kCupboard | kTable));
+    nav().update(0);
+    EXPECT_GT(nav().lastBuildTiles(), 0);
+    EXPECT_LT(nav().lastBuildTiles(), 9);
+    EXPECT_EQ(Fingerprint(), flipped);
+    EXPECT_TRUE(nav().bakeMesh().empty()) << "a rebuilt mesh is not the first build any more";
+}
+
+// Where the bake's first tile begins: its header (magic, version, the agent type, the bounds),
+// the boxes (40 bytes a source, 44 an area box), the tile count, the tile's place and size.
+size_t FirstTileAt(const NavBuildInput& in) {
+    return 44 + 4 + 40 * in.meshes.size() + 4 + 44 * in.modifiers.size() + 4 + 16;
+}
+// In a Detour tile (format 7): the header's polygon count at 24 and vertex count at 28; the
+// 100-byte header is followed by the vertices (12 bytes each), then the polygons, whose corner
+// indices start 4 bytes in.
+constexpr size_t kPolyCountAt = 24, kVertCountAt = 28, kTileHeaderBytes = 100;
+
+struct Misfit {
+    const char* name;
+    std::function<void(std::string& bytes, NavBuildInput& in)> change;
+    bool otherAgent;  ///< the agent type is another when the bake is offered
+    bool damaged;     ///< said as a warning; another input or agent type is only an info line
+};
+
+class NavBakeMisfitTest : public NavRebuildTest, public ::testing::WithParamInterface<Misfit> {};
+
+TEST_P(NavBakeMisfitTest, ABakeThatDoesNotFitIsBuiltOver) {
+    const Misfit& c = GetParam();
+    auto& events = engine::EventLog::get();
+    events.keepInMemory(true);
+    engine::log::setQuiet(true);
+    NavBuildInput in = Room(kBakedRoom);
+    ASSERT_TRUE(nav().buildNow(in));
+    std::string bytes = nav().bakeMesh();
+    c.change(bytes, in);
+    if (c.otherAgent) {
+        engine::NavSettings other = navtest::SmallAgents();
+        other.agent.radius = 0.3f;
+        nav().configure(other);
+    }
+    ASSERT_TRUE(nav().buildNow(in));
+    const std::vector<float> expected = Fingerprint();  // what a build gives
+    nav().reset();
+    events.clearRecords();
+
+    ASSERT_TRUE(nav().buildNow(in, bytes));
+    EXPECT_FALSE(nav().lastBuildBaked());
+    EXPECT_GT(nav().lastBuildTiles(), 0);
+    EXPECT_EQ(Fingerprint(), expected);
+    int warnings = 0;
+    for (const auto& r : events.records())
+        if (r.value("type", "") == "log" && r.value("text", "").find("baked mesh") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, c.damaged ? 1 : 0);
+    events.keepInMemory(false);
+    events.clearRecords();
+}
+
+void SetInt(std::string& bytes, size_t at, int32_t v) { std::memcpy(bytes.data() + at, &v, sizeof v); }
+int32_t GetInt(const std::string& bytes, size_t at) {
+    int32_t v = 0;
+    std::memcpy(&v, bytes.data() + at, sizeof v);
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Misfits, NavBakeMisfitTest,
+    ::testing::Values(
+        Misfit{"AnotherInput", [](std::string&, NavBuildInput& in) { in = Room(kCupboard | kTable); }, false, false},
+        Misfit{"AnotherAgentType", [](std::string&, NavBuildInput&) {}, true, false},
+        Misfit{"CutShort", [](std::string& b, NavBuildInput&) { b.resize(b.size() - 7); }, false, true},
+        Misfit{"NotABake", [](std::string& b, NavBuildInput&) { b[0] = static_cast<char>(b[0] ^ 0x5a); }, false, true},
+        Misfit{"AnotherVersion", [](std::string& b, NavBuildInput&) { SetInt(b, 4, 2); }, false, true},
+        Misfit{"ABytePastItsEnd", [](std::string& b, NavBuildInput&) { b += 'x'; }, false, true},
+        Misfit{"ATileCountingAPolygonMore",
+               [](std::string& b, NavBuildInput& in) {
+                   const size_t t = FirstTileAt(in);
+                   SetInt(b, t + kPolyCountAt, GetInt(b, t + kPolyCountAt) + 1);
+               },
+               false, true},
+        Misfit{"APolygonCornerPastTheVertices",
+               [](std::string& b, NavBuildInput& in) {
+                   const size_t t = FirstTileAt(in);
+                   const size_t poly = t + kTileHeaderBytes + 12 * static_cast<size_t>(GetInt(b, t + kVertCountAt));
+                   b[poly + 4] = static_cast<char>(0xff);
+                   b[poly + 5] = static_cast<char>(0xff);
+               },
+               false, true}),
+    [](const ::testing::TestParamInfo<Misfit>& i) { return std::string(i.param.name); });
 
 }  // namespace

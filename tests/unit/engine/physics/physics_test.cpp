@@ -265,6 +265,32 @@ TEST_F(PhysicsTest, QueriesSeeTransformsMovedSinceTheLastStep) {
     EXPECT_EQ(Overlap({0, 0, 10 - 15}, 0.2f, Physics::kAllLayers), 1) << "x turned into -z";
 }
 
+TEST_F(PhysicsTest, EveryColliderOfAMovedObjectFollowsItAndOneSwitchedOffStopsFollowing) {
+    // Three static colliders on one object: each its own body, all watching one transform.
+    GameObject* o = Object("Shelf", {0, 0, 0});
+    auto* box = o->addComponent<BoxCollider>();
+    auto* ball = o->addComponent<SphereCollider>();
+    ball->center = {0, 3, 0};
+    auto* pole = o->addComponent<CapsuleCollider>();
+    pole->center = {0, 6, 0};
+    ASSERT_EQ(Overlap({0, 3, 0}, 0.1f, Physics::kAllLayers), 1);
+    o->transform().setPosition({4, 0, 0});
+    EXPECT_EQ(Overlap({4, 0, 0}, 0.1f, Physics::kAllLayers), 1);
+    EXPECT_EQ(Overlap({4, 3, 0}, 0.1f, Physics::kAllLayers), 1);
+    EXPECT_EQ(Overlap({4, 6, 0}, 0.1f, Physics::kAllLayers), 1);
+    ball->setEnabled(false);  // the middle one of the transform's watchers goes
+    o->transform().setPosition({8, 0, 0});
+    EXPECT_EQ(Overlap({8, 0, 0}, 0.1f, Physics::kAllLayers), 1);
+    EXPECT_EQ(Overlap({8, 3, 0}, 0.1f, Physics::kAllLayers), 0);
+    EXPECT_EQ(Overlap({8, 6, 0}, 0.1f, Physics::kAllLayers), 1);
+    box->setEnabled(false);
+    pole->setEnabled(false);
+    ball->setEnabled(true);
+    o->transform().setPosition({12, 0, 0});
+    EXPECT_EQ(Overlap({12, 3, 0}, 0.1f, Physics::kAllLayers), 1);
+    EXPECT_EQ(Overlap({12, 0, 0}, 0.1f, Physics::kAllLayers), 0);
+}
+
 TEST_F(PhysicsTest, ASceneLoadedColliderIsFoundOnTheFirstFrame) {
     engine::registerPhysicsComponents(engine::ComponentRegistry::get());
     engine::registerPhysicsComponents(engine::ComponentRegistry::get());
@@ -307,7 +333,8 @@ TEST_F(PhysicsTest, CapsuleRadiusHeightAndCentreTakeEffectAtRunTime) {
     cap->setRadius(0.7f);
     EXPECT_EQ(Overlap({0.7f, 1, 0}, 0.1f, Physics::kAllLayers), 1);
     EXPECT_EQ(Overlap({0, 2.3f, 0}, 0.1f, Physics::kAllLayers), 0) << "height 2 from y = 0 to 2";
-    cap->height = 2.8f;  // a plain field write works too
+    cap->height = 2.8f;  // a plain field write shows from the next fixed step
+    Physics::get().step(Physics::kFixedStep);
     EXPECT_EQ(Overlap({0, 2.3f, 0}, 0.1f, Physics::kAllLayers), 1);
     cap->center = {0, 5, 0};
     cap->refresh();
@@ -355,6 +382,7 @@ TEST_F(PhysicsTest, MeshColliderWrapsTheMeshesOfItsObjectInOneHullOrOnePerMesh) 
     EXPECT_EQ(Overlap({5.5f, 0.75f, 0}, 0.02f, furniture), 0) << "beside it";
     EXPECT_EQ(Overlap({5, 0.2f, -0.5f}, 0.02f, furniture), 0) << "under the free end";
     mc->convex = false;
+    mc->refresh();
     EXPECT_EQ(Overlap({5, 0.5f, 0.3f}, 0.02f, furniture), 0) << "one hull per mesh leaves the gap";
     EXPECT_EQ(Overlap({5, 0.75f, -0.55f}, 0.02f, furniture), 1);
     EXPECT_EQ(Overlap({5, 0.2f, 0.55f}, 0.02f, furniture), 1);

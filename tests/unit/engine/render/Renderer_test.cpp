@@ -3,10 +3,12 @@
 #include "engine/render/Renderer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelAsset.h"
 #include "engine/render/Png.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/RegisterRender.h"
 #include "engine/render/ScreenMaterial.h"
 #include "engine/resources/Resources.h"
@@ -141,6 +144,60 @@ TEST_F(RendererTest, RedBoxInTheMiddleOnTheClearColour) {
     EXPECT_TRUE(Near(At(kW - 3, kH - 3), cam->clearColor));
     EXPECT_EQ(Renderer::get().stats().drawCalls, 1);
     EXPECT_EQ(Renderer::get().stats().triangles, 12);
+}
+
+TEST_F(RendererTest, LinkedProgramsAreKeptAndTakenBackAndAKeptOneThatDoesNotFitIsBuiltAgain) {
+    const auto folder = std::filesystem::temp_directory_path() / ("sh-program-cache-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    auto& cache = engine::ProgramCache::get();
+    auto reinit = [&] {
+        Renderer::get().shutdown();
+        cache.setFolder(folder.string());
+        std::string why;
+        ASSERT_TRUE(Renderer::get().init(why)) << why;
+    };
+    engine::log::setQuiet(true);
+    reinit();  // the first launch builds them all and keeps them
+    const int programs = cache.figures().stored;
+    if (programs == 0) {
+        cache.setFolder("");
+        GTEST_SKIP() << "the driver offers no program binaries (its own shader cache switched off?)";
+    }
+    EXPECT_EQ(cache.figures().loaded, 0);
+    reinit();  // the next takes them all back
+    EXPECT_EQ(cache.figures().loaded, programs);
+    EXPECT_EQ(cache.figures().stored, 0);
+
+    // One cut short, one written by another driver, one of another source: each built and kept anew.
+    auto rewrite = [&](const char* name, auto&& change) {
+        const auto path = folder / (std::string(name) + ".bin");
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        ASSERT_GT(bytes.size(), 64u) << name;
+        change(bytes);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    rewrite("scene", [](std::string& b) { b.resize(b.size() / 2); });
+    rewrite("ui", [](std::string& b) { b[b.size() - 1] = static_cast<char>(b[b.size() - 1] ^ 0x5a); });
+    rewrite("model", [](std::string& b) { b[40] = static_cast<char>(b[40] ^ 0x01); });  // in the renderer's name
+    rewrite("shadow", [](std::string& b) { b[8] = static_cast<char>(b[8] ^ 0x01); });   // in the source's key
+    reinit();
+    EXPECT_GE(cache.figures().refused, 3) << "a binary with a damaged body may still link";
+    EXPECT_EQ(cache.figures().loaded + cache.figures().refused, programs);
+    EXPECT_EQ(cache.figures().stored, cache.figures().refused);
+    reinit();
+    EXPECT_EQ(cache.figures().loaded, programs);
+
+    // Programs taken back draw as built ones do.
+    cache.setFolder("");
+    Camera* cam = MakeCamera({0, 0, -5});
+    MakePart("Box", PrimitiveKind::Box, {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    Frame();
+    EXPECT_GT(At(kW / 2, kH / 2).r, 150);
+    EXPECT_TRUE(Near(At(2, 2), cam->clearColor));
+    std::filesystem::remove_all(folder);
+    engine::log::setQuiet(false);
 }
 
 TEST_F(RendererTest, CameraLooksAlongItsForwardWithRightOnTheRight) {
@@ -619,6 +676,12 @@ TEST_F(RendererTest, ContactShadowsDarkenTheFloorButNotWhatStandsOnIt) {
     EXPECT_GT(across.r, far.r - 4) << "beyond its width (the turn made it long along x)";
     const Pixel top = At(kW / 2, kH / 2);
     EXPECT_GT(top.r, nearSide.r + 20) << "the pole stands above the shadow and is not darkened";
+    // Sunk through the floor (a flipped piece falling once its collider is off), it goes with
+    // what casts it.
+    piece->transform().setPosition({0, -0.3f, 0});
+    Frame();
+    EXPECT_NEAR(At(kW / 2 + 30, kH / 2).r, far.r, 3) << "no shadow left behind";
+    piece->transform().setPosition({0, 0, 0});
     // Switched off, the floor is plain again.
     shadow->setEnabled(false);
     Frame();
