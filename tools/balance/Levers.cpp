@@ -80,8 +80,12 @@ Json withValue(const Json& source, const Lever& lever, double value) {
 
 bool applies(const Json& source, const Lever& lever) {
     // A level with the side choice plays each side's own length; one without plays its one
-    // countdown whatever the side.
-    if (isCountdown(lever)) return offersSide(source);
+    // countdown whatever the side. A level that sets its own countdown (level 10's 30 s) keeps it.
+    if (isCountdown(lever)) {
+        const bool fixed =
+            source.contains("rules") && source["rules"].is_object() && source["rules"].contains("countdown");
+        return offersSide(source) && !fixed;
+    }
     if (lever.key == "countdown") return !offersSide(source);
     return true;
 }

@@ -216,6 +216,8 @@ TEST(Balance, TheLeverToMoveIsTheFirstOfItsSideAndGroupThatHasRoomTheWayTheCellN
     const engine::Json tutorial = engine::Json::parse(R"({"rules": {"sideChoice": false}})");
     EXPECT_FALSE(balance::applies(tutorial, *balance::leverNamed("childCountdownB")));
     EXPECT_EQ(balance::leverFor(tutorial, "child", "b", true, true)->key, "snakeSpeed");
+    const engine::Json ownLength = engine::Json::parse(R"({"rules": {"countdown": 30}})");
+    EXPECT_FALSE(balance::applies(ownLength, *balance::leverNamed("snakeCountdownA")));
     const engine::Json maxed = engine::Json::parse(
         R"({"tunables": {"snakeSpeed": 1.5, "childAISpeed": 2.0}, "rules": {"childCountdownA": 60}})");
     EXPECT_EQ(balance::leverFor(maxed, "child", "a", true), nullptr) << "nothing left to move";
