@@ -27,6 +27,7 @@
 #include "services/MatchAdsCalls.h"
 #include "ui/ChargeUIManager.h"
 #include "ui/CountryUI.h"
+#include "ui/ExitPointer.h"
 #include "ui/GameEndPodium.h"
 #include "ui/GameOverAnimation.h"
 #include "ui/GamePanel.h"
@@ -43,6 +44,7 @@
 #include "ui/MatchPanels.h"
 #include "ui/MatchPodiumEnd.h"
 #include "ui/PanelComponent.h"
+#include "ui/PausePanel.h"
 #include "ui/SetLocalPlayer.h"
 #include "ui/SettingCanvas.h"
 #include "ui/SettingPanel.h"
@@ -65,6 +67,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<JoystickPanel>("JoystickPanel");
     registry.add<BasicPanel>("BasicPanel");
     registry.add<WinPanel>("WinPanel");
+    registry.add<PausePanel>("PausePanel");
+    registry.add<ExitPointer>("ExitPointer");
     registry.add<LosePanel>("LosePanel");
     registry.add<GetNewSkinPanel>("GetNewSkinPanel");
     registry.add<GetNewPropPanel>("GetNewPropPanel");

@@ -390,7 +390,8 @@ bool GameSession::start() {
         if (s.script) s.script->run(engine::Time::frameCount(), engine::Time::unscaledTime(), s.handlers);
         s.drag.step();
         if (s.cl.autoplay) s.autoplay->step();
-        // The back key: closes the panel on top, or quits from the start screen.
+        // The back key: closes the panel on top, pauses a running match, or quits from the start
+        // screen.
         const engine::Keyboard& keys = engine::Keyboard::get();
         if ((keys.getKeyDown("escape") || keys.getKeyDown("ac back")) && PressBack() == BackResult::Quit)
             s.backQuits = !s.hooks.backQuits || s.hooks.backQuits();
