@@ -12,6 +12,7 @@
 #include "match/GameData.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
+#include "match/MatchPorts.h"
 #include "match/RunContext.h"
 #include "ui/SkinManager.h"
 #include "ui/SkinPanel.h"
@@ -120,7 +121,7 @@ void Autoplay::step() {
     SteerToExit();
     if (top == UIPanelType::GamePanel) {
         if (WantsToShop()) {
-            if (TapAfterLook(kSkin)) m_shopLevel = RunContext::Current().level().Value();
+            if (TapAfterLook(kSkin)) m_shopLevel = MatchPorts::get().Run().level().Value();
             return;
         }
         if (CanTap(kChild) || CanTap(kSnake)) {
@@ -159,7 +160,7 @@ void Autoplay::SteerToExit() {
 }
 
 bool Autoplay::WantsToShop() const {
-    return m_options.throughResults && m_shopLevel != RunContext::Current().level().Value() && CanTap(kSkin) &&
+    return m_options.throughResults && m_shopLevel != MatchPorts::get().Run().level().Value() && CanTap(kSkin) &&
            AffordableSkin();
 }
 

@@ -4,7 +4,7 @@
 // and, on a run through several levels, the result screens and the showroom rewards; from
 // level 4 on it buys a coin skin in the shop whenever it can afford one, and on a level with an
 // exit its snake runs for it. The player's character is driven by its computer brain
-// (BaseAI::DrivePlayer).
+// (the run's CharacterPlay::drivePlayer).
 #include <cstdint>
 #include <string>
 #include <string_view>

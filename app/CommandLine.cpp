@@ -20,6 +20,11 @@ bool parseNumber(const std::string& text, N& out) {
     }
 }
 
+// A run this long is a typo, not a test: --frames stops at a day of play, --levels at 100,000
+// levels (a day of self-play and more).
+constexpr int64_t kMostFrames = CommandLine::kMaxFrames;
+constexpr int kMostLevels = CommandLine::kMaxLevels;
+
 /// The option being read and the words after it.
 class Reader {
 public:
@@ -42,6 +47,13 @@ public:
         if (!v) return false;
         if (!parseNumber(*v, out) || out < 0) return refuse(std::string(what), *v);
         if (out > most) return refuse(std::string(what) + " of at most " + std::to_string(most), *v);
+        return true;
+    }
+    /// A frame count or number, at most a day of play.
+    bool frames(std::optional<int64_t>& out, const char* what) {
+        int64_t n = 0;
+        if (!number(n, what, kMostFrames)) return false;
+        out = n;
         return true;
     }
     /// A path, which may not be empty (an empty one would mean the working folder, or the root).
@@ -78,11 +90,6 @@ struct Option {
     Parse parse;
 };
 
-// A run this long is a typo, not a test: --frames stops at a day of play, --levels at 100,000
-// levels (a day of self-play and more).
-constexpr int64_t kMostFrames = CommandLine::kMaxFrames;
-constexpr int kMostLevels = CommandLine::kMaxLevels;
-
 bool adMode(CommandLine& cl, Reader& r) {
     const std::string& a = r.option();
     const char* choices = a == "--ad-video"          ? "ready, not-ready, fail or no-reward"
@@ -113,12 +120,7 @@ const Option kOptions[] = {
     {"--seed", "N", "[--seed N]", false, "the run's random seed",
      [](CommandLine& cl, Reader& r) { return r.number(cl.seed, "a whole number"); }},
     {"--frames", "N", "[--frames N | --until-result | --levels N]", true, "run N frames",
-     [](CommandLine& cl, Reader& r) {
-         int64_t n = 0;
-         if (!r.number(n, "a whole number of frames", kMostFrames)) return false;
-         cl.frames = n;
-         return true;
-     }},
+     [](CommandLine& cl, Reader& r) { return r.frames(cl.frames, "a whole number of frames"); }},
     {"--until-result", "", "", false, "run until the first result",
      [](CommandLine& cl, Reader&) { return cl.untilResult = true; }},
     {"--levels", "N", "", false, "run until the level number has moved on N times (N >= 1)",
@@ -167,12 +169,7 @@ const Option kOptions[] = {
     {"--screenshot", "FILE", "[--screenshot FILE --at-frame N]", true, "in a window: save frame --at-frame N as a PNG",
      [](CommandLine& cl, Reader& r) { return r.path(cl.screenshot); }},
     {"--at-frame", "N", "", false, "the frame of --screenshot",
-     [](CommandLine& cl, Reader& r) {
-         int64_t n = 0;
-         if (!r.number(n, "a frame number", kMostFrames)) return false;
-         cl.atFrame = n;
-         return true;
-     }},
+     [](CommandLine& cl, Reader& r) { return r.frames(cl.atFrame, "a frame number"); }},
     {"--fixed-step", "", "[--fixed-step]", false, "a window runs fixed 1/60 s frames as well",
      [](CommandLine& cl, Reader&) { return cl.fixedStep = true; }},
     {"--verbose", "", "[--verbose]", false, "info log lines on standard error",

@@ -38,6 +38,7 @@
 #include "match/GameManager.h"
 #include "match/LevelStart.h"
 #include "match/MatchPorts.h"
+#include "match/RunContext.h"
 #include "presentation/ArrorAnimator.h"
 #include "presentation/ArrowWinCheck.h"
 #include "presentation/AudioManager.h"
@@ -68,6 +69,7 @@
 #include "ui/MatchPanels.h"
 #include "ui/MatchPodiumEnd.h"
 #include "ui/PanelComponent.h"
+#include "ui/PausePanel.h"
 #include "ui/SetLocalPlayer.h"
 #include "ui/SettingCanvas.h"
 #include "ui/SettingPanel.h"
@@ -98,6 +100,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<JoystickPanel>("JoystickPanel");
     registry.add<BasicPanel>("BasicPanel");
     registry.add<WinPanel>("WinPanel");
+    registry.add<PausePanel>("PausePanel");
     registry.add<LosePanel>("LosePanel");
     registry.add<GetNewSkinPanel>("GetNewSkinPanel");
     registry.add<GetNewPropPanel>("GetNewPropPanel");
@@ -171,11 +174,16 @@ struct GameWiring {
 };
 }  // namespace
 
-void WireGame() {
+void WireGame(RunContext& run) {
     auto& w = RunState::get<GameWiring>();
-    MatchPorts::get() = MatchPorts{&w.screens, &w.camera, &w.ads, &w.podium};
-    CharacterPorts::get() = CharacterPorts{&w.camera, &w.screens};
-    CharacterSounds::Installed() = &w.sounds;
+    MatchPorts::get() = MatchPorts{&w.screens, &w.camera, &w.ads, &w.podium, &run};
+    CharacterPorts::get() = CharacterPorts{&w.camera, &w.screens, &w.sounds, &run.characters};
     engine::TapFeedback::get() = [] { AudioManager::Instance()->PlaySound(SoundIds::Tap); };
     MatchContext::SetMaker([]() -> MatchContext* { return GameManager::Instance(); });
+}
+
+void UnwireRun(const RunContext& run) {
+    // The run's pieces may be gone already (a new run began).
+    if (auto* ports = RunState::find<MatchPorts>(); ports && ports->run == &run) ports->run = nullptr;
+    if (auto* ports = RunState::find<CharacterPorts>(); ports && ports->play == &run.characters) ports->play = nullptr;
 }

@@ -6,8 +6,12 @@
 namespace engine {
 class ComponentRegistry;
 }
+class RunContext;
 
 /// Once per process; later calls do nothing.
 void RegisterGameComponents(engine::ComponentRegistry& registry);
-/// Once per run, after the run's state was reset.
-void WireGame();
+/// Once per run, after the run's state was reset: the ports between the folders, and `run` (not
+/// owned) as the run's context until UnwireRun.
+void WireGame(RunContext& run);
+/// The run's context goes (it is being destroyed): nothing asks it any more.
+void UnwireRun(const RunContext& run);

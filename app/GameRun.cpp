@@ -39,6 +39,7 @@
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
 #include "match/LevelStart.h"
+#include "match/MatchPorts.h"
 #include "match/RunContext.h"
 #include "match/RunStartUp.h"
 #include "ui/BackKey.h"
@@ -91,13 +92,10 @@ std::string OutputClash(const CommandLine& cl, const std::string& programDir) {
     return {};
 }
 
-bool LoadLevelRules(std::string& why) {
+std::optional<LevelRules> LoadLevelRules(std::string& why) {
     auto doc = engine::Resources::loadJson(LevelRules::kResource, why);
-    std::optional<LevelRules> rules;
-    if (doc) rules = LevelRules::FromJson(*doc, why);
-    if (!rules) return false;
-    RunContext::Current().rules = std::move(*rules);
-    return true;
+    if (!doc) return std::nullopt;
+    return LevelRules::FromJson(*doc, why);
 }
 
 void ResetGameState() {
@@ -188,7 +186,7 @@ bool OpenSavedProgress(const std::string& dataDir, engine::DataFolderLock& lock,
 /// The seed, the kits, the saved progress, the folders and the game's components, as the
 /// command line sets them; then the start-up hook, as the engine runs it at application start.
 bool SetUpGame(const CommandLine& cl, const std::string& programDir, engine::DataFolderLock& lock,
-               engine::PrefStore& store, std::ostream& err, RunSummary& summary) {
+               engine::PrefStore& store, RunContext& run, std::ostream& err, RunSummary& summary) {
     engine::Random::seed(cl.seed);
     // The sound output: the dummy driver headless; a machine without sound plays silently.
     engine::Audio::get().open(cl.headless);
@@ -208,16 +206,19 @@ bool SetUpGame(const CommandLine& cl, const std::string& programDir, engine::Dat
     BundleManager::SetStreamingAssetPath(cl.contentDir.value_or(programDir));
     BundleManager::SetPersistentPath(dataDir);
     RegisterGameComponents(engine::ComponentRegistry::get());
-    WireGame();
+    WireGame(run);
     RunStartUp::OnGameStart();
     return true;
 }
 
 /// Reads the table of every level's rules (baked beside the levels); false (exit 3) when it
 /// cannot be read: the game cannot tell what a level does without it.
-bool ReadLevelRules(RunSummary& summary) {
+bool ReadLevelRules(RunContext& run, RunSummary& summary) {
     std::string why;
-    if (LoadLevelRules(why)) return true;
+    if (auto rules = LoadLevelRules(why)) {
+        run.rules = std::move(*rules);
+        return true;
+    }
     engine::log::error(std::string(LevelRules::kResource) + ": " + why);
     summary.exitCode = 3;
     return false;
@@ -317,9 +318,13 @@ struct GameSession::State {
     std::unique_ptr<engine::InputScript> script;
     std::unique_ptr<engine::DataFolderLock> lock;  // before the store: it goes last
     engine::PrefStore store;
-    /// This run's state across scenes, handed to the game as RunContext::Current() from start().
+    /// This run's state across scenes, handed to the game in the match's ports from start() on.
     RunContext run;
-    std::unique_ptr<RunContext::Scope> runScope;
+    // Nothing asks for it once it is gone.
+    struct Unwire {
+        const RunContext& run;
+        ~Unwire() { UnwireRun(run); }
+    } unwire{run};
     engine::Application app;
     // Put back when the session ends: tests run several games in one process.
     struct DrawnScope {
@@ -351,7 +356,6 @@ bool GameSession::start() {
     s.over = true;
     // 1. A fresh run: every piece of the last one's state goes.
     ResetGameState();
-    s.runScope = std::make_unique<RunContext::Scope>(s.run);
     engine::log::setVerbose(cl.verbose);
     // 2. What the command line reads before the game starts: the event log and the input script,
     // once no output lands on an input.
@@ -365,8 +369,8 @@ bool GameSession::start() {
     // 3. The game and the launch scene. The lock outlives the store: it is the last to go.
     s.lock = engine::MakeDataFolderLock();
     if (s.hooks.afterSave) s.store.setCommitHook(s.hooks.afterSave);
-    if (!SetUpGame(cl, s.programDir, *s.lock, s.store, s.err, summary)) return false;
-    if (!ReadLevelRules(summary) || !CheckBuiltInScreens(summary) || !LoadLaunchScene(summary)) return false;
+    if (!SetUpGame(cl, s.programDir, *s.lock, s.store, s.run, s.err, summary)) return false;
+    if (!ReadLevelRules(s.run, summary) || !CheckBuiltInScreens(summary) || !LoadLaunchScene(summary)) return false;
 
     // 4. The inputs: the script's steps, scripted drags, autoplay.
     Autoplay::Options play;
@@ -392,21 +396,22 @@ bool GameSession::start() {
     // the worker, and the frame goes on meanwhile.
     engine::NavWorld::get().setSynchronous(cl.headless || cl.fixedStep);
     engine::DynamicMesh::setDrawn(!cl.headless);
-    BaseAI::DrivePlayer() = cl.autoplay;
-    PlayerModels::Current() = cl.playerModel;
-    if (cl.side) SetLocalPlayer::PreferredSide() = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;
+    s.run.characters.drivePlayer = cl.autoplay;
+    s.run.characters.playerModel = cl.playerModel;
+    if (cl.side) s.run.preferredSide = *cl.side == "snake" ? ChildOrSnack::Snack : ChildOrSnack::Child;
     s.app.addPhaseStep(engine::Application::Phase::Input, [&s] {
         // Unscaled: a tester's steps go on while the game is paused.
         if (s.script) s.script->run(engine::Time::frameCount(), engine::Time::unscaledTime(), s.handlers);
         s.drag.step();
         if (s.cl.autoplay) s.autoplay->step();
-        // The back key: closes the panel on top, or quits from the start screen.
+        // The back key: closes the panel on top, pauses a running match, or quits from the start
+        // screen.
         const engine::Keyboard& keys = engine::Keyboard::get();
         if ((keys.getKeyDown("escape") || keys.getKeyDown("ac back")) && PressBack() == BackResult::Quit)
             s.backQuits = !s.hooks.backQuits || s.hooks.backQuits();
     });
     if (s.hooks.render) s.app.addPhaseStep(engine::Application::Phase::Render, s.hooks.render);
-    RunContext::Current().level().OnChange += [&s] { ++s.advances; };
+    s.run.level().OnChange += [&s] { ++s.advances; };
     s.ready = true;
     s.over = false;
     return true;
@@ -429,7 +434,7 @@ bool GameSession::frame() {
     }
     s.app.runFrame(s.hooks.frameSeconds ? s.hooks.frameSeconds() : kFrame);
     ++summary.frames;
-    if (_LevelStart::launchFailed() || RunContext::Current().loadFailed) {
+    if (s.run.loadFailed) {
         summary.exitCode = 3;
         return end();
     }
@@ -455,7 +460,7 @@ RunSummary GameSession::finish() {
     // The verdict, and what is kept.
     // A player who quits with the back key has ended the run the way a player may.
     if (!s.backQuits) JudgeTheEnd(s.cl, s.hooks, s.length, s.stopped, summary);
-    summary.level = RunContext::Current().level().Value();
+    summary.level = s.run.level().Value();
     s.store.save();
     summary.storeOpened = true;
     summary.saved = s.store.persistent() && !s.store.savesLost();

@@ -5,9 +5,11 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "core/LevelRules.h"
 #include "engine/math/Vec.h"
 
 struct RunSummary {
@@ -78,9 +80,9 @@ RunSummary RunGame(const CommandLine& cl, const std::string& programDir, std::os
 /// when none would.
 std::string OutputClash(const CommandLine& cl, const std::string& programDir);
 
-/// Reads the table of every level's rules from the built-in resources and installs it for the
-/// run; false, with the reason, when it cannot be read.
-bool LoadLevelRules(std::string& why);
+/// Reads the table of every level's rules from the built-in resources; nothing, with the reason,
+/// when it cannot be read.
+std::optional<LevelRules> LoadLevelRules(std::string& why);
 
 /// The run's one-line summary ("snakehide: N frames (...), R result(s), ...").
 void WriteSummary(std::ostream& out, const CommandLine& cl, const RunSummary& s);

@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "app/CommandLine.h"
+#include "core/LevelRules.h"
 #include "engine/math/FloatText.h"
 #include "engine/prefs/DataFolderLock.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
-#include "match/LevelScenes.h"
 #include "match/PrefKeys.h"
 
 namespace {
@@ -62,7 +62,8 @@ std::string shownValue(const engine::PrefStore& store, std::string_view key, con
 
 }  // namespace
 
-int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunPrefsCommand(const LevelRules& rules, const std::vector<std::string>& args, std::ostream& out,
+                    std::ostream& err) {
     std::optional<std::string> dataDir;
     std::vector<std::string_view> words;
     for (size_t a = 0; a < args.size(); ++a) {
@@ -185,7 +186,7 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
         return kStoreError;
     }
     // Stored as asked (a tester may want exactly that), but said: the game plays level 1 for it.
-    if (key == PrefKeys::Level && !LevelScenes::IsPlayable(*intValue))
+    if (key == PrefKeys::Level && !rules.IsPlayable(*intValue))
         err << "prefs: warning: level " << *intValue << " is no level the game plays; it will play level 1\n";
     return kOk;
 }

@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
         // Which levels the game plays is the rules table's to say (without it, only 1 and up).
         engine::Resources::setRoot(ProgramDir() + "/Resources");
         std::string why;
-        LoadLevelRules(why);
-        return RunPrefsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+        const LevelRules rules = LoadLevelRules(why).value_or(LevelRules{});
+        return RunPrefsCommand(rules, {args.begin() + 1, args.end()}, std::cout, std::cerr);
     }
 
     std::string error;

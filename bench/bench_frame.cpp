@@ -47,6 +47,7 @@
 #include "engine/scene/SceneManager.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
+#include "match/RunContext.h"
 
 namespace {
 
@@ -201,16 +202,17 @@ engine::Json BusyLevel(int characters, int room, const Extras& x) {
 
 /// Loads the busy level and presses Play: the next frame is the match's first. False (the reason
 /// given to `state`) when the level does not load.
-bool StartBusyMatch(benchmark::State& state, engine::Application& app, int characters, int room, bool window,
-                    const Extras& x = {}) {
+bool StartBusyMatch(benchmark::State& state, engine::Application& app, std::unique_ptr<RunContext>& run, int characters,
+                    int room, bool window, const Extras& x = {}) {
     ResetGameState();
     engine::log::setQuiet(true);
     engine::Random::seed(1);  // one match every time the level is loaded
     engine::Resources::setRoot(std::string(SH_BIN_DIR) + "/Resources");
     RegisterGameComponents(engine::ComponentRegistry::get());
-    WireGame();
+    run = std::make_unique<RunContext>();
+    WireGame(*run);
     engine::NavWorld::get().setSynchronous(!window);
-    BaseAI::DrivePlayer() = true;  // the player's character plays too, as with --autoplay
+    run->characters.drivePlayer = true;  // the player's character plays too, as with --autoplay
     if (static_cast<int>(CharacterSpots(characters, room, 0, room / 4, (room - 1) / 5).size()) < characters) {
         state.SkipWithError("the room has no room for so many characters");
         return false;
@@ -247,6 +249,7 @@ void BM_BusyLevelFrame(benchmark::State& state, BusyCase c) {
     bench::FrameMeter meter(static_cast<size_t>(state.max_iterations));
     RebuildsSeen rebuilds;
     engine::Application app;
+    std::unique_ptr<RunContext> run;
     int64_t left = 0;
     bool ok = true;
     for (auto _ : state) {
@@ -257,7 +260,7 @@ void BM_BusyLevelFrame(benchmark::State& state, BusyCase c) {
                 if (c.extras.any() && GameManager::Instance()->IsGameOver())
                     state.SkipWithError("the match ended while measured");  // a frame after its end does less
             }
-            ok = StartBusyMatch(state, app, characters, room, c.window, c.extras);
+            ok = StartBusyMatch(state, app, run, characters, room, c.window, c.extras);
             left = frames;
             rebuilds.keep();
             meter.beginStretch();
@@ -280,8 +283,9 @@ void BM_BusyLevelFrame(benchmark::State& state, BusyCase c) {
 
 /// The busy level with `x`, two seconds into its match; null (the reason given to `state`) when
 /// it has no guard.
-FieldOfView* GuardEyes(benchmark::State& state, engine::Application& app, const Extras& x) {
-    if (!StartBusyMatch(state, app, 10, 16, false, x)) return nullptr;
+FieldOfView* GuardEyes(benchmark::State& state, engine::Application& app, std::unique_ptr<RunContext>& run,
+                       const Extras& x) {
+    if (!StartBusyMatch(state, app, run, 10, 16, false, x)) return nullptr;
     for (int i = 0; i < 120; ++i) app.runFrame(kFrame);
     auto* guard = engine::SceneManager::get().findObjectOfType<ParentControl>();
     FieldOfView* eyes = guard ? guard->seeView() : nullptr;
@@ -292,7 +296,8 @@ FieldOfView* GuardEyes(benchmark::State& state, engine::Application& app, const 
 /// The guard's look alone: up to ten colliders in reach, a ray to each seen one.
 void BM_GuardLook(benchmark::State& state) {
     engine::Application app;
-    FieldOfView* eyes = GuardEyes(state, app, {.guard = true});
+    std::unique_ptr<RunContext> run;
+    FieldOfView* eyes = GuardEyes(state, app, run, {.guard = true});
     if (!eyes) return;
     for (auto _ : state) eyes->FindVisibleTargets();
     state.counters["seen"] = static_cast<double>(eyes->lookTargetList.size());
@@ -302,7 +307,8 @@ void BM_GuardLook(benchmark::State& state) {
 /// The guard's cone drawn once: the fan of rays against the walls and furniture.
 void BM_GuardConeDraw(benchmark::State& state) {
     engine::Application app;
-    FieldOfView* eyes = GuardEyes(state, app, {.guard = true});
+    std::unique_ptr<RunContext> run;
+    FieldOfView* eyes = GuardEyes(state, app, run, {.guard = true});
     if (!eyes) return;
     for (auto _ : state) eyes->DrawFieldOfView();
     state.counters["points"] = static_cast<double>(eyes->ViewPoints().size());
@@ -315,7 +321,8 @@ void BM_RebuildAfterBreak(benchmark::State& state) {
     double build = 0, swap = 0, worst = 0;
     for (auto _ : state) {
         engine::Application app;
-        if (!StartBusyMatch(state, app, 10, 16, true, {.glassTable = true})) return;
+        std::unique_ptr<RunContext> run;
+        if (!StartBusyMatch(state, app, run, 10, 16, true, {.glassTable = true})) return;
         for (int i = 0; i < 120; ++i) app.runFrame(kFrame);
         auto& nav = engine::NavWorld::get();
         nav.waitForWorker();

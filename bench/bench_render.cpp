@@ -31,6 +31,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
+#include "match/RunContext.h"
 
 namespace {
 /// level3.json as the build baked it from content/levels/ (build/content/scenes/).
@@ -75,7 +76,8 @@ static void BM_LevelFrame(benchmark::State& state) {
 
     engine::Resources::setRoot(std::string(SH_BIN_DIR) + "/Resources");
     RegisterGameComponents(engine::ComponentRegistry::get());
-    WireGame();
+    RunContext run;
+    WireGame(run);
     engine::registerRenderComponents(engine::ComponentRegistry::get());
     engine::NavWorld::get().setSynchronous(true);
     auto text = engine::readFileText(LevelPath());

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "characters/BaseControl.h"
+#include "characters/CharacterPorts.h"
 #include "characters/MatchContext.h"
 #include "characters/MovementComponent.h"
-#include "core/RunState.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/scene/GameObject.h"
@@ -14,12 +14,9 @@
 using engine::bt::Status;
 
 namespace {
-struct BrainsRun {
-    bool drivePlayer = false;
-};
+// Autoplay: the player's character has a brain of its own as well.
+bool DrivePlayer() { return CharacterPorts::get().Play().drivePlayer; }
 }  // namespace
-
-bool& BaseAI::DrivePlayer() { return RunState::get<BrainsRun>().drivePlayer; }
 
 void BaseAI::awake() { m_control = gameObject().getComponent<BaseControl>(); }
 

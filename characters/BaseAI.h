@@ -26,9 +26,6 @@ public:
     /// Whether this brain drives the player's character (autoplay).
     bool DrivesPlayer() const;
 
-    /// Autoplay: brains are given to the player's character as well (set for the run).
-    static bool& DrivePlayer();
-
 protected:
     void awake() override;
     void update() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "characters/CharacterPorts.h"
 #include "characters/CharacterSounds.h"
 #include "characters/MatchContext.h"
 #include "characters/MovementComponent.h"
@@ -205,7 +206,7 @@ void BaseControl::EatSnakeAnim() {
     SetAnimTrigger("ToEat");
     // One of the two eat sounds, drawn evenly.
     const int sound = engine::Random::range(1, 3);
-    if (CharacterSounds* sounds = CharacterSounds::Installed()) sounds->PlaySound(sound);
+    if (CharacterSounds* sounds = CharacterPorts::get().sounds) sounds->PlaySound(sound);
     engine::DelayedCalls::get().add(this, eatTime, [this] { SetAgentEnabled(true); });
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 // What a character asks of the layers above it: the follow camera (the toilet escape swings it
-// over to the toilet, an animal's fright stops it) and the joystick panel (hidden while the
-// player's snake is away). presentation/ and ui/ implement them and app/ installs one of each
+// over to the toilet, an animal's fright stops it), the joystick panel (hidden while the
+// player's snake is away) and the sound; and how the run plays the characters. presentation/
+// and ui/ implement the ports, the run's context holds the play, and app/ installs one of each
 // for the run; an empty port (a test of the characters alone) is skipped.
+#include "characters/PlayerModel.h"
+
+class CharacterSounds;
 namespace engine {
 class GameObject;
 }
@@ -30,10 +34,23 @@ public:
     virtual void SetJoystickShown(bool shown) = 0;
 };
 
+/// How a run plays the characters (the command line's autoplay and player model).
+struct CharacterPlay {
+    /// Autoplay: the player's character gets a brain as well.
+    bool drivePlayer = false;
+    /// Who plays the player's character when no person does.
+    PlayerModel playerModel = PlayerModel::Brain;
+};
+
 /// This run's ports (app/ sets them; each may be null).
 struct CharacterPorts {
     CharacterCamera* camera = nullptr;
     CharacterScreens* screens = nullptr;
+    CharacterSounds* sounds = nullptr;
+    /// The run's play of the characters; none: a person plays, the others have their brains.
+    const CharacterPlay* play = nullptr;
 
     static CharacterPorts& get();
+    /// The run's play, or the defaults.
+    const CharacterPlay& Play() const;
 };

@@ -1,14 +1,10 @@
 #include "characters/CharacterSounds.h"
 
-#include "core/RunState.h"
+#include "characters/CharacterPorts.h"
 
 namespace {
-struct SoundsRun {
-    CharacterSounds* installed = nullptr;
-};
+CharacterSounds* Installed() { return CharacterPorts::get().sounds; }
 }  // namespace
-
-CharacterSounds*& CharacterSounds::Installed() { return RunState::get<SoundsRun>().installed; }
 
 void CharacterSounds::Play(int id) {
     if (CharacterSounds* s = Installed()) s->PlaySound(id);

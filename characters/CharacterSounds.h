@@ -1,7 +1,8 @@
 #pragma once
 // What a character (and the screens above it) ask of the game's sound, which lives in a higher
-// folder: presentation/ plays it, app/ installs it for the run. Without one installed (a test of
-// the characters or the panels alone) nothing is heard and nothing else changes.
+// folder: presentation/ plays it, app/ installs it for the run in the characters' ports. Without
+// one installed (a test of the characters or the panels alone) nothing is heard and nothing else
+// changes.
 class CharacterSounds {
 public:
     virtual ~CharacterSounds() = default;
@@ -15,7 +16,4 @@ public:
     static void Play(int id);
     static void Music(int id);
     static void Silence();
-
-    /// This run's sounds, or null.
-    static CharacterSounds*& Installed();
 };

@@ -4,7 +4,6 @@
 #include "characters/MatchContext.h"
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
-#include "core/RunState.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
@@ -31,15 +30,9 @@ void engine::FieldCodec<BuffType>::write(const BuffType& b, Json& out) {
 }
 
 namespace {
-struct BuffPoints {
-    int hasBuffCount = 0;
-    std::vector<engine::Ref<engine::GameObject>> points;
-};
-BuffPoints& Points() { return RunState::get<BuffPoints>(); }
+// The level's points and pick-ups are its match's.
+MatchContext::PickUps& PickUps() { return MatchContext::Current()->pickUps(); }
 }  // namespace
-
-int& CreateBuffPoint::hasBuffCount() { return Points().hasBuffCount; }
-std::vector<engine::Ref<engine::GameObject>>& CreateBuffPoint::PointsList() { return Points().points; }
 
 void CreateBuffPoint::describeFields(engine::Fields<CreateBuffPoint>& f) {
     f.add("isUseNewBuild", &CreateBuffPoint::isUseNewBuild)
@@ -52,10 +45,9 @@ void CreateBuffPoint::describeFields(engine::Fields<CreateBuffPoint>& f) {
 void CreateBuffPoint::awake() {
     // Every point of a freshly loaded level does this before any point's first frame: the
     // level's shared values start clean.
-    hasBuffCount() = 0;
+    PickUps() = {};
     m_curBuff.reset();
     lastBuff = false;
-    PointsList().clear();
     m_candidates.reserve(ShowBuffList.size() + childBuffList.size() + snackBuffList.size());
 }
 
@@ -72,8 +64,9 @@ void CreateBuffPoint::onDisable() {
 }
 
 void CreateBuffPoint::start() {
-    PointsList().emplace_back(&gameObject());
-    m_index = static_cast<int>(PointsList().size()) - 1;
+    auto& points = PickUps().points;
+    points.emplace_back(&gameObject());
+    m_index = static_cast<int>(points.size()) - 1;
     if (refreshTime > 0) m_myTimer = std::make_unique<MyTimer>(refreshTime);
 }
 
@@ -107,19 +100,19 @@ void CreateBuffPoint::CreateBuff() {
     made->transform().setPosition(transform().position());
     made->transform().setRotation(transform().rotation());
     m_curBuff = made;
-    ++hasBuffCount();
+    ++PickUps().alive;
     if (auto& log = engine::EventLog::get(); log.enabled())
         log.write("pickup", engine::Json{{"op", "spawn"}, {"point", gameObject().name()}, {"pickup", made->name()}});
 }
 
 void CreateBuffPoint::update() {
     const bool exists = m_curBuff.get() != nullptr;
-    if (!exists && lastBuff) --hasBuffCount();
+    if (!exists && lastBuff) --PickUps().alive;
     lastBuff = exists;
     if (!m_myTimer) return;
     if (!exists) m_myTimer->OnUpdate(engine::Time::deltaTime() * MatchContext::Current()->GameSpeed());
     if (m_myTimer->IsFinish()) {
-        if (hasBuffCount() < MaxBuffCount && !exists) CreateBuff();
+        if (PickUps().alive < MaxBuffCount && !exists) CreateBuff();
         m_myTimer->ReStart();
     }
 }

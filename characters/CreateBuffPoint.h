@@ -47,11 +47,6 @@ public:
     /// The templates it would draw from now, in list order.
     void Candidates(std::vector<const engine::TemplateRef*>& out) const;
 
-    // --- the level's, shared by its points ---
-    /// Pick-ups alive in the level.
-    static int& hasBuffCount();
-    static std::vector<engine::Ref<engine::GameObject>>& PointsList();
-
     static void describeFields(engine::Fields<CreateBuffPoint>& f);
 
 protected:

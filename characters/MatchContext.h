@@ -12,6 +12,9 @@
 
 class BaseControl;
 class ParentControl;
+namespace engine {
+class GameObject;
+}
 struct LevelRule;
 
 class MatchContext : public engine::Component {
@@ -67,6 +70,14 @@ public:
     /// The opponents' speed factor of the player's A/B group.
     virtual float OpponentSpeed() const = 0;
 
+    /// The level's pick-up points (CreateBuffPoint), in the order of their first frames, and the
+    /// pick-ups alive in the level.
+    struct PickUps {
+        std::vector<engine::Ref<engine::GameObject>> points;
+        int alive = 0;
+    };
+    PickUps& pickUps() { return m_pickUps; }
+
 protected:
     float m_gameSpeed = 0.0f;
     bool m_isGameOver = false;
@@ -76,4 +87,5 @@ private:
     engine::Ref<BaseControl> m_localPlayer;
     engine::Ref<ParentControl> m_parentCtrl;
     std::vector<BaseControl*> m_SnackList;
+    PickUps m_pickUps;
 };

@@ -1,16 +1,11 @@
 #include "characters/PlayerModel.h"
 
-#include "core/RunState.h"
-
 namespace {
 constexpr PlayerModels::Entry kModels[] = {
     {PlayerModel::Brain, "brain", ChildOrSnack::None, ""},
     {PlayerModel::Hider, "hider", ChildOrSnack::Snack, "WaitingSnakeAI"},
     {PlayerModel::Dodger, "dodger", ChildOrSnack::Snack, "DodgingSnakeAI"},
     {PlayerModel::Person, "person", ChildOrSnack::Child, "PersonChildAI"},
-};
-struct PlayerModelRun {
-    PlayerModel model = PlayerModel::Brain;
 };
 }  // namespace
 
@@ -28,10 +23,8 @@ const PlayerModels::Entry& PlayerModels::Of(PlayerModel model) {
     return kModels[0];
 }
 
-std::string_view PlayerModels::BrainFor(ChildOrSnack side) {
-    const Entry& e = Of(Current());
+std::string_view PlayerModels::BrainFor(PlayerModel model, ChildOrSnack side) {
+    const Entry& e = Of(model);
     if (e.model != PlayerModel::Brain && e.side == side) return e.brain;
     return side == ChildOrSnack::Snack ? "SnackAI" : "ChildAI";
 }
-
-PlayerModel& PlayerModels::Current() { return RunState::get<PlayerModelRun>().model; }

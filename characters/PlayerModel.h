@@ -27,8 +27,6 @@ struct PlayerModels {
     static std::span<const Entry> All();
     static std::optional<PlayerModel> FromName(std::string_view name);
     static const Entry& Of(PlayerModel model);
-    /// The brain type for the player's character of `side` in this run.
-    static std::string_view BrainFor(ChildOrSnack side);
-    /// This run's model (Brain until set).
-    static PlayerModel& Current();
+    /// The brain type `model` gives the player's character of `side`.
+    static std::string_view BrainFor(PlayerModel model, ChildOrSnack side);
 };

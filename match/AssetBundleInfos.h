@@ -16,6 +16,8 @@ public:
     explicit AssetBundleInfos(std::shared_ptr<AssetBundle> bundle) : _assetBundle(std::move(bundle)) {}
 
     AssetBundle* assetBundle() const { return _assetBundle.get(); }
+    /// The bundle itself, shared (a scene load under way keeps what it reads from).
+    std::shared_ptr<const AssetBundle> sharedBundle() const { return _assetBundle; }
     int referencedCount() const { return _referencedCount; }
 
     /// One reference fewer; at 0 the record leaves the bundle table and the bundle is released

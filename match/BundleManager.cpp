@@ -23,6 +23,19 @@ BundlesRun& Run() { return RunState::get<BundlesRun>(); }
 
 constexpr std::string_view kNullBundle = "Null AssetBundle ,Path : ";
 
+// A scene's document from its entry in bundle `b`: bounded and parsed; nothing, with the reason,
+// otherwise.
+std::optional<engine::Json> ReadScene(const AssetBundle& b, const engine::BundleEntry& e, std::string& why) {
+    if (e.data.size() > engine::kMaxSceneBytes) {
+        why = "scene " + e.name + " in bundle " + b.name + " is " + std::to_string(e.data.size()) +
+              " bytes, more than the " + std::to_string(engine::kMaxSceneBytes) + " bytes allowed";
+        return std::nullopt;
+    }
+    std::optional<engine::Json> doc = engine::Resources::parseJson(e.text(), why);
+    if (!doc) why = "scene " + e.name + " in bundle " + b.name + " is " + why;
+    return doc;
+}
+
 }  // namespace
 
 bool BundleManager::IsIinit() { return Run().isInit; }
@@ -120,42 +133,22 @@ engine::AsyncOp BundleManager::Init() {
     for (const std::string& name : *names)
         if (!LoadBundle(name, true, why)) return fail();
     Run().isInit = true;
-    engine::SceneManager::get().setSceneSource(
-        [](std::string_view scene, std::string& reason) { return FindScene(scene, reason); });
     if (initAction()) initAction()();
     return engine::AsyncOp::done();
-}
-
-std::optional<engine::Json> BundleManager::FindScene(std::string_view sceneName, std::string& why) {
-    for (const auto& record : bundleDict().Values()) {
-        AssetBundle* b = record ? record->assetBundle() : nullptr;
-        if (!b) continue;
-        if (const engine::BundleEntry* e = b->bundle.find(sceneName)) {
-            if (e->data.size() > engine::kMaxSceneBytes) {
-                why = "scene " + std::string(sceneName) + " in bundle " + b->name + " is " +
-                      std::to_string(e->data.size()) + " bytes, more than the " +
-                      std::to_string(engine::kMaxSceneBytes) + " bytes allowed";
-                return std::nullopt;
-            }
-            const std::string_view text(reinterpret_cast<const char*>(e->data.data()), e->data.size());
-            std::optional<engine::Json> doc = engine::Resources::parseJson(text, why);
-            if (!doc) why = "scene " + std::string(sceneName) + " in bundle " + b->name + " is " + why;
-            return doc;
-        }
-    }
-    why = "scene " + std::string(sceneName) + " is in no loaded bundle";
-    return std::nullopt;
 }
 
 engine::AsyncOp BundleManager::LoadScene(std::string_view bundleName, std::string_view sceneName) {
     std::string why;
     auto record = LoadBundle(bundleName, true, why);
     if (!record) return engine::AsyncOp::failed(why);
-    AssetBundle* b = record->assetBundle();
-    if (!b || !b->bundle.find(sceneName))
+    std::shared_ptr<const AssetBundle> b = record->sharedBundle();
+    const engine::BundleEntry* entry = b ? b->bundle.find(sceneName) : nullptr;
+    if (!entry)
         return engine::AsyncOp::failed("scene " + std::string(sceneName) + " is not in bundle " +
                                        std::string(bundleName));
-    return engine::SceneManager::get().loadScene(sceneName);
+    // The load reads the entry found here (the bundle is kept until it has).
+    return engine::SceneManager::get().loadScene(
+        sceneName, [b, entry](std::string_view, std::string& why) { return ReadScene(*b, *entry, why); });
 }
 
 bool BundleManager::Unload(std::string_view bundleName) {

@@ -35,7 +35,8 @@ public:
     /// Loads the manifest and every bundle it lists, in its order. Done at once here; fails
     /// with "Null AssetBundle ,Path : " + the file and the reason.
     static engine::AsyncOp Init();
-    /// Makes sure the bundle is loaded, then queues the scene load (replacing the current scene).
+    /// Makes sure the bundle is loaded and holds the scene, then queues the load of that entry
+    /// (replacing the current scene); the scene is looked up once, in that bundle.
     static engine::AsyncOp LoadScene(std::string_view bundleName, std::string_view sceneName);
     /// The loaded record, or a new one; nothing with the reason in `why` on failure.
     static std::shared_ptr<AssetBundleInfos> LoadBundle(std::string_view bundleName, bool IsStreaming,
@@ -45,7 +46,4 @@ public:
     static bool Unload(std::string_view bundleName);
     static void OnInit(std::function<void()> action);
     static void OnInitFail(std::function<void()> action);
-
-    /// The scene JSON from any loaded bundle (the scene manager's source).
-    static std::optional<engine::Json> FindScene(std::string_view sceneName, std::string& why);
 };

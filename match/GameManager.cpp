@@ -23,13 +23,14 @@
 namespace {
 using L = ConstDefine::Listener;
 
+RunContext& Run() { return MatchPorts::get().Run(); }
+
 // The rules of the level whose countdown this level plays (in the loop, a cycle of levels).
 const LevelRule& CountdownRule() {
-    RunContext& run = RunContext::Current();
+    RunContext& run = Run();
     return run.rules.Of(LevelScenes::GetLevelIndex(run.level().Value()));
 }
-const LevelRule& Rule() { return RunContext::Current().rule(); }
-ABConfig& AB() { return RunContext::Current().abConfig; }
+ABConfig& AB() { return Run().abConfig; }
 
 const char* SideName(const BaseControl* c) {
     if (!c) return "none";
@@ -51,13 +52,10 @@ constexpr float kPodiumAfter = 1.5f;
 
 }  // namespace
 
-int GameManager::Level() const { return RunContext::Current().level().Value(); }
-int GameManager::SceneLevel() const {
-    RunContext& run = RunContext::Current();
-    return LevelScenes::IsLoopLevel() ? run.randomLevel().Value() : run.level().Value();
-}
-const LevelRule& GameManager::Rule() const { return RunContext::Current().rule(); }
-const LevelRule& GameManager::SceneRule() const { return RunContext::Current().rules.Of(SceneLevel()); }
+int GameManager::Level() const { return Run().level().Value(); }
+int GameManager::SceneLevel() const { return Run().SceneLevel(); }
+const LevelRule& GameManager::Rule() const { return Run().rule(); }
+const LevelRule& GameManager::SceneRule() const { return Run().rules.Of(SceneLevel()); }
 float GameManager::OpponentSpeed() const { return AB().aiSpeed; }
 
 GameManager::GameManager() : m_gameTimer(std::make_unique<MyTimer>(ConstDefine::GameTime)) {}
@@ -89,19 +87,18 @@ void GameManager::awake() {
     //    bottom, then the scene's first panel.
     using Screen = MatchScreens::Screen;
     Screen first = Screen::Start;
-    switch (RunContext::Current().sceneType) {
+    switch (Run().sceneType) {
         case SceneType::Level: first = Screen::Start; break;
         case SceneType::SkinScene: first = Screen::SkinShop; break;
         case SceneType::GetNewSkin:
         case SceneType::GetNewProp: {
             // Back from the showroom: the level just won reopens on its win panel, decided.
             const std::string& scene = engine::SceneManager::get().activeScene().name();
-            if (scene.find("level") != std::string::npos) {
+            if (scene != ConstDefine::specialScene) {
                 m_isGameOver = true;
                 first = Screen::Win;
             } else {
-                first =
-                    RunContext::Current().sceneType == SceneType::GetNewSkin ? Screen::SkinReward : Screen::PropReward;
+                first = Run().sceneType == SceneType::GetNewSkin ? Screen::SkinReward : Screen::PropReward;
             }
             break;
         }
@@ -163,14 +160,15 @@ void GameManager::GameStart() {
     LevelScenes::LevelStartedEvent();
     m_gameSpeed = 1.0f;
     auto& registry = engine::ComponentRegistry::get();
+    const CharacterPlay& play = Run().characters;
     int brains = 0;
     for (BaseControl* c : SnackList()) {
         // With autoplay the player's character gets the brain of its side too.
-        if (c->IsLocalPlayer.Value() && !BaseAI::DrivePlayer()) continue;
+        if (c->IsLocalPlayer.Value() && !play.drivePlayer) continue;
         // Brains join the characters once their types exist; the player's own is the run's
         // model of a player.
         std::string brain = c->IsSnack() ? "SnackAI" : "ChildAI";
-        if (c->IsLocalPlayer.Value()) brain = PlayerModels::BrainFor(c->Side());
+        if (c->IsLocalPlayer.Value()) brain = PlayerModels::BrainFor(play.playerModel, c->Side());
         if (!registry.has(brain)) continue;
         auto* ai = dynamic_cast<BaseAI*>(c->gameObject().addComponent(registry.create(brain)));
         if (!ai) continue;
@@ -185,7 +183,7 @@ void GameManager::GameStart() {
 }
 
 void GameManager::update() {
-    if (!RunContext::Current().canRunGame) return;
+    if (!Run().canRunGame) return;
     if (!m_isGameOver) m_gameTimer->OnUpdate(MoveSpeed * (engine::Time::deltaTime() * m_gameSpeed));
     NowTime.SetValue(m_gameTimer->DurationTime - m_gameTimer->timer);
     if (NowTime.Value() >= 0.01f) return;
@@ -223,7 +221,7 @@ void GameManager::EatSnackListener(BaseControl* eater, BaseControl* eaten) {
     (void)eater;
     BaseControl* player = localPlayer();
     if (!player) return;
-    if (RunContext::Current().CanShake) engine::Kits::get().haptics().heavyImpact();
+    if (Run().CanShake) engine::Kits::get().haptics().heavyImpact();
     if (eaten == player) {
         GameFaild("");
         return;
@@ -239,9 +237,8 @@ void GameManager::EatSnackListener(BaseControl* eater, BaseControl* eaten) {
 void GameManager::RecordResult(const char* outcome) {
     auto& log = engine::EventLog::get();
     if (!log.enabled()) return;
-    log.write("result", engine::Json{{"outcome", outcome},
-                                     {"level", RunContext::Current().level().Value()},
-                                     {"side", SideName(localPlayer())}});
+    log.write("result",
+              engine::Json{{"outcome", outcome}, {"level", Run().level().Value()}, {"side", SideName(localPlayer())}});
 }
 
 bool GameManager::Decide(bool won) {
@@ -249,7 +246,7 @@ bool GameManager::Decide(bool won) {
     m_isGameOver = true;
     RecordResult(won ? "win" : "fail");
     if (won)
-        if (BaseControl* p = localPlayer()) RunContext::Current().wonSide = p->Side();
+        if (BaseControl* p = localPlayer()) Run().wonSide = p->Side();
     if (IsPodiumLevel()) {
         TimerExtensions::AttachTimer(this, kPodiumAfter, [won] {
             if (MatchPodium* p = Podium()) p->DelaySetGameEnd(won);
@@ -331,7 +328,7 @@ void GameManager::ResetGameTime() {
 }
 
 void GameManager::OnChargeObject(engine::GameObject*) {
-    if (RunContext::Current().CanShake) engine::Kits::get().haptics().heavyImpact();
+    if (Run().CanShake) engine::Kits::get().haptics().heavyImpact();
 }
 
 // --- templates ----------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 #pragma once
 // Where the game goes next, in one place: the panels ask for a move, and this decides the level
-// number, the level events and the scene to load. Every scene change after the launch goes
-// through here. Static; main thread only.
+// number, the level events and the scene to load, and loads it from the level bundle (one
+// load at a time; a scene that does not load ends the run). Every scene change after the launch
+// goes through here. Static; main thread only.
 #include "match/SceneType.h"
 
 class LevelFlow {

@@ -1,7 +1,7 @@
 #pragma once
-// The player's place in the game: the scene that stands for the run's level number (held by the
-// RunContext), its loading from the level bundle, and the level analytics. Static; the state
-// it works on is the run's.
+// The player's place in the game: the run's level number moving on (held by the RunContext, which
+// names the scene that stands for it; LevelFlow loads it from the level bundle) and the level
+// analytics. Static; the state it works on is the run's.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,12 +13,8 @@ public:
     static constexpr std::string_view LevelBundle = "level.scene";
 
     /// The level rules (LevelRules) say where the loop begins, what it draws, which level
-    /// follows which, and so which saved levels are playable.
-    /// The one rule of which levels the game plays: 1 and every number above it (past the last
-    /// level the loop goes on), and the extra levels of the rules table (-10). The store's level,
-    /// the `prefs` command and the debug canvas's jumps all keep to it.
-    static bool IsPlayable(int level);
-    static bool IsLoopLevel();
+    /// follows which, and which saved levels are playable (LevelRules::IsPlayable, the one rule
+    /// the store's level, the `prefs` command and the debug canvas's jumps keep to).
     /// Draws the loop scene uniformly from the loop's scenes.
     static void UpdateRandomLv();
     /// The level whose countdown `level` plays: the number itself before the loop, then a cycle.
@@ -26,13 +22,6 @@ public:
     /// The rules' next level (10 -> -10, the extra level, -10 -> 11), otherwise +1 (stopping at
     /// the largest int).
     static void AddLevel();
-    /// The scene name of the current level: "level{n}".
-    static std::string CurrentSceneName();
-
-    /// Loads the current level's scene; a request while one runs is dropped (the returned
-    /// operation then fails with "busy").
-    static engine::AsyncOp LoadScene();
-    static engine::AsyncOp LoadScene(std::string_view _sceneName);
 
     static void LevelStartedEvent();
     static void LevelCompleteEvent();

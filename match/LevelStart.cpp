@@ -1,6 +1,5 @@
 #include "match/LevelStart.h"
 
-#include "core/RunState.h"
 #include "engine/kits/Kits.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
@@ -9,14 +8,7 @@
 #include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
 #include "match/MatchPorts.h"
-
-namespace {
-struct LaunchRun {
-    bool failed = false;
-};
-}  // namespace
-
-bool& _LevelStart::launchFailed() { return RunState::get<LaunchRun>().failed; }
+#include "match/RunContext.h"
 
 void _LevelStart::describeFields(engine::Fields<_LevelStart>& f) {
     f.add("debugConsolePrefab", &_LevelStart::debugConsolePrefab).add("delayPlay", &_LevelStart::delayPlay);
@@ -47,7 +39,7 @@ engine::Routine _LevelStart::LoadFirstLevel() {
     co_await engine::WaitFor{init};
     if (!init.ok()) {
         engine::log::error(init.error());
-        launchFailed() = true;
+        MatchPorts::get().Run().loadFailed = true;
         co_return;
     }
     // A saved level the game cannot play opens as level 1 already (LevelScenes::level). A scene

@@ -12,9 +12,6 @@ public:
     float delayPlay = 0.0f;  ///< not used
     static void describeFields(engine::Fields<_LevelStart>& f);
 
-    /// The bundles could not be read at this run's launch (the reason was logged).
-    static bool& launchFailed();
-
 protected:
     void awake() override;
 

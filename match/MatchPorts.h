@@ -1,9 +1,11 @@
 #pragma once
-// What the match controller and the launch script tell the layers above them. Each upper folder
-// implements its interface (ui/ the screens and the podium, presentation/ the camera, services/
-// the ads) and app/ installs one of each for the run. A port left empty (a test of the match alone) is
-// skipped: the match goes on and nothing is shown.
+// What the match controller and the launch script tell the layers above them, and the run they
+// belong to. Each upper folder implements its interface (ui/ the screens and the podium,
+// presentation/ the camera, services/ the ads) and app/ installs one of each for the run, with
+// the run's context. A port left empty (a test of the match alone) is skipped: the match goes on
+// and nothing is shown.
 class BaseControl;
+class RunContext;
 
 /// The screens of a scene, as the match controller sees them.
 class MatchScreens {
@@ -67,6 +69,12 @@ struct MatchPorts {
     MatchCamera* camera = nullptr;
     MatchAds* ads = nullptr;
     MatchPodium* podium = nullptr;
+    /// The run's context (not owned): app/ makes it for the run, a test or a tool that plays a
+    /// level makes its own.
+    RunContext* run = nullptr;
 
     static MatchPorts& get();
+    /// The run's context; throws std::logic_error when none is installed (a tool that plays a
+    /// level without making one).
+    RunContext& Run() const;
 };

@@ -2,22 +2,12 @@
 
 #include <string>
 
-#include "core/RunState.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "match/GameData.h"
 #include "match/PrefKeys.h"
 
 namespace {
-
-struct Installed {
-    RunContext* run = nullptr;
-};
-Installed& TheInstalled() { return RunState::get<Installed>(); }
-// A run that installed none (a tool loading a level) gets one of its own.
-struct Fallback {
-    std::unique_ptr<RunContext> run;
-};
 
 // A saved value the game cannot play (a damaged store, a tester's typo) plays the nearest one
 // that it can; the store keeps what it had until the game writes the next level.
@@ -41,20 +31,6 @@ int PlayableRandomLevel(const LevelRules& rules, int saved) {
 
 RunContext::RunContext() = default;
 RunContext::~RunContext() = default;
-
-RunContext& RunContext::Current() {
-    if (RunContext* run = TheInstalled().run) return *run;
-    Fallback& fallback = RunState::get<Fallback>();
-    if (!fallback.run) fallback.run = std::make_unique<RunContext>();
-    return *fallback.run;
-}
-
-RunContext::Scope::Scope(RunContext& run) : m_previous(TheInstalled().run) { TheInstalled().run = &run; }
-
-RunContext::Scope::~Scope() {
-    // The run's state may be gone already (the run ended): nothing to put back then.
-    if (Installed* installed = RunState::find<Installed>()) installed->run = m_previous;
-}
 
 BindableProperty<int>& RunContext::level() {
     if (!m_level) {

@@ -19,11 +19,12 @@
 #include "match/RunContext.h"
 
 namespace {
+RunContext& Run() { return MatchPorts::get().Run(); }
 using L = ConstDefine::Listener;
 }  // namespace
 
 void RunStartUp::FirstScene(engine::Component& owner) {
-    RunContext& run = RunContext::Current();
+    RunContext& run = Run();
     if (run.hasInit) return;
     run.hasInit = true;
     auto& kits = engine::Kits::get();
@@ -38,7 +39,7 @@ void RunStartUp::FirstScene(engine::Component& owner) {
         if (social.isInitialized()) social.logAppEvent(name, params);
     });
     TimerExtensions::AttachTimer(&owner, 0.2f, [] {
-        if (RunContext::Current().IsDebug) engine::Kits::get().ads().openMediationDebugger();
+        if (Run().IsDebug) engine::Kits::get().ads().openMediationDebugger();
     });
     run.CanShake = GameData::GetCanShake() == 1;
 }
@@ -46,14 +47,14 @@ void RunStartUp::FirstScene(engine::Component& owner) {
 void RunStartUp::OnConsentOpened() {
     // A dialog the kit opened by itself lets the match run when both consents are granted
     // already; one the player opened from the settings panel always holds it.
-    RunContext& run = RunContext::Current();
+    RunContext& run = Run();
     const engine::ConsentStatus s = engine::Kits::get().consent().status();
     run.canRunGame = s.adConsent && s.analyticsConsent && !run.isOpenGPDR;
     engine::log::info(run.canRunGame ? "open gdpr but run game" : "open gdpr & stop game");
 }
 
 void RunStartUp::OnConsentClosed() {
-    RunContext::Current().canRunGame = true;
+    Run().canRunGame = true;
     engine::log::info("close gdpr");
 }
 
@@ -63,7 +64,7 @@ void RunStartUp::DebugModeConfig(engine::Component& owner) {
         engine::Routines::get().start(&owner, ReadDebugFile());
         return;
     }
-    RunContext::Current().IsDebug = stored == 1;
+    Run().IsDebug = stored == 1;
     Messenger::Broadcast(L::ReadDebugMode);
 }
 
@@ -85,7 +86,7 @@ engine::Routine RunStartUp::ReadDebugFile() {
     int v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) co_return;
-    RunContext::Current().IsDebug = v == 1;
+    Run().IsDebug = v == 1;
     engine::prefs().setInt(ConstDefine::IsDebug, v);
     Messenger::Broadcast(L::ReadDebugMode);
 }
@@ -98,7 +99,7 @@ void RunStartUp::OnGameStart() {
 }
 
 void RunStartUp::ABTestInit() {
-    RunContext& run = RunContext::Current();
+    RunContext& run = Run();
     run.abConfig = ABConfig{};
     int stored = GameData::GetABGroup();
     if (stored != -1) {
@@ -107,7 +108,7 @@ void RunStartUp::ABTestInit() {
     }
     engine::Kits::get().ads().onInitialized([] {
         auto& ads = engine::Kits::get().ads();
-        ABConfig& config = RunContext::Current().abConfig;
+        ABConfig& config = Run().abConfig;
         config.LoadRemote([&ads](std::string_view name) { return ads.remoteVariable(name); });
         engine::log::warning("ab_experiment_group: " + config.ab_experiment_group);
         auto group = ABConfig::ParseGroupName(config.ab_experiment_group);

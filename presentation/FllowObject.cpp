@@ -17,15 +17,15 @@ using engine::Vec3;
 namespace {
 struct CamerasRun {
     std::map<int, engine::Ref<FllowObject>> byIndex;
-    engine::Ref<engine::Camera> main;
 };
 CamerasRun& Run() { return RunState::get<CamerasRun>(); }
 }  // namespace
 
 std::map<int, engine::Ref<FllowObject>>& FllowObject::fllowObjectDic() { return Run().byIndex; }
-engine::Ref<engine::Camera>& FllowObject::s_cam() { return Run().main; }
-
-engine::Camera* FllowObject::cam() { return s_cam().get(); }
+engine::Camera* FllowObject::cam() {
+    const FllowObject* main = Get(0);
+    return main ? main->m_cam.get() : nullptr;
+}
 
 void FllowObject::Add(FllowObject* camera) {
     auto it = fllowObjectDic().find(camera->InstanceIndex);
@@ -64,7 +64,7 @@ void FllowObject::MoveToTarget() {
 }
 
 void FllowObject::awake() {
-    s_cam() = gameObject().getComponent<engine::Camera>();
+    m_cam = gameObject().getComponent<engine::Camera>();
     if (auto* setting = gameObject().getComponent<CameraSetting>(); setting && setting->HasParm()) {
         childOffset = setting->CurChildOffset();
         snakeOffset = setting->CurSnackOffset();

@@ -57,6 +57,7 @@ public:
     /// The target's height counted as its top.
     static constexpr float kTargetHeight = 1.2f;
 
+    /// The main follow camera's (Get(0)) view; none without one.
     static engine::Camera* cam();
     static void Add(FllowObject* camera);
     static FllowObject* Get(int index);
@@ -96,10 +97,10 @@ private:
     float CloseUpDistance() const;
     engine::Vec3 CloseUpPlaceAt(const engine::Vec3& euler) const;
     float m_shakeAmp = 0, m_shakeSeconds = 0, m_shakeLeft = 0;
-    engine::Vec3 m_shakeAt{};  ///< the shake's offset drawn last frame
-    /// The run's cameras by index, and the main camera.
+    engine::Vec3 m_shakeAt{};           ///< the shake's offset drawn last frame
+    engine::Ref<engine::Camera> m_cam;  ///< the view on this object
+    /// The run's cameras by index.
     static std::map<int, engine::Ref<FllowObject>>& fllowObjectDic();
-    static engine::Ref<engine::Camera>& s_cam();
 };
 
 /// A designer's table of camera parameter sets; the active one is read by the camera at creation.

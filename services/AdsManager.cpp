@@ -16,9 +16,12 @@
 #include "engine/time/Time.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
+#include "match/MatchPorts.h"
 #include "match/RunContext.h"
 
 namespace {
+RunContext& Run() { return MatchPorts::get().Run(); }
+AdsState& State() { return Run().ads; }
 using L = ConstDefine::Listener;
 
 engine::AdsKit& Ads() { return engine::Kits::get().ads(); }
@@ -47,36 +50,17 @@ std::optional<engine::AdFormat> FormatOf(engine::AnalyticsAdType type) {
     }
 }
 
-// Clicked, displayed and hidden of either request restart the interstitial wait.
-void AttachCommonCallbacks(engine::ShowAdRequest& r) {
-    r.onClicked = [](std::string_view) { AdsManager::ReStart(); };
-    r.onDisplayed = [](std::string_view) { AdsManager::ReStart(); };
-    r.onHidden = [](std::string_view) { AdsManager::ReStart(); };
-    r.onFailedToDisplay = [](std::string_view message, int code) {
-        engine::log::error("Ads Error:" + std::string(message) + ",code:" + std::to_string(code));
-    };
-}
-}  // namespace
-
-struct AdsManager::Run {
-    engine::Ref<AdsManager> s_instance;
-    std::unique_ptr<BindableProperty<bool>> s_showAds;
-    std::unique_ptr<engine::ShowAdRequest> s_interstitialRequest;
-    std::unique_ptr<engine::ShowAdRequest> s_rewardedRequest;
-    std::function<void()> rewardAction;
-    float timer = 0.0f;
-    bool rewardForMoreTime = false;
+// The component of the run, once found or made.
+struct Found {
+    engine::Ref<AdsManager> instance;
 };
-
-AdsManager::Run& AdsManager::run() { return RunState::get<Run>(); }
-std::function<void()>& AdsManager::RewardAction() { return run().rewardAction; }
-float& AdsManager::timer() { return run().timer; }
-bool& AdsManager::RewardForMoreTime() { return run().rewardForMoreTime; }
+}  // namespace
 
 // --- the component -------------------------------------------------------------------------
 
 AdsManager* AdsManager::Instance() {
-    if (AdsManager* a = run().s_instance.get(); a && !a->gameObject().isDestroying()) return a;
+    engine::Ref<AdsManager>& instance = RunState::get<Found>().instance;
+    if (AdsManager* a = instance.get(); a && !a->gameObject().isDestroying()) return a;
     auto& scenes = engine::SceneManager::get();
     AdsManager* found = scenes.findObjectOfType<AdsManager>();
     if (!found || found->gameObject().isDestroying()) {
@@ -84,7 +68,7 @@ AdsManager* AdsManager::Instance() {
         scenes.markPersistent(o);
         found = o->addComponent<AdsManager>();
     }
-    run().s_instance = found;
+    instance = found;
     return found;
 }
 
@@ -107,73 +91,35 @@ void AdsManager::onDestroy() {
 
 void AdsManager::OnReadDebugMode() {
     auto& analytics = engine::Kits::get().analytics();
-    analytics.setSubmitErrors(RunContext::Current().IsDebug);
-    analytics.setSubmitFpsAverage(RunContext::Current().IsDebug);
-    analytics.setSubmitFpsCritical(RunContext::Current().IsDebug);
+    analytics.setSubmitErrors(Run().IsDebug);
+    analytics.setSubmitFpsAverage(Run().IsDebug);
+    analytics.setSubmitFpsCritical(Run().IsDebug);
 }
 
 void AdsManager::update() {
     // The timer stops just past the interval and waits there.
     auto& ads = Ads();
-    if (RunContext::Current().level().Value() > ads.interstitialStartLevel() && timer() <= ads.interstitialInterval())
-        timer() += engine::Time::deltaTime();
+    AdsState& state = State();
+    if (Run().level().Value() > ads.interstitialStartLevel() && state.timer <= ads.interstitialInterval())
+        state.timer += engine::Time::deltaTime();
 }
 
 // --- state ---------------------------------------------------------------------------------
 
-BindableProperty<bool>& AdsManager::ShowAds() {
-    auto& showAds = run().s_showAds;
-    if (!showAds) {
-        showAds = std::make_unique<BindableProperty<bool>>(true);
-        BindableProperty<bool>* p = showAds.get();
-        p->OnChange += [p] {
-            if (p->Value()) return;
-            // Straight to the kit: HideBanner itself does nothing once ads are off.
-            try {
-                Ads().hideBanner();
-            } catch (const std::exception& e) {
-                engine::log::error(std::string("HideBanner: ") + e.what());
-            }
-        };
-    }
-    return *showAds;
-}
+bool AdsManager::AdsOn() { return State().showAds.Value(); }
+void AdsManager::SetAdsOn(bool on) { State().showAds.SetValue(on); }
 
-engine::ShowAdRequest& AdsManager::InterstitialRequest() {
-    if (!run().s_interstitialRequest) {
-        run().s_interstitialRequest = std::make_unique<engine::ShowAdRequest>();
-        AttachCommonCallbacks(*run().s_interstitialRequest);
-    }
-    return *run().s_interstitialRequest;
-}
+void AdsManager::ReStart() { State().timer = 0.0f; }
 
-engine::ShowAdRequest& AdsManager::RewardedAdRequest() {
-    if (!run().s_rewardedRequest) {
-        run().s_rewardedRequest = std::make_unique<engine::ShowAdRequest>();
-        AttachCommonCallbacks(*run().s_rewardedRequest);
-        run().s_rewardedRequest->onRewardReceived = [](std::string_view, const engine::AdReward&) {
-            // The timer restarts even when the reward's own code fails.
-            try {
-                if (RewardAction()) RewardAction()();
-            } catch (const std::exception& e) {
-                engine::log::error(std::string("reward action: ") + e.what());
-            }
-            ReStart();
-        };
-    }
-    return *run().s_rewardedRequest;
-}
-
-void AdsManager::ReStart() { timer() = 0.0f; }
-
-std::string AdsManager::ABGroupName() { return RunContext::Current().abConfig.ab_experiment_group; }
+std::string AdsManager::ABGroupName() { return Run().abConfig.ab_experiment_group; }
 
 // --- interstitials -------------------------------------------------------------------------
 
 void AdsManager::ShowInterstitial() {
-    if (!ShowAds().Value()) return;
+    AdsState& state = State();
+    if (!state.showAds.Value()) return;
     auto& ads = Ads();
-    const int level = RunContext::Current().level().Value();
+    const int level = Run().level().Value();
     const int startLevel = ads.interstitialStartLevel();
     if (!(level <= 0 || level > startLevel)) {
         engine::log::info("Level Is " + std::to_string(level) + " , Play Level is " + std::to_string(startLevel));
@@ -181,13 +127,13 @@ void AdsManager::ShowInterstitial() {
     }
     const float interval = ads.interstitialInterval();
     const bool ready = KitSays("IsInterstitialReady", [&ads] { return ads.isInterstitialReady(); });
-    if (!ready || timer() < interval) {
-        engine::log::info("Interstitial IsNotReady " + FloatText(timer()) + "_" + FloatText(interval));
+    if (!ready || state.timer < interval) {
+        engine::log::info("Interstitial IsNotReady " + FloatText(state.timer) + "_" + FloatText(interval));
         return;
     }
     try {
         engine::log::info("Show ADS Interstitial");
-        engine::ShowAdRequest& request = InterstitialRequest();
+        engine::ShowAdRequest& request = *state.interstitial;
         request.eventParams["experiment_group"] = ABGroupName();
         ads.showInterstitial(request, level);
         SendAdEvent(engine::AnalyticsAdAction::Show, engine::AnalyticsAdType::Interstitial, std::to_string(level));
@@ -199,15 +145,17 @@ void AdsManager::ShowInterstitial() {
 
 // --- rewarded videos -----------------------------------------------------------------------
 
-void AdsManager::ShowRewardedAd(std::string_view placement) {
-    if (!ShowAds().Value()) {
+void AdsManager::ShowRewardedAd(std::string_view placement, std::function<void()> reward) {
+    AdsState& state = State();
+    state.rewardAction = std::move(reward);
+    if (!state.showAds.Value()) {
         // With ads off every reward is free. A caller without an action is a bug of the caller,
         // reported rather than thrown: a window's taps reach here outside the frame loop's guard.
-        if (!RewardAction()) {
+        if (!state.rewardAction) {
             engine::log::error("ShowRewardedAd(\"" + std::string(placement) + "\") with ads off and no RewardAction");
             return;
         }
-        RewardAction()();
+        state.rewardAction();
         return;
     }
     auto& ads = Ads();
@@ -215,13 +163,13 @@ void AdsManager::ShowRewardedAd(std::string_view placement) {
         engine::log::warning("Rewarded IsNotReady");
         return;
     }
-    const int level = RunContext::Current().level().Value();
-    engine::ShowAdRequest& request = RewardedAdRequest();
+    const int level = Run().level().Value();
+    engine::ShowAdRequest& request = *state.rewarded;
     if (!placement.empty()) {
         request.placement = std::string(placement);
         request.level = level;
         request.eventParams["experiment_group"] = ABGroupName();
-        RewardForMoreTime() = placement == kAddTimePlacement;
+        state.rewardForMoreTime = placement == kAddTimePlacement;
     }
     try {
         ads.showRewardedVideo(request, level);
@@ -238,21 +186,22 @@ void AdsManager::RewardCallBackInit() {
 }
 
 void AdsManager::OnRewardedDisplayed(const engine::AdInfo&) {
-    if (!RewardForMoreTime()) return;
+    if (!State().rewardForMoreTime) return;
     if (GameManager* gm = GameManager::Existing()) gm->SetGameSpeed(0.0f);
 }
 
 void AdsManager::OnRewardedHidden(const engine::AdInfo&) {
     // Paid or not, the match goes on once the extra-time video is closed.
-    if (!RewardForMoreTime()) return;
-    RewardForMoreTime() = false;
+    AdsState& state = State();
+    if (!state.rewardForMoreTime) return;
+    state.rewardForMoreTime = false;
     if (GameManager* gm = GameManager::Existing()) gm->SetGameSpeed(1.0f);
 }
 
 // --- banner --------------------------------------------------------------------------------
 
 void AdsManager::ShowBanner() {
-    if (!ShowAds().Value()) return;
+    if (!AdsOn()) return;
     try {
         auto& ads = Ads();
         if (!ads.isBannerLoaded() || ads.isBannerShowing()) return;
@@ -264,7 +213,7 @@ void AdsManager::ShowBanner() {
 }
 
 void AdsManager::HideBanner() {
-    if (!ShowAds().Value()) return;
+    if (!AdsOn()) return;
     try {
         Ads().hideBanner();
     } catch (const std::exception& e) {

@@ -5,15 +5,14 @@
 // the component is created) and the attribution kit, and follows the debug mode with the
 // analytics kit's diagnostics.
 //
-// The state is static, the run's (a new run starts it afresh); the component lives once, on the persistent object
-// "AdsManager", for its per-frame step (the interstitial timer) and its bus listener.
-// Main thread only.
+// The state is the run's (AdsState, in the run's context; a new run starts it afresh); the
+// component lives once, on the persistent object "AdsManager", for its per-frame step (the
+// interstitial timer) and its bus listener. Main thread only.
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "core/BindableProperty.h"
 #include "engine/kits/AdTypes.h"
 #include "engine/kits/AnalyticsTypes.h"
 #include "engine/scene/Component.h"
@@ -29,18 +28,18 @@ public:
 
     /// Ads on; settled from the preference "Ads" by the first match controller of a run.
     /// Switching it off hides the banner at once.
-    static BindableProperty<bool>& ShowAds();
+    static bool AdsOn();
+    static void SetAdsOn(bool on);
     /// Shows an interstitial when the level gate, readiness and the interval allow.
     static void ShowInterstitial();
-    /// Shows a rewarded video for the placement; the reward runs RewardAction (at once with ads
-    /// off; never when no video is ready, and the action then stays pending).
-    static void ShowRewardedAd(std::string_view placement);
+    /// Shows a rewarded video for the placement; the video's reward runs `reward` (at once with
+    /// ads off; never when no video is ready, and the reward then stays pending for the next
+    /// video that pays).
+    static void ShowRewardedAd(std::string_view placement, std::function<void()> reward);
     static void ShowBanner();
     static void HideBanner();
     /// Interstitial timer back to 0.
     static void ReStart();
-    /// What the next rewarded video pays; set by the caller just before ShowRewardedAd.
-    static std::function<void()>& RewardAction();
 
     /// The A/B experiment group name the ads report ("experiment_group").
     static std::string ABGroupName();
@@ -52,16 +51,6 @@ public:
     /// Hooks the kit's rewarded-video displayed and hidden notifications (the extra-time pause).
     void RewardCallBackInit();
 
-    /// The requests, built on first use and reused for every ad of their kind.
-    static engine::ShowAdRequest& InterstitialRequest();
-    static engine::ShowAdRequest& RewardedAdRequest();
-
-    /// Seconds since the last ad activity, counted only on levels above the start level and
-    /// only up to just past the interval.
-    static float& timer();
-    /// The rewarded video now asked for is the extra-time one.
-    static bool& RewardForMoreTime();
-
 protected:
     void awake() override;
     void update() override;
@@ -72,7 +61,5 @@ private:
     static void OnRewardedDisplayed(const engine::AdInfo& info);
     static void OnRewardedHidden(const engine::AdInfo& info);
 
-    struct Run;
-    static Run& run();
     bool m_listening = false;
 };

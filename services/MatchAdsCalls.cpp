@@ -9,6 +9,6 @@ void MatchAdsCalls::OnPublisherReady() {
     AdsManager::Instance()->RewardCallBackInit();
 }
 
-void MatchAdsCalls::SetAdsOn(bool on) { AdsManager::ShowAds().SetValue(on); }
+void MatchAdsCalls::SetAdsOn(bool on) { AdsManager::SetAdsOn(on); }
 
 void MatchAdsCalls::ShowBanner() { AdsManager::ShowBanner(); }

@@ -9,14 +9,15 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "ui/GamePanel.h"
+#include "ui/PausePanel.h"
 #include "ui/SettingPanel.h"
 #include "ui/UIPanelManager.h"
 #include "ui/UIPanelType.h"
 
 namespace {
 /// The panel's way back: the first of the names that is shown and takes a tap.
-engine::Button* WayBack(engine::Transform& root,
-                        std::initializer_list<const char*> names = {"m_Btn_Return", "m_Btn_Back", "m_Btn_Close"}) {
+engine::Button* WayBack(engine::Transform& root, std::initializer_list<const char*> names = {
+                                                     "m_Btn_Return", "m_Btn_Back", "m_Btn_Close", "m_Btn_Resume"}) {
     for (const char* name : names) {
         std::vector<engine::Button*> buttons;
         root.gameObject().getComponentsInChildren(buttons, false);
@@ -29,6 +30,7 @@ engine::Button* WayBack(engine::Transform& root,
 const char* Spell(BackResult r) {
     switch (r) {
         case BackResult::Closed: return "closed";
+        case BackResult::Paused: return "paused";
         case BackResult::Quit: return "quit";
         case BackResult::Nothing: break;
     }
@@ -49,6 +51,9 @@ BackResult PressBack() {
             back->click();
             result = BackResult::Closed;
         }
+    } else if (PausePanel::CanPause()) {
+        // A running match stands still under the pause panel (a hint bubble on top or not).
+        if (panels.PushPanel(UIPanelType::PausePanel)) result = BackResult::Paused;
     } else if (BasePanel* panel = panels.FindCreatedPanel(top)) {
         if (top == UIPanelType::GamePanel) {
             if (auto* game = dynamic_cast<GamePanel*>(panel); game && game->IsStartScreen()) result = BackResult::Quit;

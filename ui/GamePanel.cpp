@@ -9,7 +9,6 @@
 #include "core/ConstDefine.h"
 #include "core/LevelRules.h"
 #include "core/Messenger.h"
-#include "core/RunState.h"
 #include "core/Saturating.h"
 #include "core/SoundIds.h"
 #include "engine/log/EventLog.h"
@@ -28,6 +27,7 @@
 #include "match/GameManager.h"
 #include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
+#include "match/MatchPorts.h"
 #include "match/RunContext.h"
 #include "presentation/FllowObject.h"
 #include "services/AdsManager.h"
@@ -48,18 +48,7 @@ namespace {
 constexpr int kTickFrom = 5;
 // The clock shows minutes and seconds up to 99:59.
 constexpr int kMostClockSeconds = 99 * 60 + 59;
-
-struct HudRun {
-    std::vector<engine::Ref<engine::GameObject>> snakeIcons;
-    int maxSnackCount = 0;
-    int snakeCount = 4;
-};
-HudRun& Run() { return RunState::get<HudRun>(); }
 }  // namespace
-
-std::vector<engine::Ref<engine::GameObject>>& GamePanel::m_HGroup_Childs() { return Run().snakeIcons; }
-int& GamePanel::MaxSnackCount() { return Run().maxSnackCount; }
-int& GamePanel::SnakeCount() { return Run().snakeCount; }
 
 void GamePanel::awake() {
     auto* bind = gameObject().getComponent<engine::ComponentAutoBindTool>();
@@ -93,17 +82,15 @@ void GamePanel::awake() {
     engine::Transform* flip = transform().find("m_Img_FlipHint");
     m_hints.Bind(objectOf(m_Img_RunAway), objectOf(m_Img_EatThem), objectOf(m_Img_EatMoreSnacks),
                  flip ? &flip->gameObject() : nullptr);
-    m_HGroup_Childs().clear();
+    m_HGroup_Childs.clear();
     if (m_HGroup_PlayerGroup)
         for (engine::Transform* c : m_HGroup_PlayerGroup->transform().children())
-            m_HGroup_Childs().emplace_back(&c->gameObject());
-    MaxSnackCount() = static_cast<int>(m_HGroup_Childs().size());
+            m_HGroup_Childs.emplace_back(&c->gameObject());
     if (m_Btn_Play) m_Btn_Play->addListener([this] { StartGame(); });
     if (m_Btn_AddTime)
         m_Btn_AddTime->addListener([this] {
-            AdsManager::RewardAction() = [this] { AddGameTime(); };
             SetShown(m_Btn_AddTime, false);
-            AdsManager::ShowRewardedAd("Addtime");
+            AdsManager::ShowRewardedAd("Addtime", [this] { AddGameTime(); });
         });
     if (m_Btn_Skin) m_Btn_Skin->addListener([] { LevelFlow::ToSkinShop(); });
     if (m_Btn_child) m_Btn_child->addListener([this] { ChosePlayer(ChildOrSnack::Child); });
@@ -112,7 +99,7 @@ void GamePanel::awake() {
     // The testers' canvas, only in debug mode; otherwise the coin does nothing.
     if (m_Btn_CoinImage)
         m_Btn_CoinImage->addListener([] {
-            if (RunContext::Current().IsDebug) SettingCanvas::Open();
+            if (MatchPorts::get().Run().IsDebug) SettingCanvas::Open();
         });
     Pulse(m_Img_RunAway, 1.1f, 1.0f);
     Pulse(m_Img_EatThem, 1.1f, 1.0f);
@@ -184,15 +171,15 @@ void GamePanel::OnAddCoin(int amount) {
 }
 
 void GamePanel::ResetState() {
-    for (int i = 0; i < static_cast<int>(m_HGroup_Childs().size()); ++i) {
-        if (auto* o = m_HGroup_Childs()[static_cast<size_t>(i)].get()) o->setActive(true);
+    for (int i = 0; i < static_cast<int>(m_HGroup_Childs.size()); ++i) {
+        if (auto* o = m_HGroup_Childs[static_cast<size_t>(i)].get()) o->setActive(true);
         SetSnakeState(i, true);
     }
 }
 
 void GamePanel::SetSnakeState(int index, bool isShow) {
-    if (index < 0 || static_cast<size_t>(index) >= m_HGroup_Childs().size()) return;
-    if (auto* o = m_HGroup_Childs()[static_cast<size_t>(index)].get())
+    if (index < 0 || static_cast<size_t>(index) >= m_HGroup_Childs.size()) return;
+    if (auto* o = m_HGroup_Childs[static_cast<size_t>(index)].get())
         if (auto* img = o->getComponent<engine::Image>()) img->setSprite(isShow ? snake_Show : snake_Dead);
 }
 
@@ -206,16 +193,16 @@ void GamePanel::SetSnakeCount() {
         if (c && c->IsSnack()) ++n;
     if (n <= 0) return;
     for (int i = MaxSnackCount() - 1; i >= n; --i)
-        if (i < static_cast<int>(m_HGroup_Childs().size()))
-            if (auto* o = m_HGroup_Childs()[static_cast<size_t>(i)].get()) o->setActive(false);
-    SnakeCount() = n;
+        if (i < static_cast<int>(m_HGroup_Childs.size()))
+            if (auto* o = m_HGroup_Childs[static_cast<size_t>(i)].get()) o->setActive(false);
+    m_snakeCount = n;
     if (auto& log = engine::EventLog::get(); log.enabled())
         log.write("hud", engine::Json{{"op", "snakes"}, {"icons", std::min(n, MaxSnackCount())}});
 }
 
 void GamePanel::OnEatSnake(BaseControl*, BaseControl*) {
-    --SnakeCount();
-    SetSnakeState(SnakeCount(), false);
+    --m_snakeCount;
+    SetSnakeState(m_snakeCount, false);
 }
 
 void GamePanel::HidePlayerGroup() { SetShown(m_HGroup_PlayerGroup, false); }
@@ -251,7 +238,7 @@ void GamePanel::update() {
     } else {
         if (m_Txt_TimeRunOut && !m_Txt_TimeRunOut->gameObject().activeSelf()) SetShown(m_Txt_TimeRunOut, true);
         if (!gm->hasShowAddTimeBtn && m_Btn_AddTime && !m_Btn_AddTime->gameObject().activeSelf() && player &&
-            !player->IsSnack() && RunContext::Current().rules.Of(RunContext::Current().level().Value()).extraTime) {
+            !player->IsSnack() && MatchPorts::get().Run().rule().extraTime) {
             SetShown(m_Btn_AddTime, true);
             gm->hasShowAddTimeBtn = true;
         }
@@ -281,8 +268,8 @@ void GamePanel::OnEnter() {
     GameManager* manager = GameManager::Existing();
     if (manager && manager->hasShowReviveCountdown) {
         // Back from a revive: the player's snake is alive again.
-        SetSnakeState(SnakeCount(), true);
-        ++SnakeCount();
+        SetSnakeState(m_snakeCount, true);
+        ++m_snakeCount;
         CharacterSounds::Music(SoundIds::PlayMusic);
     } else {
         CharacterSounds::Music(SoundIds::MenuMusic);
@@ -290,20 +277,20 @@ void GamePanel::OnEnter() {
         m_hints.Reset();
         SetShown(m_Btn_Play, true);
         SetShown(m_Rect_DownGroup, true);
-        const LevelRule& rule = RunContext::Current().rules.Of(RunContext::Current().level().Value());
+        const LevelRule& rule = MatchPorts::get().Run().rule();
         if (rule.skinButton) SetShown(m_Btn_Skin, true);
         SetShown(m_Btn_Setting, true);
         // The side choice where the level offers it, not on podium levels (a loop level may draw
         // a duel's scene), and not when the command line has already chosen the side.
-        if (!GameManager::IsPodiumLevel() && rule.sideChoice && SetLocalPlayer::PreferredSide() == ChildOrSnack::None) {
+        if (!GameManager::IsPodiumLevel() && rule.sideChoice &&
+            MatchPorts::get().Run().preferredSide == ChildOrSnack::None) {
             UpdateChoseImg();
             ShowChosePanel();
         } else {
             HideChosePanel();
         }
         engine::DelayedCalls::get().add(this, 0.1f, [] {
-            if (RunContext::Current().rules.Of(RunContext::Current().level().Value()).openingView)
-                FllowObject::StartView();
+            if (MatchPorts::get().Run().rule().openingView) FllowObject::StartView();
         });
     }
     gameObject().setActive(true);
@@ -363,7 +350,7 @@ bool GamePanel::ReadyToPlay() const {
 }
 
 void GamePanel::StartGame() {
-    if (!RunContext::Current().canRunGame || !ReadyToPlay()) return;
+    if (!MatchPorts::get().Run().canRunGame || !ReadyToPlay()) return;
     // Play without a choice keeps the level's preset character; the choice is gone then, so
     // that it cannot rebind the player in the middle of the match.
     HideChosePanel();
@@ -421,7 +408,7 @@ bool GamePanel::IsChoseShown() const {
 
 void GamePanel::ChosePlayer(ChildOrSnack type) {
     // The consent dialog holds the game: the overlay stays for another tap.
-    if (!RunContext::Current().canRunGame) return;
+    if (!MatchPorts::get().Run().canRunGame) return;
     if (SetLocalPlayer* binder = SetLocalPlayer::Existing()) binder->SetPlayer(type);
     HideChosePanel();
     SetShown(m_Rect_DownGroup, true);

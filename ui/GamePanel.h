@@ -66,10 +66,10 @@ public:
     void ResetState();
     void SetSnakeState(int index, bool isShow);
     /// Shows one icon a snake of the level and hides the rest (levels of at most 6 characters).
-    static void SetSnakeCount();
-    /// The icons the HUD has, and the index past the last green one (the run's).
-    static int& MaxSnackCount();
-    static int& SnakeCount();
+    void SetSnakeCount();
+    /// The icons the HUD has, and the index past the last green one.
+    int MaxSnackCount() const { return static_cast<int>(m_HGroup_Childs.size()); }
+    int SnakeCount() const { return m_snakeCount; }
 
 protected:
     void awake() override;
@@ -86,8 +86,9 @@ private:
     void HideChosePanel();
     /// Shows or hides a widget, touching it only when that changes.
     static void ShowIfChanged(engine::Component* widget, bool shown);
-    /// The snake icons of the HUD, bound once for the run.
-    static std::vector<engine::Ref<engine::GameObject>>& m_HGroup_Childs();
+    /// The snake icons of the HUD, bound once (the panel lives for the whole run).
+    std::vector<engine::Ref<engine::GameObject>> m_HGroup_Childs;
+    int m_snakeCount = 4;
     std::unique_ptr<BindableProperty<int>> m_CoinValue;
     int m_shownSeconds = -1;  ///< the whole seconds the text shows; redrawn only when they change
     MatchHints m_hints;

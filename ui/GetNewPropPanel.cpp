@@ -21,6 +21,7 @@
 #include "match/GameManager.h"
 #include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
+#include "match/MatchPorts.h"
 #include "match/RunContext.h"
 #include "services/AdsManager.h"
 #include "ui/GetNewSkinPanel.h"
@@ -62,15 +63,15 @@ bool GetNewPropPanel::IsOpen() const { return m_open && gameObject().activeSelf(
 
 void GetNewPropPanel::OnEnter() {
     m_open = true;
-    RunContext::Current().canRunGame = false;
+    MatchPorts::get().Run().canRunGame = false;
     canvas.Raise(gameObject());
     gameObject().setActive(true);
     engine::DelayedCalls::get().cancel(m_declineCall);
     m_declineCall = engine::DelayedCalls::get().add(this, kDeclineDelay, [this] { SetShown(m_Btn_lose, true); });
 
     // The prop of the level just won, as its rules name it.
-    const int level = RunContext::Current().level().Value();
-    const std::string& reward = RunContext::Current().rules.Of(level).reward;
+    const int level = MatchPorts::get().Run().level().Value();
+    const std::string& reward = MatchPorts::get().Run().rules.Of(level).reward;
     const engine::TemplateRef* prefab = nullptr;
     engine::Vec3 at{};
     if (reward == "pepper") {
@@ -145,8 +146,7 @@ void GetNewPropPanel::update() {
 }
 
 void GetNewPropPanel::OnGet() {
-    AdsManager::RewardAction() = [this] { Continue(); };
-    AdsManager::ShowRewardedAd("Get_item");
+    AdsManager::ShowRewardedAd("Get_item", [this] { Continue(); });
 }
 
 void GetNewPropPanel::Continue() {
@@ -165,7 +165,7 @@ void GetNewPropPanel::Continue() {
     if (engine::GameObject* light = m_highLight.get()) engine::GameObject::destroy(light);
     m_showProp.reset();
     m_highLight.reset();
-    RunContext::Current().sceneType = SceneType::GetNewSkin;
+    MatchPorts::get().Run().sceneType = SceneType::GetNewSkin;
     panels.PushPanel(UIPanelType::GetNewSkinPanel);
 }
 
@@ -177,5 +177,5 @@ void GetNewPropPanel::OnExit() {
     gameObject().setActive(false);
     canvas.Restore();
     engine::Time::setTimeScale(1.0f);
-    RunContext::Current().canRunGame = true;
+    MatchPorts::get().Run().canRunGame = true;
 }

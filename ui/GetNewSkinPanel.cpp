@@ -16,6 +16,7 @@
 #include "match/GameManager.h"
 #include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
+#include "match/MatchPorts.h"
 #include "match/RunContext.h"
 #include "services/AdsManager.h"
 #include "ui/ShowroomPose.h"
@@ -54,7 +55,7 @@ bool GetNewSkinPanel::IsOpen() const { return m_open && gameObject().activeSelf(
 
 void GetNewSkinPanel::OnEnter() {
     m_open = true;
-    RunContext::Current().canRunGame = false;
+    MatchPorts::get().Run().canRunGame = false;
     canvas.Raise(gameObject());
 
     SkinManager* skins = SkinManager::Instance();
@@ -101,8 +102,7 @@ void GetNewSkinPanel::NewModel() {
 
 void GetNewSkinPanel::Claim() {
     if (m_luckySkin < 0) return;
-    AdsManager::RewardAction() = [this] { Grant(); };
-    AdsManager::ShowRewardedAd("Level_Unlock_Skin");
+    AdsManager::ShowRewardedAd("Level_Unlock_Skin", [this] { Grant(); });
 }
 
 void GetNewSkinPanel::Grant() {
@@ -136,5 +136,5 @@ void GetNewSkinPanel::OnExit() {
     gameObject().setActive(false);
     canvas.Restore();
     engine::Time::setTimeScale(1.0f);
-    RunContext::Current().canRunGame = true;
+    MatchPorts::get().Run().canRunGame = true;
 }

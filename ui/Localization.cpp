@@ -80,7 +80,7 @@ void Localization::Init() {
     ChangeLanguage(saved);
 }
 
-std::string& Localization::DeviceLanguage() { return Run().device; }
+void Localization::SetDeviceLanguage(std::string code) { Run().device = std::move(code); }
 
 const std::string& Localization::CurrentLanguage() { return Run().language; }
 

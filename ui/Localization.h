@@ -57,7 +57,7 @@ public:
     static void LoadTable(std::string_view text, std::string_view name = kTable);
     /// The built-in table is read again on the next lookup (tests).
     static void Unload();
-    /// The device's interface language as Init reads it; set it to stand for another device
-    /// (tests). Empty: the locale's (LC_ALL, LC_MESSAGES, LANG).
-    static std::string& DeviceLanguage();
+    /// Stands for another device's interface language when Init reads it (tests). Empty: the
+    /// locale's (LC_ALL, LC_MESSAGES, LANG).
+    static void SetDeviceLanguage(std::string code);
 };

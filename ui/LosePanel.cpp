@@ -111,15 +111,14 @@ void LosePanel::Retry() {
 }
 
 void LosePanel::OnRevive() {
-    AdsManager::RewardAction() = [this] {
+    AdsManager::ShowRewardedAd("Revive", [this] {
         // A video that pays after the panel was left revives nobody.
         if (!IsOpen()) return;
         LevelFlow::Revive();
         auto& panels = UIPanelManager::Instance();
         panels.PopPanel();
         panels.PushPanel(UIPanelType::GamePanel);
-    };
-    AdsManager::ShowRewardedAd("Revive");
+    });
 }
 
 void LosePanel::OnExit() {

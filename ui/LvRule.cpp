@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
+#include "match/MatchPorts.h"
 #include "match/RunContext.h"
 #include "presentation/FllowObject.h"
 #include "ui/SetLocalPlayer.h"
@@ -45,7 +46,7 @@ void FadeOut(engine::CanvasGroup& group, engine::Component& owner) {
 }  // namespace
 
 void LvRule::start() {
-    if (!RunContext::Current().rules.Of(RunContext::Current().level().Value()).introduction) return;
+    if (!MatchPorts::get().Run().rule().introduction) return;
     // 1. The level's parent guard, whose fading group goes once the camera turns to the player.
     engine::Ref<ParentControl> guard(engine::SceneManager::get().findObjectOfType<ParentControl>());
     FllowObject* cam = FllowObject::Get(0);

@@ -53,7 +53,10 @@ bool MatchPanels::JoystickShown() {
     return j && j->gameObject().activeSelf();
 }
 
-void MatchPanels::ShowSnakeCount() { GamePanel::SetSnakeCount(); }
+void MatchPanels::ShowSnakeCount() {
+    if (auto* hud = dynamic_cast<GamePanel*>(UIPanelManager::Instance().FindCreatedPanel(UIPanelType::GamePanel)))
+        hud->SetSnakeCount();
+}
 
 void MatchPanels::CloseMatch() {
     auto& panels = UIPanelManager::Instance();

@@ -11,7 +11,6 @@
 #include "characters/SnackControl.h"
 #include "core/ConstDefine.h"
 #include "core/LevelRules.h"
-#include "core/RunState.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
@@ -21,6 +20,7 @@
 #include "engine/scene/SceneManager.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
+#include "match/MatchPorts.h"
 #include "match/RunContext.h"
 #include "presentation/FllowObject.h"
 #include "ui/SkinManager.h"
@@ -41,12 +41,7 @@ void DressPlayerSnake(BaseControl& snake) {
     if (!snake.gameObject().getComponent<JumpToToilet>()) snake.gameObject().addComponent<JumpToToilet>();
     if (auto* fx = snake.gameObject().getComponent<BeEatEffect>()) fx->setEnabled(true);
 }
-struct SideRun {
-    ChildOrSnack preferred = ChildOrSnack::None;
-};
 }  // namespace
-
-ChildOrSnack& SetLocalPlayer::PreferredSide() { return RunState::get<SideRun>().preferred; }
 
 void SetLocalPlayer::Bind(BaseControl* c) {
     c->IsLocalPlayer.SetValue(true);
@@ -69,15 +64,15 @@ void SetLocalPlayer::start() {
         if (scene != ConstDefine::specialScene && scene.rfind("level", 0) == 0) {
             engine::log::error("scene load failed: scene " + scene +
                                " has no player (its preset character is missing)");
-            RunContext::Current().loadFailed = true;
+            MatchPorts::get().Run().loadFailed = true;
         }
         return;
     }
     // 2. A level that offers no side choice (a podium's, the first levels, the escape) plays its
     //    preset in the chosen skin of its side from the start.
-    RunContext& run = RunContext::Current();
+    RunContext& run = MatchPorts::get().Run();
     const bool podium = GameManager::IsPodiumLevel();
-    const bool sideChoice = !podium && run.rules.Of(run.level().Value()).sideChoice;
+    const bool sideChoice = !podium && run.rule().sideChoice;
     if (!sideChoice && !isUseThisModel) ReplaceModel();
     // 3, 4.
     if (BaseControl* c = control.get()) Bind(c);
@@ -89,14 +84,14 @@ void SetLocalPlayer::start() {
         return;
     }
     // The command line's side does what tapping that side on the start screen does.
-    if (PreferredSide() != ChildOrSnack::None && sideChoice) {
-        SetPlayer(PreferredSide());
+    if (run.preferredSide != ChildOrSnack::None && sideChoice) {
+        SetPlayer(run.preferredSide);
         if (GameManager* gm = GameManager::Existing()) gm->ResetGameTime();
     }
 }
 
 void SetLocalPlayer::ShowTheWinner(bool sideChoice) {
-    const ChildOrSnack won = RunContext::Current().wonSide;
+    const ChildOrSnack won = MatchPorts::get().Run().wonSide;
     if (BaseControl* c = control.get(); c && sideChoice && won != ChildOrSnack::None && c->Side() != won)
         SetPlayer(won);
     BaseControl* c = control.get();

@@ -20,9 +20,6 @@ public:
     /// On binding, point the follow camera at the character and move it there at once.
     bool UseFllowNow = true;
 
-    /// The side asked for on the command line (set for the run); applied where the level
-    /// offers a choice.
-    static ChildOrSnack& PreferredSide();
     /// Moves the player to a character of `side` in the preset character's group (a random
     /// snake, or the first child found) and dresses it. With no character of that side there,
     /// nobody is bound.

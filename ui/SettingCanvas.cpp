@@ -24,6 +24,7 @@
 #include "match/GameManager.h"
 #include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
+#include "match/MatchPorts.h"
 #include "match/RunContext.h"
 #include "presentation/AudioManager.h"
 #include "services/AdsManager.h"
@@ -33,7 +34,6 @@
 namespace {
 struct CanvasRun {
     engine::Ref<SettingCanvas> instance;
-    bool isTestBanner = false;
 };
 CanvasRun& Run() { return RunState::get<CanvasRun>(); }
 
@@ -58,7 +58,7 @@ std::optional<int> WholeNumber(const engine::InputField* box, const char* what) 
 }
 
 std::string GroupName(bool upper) {
-    const bool b = RunContext::Current().abConfig.abGroup == ABGroup::b;
+    const bool b = MatchPorts::get().Run().abConfig.abGroup == ABGroup::b;
     return upper ? (b ? "B" : "A") : (b ? "b" : "a");
 }
 }  // namespace
@@ -71,8 +71,6 @@ SettingCanvas* SettingCanvas::Instance() {
     auto* run = RunState::find<CanvasRun>();
     return run ? run->instance.get() : nullptr;
 }
-
-bool& SettingCanvas::isTestBanner() { return Run().isTestBanner; }
 
 SettingCanvas* SettingCanvas::Open() {
     auto* canvas = dynamic_cast<SettingCanvas*>(Overlays::Get(UIPanelType::SettingCanvas));
@@ -120,12 +118,12 @@ void SettingCanvas::awake() {
     if (m_Btn_BCoin) m_Btn_BCoin->addListener([this] { SendCoins(+1); });
     if (engine::Toggle* ads = tog_ad.get())
         ads->onValueChanged().addListener([](bool on) {
-            AdsManager::ShowAds().SetValue(on);
+            AdsManager::SetAdsOn(on);
             GameData::SetAds(on ? 1 : 0);
         });
     if (m_Btn_AB)
         m_Btn_AB->addListener([this] {
-            RunContext::Current().abConfig.ChangeGroup();
+            MatchPorts::get().Run().abConfig.ChangeGroup();
             if (m_Txt_AB) m_Txt_AB->setText(GroupName(false));
         });
     if (m_Btn_Clear)
@@ -137,14 +135,13 @@ void SettingCanvas::awake() {
         });
     if (m_Btn_Console) m_Btn_Console->addListener([this] { SwitchConsole(); });
     if (m_Btn_ShowAd)
-        m_Btn_ShowAd->addListener([] {
-            AdsManager::RewardAction() = [] { engine::log::info("广告回调成功"); };
-            AdsManager::ShowRewardedAd("TestShowAd");
-        });
+        m_Btn_ShowAd->addListener(
+            [] { AdsManager::ShowRewardedAd("TestShowAd", [] { engine::log::info("广告回调成功"); }); });
     if (m_Btn_ShowAd2) m_Btn_ShowAd2->addListener([this] { SwitchBanner(); });
     if (m_Btn_TestBanner)
         m_Btn_TestBanner->addListener([this] {
-            isTestBanner() = !isTestBanner();
+            RunContext& run = MatchPorts::get().Run();
+            run.isTestBanner = !run.isTestBanner;
             ShowBannerTexts();
         });
     if (m_Btn_InitSocial)
@@ -184,7 +181,7 @@ void SettingCanvas::awake() {
 
 void SettingCanvas::update() {
     // Written only when the number changes: no text is built in a steady frame.
-    const int level = RunContext::Current().level().Value();
+    const int level = MatchPorts::get().Run().level().Value();
     if (level == m_shownLevel || !m_Txt_Level) return;
     m_shownLevel = level;
     m_Txt_Level->setText(std::to_string(level));
@@ -196,7 +193,7 @@ void SettingCanvas::OnEnter() {
         if (auto* console = engine::SceneManager::get().findObjectOfType<engine::LogConsole>())
             m_debugConsole = engine::Ref<engine::GameObject>(&console->gameObject());
     // 2.-4. What the controls show.
-    if (m_Input_Lv) m_Input_Lv->setText(std::to_string(RunContext::Current().level().Value()));
+    if (m_Input_Lv) m_Input_Lv->setText(std::to_string(MatchPorts::get().Run().level().Value()));
     if (engine::Toggle* ads = tog_ad.get()) ads->setIsOn(GameData::GetAds() == 1);
     if (m_Txt_AB) m_Txt_AB->setText(GroupName(true));
     ShowBannerTexts();
@@ -211,11 +208,11 @@ void SettingCanvas::OnExit() {
 }
 
 void SettingCanvas::JumpTo(int level) {
-    if (!LevelScenes::IsPlayable(level)) {
+    if (!MatchPorts::get().Run().rules.IsPlayable(level)) {
         // A level with no scene would end the run on a failed load and stay saved.
         engine::log::warning("debug canvas: level " + std::to_string(level) +
                              " is no level the game plays; nothing is done");
-        if (m_Input_Lv) m_Input_Lv->setText(std::to_string(RunContext::Current().level().Value()));
+        if (m_Input_Lv) m_Input_Lv->setText(std::to_string(MatchPorts::get().Run().level().Value()));
         return;
     }
     if (m_Input_Lv) m_Input_Lv->setText(std::to_string(level));
@@ -223,15 +220,16 @@ void SettingCanvas::JumpTo(int level) {
 }
 
 void SettingCanvas::ChangeLevel(int step) {
-    const int level = RunContext::Current().level().Value();
+    RunContext& run = MatchPorts::get().Run();
+    const int level = run.level().Value();
     // 1001 is the top: a step past it does nothing; so does one below level 1.
     if (step > 0 && level > kTopLevel) return;
     // One up or down; where that is no level the game plays (around the extra level -10, or
     // below level 1) the step follows the game's order instead, or does nothing.
-    const LevelRules& rules = RunContext::Current().rules;
+    const LevelRules& rules = run.rules;
     std::optional<int> to = SaturatingAdd(level, step);
-    if (!LevelScenes::IsPlayable(*to)) to = step > 0 ? std::optional<int>(rules.Next(level)) : rules.Previous(level);
-    if (!to || !LevelScenes::IsPlayable(*to)) return;
+    if (!rules.IsPlayable(*to)) to = step > 0 ? std::optional<int>(rules.Next(level)) : rules.Previous(level);
+    if (!to || !rules.IsPlayable(*to)) return;
     JumpTo(*to);
 }
 
@@ -274,11 +272,11 @@ void SettingCanvas::SwitchBanner() {
 
 void SettingCanvas::ShowBannerTexts() {
     if (m_Txt_banner) m_Txt_banner->setText(isShowBanner ? "ShowBanner" : "HideBanner");
-    if (m_Txt_TestBanner) m_Txt_TestBanner->setText(isTestBanner() ? "On" : "Off");
+    if (m_Txt_TestBanner) m_Txt_TestBanner->setText(MatchPorts::get().Run().isTestBanner ? "On" : "Off");
 }
 
 void SettingCanvas::SendProgression(const char* status, const char* line) {
-    const std::string level = "Level" + std::to_string(RunContext::Current().level().Value());
+    const std::string level = "Level" + std::to_string(MatchPorts::get().Run().level().Value());
     engine::Kits::get().analytics().progressionEvent(status, "World01", level);
     engine::log::info(line);
 }

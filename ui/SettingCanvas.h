@@ -27,8 +27,6 @@ public:
 
     /// The live canvas, or null before the first open.
     static SettingCanvas* Instance();
-    /// The test-banner switch (its label only; the run's).
-    static bool& isTestBanner();
     /// Makes the canvas on first use and shows it: the HUD's coin icon in debug mode.
     static SettingCanvas* Open();
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Toggle.h"
 #include "match/GameData.h"
 #include "match/GameManager.h"
+#include "match/MatchPorts.h"
 #include "match/PrefKeys.h"
 #include "match/RunContext.h"
 #include "presentation/AudioManager.h"
@@ -57,11 +58,11 @@ void SettingPanel::awake() {
     if (m_Tog_Vibration)
         m_Tog_Vibration->onValueChanged().addListener([](bool on) {
             GameData::SetCanShake(on ? 1 : 0);
-            RunContext::Current().CanShake = on;
+            MatchPorts::get().Run().CanShake = on;
         });
     if (m_Btn_Privacy)
         m_Btn_Privacy->addListener([] {
-            RunContext::Current().isOpenGPDR = true;
+            MatchPorts::get().Run().isOpenGPDR = true;
             engine::Kits::get().consent().showDialog();
         });
     if (m_Btn_Language) m_Btn_Language->addListener([this] { NextLanguage(); });
@@ -103,7 +104,7 @@ void SettingPanel::OnExit() {
     if (!m_open) return;
     m_open = false;
     engine::Time::setTimeScale(m_foundTimeScale);
-    RunContext::Current().isOpenGPDR = false;
+    MatchPorts::get().Run().isOpenGPDR = false;
     gameObject().setActive(false);
     Overlays::Record("close", UIPanelType::SettingPanel);
 }

@@ -122,10 +122,9 @@ void SkinItem::BuyWithCoins() {
 
 void SkinItem::AskForVideo() {
     engine::Ref<SkinItem> self(this);
-    AdsManager::RewardAction() = [self] {
+    AdsManager::ShowRewardedAd(kUnlockPlacement, [self] {
         if (SkinItem* item = self.get()) item->OnVideoReward();
-    };
-    AdsManager::ShowRewardedAd(kUnlockPlacement);
+    });
 }
 
 void SkinItem::OnVideoReward() {

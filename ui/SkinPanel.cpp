@@ -24,6 +24,7 @@
 #include "match/GameData.h"
 #include "match/GameManager.h"
 #include "match/LevelFlow.h"
+#include "match/MatchPorts.h"
 #include "match/RunContext.h"
 #include "services/AdsManager.h"
 #include "ui/ShowroomPose.h"
@@ -193,7 +194,7 @@ void SkinPanel::Listen(bool on) {
 void SkinPanel::OnEnter() {
     engine::DelayedCalls::get().add(this, kBannerDelay, [] { AdsManager::HideBanner(); });
     // The level behind the shop does not start while it is open.
-    RunContext::Current().canRunGame = false;
+    MatchPorts::get().Run().canRunGame = false;
     Listen(true);
     canvas.Raise(gameObject());
     if (m_Txt_coin) m_Txt_coin->setText(std::to_string(GameData::GetCoin()));
@@ -210,7 +211,7 @@ void SkinPanel::OnExit() {
     modelDict.clear();
     gameObject().setActive(false);
     canvas.Restore();
-    RunContext::Current().canRunGame = true;
+    MatchPorts::get().Run().canRunGame = true;
 }
 
 void SkinPanel::OnReturnBtnClick() { LevelFlow::BackFromSkinShop(); }
@@ -243,7 +244,7 @@ void SkinPanel::ShowSide(bool kid) {
 
 void SkinPanel::ShowModel(SkinInfo* skin) {
     // 1. Only in the shop, and only for the side on show.
-    if (!skin || RunContext::Current().sceneType != SceneType::SkinScene) return;
+    if (!skin || MatchPorts::get().Run().sceneType != SceneType::SkinScene) return;
     const bool snake = skin->PlayerType == ChildOrSnack::Snack;
     if (snake == isShowKid) return;
     // 2.

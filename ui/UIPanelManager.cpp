@@ -7,6 +7,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneFileCheck.h"
 #include "engine/scene/SceneManager.h"
+#include "match/MatchPorts.h"
 #include "match/RunContext.h"
 #include "ui/PanelList.h"
 
@@ -82,7 +83,7 @@ BasePanel* UIPanelManager::GetPanel(std::string_view panelType) {
     engine::GameObject* root = engine::SceneManager::get().instantiate(path->second, &CanvasTransform());
     if (!root) {
         // A screen the game cannot show ends the run (exit 3) rather than holding it forever.
-        RunContext::Current().loadFailed = true;
+        MatchPorts::get().Run().loadFailed = true;
         throw std::runtime_error("panel " + std::string(panelType) + ": template " + path->second + " did not load");
     }
     BasePanel* panel = nullptr;

@@ -13,6 +13,7 @@ struct UIPanelType {
     static constexpr std::string_view GetNewPropPanel = "GetNewPropPanel";
     static constexpr std::string_view TapToPlayPanel = "TapToPlayPanel";
     static constexpr std::string_view ChosePlayerPanel = "ChosePlayerPanel";
+    static constexpr std::string_view PausePanel = "PausePanel";
     // Overlays, opened over the stack by their callers.
     static constexpr std::string_view SettingPanel = "SettingPanel";
     static constexpr std::string_view SettingCanvas = "SettingCanvas";

@@ -21,6 +21,7 @@
 #include "match/GameManager.h"
 #include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
+#include "match/MatchPorts.h"
 #include "match/RunContext.h"
 #include "services/AdsManager.h"
 #include "ui/LevelGuide.h"
@@ -110,9 +111,9 @@ void WinPanel::OnEnter() {
     if (LevelGuide* guide = engine::SceneManager::get().findObjectOfType<LevelGuide>())
         guide->gameObject().setActive(false);
 
-    if (RunContext::Current().sceneType != SceneType::Level) {
+    if (MatchPorts::get().Run().sceneType != SceneType::Level) {
         // Back from the showroom in the reloaded level: the win is decided and paid for by now.
-        if (RunContext::Current().sceneType == SceneType::GetNewSkin) {
+        if (MatchPorts::get().Run().sceneType == SceneType::GetNewSkin) {
             // The skin taken shows on the bar's card; a skin declined leaves no card.
             const bool taken = m_Img_NewSkin && !m_Img_NewSkin->sprite().empty();
             SetShown(m_Img_NewSkin, taken);
@@ -121,7 +122,7 @@ void WinPanel::OnEnter() {
             SetShown(m_Txt_SkinProgress, false);
             ShowCard(taken);
         }
-        RunContext::Current().sceneType = SceneType::Level;
+        MatchPorts::get().Run().sceneType = SceneType::Level;
         ShowButtons(true);
         return;
     }
@@ -180,7 +181,7 @@ void WinPanel::UpdateSkin() {
     }
 
     // The level's rules say whether its win is followed by a prop reward.
-    bool prop = !RunContext::Current().rules.Of(RunContext::Current().level().Value()).reward.empty();
+    bool prop = !MatchPorts::get().Run().rule().reward.empty();
     bool skin = m_progressReset;
     engine::Ref<engine::Image> fill(m_Img_Jianying);
     // The panel's only tween: the panel itself is its target.
@@ -268,7 +269,7 @@ void WinPanel::OnVideo() {
     // The amount the player tapped for: the frames go on while a video plays, and so does the
     // needle behind it.
     const int offered = m_rewardMoney;
-    AdsManager::RewardAction() = [this, offered] {
+    AdsManager::ShowRewardedAd("More_Coin", [this, offered] {
         // A video that pays after the panel was left pays nothing here.
         if (!IsOpen()) return;
         engine::PrefStore::Transaction win(engine::prefs());
@@ -276,8 +277,7 @@ void WinPanel::OnVideo() {
         m_canRotate = false;
         Messenger::Broadcast<int>(L::AddCoinValue, offered);
         LevelFlow::NextAfterVideo();
-    };
-    AdsManager::ShowRewardedAd("More_Coin");
+    });
 }
 
 // --- the skin reward's reports ---------------------------------------------------------------

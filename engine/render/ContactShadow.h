@@ -1,9 +1,9 @@
 #pragma once
 // A soft shadow on the floor under an object: a dark ellipse (or rounded rectangle) at the
 // floor's height, turned with the object about the vertical, shifted a little away from the
-// light, fading as the object rises (a jump, a throw). What the shadow costs on a software
-// rasteriser is a few blended quads, against a depth pass and a lookup on every lit pixel for a
-// shadow map. Put it on a character's or a piece's root.
+// light, fading as the object rises (a jump, a throw) and gone as it sinks through the floor. What the shadow costs on
+// a software rasteriser is a few blended quads, against a depth pass and a lookup on every lit pixel for a shadow map.
+// Put it on a character's or a piece's root.
 #include <vector>
 
 #include "engine/math/Vec.h"

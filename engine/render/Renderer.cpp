@@ -28,6 +28,9 @@
 namespace engine {
 
 namespace {
+/// A contact shadow's caster this far below its floor (metres) sinks through it (a walkable
+/// mesh may lie a few centimetres off the floor), and this much farther its shadow is gone.
+constexpr float kShadowSinkFrom = 0.1f, kShadowSink = 0.15f;
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr GLuint kFrameBinding = 0;
 
@@ -519,9 +522,13 @@ void Renderer::gatherShadows(const View& v, const Vec3& lightDir) {
         const Vec3 scale = t.lossyScale();
         const Quat rot = t.rotation();
         const Vec3 at = t.position() + rot.rotate(Vec3::scale(scale, s->offset));
-        // Higher above the floor: fainter and a little wider.
-        const float rise = std::max(at.y - s->ground, 0.0f);
-        const float fade = std::clamp(1.0f - rise / 1.5f, 0.25f, 1.0f), grow = 1.0f + 0.3f * std::min(rise, 2.0f);
+        // Higher above the floor: fainter and a little wider. Sinking through it (a flipped
+        // piece whose collider is gone): gone within a few centimetres, with what casts it.
+        const float rise = std::max(at.y - s->ground, 0.0f), sunk = std::max(s->ground - kShadowSinkFrom - at.y, 0.0f);
+        const float fade =
+                        std::clamp(1.0f - rise / 1.5f, 0.25f, 1.0f) * std::clamp(1.0f - sunk / kShadowSink, 0.0f, 1.0f),
+                    grow = 1.0f + 0.3f * std::min(rise, 2.0f);
+        if (fade <= 0) continue;
         const float hx = std::fabs(0.5f * s->size.x * scale.x) * grow,
                     hz = std::fabs(0.5f * s->size.y * scale.z) * grow;
         if (hx <= 0 || hz <= 0) continue;

@@ -449,12 +449,14 @@ std::string SceneManager::loadSceneNow(std::string_view name, const Json& doc) {
     return bad.empty() ? bad : "scene " + std::string(name) + ": " + bad;
 }
 
-AsyncOp SceneManager::loadScene(std::string_view name) {
+AsyncOp SceneManager::loadScene(std::string_view name) { return loadScene(name, {}); }
+
+AsyncOp SceneManager::loadScene(std::string_view name, SceneSource from) {
     if (m_pendingLoad) {
         // A second request in the same frame replaces nothing; it shares the first one's outcome.
         return m_pendingLoad->op;
     }
-    m_pendingLoad = PendingLoad{std::string(name), AsyncOp{}};
+    m_pendingLoad = PendingLoad{std::string(name), AsyncOp{}, std::move(from)};
     return m_pendingLoad->op;
 }
 
@@ -462,7 +464,8 @@ void SceneManager::performLoad() {
     PendingLoad load = std::move(*m_pendingLoad);
     m_pendingLoad.reset();
     std::string why;
-    std::optional<Json> doc = m_source ? m_source(load.name, why) : std::nullopt;
+    const SceneSource& source = load.from ? load.from : m_source;
+    std::optional<Json> doc = source ? source(load.name, why) : std::nullopt;
     if (!doc) {
         load.op.fail(why.empty() ? "scene " + load.name + " is in no loaded bundle" : why);
         return;

@@ -36,6 +36,9 @@ public:
     std::string loadSceneNow(std::string_view name, const Json& doc);
     /// Queues a load by name from the scene source, done at the end of this frame.
     AsyncOp loadScene(std::string_view name);
+    /// Queues a load of `name` whose document `from` gives (a caller that has found the scene
+    /// already), done at the end of this frame like a load by name.
+    AsyncOp loadScene(std::string_view name, SceneSource from);
 
     /// A new, active, empty object in the active scene.
     GameObject* createObject(std::string name, Transform* parent = nullptr);
@@ -105,6 +108,7 @@ private:
     struct PendingLoad {
         std::string name;
         AsyncOp op;
+        SceneSource from;  ///< empty: the scene source
     };
     std::optional<PendingLoad> m_pendingLoad;
 };

@@ -1,6 +1,6 @@
 // The back key (Escape; a phone's back button) as a player presses it: it closes a panel with
-// a way back, quits from the start screen, and leaves a running match and the result screens
-// alone.
+// a way back, pauses a running match, quits from the start screen, and leaves the result
+// screens alone.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -65,21 +65,55 @@ TEST_F(BackKeyTest, OverTheStartScreenItClosesTheSettingsPanelInsteadOfQuitting)
     EXPECT_NE(r.err.find(" 200 frames"), std::string::npos) << "the run went on: " << r.err;
 }
 
-TEST_F(BackKeyTest, ItClosesTheSkinShopAndLeavesAMatchAlone) {
-    // The shop from level 4's start screen, closed by the key; then Play, and the key in play.
+TEST_F(BackKeyTest, ItClosesTheSkinShopAndPausesAMatchThatItThenResumes) {
+    // The shop from level 4's start screen, closed by the key; then Play, the key in play (the
+    // pause) and again (the match goes on).
     const scenario::RunResult r = Run(4, R"([{"frame": 20, "tap": "GamePanel/m_Btn_Skin"},
-        {"frame": 60, "key": "escape"}, {"frame": 120, "tap": "GamePanel/m_Btn_Play"}, {"frame": 160, "key": "ac back"}])",
+        {"frame": 60, "key": "escape"}, {"frame": 120, "tap": "GamePanel/m_Btn_Play"}, {"frame": 160, "key": "ac back"},
+        {"frame": 180, "key": "escape"}])",
                                       "--frames 200");
     EXPECT_EQ(r.code, 0) << r.err;
     const auto backs = Backs(r);
-    ASSERT_EQ(backs.size(), 2u);
+    ASSERT_EQ(backs.size(), 3u);
     EXPECT_EQ(backs[0]["panel"], "SkinPanel");
     EXPECT_EQ(backs[0]["result"], "closed");
     EXPECT_EQ(backs[1]["panel"], "GamePanel");
-    EXPECT_EQ(backs[1]["result"], "none") << "a running match is not left by the key";
+    EXPECT_EQ(backs[1]["result"], "paused") << "a running match is paused, not left";
+    EXPECT_EQ(backs[2]["panel"], "PausePanel");
+    EXPECT_EQ(backs[2]["result"], "closed");
     bool played = false;
     for (const engine::Json& e : r.events()) played = played || (e["type"] == "match" && e["op"] == "start");
     EXPECT_TRUE(played) << "back at the level's start screen, Play starts the match";
+}
+
+TEST_F(BackKeyTest, APauseHoldsTheWholeMatchAndHomeGivesItUp) {
+    // The same self-played match with and without two seconds of pause: the pause moves the
+    // result by exactly its frames, since nothing of the match runs meanwhile.
+    const std::string play = "--until-result --autoplay --side child --seed 4";
+    auto resultFrame = [](const scenario::RunResult& r) {
+        for (const engine::Json& e : r.events())
+            if (e["type"] == "result") return e["frame"].get<int64_t>();
+        return int64_t{-1};
+    };
+    const int64_t plain = resultFrame(Run(3, "[]", play));
+    ASSERT_GT(plain, 200);
+    const scenario::RunResult paused =
+        Run(3, R"([{"frame": 100, "key": "escape"}, {"frame": 220, "key": "escape"}])", play);
+    EXPECT_EQ(resultFrame(paused), plain + 120);
+
+    // Home from the pause: the level's start screen again, the match given up.
+    const scenario::RunResult home =
+        Run(3, R"([{"frame": 20, "tap": "GamePanel/m_Btn_child"}, {"frame": 40, "tap": "GamePanel/m_Btn_Play"},
+        {"frame": 100, "key": "escape"}, {"frame": 130, "tap": "PausePanel/m_Btn_Home"}])",
+            "--frames 200");
+    EXPECT_EQ(home.code, 0) << home.err;
+    int scenes = 0, results = 0;
+    for (const engine::Json& e : home.events()) {
+        scenes += e["type"] == "scene" && e["name"] == "level3";
+        results += e["type"] == "result";
+    }
+    EXPECT_EQ(scenes, 2) << "the level loaded again";
+    EXPECT_EQ(results, 0) << "given up, not decided";
 }
 
 }  // namespace

@@ -30,6 +30,13 @@ std::vector<std::string> ErrorLines(const std::string& err) {
     return lines;
 }
 
+// The level the run's first match was of.
+int FirstLevelStarted(const RunResult& r) {
+    for (const engine::Json& e : r.events())
+        if (e["type"] == "analytics" && e.value("event", "") == "level started") return e["params"]["level"];
+    return -1;
+}
+
 class DiskTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -124,11 +131,7 @@ TEST_F(DiskTest, AReadOnlyStorePlaysOnWhatItHoldsAndSavesNothing) {
     EXPECT_NE(r.err.find(", not saved"), std::string::npos) << r.err;
 
     // It played on from the saved level, not from the start.
-    int firstLevel = -1;
-    for (const engine::Json& e : r.events())
-        if (e["type"] == "analytics" && e.value("event", "") == "level started" && firstLevel < 0)
-            firstLevel = e["params"]["level"];
-    EXPECT_EQ(firstLevel, level);
+    EXPECT_EQ(FirstLevelStarted(r), level);
     Logged l = Read(r);
     EXPECT_EQ(l.coins, -1) << "no coins record for coins that were not saved";
     EXPECT_EQ(Exec("prefs list" + Data()).out, before) << "nothing changed on disk";
@@ -158,11 +161,7 @@ TEST_F(DiskTest, ADiskFullAtLaunchPlaysTheSavedLevel) {
     ASSERT_EQ(errors.size(), 1u) << r.err;
     EXPECT_NE(errors[0].find("the disk is full"), std::string::npos) << errors[0];
     EXPECT_NE(r.err.find(", not saved"), std::string::npos) << r.err;
-    int firstLevel = -1;
-    for (const engine::Json& e : r.events())
-        if (e["type"] == "analytics" && e.value("event", "") == "level started" && firstLevel < 0)
-            firstLevel = e["params"]["level"];
-    EXPECT_EQ(firstLevel, level) << "the saved level plays";
+    EXPECT_EQ(FirstLevelStarted(r), level) << "the saved level plays";
     EXPECT_EQ(Exec("prefs list" + Data()).out, before);
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/bundles/BundleFile.h"
@@ -471,7 +472,8 @@ TEST_F(HostileInput, CommandLineHelpsAndWarns) {
         EXPECT_NE(r.out.find("Exit codes"), std::string::npos) << h;
         EXPECT_EQ(r.err, "") << h;
     }
-    RunResult shot = Exec("--headless --frames 5 --screenshot x.png --at-frame 3" + Data(), kLimits);
+    RunResult shot = Exec(
+        "--headless --frames 5 --screenshot " + Quote((m_dir / "x.png").string()) + " --at-frame 3" + Data(), kLimits);
     EXPECT_EQ(shot.code, 0);
     EXPECT_NE(shot.err.find("--screenshot does nothing with --headless"), std::string::npos) << shot.err;
 
@@ -499,6 +501,17 @@ TEST_F(HostileInput, CommandLineHelpsAndWarns) {
     EXPECT_NE(onStore.err.find("cannot write the screenshot"), std::string::npos) << onStore.err;
 }
 
+// A program of the build run through the shell: its exit code (-1 for a signal) and what it wrote.
+std::pair<int, std::string> RunProgram(const std::string& command) {
+    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+    if (!p) return {-1, "cannot start " + command};
+    std::string out;
+    char buf[4096];
+    for (size_t got; (got = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, got);
+    const int status = ::pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
 // Every program the build makes answers --help with what it does, and exit 0.
 TEST(Programs, EveryOneAnswersHelp) {
     int programs = 0;
@@ -506,13 +519,8 @@ TEST(Programs, EveryOneAnswersHelp) {
         if (!e.is_regular_file() || ::access(e.path().c_str(), X_OK) != 0) continue;
         ++programs;
         const std::string name = e.path().filename().string();
-        FILE* p = ::popen((Quote(e.path().string()) + " --help 2>&1").c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        std::string out;
-        char buf[4096];
-        for (size_t got; (got = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, got);
-        const int status = ::pclose(p);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << ": " << out;
+        const auto [code, out] = RunProgram(Quote(e.path().string()) + " --help");
+        EXPECT_EQ(code, 0) << name << ": " << out;
         EXPECT_GT(out.size(), 20u) << name << " says nothing: " << out;
     }
     EXPECT_GT(programs, 10);
@@ -523,13 +531,8 @@ TEST(Programs, ToolOutputsStayOutOfTheContent) {
     const std::string bin = SH_BIN_DIR;
     for (const std::string& command : {bin + "/balance --levels 1-1 --runs 1 --out " + Quote(bin + "/tables"),
                                        bin + "/levelshots --levels 1 --no-framing --out " + Quote(bin + "/ABundles")}) {
-        FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        std::string out;
-        char buf[4096];
-        for (size_t got; (got = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, got);
-        const int status = ::pclose(p);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << command << ": " << out;
+        const auto [code, out] = RunProgram(command);
+        EXPECT_EQ(code, 2) << command << ": " << out;
         EXPECT_NE(out.find("it lies inside the content folder"), std::string::npos) << out;
     }
     EXPECT_FALSE(fs::exists(bin + "/tables"));

@@ -27,10 +27,6 @@ void GameFixture::SetUp() {
     m_store = std::make_unique<engine::PrefStore>();
     m_store->open((m_dir / "prefs.db").string());
     engine::installPrefs(m_store.get());
-    // The read-only data folder is the test's own: the working folder may be one that holds
-    // the real content (build/bin), whose debug-mode file would decide the run.
-    BundleManager::SetStreamingAssetPath(m_dir.string());
-    BundleManager::SetPersistentPath(m_dir.string());
     engine::Resources::setRoot(SH_SOURCE_DIR "/content/resources");
     NewRun();
     // The build makes the clips into its own Resources/, not into the source tree: short silent
@@ -43,7 +39,6 @@ void GameFixture::SetUp() {
     }
     auto& registry = engine::ComponentRegistry::get();
     RegisterGameComponents(registry);
-    WireGame();
     engine::NavWorld::get().setSynchronous(true);
     if (!registry.has("TestChild")) {
         registry.add<TestChild>("TestChild");
@@ -51,27 +46,38 @@ void GameFixture::SetUp() {
     }
 }
 
-void InstallBuiltLevelRules(RunContext& run) {
+LevelRules BuiltLevelRules() {
     // The table the baker wrote from the level sources: tests see the levels' real rules.
     auto text = engine::readFileText(SH_BIN_DIR "/Resources/LevelRules.json");
-    ASSERT_TRUE(text) << "no baked LevelRules.json in " SH_BIN_DIR "/Resources";
+    if (!text) {
+        ADD_FAILURE() << "no baked LevelRules.json in " SH_BIN_DIR "/Resources";
+        return {};
+    }
     std::string why;
     auto rules = LevelRules::FromJson(engine::Json::parse(*text), why);
-    ASSERT_TRUE(rules) << why;
-    run.rules = std::move(*rules);
+    if (!rules) {
+        ADD_FAILURE() << why;
+        return {};
+    }
+    return std::move(*rules);
 }
 
+void InstallBuiltLevelRules(RunContext& run) { run.rules = BuiltLevelRules(); }
+
 void GameFixture::NewRun() {
-    m_runScope.reset();
     RunState::NewRun();
     m_run = std::make_unique<RunContext>();
-    m_runScope = std::make_unique<RunContext::Scope>(*m_run);
+    WireGame(*m_run);
     InstallBuiltLevelRules(*m_run);
+    // The read-only data folder is the test's own (the run's state, so set again for each new
+    // run): the working folder may be one that holds the real content (build/bin), whose
+    // debug-mode file would decide the run.
+    BundleManager::SetStreamingAssetPath(m_dir.string());
+    BundleManager::SetPersistentPath(m_dir.string());
 }
 
 void GameFixture::TearDown() {
     ResetGameState();
-    m_runScope.reset();
     m_run.reset();
     m_store.reset();
     engine::log::setQuiet(false);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "characters/BaseControl.h"
+#include "core/LevelRules.h"
 #include "engine/app/Application.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/resources/JsonFwd.h"
@@ -38,7 +39,9 @@ public:
     bool IsShow() const override { return !hidden; }
 };
 
-/// The level rules the build baked from content/levels/, into `run`.
+/// The level rules the build baked from content/levels/ (none, with a test failure, when they
+/// cannot be read), and the same put into `run`.
+LevelRules BuiltLevelRules();
 void InstallBuiltLevelRules(RunContext& run);
 
 class GameFixture : public ::testing::Test {
@@ -56,11 +59,11 @@ protected:
 
     /// A new run on the same store: the run's state is made anew, read from the store again.
     void NewRun();
+    /// This test's run, as the game would make it and hand it to the game.
+    RunContext& Run() { return *m_run; }
 
     std::filesystem::path m_dir;
     std::unique_ptr<engine::PrefStore> m_store;
-    /// This test's run, as the game would make it.
     std::unique_ptr<RunContext> m_run;
-    std::unique_ptr<RunContext::Scope> m_runScope;
     engine::Application m_app;
 };

@@ -5,20 +5,31 @@
 void PanelFlowFixture::SetUp() {
     GameFixture::SetUp();
     engine::EventLog::get().keepInMemory(true);
-    // The bundle only has to name the scenes; their objects come from SceneFor.
-    std::vector<engine::BundleEntry> entries;
-    for (int n = 1; n <= 37; ++n) entries.push_back({"level" + std::to_string(n), {'{', '}'}});
-    entries.push_back({"level-10", {'{', '}'}});
-    entries.push_back({"GetNewSkin", {'{', '}'}});
-    auto bundle = std::make_shared<AssetBundle>(AssetBundle{"level.scene", engine::Bundle(std::move(entries))});
-    BundleManager::bundleDict().Add("level.scene", std::make_shared<AssetBundleInfos>(bundle));
-    engine::SceneManager::get().setSceneSource(
-        [this](std::string_view name, std::string&) -> std::optional<engine::Json> { return SceneFor(name); });
+    MakeBundle();
     // The launch scene starts the advertising kit: rewarded videos play 2 s and pay.
     engine::Kits::get().ads().initialize();
     // The catalogue exists from the start, as in the game, and has scanned what is owned.
     SkinManager::Instance();
     RunFrames(1);
+}
+
+void PanelFlowFixture::MakeBundle() {
+    std::vector<std::string> names{"level-10", "GetNewSkin"};
+    for (int n = 1; n <= 37; ++n) names.push_back("level" + std::to_string(n));
+    std::vector<engine::BundleEntry> entries;
+    for (const std::string& name : names) {
+        const std::string text = SceneFor(name).dump();
+        entries.push_back({name, {text.begin(), text.end()}});
+    }
+    auto bundle = std::make_shared<AssetBundle>(AssetBundle{"level.scene", engine::Bundle(std::move(entries))});
+    auto& bundles = BundleManager::bundleDict();
+    bundles.RemoveByKey("level.scene");
+    bundles.Add("level.scene", std::make_shared<AssetBundleInfos>(bundle));
+}
+
+void PanelFlowFixture::PlayerSnake(bool snake) {
+    m_playerSnake = snake;
+    MakeBundle();
 }
 
 engine::Json PanelFlowFixture::SceneFor(std::string_view name) {

@@ -2,7 +2,7 @@
 // A game whose scene loads work: a level bundle of small fixture levels and the showroom, so
 // that the result screens and the showroom panels can reload, advance and come back the way
 // the game does. Each level holds a match controller and the player's character with one
-// opponent; `m_playerSnake` picks the player's side for the levels loaded from then on. What
+// opponent; PlayerSnake() picks the player's side for the levels loaded from then on. What
 // builds or reads JSON is in PanelFlowFixture.cpp.
 #include <memory>
 #include <string>
@@ -18,6 +18,7 @@
 #include "match/AssetBundleInfos.h"
 #include "match/BundleManager.h"
 #include "match/GameManager.h"
+#include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
 #include "match/RunContext.h"
 #include "support/GameFixture.h"
@@ -37,8 +38,8 @@ protected:
 
     /// Loads level `n` as the game does and runs its first frames.
     void OpenLevel(int n) {
-        RunContext::Current().level().SetValue(n);
-        LevelScenes::LoadScene();
+        Run().level().SetValue(n);
+        LevelFlow::OpenCurrentLevel();
         RunFrames(4);
     }
     /// Plays level `n` to a win and waits for the win panel.
@@ -85,5 +86,11 @@ protected:
     /// A rewarded video of the local kit plays this long headless before it pays.
     static constexpr float kVideoSeconds = 2.1f;
 
+    /// The player plays the snake (else the child) in the levels loaded from now on.
+    void PlayerSnake(bool snake);
+
+private:
+    /// The level bundle: each fixture level and the showroom, as SceneFor gives them now.
+    void MakeBundle();
     bool m_playerSnake = false;
 };

@@ -27,6 +27,7 @@
 #include "engine/scene/SceneFileCheck.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
+#include "match/RunContext.h"
 #include "ui/GameEndPodium.h"
 #include "ui/KillSnackUI.h"
 #include "ui/LevelGuide.h"
@@ -412,12 +413,16 @@ public:
     HeadlessGame() {
         ResetGameState();
         RegisterGameComponents(engine::ComponentRegistry::get());
-        WireGame();
+        WireGame(m_run);
         engine::NavWorld::get().setSynchronous(true);
     }
     ~HeadlessGame() { ResetGameState(); }
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+private:
+    // A run of its own while the level loads (the level number is the store's default).
+    RunContext m_run;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/GameRun.h"
 #include "app/PrefsCommand.h"
+#include "core/LevelRules.h"
 #include "engine/log/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
@@ -44,7 +45,8 @@ Taken Studio::run(const Shot& shot, const std::string& programDir, const std::st
     fs::create_directories(data);
     std::ostringstream quiet;
     auto setPref = [&](const std::string& key, const std::string& value) {
-        return RunPrefsCommand({"set", key, value, "--data-dir", data.string()}, quiet, quiet) == 0;
+        // The shot's level is its own to choose: whether the game plays it is not asked here.
+        return RunPrefsCommand(LevelRules{}, {"set", key, value, "--data-dir", data.string()}, quiet, quiet) == 0;
     };
     if (!setPref("Level", std::to_string(shot.level))) {
         out.why = "cannot set the level: " + quiet.str();

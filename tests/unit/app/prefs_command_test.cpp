@@ -13,7 +13,6 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "match/PrefKeys.h"
-#include "match/RunContext.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -24,7 +23,6 @@ class PrefsCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::log::setQuiet(true);
-        InstallBuiltLevelRules(RunContext::Current());  // the extra level -10 is the table's
         std::string pattern = (fs::temp_directory_path() / "prefs-command-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
@@ -40,8 +38,10 @@ protected:
         args.push_back(m_dir.string());
         m_out.str("");
         m_err.str("");
-        return RunPrefsCommand(args, m_out, m_err);
+        return RunPrefsCommand(m_rules, args, m_out, m_err);
     }
+    // The built levels' rules: the extra level -10 is the table's.
+    const LevelRules m_rules = BuiltLevelRules();
     std::string storeFile() const { return (m_dir / "prefs.db").string(); }
     std::string fileBytes() const {
         std::ifstream in(storeFile(), std::ios::binary);
@@ -171,12 +171,12 @@ TEST_F(PrefsCommandTest, UsageErrors) {
         EXPECT_NE(m_err.str().find("usage"), std::string::npos);
     }
     std::ostringstream out, err;
-    EXPECT_EQ(RunPrefsCommand({"list", "--data-dir"}, out, err), 2);
+    EXPECT_EQ(RunPrefsCommand(m_rules, {"list", "--data-dir"}, out, err), 2);
 }
 
 TEST_F(PrefsCommandTest, DataDirMayComeFirst) {
     std::ostringstream out, err;
-    ASSERT_EQ(RunPrefsCommand({"--data-dir", m_dir.string(), "set", "Ads", "0"}, out, err), 0) << err.str();
+    ASSERT_EQ(RunPrefsCommand(m_rules, {"--data-dir", m_dir.string(), "set", "Ads", "0"}, out, err), 0) << err.str();
     engine::PrefStore store;
     ASSERT_TRUE(store.open(storeFile()));
     EXPECT_EQ(store.getInt("Ads", 1), 0);

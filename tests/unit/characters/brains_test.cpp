@@ -103,7 +103,7 @@ TEST_F(BrainTest, ThePlayersOwnCharacterDrivenByItsBrainRunsAtTheJoysticksSpeedO
         {"Characters/Child", 1.0f}, {"Characters/Child", 1.5f}, {"Characters/Snake", 1.0f}, {"Characters/Snake", 1.5f}};
     for (const auto& c : cases) {
         LoadRoom({{c.templ, "P", {0, 0, 0}, 0}, {"Characters/Child", "Other", {3, 0, 3}, 0}});
-        BaseAI::DrivePlayer() = true;
+        Run().characters.drivePlayer = true;
         GameManager::Instance()->SetGameSpeed(1.0f);
         auto* p = Get<BaseControl>("P");
         p->IsLocalPlayer.SetValue(true);
@@ -115,7 +115,6 @@ TEST_F(BrainTest, ThePlayersOwnCharacterDrivenByItsBrainRunsAtTheJoysticksSpeedO
             p->gameObject().addComponent<ChildAI>();
         RunFrames(3);
         EXPECT_NEAR(p->agent()->speed, 3.5f * c.boost, 1e-4f) << c.templ << " boost " << c.boost;
-        BaseAI::DrivePlayer() = false;
     }
 }
 

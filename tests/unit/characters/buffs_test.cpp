@@ -212,7 +212,7 @@ TEST_F(BuffsTest, NeverMoreThanTwoPickUpsAndABlockedPointTriesAgainLater) {
     auto point = [&](const char* n) { return Obj(n)->getComponent<CreateBuffPoint>(); };
     RunSeconds(6.1f);
     EXPECT_EQ(Pickups().size(), 2u);
-    EXPECT_EQ(CreateBuffPoint::hasBuffCount(), 2);
+    EXPECT_EQ(GameManager::Instance()->pickUps().alive, 2);
     EXPECT_EQ(point("C")->curBuff(), nullptr) << "the third is blocked";
     // A's pick-up is taken at 8 s; C's clock, restarted at 6 s, runs out at 12 s.
     RunSeconds(1.9f);

@@ -20,14 +20,10 @@ using engine::Vec3;
 namespace {
 class PlayerModelTest : public RoomFixture {
 protected:
-    void TearDown() override {
-        BaseAI::DrivePlayer() = false;
-        RoomFixture::TearDown();
-    }
     /// Makes `name` the player's character, played by `T`.
     template <class T>
     T* Play(const std::string& name) {
-        BaseAI::DrivePlayer() = true;
+        Run().characters.drivePlayer = true;
         GameManager::Instance()->SetGameSpeed(1.0f);
         auto* c = Get<BaseControl>(name);
         c->IsLocalPlayer.SetValue(true);
@@ -146,11 +142,9 @@ TEST_F(PlayerModelTest, EachModelGivesThePlayerOfItsSideItsBrainAndLeavesTheOthe
                  {PlayerModel::Dodger, "ChildAI", "DodgingSnakeAI"},
                  {PlayerModel::Person, "PersonChildAI", "SnackAI"}};
     for (const Case& c : cases) {
-        PlayerModels::Current() = c.model;
-        EXPECT_EQ(PlayerModels::BrainFor(ChildOrSnack::Child), c.child);
-        EXPECT_EQ(PlayerModels::BrainFor(ChildOrSnack::Snack), c.snake);
+        EXPECT_EQ(PlayerModels::BrainFor(c.model, ChildOrSnack::Child), c.child);
+        EXPECT_EQ(PlayerModels::BrainFor(c.model, ChildOrSnack::Snack), c.snake);
         EXPECT_EQ(PlayerModels::FromName(PlayerModels::Of(c.model).name), c.model);
     }
-    PlayerModels::Current() = PlayerModel::Brain;
     EXPECT_FALSE(PlayerModels::FromName("robot"));
 }

@@ -127,7 +127,7 @@ TEST_F(BakedLevelRulesTest, TheLevelsTeachFirstThenPlayTheCommonRules) {
         {13, 0, false, true, true, true, true, true, ""},      {-10, 0, false, false, false, false, false, false, ""},
         {38, 0, true, true, true, true, true, true, ""},       {43, 30, true, true, true, true, true, true, ""},
     };
-    const LevelRules& t = RunContext::Current().rules;
+    const LevelRules& t = Run().rules;
     for (const Case& c : cases) {
         const LevelRule& r = t.Of(c.level);
         EXPECT_EQ(r.countdown.value_or(0.0f), c.countdown) << c.level;

@@ -22,7 +22,7 @@ protected:
     }
     void Relaunch() {
         engine::Kits::get().reset();
-        RunContext::Current().abConfig = ABConfig{};
+        Run().abConfig = ABConfig{};
         Launch();
     }
 };
@@ -82,14 +82,14 @@ TEST_F(ABConfigTest, FirstLaunchStoresTheServersGroupAndTheNextReadsIt) {
     engine::Kits::get().setRemoteVariable("childTime", "99");  // the group's values win over it
     Launch();
     EXPECT_EQ(GameData::GetABGroup(), 1);
-    EXPECT_EQ(RunContext::Current().abConfig.ab_experiment_group, "b_0612");
-    EXPECT_EQ(RunContext::Current().abConfig.childTime, 25);
-    EXPECT_FLOAT_EQ(RunContext::Current().abConfig.aiSpeed, 0.6f);
+    EXPECT_EQ(Run().abConfig.ab_experiment_group, "b_0612");
+    EXPECT_EQ(Run().abConfig.childTime, 25);
+    EXPECT_FLOAT_EQ(Run().abConfig.aiSpeed, 0.6f);
 
     engine::Kits::get().setRemoteVariable("ab_experiment_group", "a_9999");  // not asked again
     Relaunch();
-    EXPECT_EQ(RunContext::Current().abConfig.abGroup, ABGroup::b);
-    EXPECT_EQ(RunContext::Current().abConfig.ab_experiment_group, "a_0514");
+    EXPECT_EQ(Run().abConfig.abGroup, ABGroup::b);
+    EXPECT_EQ(Run().abConfig.ab_experiment_group, "a_0514");
 }
 
 TEST_F(ABConfigTest, UnknownGroupNameStoresNothing) {
@@ -97,14 +97,14 @@ TEST_F(ABConfigTest, UnknownGroupNameStoresNothing) {
     engine::Kits::get().setRemoteVariable("snackTime", "15");
     Launch();
     EXPECT_EQ(GameData::GetABGroup(), -1);
-    EXPECT_EQ(RunContext::Current().abConfig.snackTime, 15);  // what the remote load left stays for this run
-    EXPECT_EQ(RunContext::Current().abConfig.abGroup, ABGroup::a);
+    EXPECT_EQ(Run().abConfig.snackTime, 15);  // what the remote load left stays for this run
+    EXPECT_EQ(Run().abConfig.abGroup, ABGroup::a);
 }
 
 TEST_F(ABConfigTest, NoServerGroupMeansGroupA) {
     Launch();
     EXPECT_EQ(GameData::GetABGroup(), 0);
-    EXPECT_EQ(RunContext::Current().abConfig.ab_experiment_group, "a_0514");
+    EXPECT_EQ(Run().abConfig.ab_experiment_group, "a_0514");
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ class DebugModeFile : public DebugModeTest, public ::testing::WithParamInterface
 TEST_P(DebugModeFile, SettlesTheModeOnce) {
     const FileCase& c = GetParam();
     Launch(c.text);
-    EXPECT_EQ(RunContext::Current().IsDebug, c.debug);
+    EXPECT_EQ(Run().IsDebug, c.debug);
     EXPECT_EQ(engine::prefs().getInt("IsDebug", -1), c.stored);
     EXPECT_EQ(m_heard, c.stored == -1 ? 0 : 1);
     EXPECT_EQ(OpenedDebugger(), c.debug);
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Files, DebugModeFile,
 TEST_F(DebugModeTest, StoredModeWinsOverTheFile) {
     engine::prefs().setInt("IsDebug", 1);
     Launch("0");
-    EXPECT_TRUE(RunContext::Current().IsDebug);
+    EXPECT_TRUE(Run().IsDebug);
     EXPECT_EQ(m_heard, 1);
     EXPECT_EQ(engine::prefs().getInt("IsDebug", -1), 1);
 }

@@ -22,7 +22,7 @@ protected:
         return o ? o->getComponent<TestCharacter>() : nullptr;
     }
     void StartMatch(int level, const std::vector<std::string>& characters) {
-        RunContext::Current().level().SetValue(level);
+        Run().level().SetValue(level);
         LoadMatch("level" + std::to_string(level), characters);
         RunFrames(3);  // first frames: characters register, the first-frame routine finishes
         gm().GameStart();
@@ -37,7 +37,7 @@ struct CountdownCase {
 class CountdownSizing : public GameManagerTest, public ::testing::WithParamInterface<CountdownCase> {};
 
 TEST_P(CountdownSizing, ByLevelIndexAtCreation) {
-    RunContext::Current().level().SetValue(GetParam().level);
+    Run().level().SetValue(GetParam().level);
     LoadMatch("levelX", {"player-child", "snake"});
     EXPECT_FLOAT_EQ(gm().GameTimer().DurationTime, GetParam().seconds);
     EXPECT_FLOAT_EQ(gm().NowTime.Value(), GetParam().seconds);
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, CountdownSizing,
                                            CountdownCase{43, 30}, CountdownCase{71, 20}));
 
 TEST_F(GameManagerTest, CountdownStandsBeforePlayAndRunsAfter) {
-    RunContext::Current().level().SetValue(3);
+    Run().level().SetValue(3);
     LoadMatch("level3", {"player-child", "snake"});
     RunSeconds(2);
     EXPECT_FLOAT_EQ(gm().NowTime.Value(), 20.0f);
@@ -71,7 +71,7 @@ class CountdownEnd : public GameManagerTest, public ::testing::WithParamInterfac
 
 TEST_P(CountdownEnd, DecidesBySideGroupAndLiveSnakes) {
     const auto& c = GetParam();
-    RunContext::Current().abConfig.SetGroup(c.group, false);
+    Run().abConfig.SetGroup(c.group, false);
     engine::EventLog::get().keepInMemory(true);
     StartMatch(
         3, {c.playerIsChild ? "player-child" : "child", c.playerIsChild ? "snake" : "player-snake", "snake", "snake"});
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OutcomeCase{ABGroup::b, false, 1, "win"}));
 
 TEST_F(GameManagerTest, PlayerChildCreatedBeforeAnotherChildStillNeedsTheSnakesEaten) {
-    RunContext::Current().abConfig.SetGroup(ABGroup::a, false);
+    Run().abConfig.SetGroup(ABGroup::a, false);
     engine::EventLog::get().keepInMemory(true);
     StartMatch(3, {"player-child", "child", "snake"});
     ASSERT_NE(gm().childPlayer(), gm().localPlayer());
@@ -183,7 +183,7 @@ TEST_F(GameManagerTest, LevelWithoutPlayerEndsItsCountdownAsAWin) {
 
 TEST_F(GameManagerTest, CrowdedSceneGets30SecondsTwoFramesIn) {
     int hidden = 0;
-    RunContext::Current().level().SetValue(3);
+    Run().level().SetValue(3);
     LoadMatch("level3", {"player-child", "snake", "snake", "snake", "snake", "snake", "snake"});
     Messenger::AddListener(L::HidePlayerGroup, Callback<>::Make(&hidden, [&hidden] { ++hidden; }));
     EXPECT_FLOAT_EQ(gm().GameTimer().DurationTime, 20.0f);
@@ -195,7 +195,7 @@ TEST_F(GameManagerTest, CrowdedSceneGets30SecondsTwoFramesIn) {
 }
 
 TEST_F(GameManagerTest, ResetGameTimeBySide) {
-    RunContext::Current().abConfig.SetGroup(ABGroup::b, false);
+    Run().abConfig.SetGroup(ABGroup::b, false);
     StartMatch(3, {"child", "player-snake"});
     gm().ResetGameTime();
     EXPECT_FLOAT_EQ(gm().GameTimer().DurationTime, 20.0f);
@@ -203,18 +203,18 @@ TEST_F(GameManagerTest, ResetGameTimeBySide) {
     character("Child0")->IsLocalPlayer.SetValue(true);
     gm().ResetGameTime();
     EXPECT_FLOAT_EQ(gm().GameTimer().DurationTime, 25.0f);
-    RunContext::Current().level().SetValue(10);
+    Run().level().SetValue(10);
     gm().ResetGameTime();
     EXPECT_FLOAT_EQ(gm().GameTimer().DurationTime, 30.0f);
 }
 
 TEST_F(GameManagerTest, BackFromTheShowroomOpensTheWinPanelDecided) {
-    RunContext::Current().sceneType = SceneType::GetNewSkin;
+    Run().sceneType = SceneType::GetNewSkin;
     LoadMatch("level5", {"player-child", "snake"});
     EXPECT_TRUE(gm().IsGameOver());
     EXPECT_EQ(Top(), "WinPanel");
 
-    RunContext::Current().sceneType = SceneType::GetNewProp;
+    Run().sceneType = SceneType::GetNewProp;
     LoadMatch("GetNewSkin", {});
     EXPECT_FALSE(gm().IsGameOver());
     EXPECT_EQ(Top(), "GetNewPropPanel");

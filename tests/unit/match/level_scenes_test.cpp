@@ -22,18 +22,18 @@ TEST_F(LevelScenesTest, LevelIndexFollowsTheNumberThenLoops) {
 TEST_F(LevelScenesTest, AddLevelGoesThroughTheExtraLevel) {
     const std::pair<int, int> cases[] = {{9, 10}, {10, -10}, {-10, 11}, {37, 38}, {1, 2}};
     for (auto [from, to] : cases) {
-        RunContext::Current().level().SetValue(from);
+        Run().level().SetValue(from);
         LevelScenes::AddLevel();
-        EXPECT_EQ(RunContext::Current().level().Value(), to) << from;
+        EXPECT_EQ(Run().level().Value(), to) << from;
         EXPECT_EQ(GameData::GetLevel(), to) << "every change is stored";
     }
 }
 
 TEST_F(LevelScenesTest, TheLastLevelNumberStaysInsteadOfWrapping) {
-    RunContext::Current().level().SetValue(std::numeric_limits<int>::max());
+    Run().level().SetValue(std::numeric_limits<int>::max());
     LevelScenes::AddLevel();
-    EXPECT_EQ(RunContext::Current().level().Value(), std::numeric_limits<int>::max());
-    EXPECT_TRUE(LevelScenes::IsLoopLevel());
+    EXPECT_EQ(Run().level().Value(), std::numeric_limits<int>::max());
+    EXPECT_TRUE(Run().IsLoopLevel());
 }
 
 TEST_F(LevelScenesTest, SavedValuesTheGameCannotPlayPlayTheNearestOneAndStayStored) {
@@ -48,8 +48,8 @@ TEST_F(LevelScenesTest, SavedValuesTheGameCannotPlayPlayTheNearestOneAndStayStor
         GameData::SetLevel(c.savedLevel);
         GameData::SetRandomLevel(c.savedRandom);
         NewRun();
-        EXPECT_EQ(RunContext::Current().level().Value(), c.level) << c.savedLevel;
-        EXPECT_EQ(RunContext::Current().randomLevel().Value(), c.random) << c.savedRandom;
+        EXPECT_EQ(Run().level().Value(), c.level) << c.savedLevel;
+        EXPECT_EQ(Run().randomLevel().Value(), c.random) << c.savedRandom;
         EXPECT_EQ(GameData::GetLevel(), c.savedLevel) << "the store keeps its value until the game writes";
         EXPECT_EQ(GameData::GetRandomLevel(), c.savedRandom);
     }
@@ -62,9 +62,9 @@ TEST_F(LevelScenesTest, SceneNames) {
     };
     const Case cases[] = {{-10, 1, "level-10"}, {38, 12, "level12"}, {25, 12, "level25"}, {1, 30, "level1"}};
     for (const auto& c : cases) {
-        RunContext::Current().level().SetValue(c.level);
-        RunContext::Current().randomLevel().SetValue(c.random);
-        EXPECT_EQ(LevelScenes::CurrentSceneName(), c.scene);
+        Run().level().SetValue(c.level);
+        Run().randomLevel().SetValue(c.random);
+        EXPECT_EQ(Run().CurrentSceneName(), c.scene);
     }
 }
 
@@ -72,15 +72,15 @@ TEST_F(LevelScenesTest, ObservablesStartFromTheStore) {
     GameData::SetLevel(7);
     GameData::SetRandomLevel(9);
     NewRun();  // observables made anew, from the store
-    EXPECT_EQ(RunContext::Current().level().Value(), 7);
-    EXPECT_EQ(RunContext::Current().randomLevel().Value(), 9);
+    EXPECT_EQ(Run().level().Value(), 7);
+    EXPECT_EQ(Run().randomLevel().Value(), 9);
 }
 
 TEST_F(LevelScenesTest, RandomLevelStaysInSixToThirtySeven) {
     bool saw6 = false, saw37 = false;
     for (int i = 0; i < 2000; ++i) {
         LevelScenes::UpdateRandomLv();
-        int r = RunContext::Current().randomLevel().Value();
+        int r = Run().randomLevel().Value();
         ASSERT_GE(r, 6);
         ASSERT_LE(r, 37);
         saw6 |= r == 6;

@@ -167,7 +167,7 @@ TEST_P(HapticPulses, FollowTheVibrationSwitchAndNeedAPlayerToEat) {
     const PulseCase& c = GetParam();
     LoadMatch("level3", {c.withPlayer ? "player-child" : "child", "snake", "snake"});
     RunFrames(3);
-    RunContext::Current().CanShake = c.canShake;
+    Run().CanShake = c.canShake;
     auto* eater = engine::SceneManager::get().findByName("Child0")->getComponent<BaseControl>();
     auto* eaten = engine::SceneManager::get().findByName("Snake1")->getComponent<BaseControl>();
     Messenger::Broadcast<BaseControl*, BaseControl*>(ConstDefine::Listener::EatSnake, eater, eaten);
@@ -184,9 +184,9 @@ TEST_F(AudioManagerTest, SwitchingVibrationBackOnTakesEffectForTheNextEvent) {
     LoadMatch("level3", {"player-child", "snake"});
     RunFrames(3);
     auto* child = engine::SceneManager::get().findByName("Child0");
-    RunContext::Current().CanShake = false;
+    Run().CanShake = false;
     Messenger::Broadcast<engine::GameObject*>(ConstDefine::Listener::ChargeObject, child);
-    RunContext::Current().CanShake = true;
+    Run().CanShake = true;
     Messenger::Broadcast<engine::GameObject*>(ConstDefine::Listener::ChargeObject, child);
     EXPECT_EQ(Pulses(), 1);
 }

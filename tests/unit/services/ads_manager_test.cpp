@@ -59,10 +59,11 @@ protected:
         m.interstitial = interstitial;
         Kits::get().ads().setTestModes(m);
     }
-    void Pay() {
-        AdsManager::RewardAction() = [this] { ++paid; };
+    /// A reward that counts what it paid.
+    std::function<void()> Paying() {
+        return [this] { ++paid; };
     }
-    void Level(int level) { RunContext::Current().level().SetValue(level); }
+    void Level(int level) { Run().level().SetValue(level); }
     GameManager* Match(int level) {
         Level(level);
         LoadMatch("level" + std::to_string(level), {"player-child", "snake"});
@@ -101,30 +102,28 @@ protected:
 // --- rewarded videos -----------------------------------------------------------------------
 
 TEST_F(AdsManagerTest, WithAdsOffEveryRewardIsPaidAtOnceWithoutAVideo) {
-    AdsManager::ShowAds().SetValue(false);
-    Pay();
-    AdsManager::ShowRewardedAd("Revive");
+    AdsManager::SetAdsOn(false);
+    AdsManager::ShowRewardedAd("Revive", Paying());
     EXPECT_EQ(paid, 1);
-    AdsManager::ShowRewardedAd("Skin_Unlock_Skin");
+    AdsManager::ShowRewardedAd("Skin_Unlock_Skin", Paying());
     EXPECT_EQ(paid, 2) << "one tap per video";
     EXPECT_EQ(Count("kit", "call", "show"), 0);
 
-    AdsManager::RewardAction() = nullptr;  // a caller that set no action: reported, nothing breaks
-    EXPECT_NO_THROW(AdsManager::ShowRewardedAd("Revive"));
+    // A caller that gave no reward: reported, nothing breaks.
+    EXPECT_NO_THROW(AdsManager::ShowRewardedAd("Revive", nullptr));
     EXPECT_TRUE(Logged("error", "ShowRewardedAd(\"Revive\") with ads off and no RewardAction"));
 }
 
-TEST_F(AdsManagerTest, NoVideoReadyPaysNothingAndALaterVideoPaysThePendingAction) {
+TEST_F(AdsManagerTest, NoVideoReadyPaysNothingAndALaterReadyVideoPaysOnceItHasPlayed) {
     Modes(RewardedVideoMode::NotReady);
-    Pay();
-    AdsManager::ShowRewardedAd("Revive");
+    AdsManager::ShowRewardedAd("Revive", Paying());
     RunSeconds(3);
     EXPECT_EQ(paid, 0);
     EXPECT_TRUE(Logged("warning", "Rewarded IsNotReady"));
     EXPECT_EQ(Count("kit", "call", "show"), 0);
 
     Modes(RewardedVideoMode::Ready);
-    AdsManager::ShowRewardedAd("Revive");  // the action was never cleared
+    AdsManager::ShowRewardedAd("Revive", Paying());
     RunSeconds(1.9f);
     EXPECT_EQ(paid, 0) << "paid when the video has played";
     RunSeconds(0.3f);
@@ -133,8 +132,7 @@ TEST_F(AdsManagerTest, NoVideoReadyPaysNothingAndALaterVideoPaysThePendingAction
 
 TEST_F(AdsManagerTest, NoRewardModeNeverPaysButTheVideoCloses) {
     Modes(RewardedVideoMode::NoReward);
-    Pay();
-    AdsManager::ShowRewardedAd("More_Coin");
+    AdsManager::ShowRewardedAd("More_Coin", Paying());
     RunSeconds(5);
     EXPECT_EQ(paid, 0);
     EXPECT_EQ(Count("kit", "call", "hidden"), 1);
@@ -143,8 +141,7 @@ TEST_F(AdsManagerTest, NoRewardModeNeverPaysButTheVideoCloses) {
 
 TEST_F(AdsManagerTest, AFailedDisplayIsLoggedWithItsCodeAndPaysNothing) {
     Modes(RewardedVideoMode::Fail);
-    Pay();
-    AdsManager::ShowRewardedAd("Revive");
+    AdsManager::ShowRewardedAd("Revive", Paying());
     RunSeconds(3);
     EXPECT_EQ(paid, 0);
     EXPECT_TRUE(Logged("error", "Ads Error:the ad would not open,code:3"));
@@ -152,9 +149,8 @@ TEST_F(AdsManagerTest, AFailedDisplayIsLoggedWithItsCodeAndPaysNothing) {
 
 TEST_F(AdsManagerTest, TheRequestCarriesPlacementLevelAndGroupAndIsReportedWithTheNetwork) {
     Level(7);
-    Pay();
-    AdsManager::ShowRewardedAd("Get_item");
-    const engine::ShowAdRequest& r = AdsManager::RewardedAdRequest();
+    AdsManager::ShowRewardedAd("Get_item", Paying());
+    const engine::ShowAdRequest& r = (*Run().ads.rewarded);
     EXPECT_EQ(r.placement, "Get_item");
     EXPECT_EQ(r.level, 7);
     EXPECT_EQ(r.eventParams["experiment_group"], "a_0514");
@@ -182,14 +178,13 @@ TEST_P(ExtraTimePause, OnlyTheAddTimeVideoFreezesTheMatchAndItResumesPaidOrNot) 
     GameManager* gm = Match(3);
     gm->SetGameSpeed(0.5f);  // a speed nobody else would set
     Modes(c.mode);
-    Pay();
-    AdsManager::ShowRewardedAd(c.placement);
+    AdsManager::ShowRewardedAd(c.placement, Paying());
     RunSeconds(1);
     EXPECT_FLOAT_EQ(gm->GameSpeed(), c.speedWhilePlaying);
     RunSeconds(1.5f);
     EXPECT_FLOAT_EQ(gm->GameSpeed(), c.speedAfter);
     EXPECT_EQ(paid, c.pays ? 1 : 0);
-    EXPECT_FALSE(AdsManager::RewardForMoreTime());
+    EXPECT_FALSE(Run().ads.rewardForMoreTime);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ExtraTimePause,
@@ -201,8 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ExtraTimePause,
 TEST_F(AdsManagerTest, AnAddTimeVideoInAWindowHoldsTheMatchUntilThePlayerClosesIt) {
     Kits::WindowedScope window;
     GameManager* gm = Match(3);
-    Pay();
-    AdsManager::ShowRewardedAd("Addtime");
+    AdsManager::ShowRewardedAd("Addtime", Paying());
     RunSeconds(6);  // long past the countdown: the video waits for its close button
     EXPECT_FLOAT_EQ(gm->GameSpeed(), 0.0f);
     EXPECT_EQ(paid, 0);
@@ -216,11 +210,10 @@ TEST_F(AdsManagerTest, AnAddTimeVideoInAWindowHoldsTheMatchUntilThePlayerClosesI
 
 TEST_F(AdsManagerTest, ARewardActionThatThrowsStillResumesTheMatchAndRestartsTheTimer) {
     GameManager* gm = Match(3);
-    AdsManager::RewardAction() = [] { throw std::runtime_error("no panel"); };
-    AdsManager::ShowRewardedAd("Addtime");
+    AdsManager::ShowRewardedAd("Addtime", [] { throw std::runtime_error("no panel"); });
     RunSeconds(2.5f);
     EXPECT_FLOAT_EQ(gm->GameSpeed(), 1.0f);
-    EXPECT_LT(AdsManager::timer(), 1.0f);
+    EXPECT_LT(Run().ads.timer, 1.0f);
     EXPECT_TRUE(Logged("error", "reward action: no panel"));
 }
 
@@ -241,16 +234,16 @@ TEST_P(InterstitialLevelGate, CountsAndShowsOnlyAboveTheStartLevel) {
     Kits::get().setSettings(s);
     Level(c.level);
     RunSeconds(2);
-    EXPECT_EQ(AdsManager::timer() > 1.9f, c.counts) << "timer " << AdsManager::timer();
+    EXPECT_EQ(Run().ads.timer > 1.9f, c.counts) << "timer " << Run().ads.timer;
 
-    AdsManager::timer() = 40;  // long enough
+    Run().ads.timer = 40;  // long enough
     InfoLines info;
     AdsManager::ShowInterstitial();
     std::string lines = info.Take();
     EXPECT_EQ(InterstitialsShown(), c.passes ? 1 : 0);
     std::string refusal = "Level Is " + std::to_string(c.level) + " , Play Level is " + std::to_string(c.startLevel);
     EXPECT_EQ(lines.find(refusal) != std::string::npos, !c.passes) << lines;
-    EXPECT_FLOAT_EQ(AdsManager::timer(), c.passes ? 0.0f : 40.0f);
+    EXPECT_FLOAT_EQ(Run().ads.timer, c.passes ? 0.0f : 40.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, InterstitialLevelGate,
@@ -271,7 +264,7 @@ TEST_F(AdsManagerTest, TheFirstInterstitialWaitsForTheFullIntervalOfPlay) {
         EXPECT_NE(info.Take().find("Show ADS Interstitial"), std::string::npos);
     }
     EXPECT_EQ(InterstitialsShown(), 1);
-    EXPECT_EQ(AdsManager::InterstitialRequest().eventParams["experiment_group"], "a_0514");
+    EXPECT_EQ((*Run().ads.interstitial).eventParams["experiment_group"], "a_0514");
     const engine::Json* ev = LastAdEvent();
     ASSERT_NE(ev, nullptr);
     EXPECT_EQ((*ev)["ad_type"], "interstitial");
@@ -279,15 +272,14 @@ TEST_F(AdsManagerTest, TheFirstInterstitialWaitsForTheFullIntervalOfPlay) {
 
     // Left alone, the timer stops just past the interval and waits there.
     RunSeconds(60);
-    EXPECT_GT(AdsManager::timer(), 30.0f);
-    EXPECT_LE(AdsManager::timer(), 30.0f + 1.0f / 60.0f + 1e-3f);
+    EXPECT_GT(Run().ads.timer, 30.0f);
+    EXPECT_LE(Run().ads.timer, 30.0f + 1.0f / 60.0f + 1e-3f);
 }
 
 TEST_F(AdsManagerTest, AnyAdActivityRestartsTheWait) {
     Level(3);
     RunSeconds(20);
-    Pay();
-    AdsManager::ShowRewardedAd("Revive");
+    AdsManager::ShowRewardedAd("Revive", Paying());
     RunSeconds(2.2f);  // displayed, paid and closed: each restarts the wait
     ASSERT_EQ(paid, 1);
     RunSeconds(20);
@@ -303,41 +295,43 @@ TEST_F(AdsManagerTest, AnyAdActivityRestartsTheWait) {
 }
 
 TEST_F(AdsManagerTest, EveryRequestCallbackButAFailureResetsTheTimer) {
+    engine::ShowAdRequest& interstitial = *Run().ads.interstitial;
+    engine::ShowAdRequest& rewarded = *Run().ads.rewarded;
     struct Case {
         const char* what;
         std::function<void()> fire;
         bool resets;
     } cases[] = {
-        {"interstitial clicked", [] { AdsManager::InterstitialRequest().onClicked("u"); }, true},
-        {"interstitial displayed", [] { AdsManager::InterstitialRequest().onDisplayed("u"); }, true},
-        {"interstitial hidden", [] { AdsManager::InterstitialRequest().onHidden("u"); }, true},
-        {"rewarded clicked", [] { AdsManager::RewardedAdRequest().onClicked("u"); }, true},
-        {"rewarded displayed", [] { AdsManager::RewardedAdRequest().onDisplayed("u"); }, true},
-        {"rewarded hidden", [] { AdsManager::RewardedAdRequest().onHidden("u"); }, true},
+        {"interstitial clicked", [&] { interstitial.onClicked("u"); }, true},
+        {"interstitial displayed", [&] { interstitial.onDisplayed("u"); }, true},
+        {"interstitial hidden", [&] { interstitial.onHidden("u"); }, true},
+        {"rewarded clicked", [&] { rewarded.onClicked("u"); }, true},
+        {"rewarded displayed", [&] { rewarded.onDisplayed("u"); }, true},
+        {"rewarded hidden", [&] { rewarded.onHidden("u"); }, true},
         {"rewarded paid",
-         [] {
-             AdsManager::RewardedAdRequest().onRewardReceived("u", {"reward", 1});
+         [&] {
+             rewarded.onRewardReceived("u", {"reward", 1});
          },
          true},
-        {"interstitial failed", [] { AdsManager::InterstitialRequest().onFailedToDisplay("no fill", 7); }, false},
+        {"interstitial failed", [&] { interstitial.onFailedToDisplay("no fill", 7); }, false},
     };
     for (auto& c : cases) {
-        AdsManager::timer() = 12;
+        Run().ads.timer = 12;
         c.fire();
-        EXPECT_FLOAT_EQ(AdsManager::timer(), c.resets ? 0.0f : 12.0f) << c.what;
+        EXPECT_FLOAT_EQ(Run().ads.timer, c.resets ? 0.0f : 12.0f) << c.what;
     }
     EXPECT_TRUE(Logged("error", "Ads Error:no fill,code:7"));
 }
 
 TEST_F(AdsManagerTest, ARefusalSaysWhyWithTheTimerAndTheInterval) {
     Level(3);
-    AdsManager::timer() = 12.5f;
+    Run().ads.timer = 12.5f;
     InfoLines info;
     AdsManager::ShowInterstitial();
     Modes(RewardedVideoMode::Ready, engine::InterstitialMode::NotReady);
-    AdsManager::timer() = 31;
+    Run().ads.timer = 31;
     AdsManager::ShowInterstitial();
-    AdsManager::ShowAds().SetValue(false);
+    AdsManager::SetAdsOn(false);
     AdsManager::ShowInterstitial();  // ads off: not even a line
     std::string lines = info.Take();
     EXPECT_NE(lines.find("Interstitial IsNotReady 12.5_30\n"), std::string::npos) << lines;
@@ -390,28 +384,27 @@ TEST_F(AdsManagerTest, AKitThatThrowsIsLoggedAndStillResetsTheTimer) {
     ThrowingAdsKit* kit = owned.get();
     Kits::get().setAds(std::move(owned));
     Level(3);
-    AdsManager::timer() = 31;
+    Run().ads.timer = 31;
     AdsManager::ShowInterstitial();
     EXPECT_TRUE(Logged("error", "ShowInterstitial: kit fell over"));
-    EXPECT_FLOAT_EQ(AdsManager::timer(), 0.0f);
+    EXPECT_FLOAT_EQ(Run().ads.timer, 0.0f);
     EXPECT_EQ(LastAdEvent(), nullptr) << "nothing was shown, nothing reported";
 
-    Pay();
-    AdsManager::ShowRewardedAd("Revive");
+    AdsManager::ShowRewardedAd("Revive", Paying());
     EXPECT_TRUE(Logged("error", "ShowRewardedAd: kit fell over"));
     EXPECT_EQ(paid, 0);
 
     AdsManager::ShowBanner();
-    AdsManager::ShowAds().SetValue(false);  // hides through the kit, which throws: logged, not raised
+    AdsManager::SetAdsOn(false);  // hides through the kit, which throws: logged, not raised
     EXPECT_TRUE(Logged("error", "ShowBanner: kit fell over"));
     EXPECT_TRUE(Logged("error", "HideBanner: kit fell over"));
 
     // A ready check that throws counts as not ready; the caller's flow goes on.
-    AdsManager::ShowAds().SetValue(true);
+    AdsManager::SetAdsOn(true);
     kit->throwOnReady = true;
-    AdsManager::timer() = 31;
+    Run().ads.timer = 31;
     EXPECT_NO_THROW(AdsManager::ShowInterstitial());
-    EXPECT_NO_THROW(AdsManager::ShowRewardedAd("Revive"));
+    EXPECT_NO_THROW(AdsManager::ShowRewardedAd("Revive", Paying()));
     EXPECT_TRUE(Logged("error", "IsInterstitialReady: kit cannot tell"));
     EXPECT_TRUE(Logged("warning", "Rewarded IsNotReady"));
 }
@@ -426,12 +419,12 @@ TEST_F(AdsManagerTest, BannerShowsOnceAndSwitchingAdsOffHidesIt) {
     EXPECT_EQ(Count("kit", "call", "show_banner"), 1);
     EXPECT_EQ(Count("analytics", "ad_type", "banner"), 1);
 
-    AdsManager::ShowAds().SetValue(false);
+    AdsManager::SetAdsOn(false);
     EXPECT_FALSE(kit.isBannerShowing()) << "hidden at once";
     AdsManager::ShowBanner();
     EXPECT_FALSE(kit.isBannerShowing()) << "ads are off";
 
-    AdsManager::ShowAds().SetValue(true);
+    AdsManager::SetAdsOn(true);
     AdsManager::ShowBanner();
     EXPECT_TRUE(kit.isBannerShowing());
     AdsManager::HideBanner();
@@ -465,7 +458,7 @@ TEST_F(AdsManagerTest, TheDiagnosticSwitchesFollowTheDebugMode) {
     ASSERT_NE(analytics, nullptr);
     EXPECT_TRUE(analytics->isInitialized()) << "started with the component";
     for (bool debug : {true, false}) {
-        RunContext::Current().IsDebug = debug;
+        Run().IsDebug = debug;
         Messenger::Broadcast(ConstDefine::Listener::ReadDebugMode);
         EXPECT_EQ(analytics->submitErrors(), debug);
         EXPECT_EQ(analytics->submitFpsAverage(), debug);

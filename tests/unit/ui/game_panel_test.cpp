@@ -41,7 +41,7 @@ protected:
         return img ? img->sprite() : "";
     }
     void Start(int level, const std::vector<std::string>& characters) {
-        RunContext::Current().level().SetValue(level);
+        Run().level().SetValue(level);
         LoadMatch("level" + std::to_string(level), characters);
         RunFrames(3);
         GameManager::Existing()->GameStart();
@@ -52,13 +52,13 @@ protected:
 TEST_F(GamePanelTest, SnakeRowShowsTheLevelsSnakesAndDarkensTheRightmostLiveOne) {
     Start(3, {"player-child", "snake", "snake", "snake", "snake"});
     ASSERT_NE(Panel(), nullptr);
-    EXPECT_EQ(GamePanel::SnakeCount(), 4);
+    EXPECT_EQ(Panel()->SnakeCount(), 4);
     ASSERT_NE(Icon(4), nullptr);
     EXPECT_TRUE(Icon(3)->activeSelf());
     EXPECT_FALSE(Icon(4)->activeSelf());
     auto* child = GameManager::Existing()->SnackList()[0];
     Messenger::Broadcast<BaseControl*, BaseControl*>(L::EatSnake, child, GameManager::Existing()->SnackList()[1]);
-    EXPECT_EQ(GamePanel::SnakeCount(), 3);
+    EXPECT_EQ(Panel()->SnakeCount(), 3);
     EXPECT_EQ(IconSprite(3), Panel()->snake_Dead);
     EXPECT_EQ(IconSprite(2), Panel()->snake_Show);
 }

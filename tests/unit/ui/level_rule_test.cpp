@@ -24,7 +24,7 @@ class LevelRuleTest : public RoomFixture {};
 TEST_F(LevelRuleTest, LevelOneShowsTheParentAtTheDoorThenTurnsToThePlayerAsTheParentFades) {
     for (int level : {1, 2}) {
         SetUp();
-        RunContext::Current().level().SetValue(level);
+        Run().level().SetValue(level);
         LoadRoom({{"Characters/Child", "Kid", {0, 0, 2}, 0}, {"Characters/ParentAtDoor", "Mum", {6, 0, -4}, 180}});
         auto* kid = Get<ChildControl>("Kid");
         kid->IsLocalPlayer.SetValue(true);

@@ -61,7 +61,7 @@ protected:
         for (Json& o : doc["objects"])
             if (o["name"] == "SetLocalPlayer")
                 for (auto& [k, v] : binder.items()) o["components"][0]["fields"][k] = v;
-        RunContext::Current().level().SetValue(level);
+        Run().level().SetValue(level);
         LoadScene("level3", doc["objects"]);
         RunFrames(2);
     }
@@ -253,14 +253,13 @@ TEST_P(CommandLineSide, IsChosenWhereTheLevelOffersAChoice) {
     const SideCase& c = GetParam();
     Choose(kSnack, 3);
     Choose(kChild, 1);
-    SetLocalPlayer::PreferredSide() = c.side;
+    Run().preferredSide = c.side;
     LoadLevel3(c.level);
     ASSERT_NE(Player(), nullptr);
     EXPECT_EQ(Player()->gameObject().name(), c.player);
     if (c.level >= 3) {
         EXPECT_FLOAT_EQ(gm().GameTimer().DurationTime,
-                        static_cast<float>(c.snakeTime ? RunContext::Current().abConfig.snackTime
-                                                       : RunContext::Current().abConfig.childTime));
+                        static_cast<float>(c.snakeTime ? Run().abConfig.snackTime : Run().abConfig.childTime));
     }
 }
 
@@ -279,8 +278,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineSide,
 TEST_F(LocalPlayerTest, ALevelReopenedOnItsWinShowsTheSideThatWonPosedInTheCloseUp) {
     // Back from the showroom: the level won as a snake reloads decided, on its win panel.
     Choose(kSnack, 2);
-    RunContext::Current().sceneType = SceneType::GetNewProp;
-    RunContext::Current().wonSide = kSnack;
+    Run().sceneType = SceneType::GetNewProp;
+    Run().wonSide = kSnack;
     LoadLevel3();
     ASSERT_TRUE(gm().IsGameOver());
     BaseControl* player = Player();
@@ -331,7 +330,7 @@ TEST_F(LocalPlayerTest, ASkinTemplateThatCannotBeMadeLeavesTheCharacterAsItWas) 
 class MarkerTest : public GameFixture {
 protected:
     void Start(const std::vector<std::string>& characters, const std::string& name = "level3") {
-        RunContext::Current().level().SetValue(3);
+        Run().level().SetValue(3);
         LoadMatch(name, characters);
         RunFrames(2);
     }

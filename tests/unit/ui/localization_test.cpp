@@ -105,7 +105,7 @@ TEST_P(LanguageChoice, SavedThenDeviceThenARelatedOneThenTheFallback) {
     const LanguageCase& c = GetParam();
     Table(c.table);
     if (*c.saved) engine::prefs().setString("Localization.language", c.saved);
-    Localization::DeviceLanguage() = c.device;
+    Localization::SetDeviceLanguage(c.device);
     EXPECT_EQ(Localization::GetString("Play"), c.shown);
     EXPECT_EQ(Localization::CurrentLanguage(), c.stored);
     EXPECT_EQ(engine::prefs().getString("Localization.language", ""), c.stored);
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LocalizationFiles, AKeyTheTableLacksShowsAsInvalid) {
     Table("Key,en-us,zh-cn\nPlay,Play,开始\n");
-    Localization::DeviceLanguage() = "en-US";
+    Localization::SetDeviceLanguage("en-US");
     EXPECT_EQ(Localization::GetString("Nope"), "[invalid key: Nope]");
     EXPECT_EQ(Localization::Format("Play", {"x"}), "Play");
 }
@@ -150,7 +150,7 @@ class DamagedTable : public LocalizationFiles, public ::testing::WithParamInterf
 TEST_P(DamagedTable, IsReportedNamingTheRowAndTheGameGoesOn) {
     const DamageCase& c = GetParam();
     Table(c.table);
-    Localization::DeviceLanguage() = "en-US";
+    Localization::SetDeviceLanguage("en-US");
     EXPECT_EQ(Localization::GetString(c.key), c.shown);
     auto errors = Errors();
     ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors[1]);
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LocalizationFiles, AMissingTableShowsEveryKeyAsItselfAfterOneError) {
-    Localization::DeviceLanguage() = "en-US";
+    Localization::SetDeviceLanguage("en-US");
     EXPECT_EQ(Localization::GetString("Play"), "Play");
     EXPECT_EQ(Localization::GetString("Back"), "Back");
     auto errors = Errors();
@@ -185,14 +185,14 @@ TEST_F(LocalizationFiles, AMissingTableShowsEveryKeyAsItselfAfterOneError) {
 
 TEST_F(LocalizationFiles, WindowsLineEndsAndAByteOrderMarkReadAsPlainLines) {
     Table("\xEF\xBB\xBFKey,en-us,zh-cn\r\nPlay,Play,开始\r\n");
-    Localization::DeviceLanguage() = "zh-CN";
+    Localization::SetDeviceLanguage("zh-CN");
     EXPECT_EQ(Localization::GetString("Play"), "开始");
     EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(LocalizationFiles, AChangeRewritesEveryEnabledLabelAtOnceAndALaterOneShowsTheNewLanguage) {
     Table("Key,en-us,zh-cn\nPlay,Play,开始\nBack,Back,返回\nShare,\"{0}% done\",完成{0}%\n");
-    Localization::DeviceLanguage() = "en-US";
+    Localization::SetDeviceLanguage("en-US");
     engine::Text* play = Label("Play");
     engine::Text* back = Label("Back");
     engine::Text* hidden = Label("Back", false);
@@ -217,7 +217,7 @@ TEST_F(LocalizationFiles, AChangeRewritesEveryEnabledLabelAtOnceAndALaterOneShow
 }
 
 TEST_F(LocalizationTest, TheBuiltInTableHasEveryKeyTheTemplatesUseInEveryLanguage) {
-    Localization::DeviceLanguage() = "en-US";
+    Localization::SetDeviceLanguage("en-US");
     const auto& languages = Localization::Languages();
     ASSERT_NE(std::find(languages.begin(), languages.end(), "zh-cn"), languages.end());
     ASSERT_NE(std::find(languages.begin(), languages.end(), "en-us"), languages.end());

@@ -101,7 +101,7 @@ TEST_F(PanelStackTest, UnknownTypeThrowsAfterPausingTheTop) {
 
 TEST_F(PanelStackTest, ShippedPanelListHoldsAllTenTypes) {
     engine::Resources::setRoot(SH_SOURCE_DIR "/content/resources");
-    RunState::NewRun();  // a manager that reads the list anew
+    NewRun();  // a manager that reads the list anew
     const auto& paths = UIPanelManager::Instance().PanelPaths();
     for (const char* t : {"JoystickPanel", "GamePanel", "GuidePanel", "WinPanel", "LosePanel", "SkinPanel",
                           "GetNewSkinPanel", "GetNewPropPanel", "TapToPlayPanel", "ChosePlayerPanel"}) {

@@ -61,7 +61,7 @@ protected:
         // The player wears a skin of its own, to tell it from the level's preset.
         GameData::SetHasSkinId(ChildOrSnack::Child, 1, 1);
         GameData::SetChoseSkinId(ChildOrSnack::Child, 1);
-        RunContext::Current().level().SetValue(13);
+        Run().level().SetValue(13);
         ASSERT_EQ(engine::SceneManager::get().loadSceneNow("level13", s_scene), "");
         RunFrames(12);
         m_gm = GameManager::Existing();

@@ -52,7 +52,7 @@ TEST_P(NeedleTest, TheVideoPaysTheAmountTheNeedleShowedInsteadOfTheBase) {
     RunSeconds(kVideoSeconds);  // the needle swings on while the video plays
     EXPECT_EQ(GameData::GetCoin(), before + c.coins);
     EXPECT_EQ(CoinRecords(), (std::vector<std::pair<int, int>>{{c.coins, before + c.coins}}));
-    EXPECT_EQ(RunContext::Current().level().Value(), 4);
+    EXPECT_EQ(Run().level().Value(), 4);
     EXPECT_EQ(LevelEvents("level complete"), 0) << "the video path reports no completion";
     RunFrames(2);
     EXPECT_EQ(Scene(), "level4");
@@ -92,9 +92,9 @@ TEST_P(NextTest, NextPaysFiftyReportsTheWinAndLoadsTheNextLevel) {
     EXPECT_EQ(GameData::GetCoin(), before + WinPanel::startMoney);
     EXPECT_EQ(CoinRecords(), (std::vector<std::pair<int, int>>{{50, before + 50}}));
     EXPECT_EQ(LevelEvents("level complete"), 1);
-    EXPECT_EQ(RunContext::Current().level().Value(), c.next);
+    EXPECT_EQ(Run().level().Value(), c.next);
     RunFrames(2);
-    EXPECT_EQ(Scene(), LevelScenes::CurrentSceneName());
+    EXPECT_EQ(Scene(), Run().CurrentSceneName());
     EXPECT_EQ(Top(), "GamePanel");
 }
 
@@ -102,11 +102,11 @@ TEST_P(NextTest, NextPaysFiftyReportsTheWinAndLoadsTheNextLevel) {
 INSTANTIATE_TEST_SUITE_P(Levels, NextTest, ::testing::Values(NextCase{3, 4}, NextCase{10, -10}, NextCase{-10, 11}));
 
 TEST_F(ResultPanelsTest, NextIntoALoopLevelDrawsItsScene) {
-    RunContext::Current().randomLevel().SetValue(99);  // not a scene: a draw must replace it
+    Run().randomLevel().SetValue(99);  // not a scene: a draw must replace it
     WinLevel(37);
     RunSeconds(3.1f);
     ASSERT_TRUE(TapControl("WinPanel/m_Btn_Next"));
-    int drawn = RunContext::Current().randomLevel().Value();
+    int drawn = Run().randomLevel().Value();
     EXPECT_GE(drawn, 6);
     EXPECT_LE(drawn, 37);
     RunFrames(2);
@@ -120,7 +120,7 @@ TEST_F(ResultPanelsTest, ReplayReloadsTheSameLevelWithoutCoins) {
     ASSERT_TRUE(TapControl("WinPanel/m_Btn_RePlay"));
     RunFrames(2);
     EXPECT_EQ(GameData::GetCoin(), before);
-    EXPECT_EQ(RunContext::Current().level().Value(), 4);
+    EXPECT_EQ(Run().level().Value(), 4);
     EXPECT_EQ(LevelEvents("level restart"), 1);
     EXPECT_EQ(LevelEvents("level complete"), 0);
     EXPECT_EQ(Scene(), "level4");
@@ -157,7 +157,7 @@ TEST_P(SkinProgressTest, EachWinAddsAThirdAndAFullBarOrLevelSixOrSevenVisitsTheS
         return;
     }
     EXPECT_EQ(Scene(), "GetNewSkin");
-    EXPECT_EQ(RunContext::Current().sceneType, c.visit);
+    EXPECT_EQ(Run().sceneType, c.visit);
     EXPECT_EQ(Top(), c.visit == SceneType::GetNewProp ? "GetNewPropPanel" : "GetNewSkinPanel");
 }
 
@@ -190,7 +190,7 @@ TEST_F(ResultPanelsTest, AVideoTakenBeforeAFullBarIsShownKeepsTheSkinDue) {
     ASSERT_TRUE(TapControl("WinPanel/m_Btn_Ads"));
     RunSeconds(1.0f);
     EXPECT_EQ(Scene(), "level4") << "the paid level goes on, no showroom";
-    EXPECT_EQ(RunContext::Current().sceneType, SceneType::Level);
+    EXPECT_EQ(Run().sceneType, SceneType::Level);
     EXPECT_EQ(Top(), "GamePanel");
     EXPECT_FLOAT_EQ(GameData::GetSkinProgress(), 0.66f) << "the next win fills the bar again";
 }
@@ -204,7 +204,7 @@ TEST_F(ResultPanelsTest, AVideoThatPaysAfterThePanelWasLeftPaysNothing) {
     ASSERT_TRUE(TapControl("WinPanel/m_Btn_Next"));
     RunSeconds(kVideoSeconds);
     EXPECT_EQ(GameData::GetCoin(), before + WinPanel::startMoney);
-    EXPECT_EQ(RunContext::Current().level().Value(), 4);
+    EXPECT_EQ(Run().level().Value(), 4);
 }
 
 // --- the lose panel --------------------------------------------------------------------------
@@ -219,12 +219,12 @@ TEST_F(ResultPanelsTest, AChildWhoLosesSeesReplayAtOnceAndReplayRestartsTheLevel
     RunFrames(2);
     EXPECT_EQ(LevelEvents("level restart"), 1);
     EXPECT_EQ(Scene(), "level3");
-    EXPECT_EQ(RunContext::Current().level().Value(), 3);
+    EXPECT_EQ(Run().level().Value(), 3);
     EXPECT_EQ(Top(), "GamePanel");
 }
 
 TEST_F(ResultPanelsTest, ASnakeWhoLosesGetsFiveSecondsToReviveTheDeclineFromThree) {
-    m_playerSnake = true;
+    PlayerSnake(true);
     LoseLevel(3);
     EXPECT_TRUE(Lose()->IsReviveOffered());
     EXPECT_TRUE(CanTap("LosePanel/m_Btn_Revive"));
@@ -245,7 +245,7 @@ TEST_F(ResultPanelsTest, ASnakeWhoLosesGetsFiveSecondsToReviveTheDeclineFromThre
 }
 
 TEST_F(ResultPanelsTest, TheReviveCountdownRunsAtTheGamesPace) {
-    m_playerSnake = true;
+    PlayerSnake(true);
     LoseLevel(3);
     GameManager::Existing()->SetGameSpeed(0.5f);
     RunSeconds(2.0f);
@@ -256,7 +256,7 @@ TEST_F(ResultPanelsTest, TheReviveCountdownRunsAtTheGamesPace) {
 }
 
 TEST_F(ResultPanelsTest, DeclineRestartsTheLevel) {
-    m_playerSnake = true;
+    PlayerSnake(true);
     LoseLevel(5);
     RunSeconds(3.1f);
     ASSERT_TRUE(TapControl("LosePanel/m_Btn_no"));
@@ -267,7 +267,7 @@ TEST_F(ResultPanelsTest, DeclineRestartsTheLevel) {
 }
 
 TEST_F(ResultPanelsTest, ReviveBringsTheSnakeBackOnceASecondFailureOffersOnlyReplay) {
-    m_playerSnake = true;
+    PlayerSnake(true);
     LoseLevel(3);
     auto* gm = GameManager::Existing();
     BaseControl* player = gm->localPlayer();

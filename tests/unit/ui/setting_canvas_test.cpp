@@ -23,7 +23,7 @@ class SettingCanvasTest : public PanelFlowFixture {
 protected:
     /// Level `n` open in debug mode, and the canvas opened from the coin icon.
     void OpenCanvasAt(int n) {
-        RunContext::Current().IsDebug = true;
+        Run().IsDebug = true;
         OpenLevel(n);
         ASSERT_TRUE(TapControl("GamePanel/m_Btn_CoinImage"));
         ASSERT_NE(SettingCanvas::Instance(), nullptr);
@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(SettingCanvasTest, OutsideDebugModeTheCoinIconOpensNothing) {
-    RunContext::Current().IsDebug = false;
+    Run().IsDebug = false;
     OpenLevel(3);
     EXPECT_TRUE(TapControl("GamePanel/m_Btn_CoinImage"));  // the tap is taken, and does nothing
     EXPECT_EQ(SettingCanvas::Instance(), nullptr);
@@ -78,20 +78,20 @@ class LevelJump : public SettingCanvasTest, public ::testing::WithParamInterface
 TEST_P(LevelJump, MovesTheLevelAndReloadsItsSceneWithinTheEnds) {
     const JumpCase& c = GetParam();
     OpenCanvasAt(c.from == 0 || c.from > 37 ? 3 : c.from);
-    RunContext::Current().level().SetValue(c.from);
+    Run().level().SetValue(c.from);
     std::string control = c.control;
     if (control.rfind("type:", 0) == 0)
         ASSERT_TRUE(TypeInto("SettingCanvas/m_Input_Lv", control.substr(5)));
     else
         ASSERT_TRUE(TapControl("SettingCanvas/" + control));
     RunFrames(3);
-    EXPECT_EQ(RunContext::Current().level().Value(), c.to);
+    EXPECT_EQ(Run().level().Value(), c.to);
     EXPECT_EQ(GameData::GetLevel(), c.to);
     if (std::string(c.scene) == "loop") {
         // Past the last hand-made level a jump draws a loop scene, as Next does there.
-        EXPECT_EQ(Scene(), "level" + std::to_string(RunContext::Current().randomLevel().Value()));
-        EXPECT_GE(RunContext::Current().randomLevel().Value(), 6);
-        EXPECT_LE(RunContext::Current().randomLevel().Value(), 37);
+        EXPECT_EQ(Scene(), "level" + std::to_string(Run().randomLevel().Value()));
+        EXPECT_GE(Run().randomLevel().Value(), 6);
+        EXPECT_LE(Run().randomLevel().Value(), 37);
     } else {
         EXPECT_EQ(Scene(), c.scene);
     }
@@ -138,11 +138,11 @@ TEST_F(SettingCanvasTest, CoinsComeAndGoByTheAmountTypedEvenBelowZero) {
 TEST_F(SettingCanvasTest, TheABSwitchChangesAndStoresTheGroupAndSaysItInLowerCase) {
     OpenCanvasAt(3);
     ASSERT_TRUE(TapControl("SettingCanvas/m_Btn_AB"));
-    EXPECT_EQ(RunContext::Current().abConfig.abGroup, ABGroup::b);
+    EXPECT_EQ(Run().abConfig.abGroup, ABGroup::b);
     EXPECT_EQ(engine::prefs().getInt("ABGroup", -1), 1);
     EXPECT_EQ(TextOf("SettingCanvas", "m_Txt_AB"), "b");
     ASSERT_TRUE(TapControl("SettingCanvas/m_Btn_AB"));
-    EXPECT_EQ(RunContext::Current().abConfig.abGroup, ABGroup::a);
+    EXPECT_EQ(Run().abConfig.abGroup, ABGroup::a);
     SettingCanvas::Instance()->OnExit();
     SettingCanvas::Instance()->OnEnter();
     EXPECT_EQ(TextOf("SettingCanvas", "m_Txt_AB"), "A");
@@ -151,11 +151,10 @@ TEST_F(SettingCanvasTest, TheABSwitchChangesAndStoresTheGroupAndSaysItInLowerCas
 TEST_F(SettingCanvasTest, AdsOffIsStoredAndARewardThenPaysWithoutAVideo) {
     OpenCanvasAt(3);
     ASSERT_TRUE(TapControl("SettingCanvas/tog_ad"));
-    EXPECT_FALSE(AdsManager::ShowAds().Value());
+    EXPECT_FALSE(AdsManager::AdsOn());
     EXPECT_EQ(engine::prefs().getInt("Ads", 1), 0);
     int paid = 0;
-    AdsManager::RewardAction() = [&paid] { ++paid; };
-    AdsManager::ShowRewardedAd("Addtime");
+    AdsManager::ShowRewardedAd("Addtime", [&paid] { ++paid; });
     EXPECT_EQ(paid, 1);
 }
 
@@ -165,7 +164,7 @@ TEST_F(SettingCanvasTest, ClearDeletesTheStoreButNotWhatTheRunHolds) {
     ASSERT_GT(engine::prefs().size(), 0u);
     ASSERT_TRUE(TapControl("SettingCanvas/m_Btn_Clear"));
     EXPECT_EQ(engine::prefs().size(), 0u);
-    EXPECT_EQ(RunContext::Current().level().Value(), 4);
+    EXPECT_EQ(Run().level().Value(), 4);
     EXPECT_EQ(GameData::GetCoin(), 0);
     // The next launch opens the file as new.
     engine::PrefStore reopened;
@@ -203,7 +202,7 @@ TEST_F(SettingCanvasTest, ABannerVideoAndSocialTestsReportWhatTheyDid) {
     EXPECT_GE(Kit("ads", "hide_banner"), 1);
     ASSERT_TRUE(TapControl("SettingCanvas/m_Btn_TestBanner"));
     EXPECT_EQ(TextOf("SettingCanvas", "m_Txt_TestBanner"), "On");
-    EXPECT_TRUE(SettingCanvas::isTestBanner());
+    EXPECT_TRUE(Run().isTestBanner);
     ASSERT_TRUE(TapControl("SettingCanvas/m_Btn_ShowAd"));
     RunSeconds(kVideoSeconds);
     EXPECT_TRUE(Logged("广告回调成功"));

@@ -111,10 +111,10 @@ TEST_F(SettingPanelTest, VibrationOffStopsThePulsesAtOnce) {
     SettingPanel::Open();
     ASSERT_TRUE(TapControl("SettingPanel/m_Tog_Vibration"));
     EXPECT_EQ(engine::prefs().getInt("CanShake", 1), 0);
-    EXPECT_FALSE(RunContext::Current().CanShake);
+    EXPECT_FALSE(Run().CanShake);
     ASSERT_TRUE(TapControl("SettingPanel/m_Tog_Vibration"));
     EXPECT_EQ(engine::prefs().getInt("CanShake", 0), 1);
-    EXPECT_TRUE(RunContext::Current().CanShake);
+    EXPECT_TRUE(Run().CanShake);
 }
 
 TEST_F(SettingPanelTest, AUserOutsideConsentRulesNeverSeesThePrivacyButton) {
@@ -146,18 +146,18 @@ TEST_F(SettingPanelTest, TheDialogOpenedFromThePanelHoldsTheGameAndTheGameResume
     SettingPanel::Open();
     ASSERT_TRUE(TapControl("SettingPanel/m_Btn_Privacy"));
     EXPECT_TRUE(DialogShowing());
-    EXPECT_FALSE(RunContext::Current().canRunGame);
+    EXPECT_FALSE(Run().canRunGame);
     ASSERT_TRUE(TapControl("ConsentDialog/Agree"));
     RunFrames(1);
     EXPECT_FALSE(DialogShowing());
-    EXPECT_TRUE(RunContext::Current().canRunGame);
+    EXPECT_TRUE(Run().canRunGame);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
     SettingPanel::instance()->OnExit();
-    EXPECT_FALSE(RunContext::Current().isOpenGPDR);
+    EXPECT_FALSE(Run().isOpenGPDR);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
     // Opened by the kit itself now, with both consents granted: the game runs on.
     engine::Kits::get().consent().showDialog();
-    EXPECT_TRUE(RunContext::Current().canRunGame);
+    EXPECT_TRUE(Run().canRunGame);
 }
 
 TEST_F(SettingPanelTest, AtTheFirstLaunchTheDialogAsksOnceAndHoldsPlayUntilAnswered) {
@@ -166,12 +166,12 @@ TEST_F(SettingPanelTest, AtTheFirstLaunchTheDialogAsksOnceAndHoldsPlayUntilAnswe
     OpenLevel(3);
     RunSeconds(0.6f);
     ASSERT_TRUE(DialogShowing());
-    EXPECT_FALSE(RunContext::Current().canRunGame);
+    EXPECT_FALSE(Run().canRunGame);
     TapControl("GamePanel/m_Btn_Play");
     EXPECT_FLOAT_EQ(GameManager::Existing()->GameSpeed(), 0.0f);
     ASSERT_TRUE(TapControl("ConsentDialog/Decline"));
     RunFrames(1);
-    EXPECT_TRUE(RunContext::Current().canRunGame);
+    EXPECT_TRUE(Run().canRunGame);
     EXPECT_EQ(engine::prefs().getInt(engine::LocalConsentKit::kAdsKey, -1), 0);
     EXPECT_FALSE(engine::Kits::get().consent().status().adConsent);
     // The answer is kept: the kit of the next launch does not ask again.

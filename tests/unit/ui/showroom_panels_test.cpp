@@ -3,6 +3,7 @@
 
 #include "characters/Rotater.h"
 #include "characters/TriggerBuff.h"
+#include "match/LevelFlow.h"
 #include "match/RunContext.h"
 
 #include <algorithm>
@@ -27,9 +28,8 @@ protected:
     SkinManager& Skins() { return *SkinManager::Instance(); }
     /// The showroom opened for `kind` after a win on level `level`, as the win panel leaves it.
     void OpenShowroom(SceneType kind, int level) {
-        RunContext::Current().level().SetValue(level);
-        RunContext::Current().sceneType = kind;
-        LevelScenes::LoadScene(ConstDefine::specialScene);
+        Run().level().SetValue(level);
+        ASSERT_TRUE(LevelFlow::ToShowroom(kind));
         RunFrames(2);
         ASSERT_EQ(Scene(), "GetNewSkin");
     }
@@ -48,7 +48,7 @@ TEST_F(ShowroomTest, AClaimedSkinIsOwnedChosenAndShownOnTheWinPanelOfTheLevelWon
     ASSERT_EQ(Skins().nextSkinType, 0);
     OpenShowroom(SceneType::GetNewSkin, 5);
     ASSERT_EQ(Top(), "GetNewSkinPanel");
-    EXPECT_FALSE(RunContext::Current().canRunGame);
+    EXPECT_FALSE(Run().canRunGame);
     int id = SkinOffer()->luckySkin();
     ASSERT_GE(id, 1) << "one of the child skins not owned";
     ASSERT_FALSE(Owned(ChildOrSnack::Child, id));
@@ -64,7 +64,7 @@ TEST_F(ShowroomTest, AClaimedSkinIsOwnedChosenAndShownOnTheWinPanelOfTheLevelWon
     EXPECT_EQ(Skins().nextSkinType, 1) << "the next offer comes from the snakes";
     RunFrames(2);
     EXPECT_EQ(Scene(), "level5");
-    EXPECT_TRUE(RunContext::Current().canRunGame);
+    EXPECT_TRUE(Run().canRunGame);
     ASSERT_EQ(Top(), "WinPanel");
     EXPECT_TRUE(CanTap("WinPanel/m_Btn_Next")) << "back decided: the buttons at once";
     EXPECT_TRUE(Shown("WinPanel", "m_Img_NewSkin"));
@@ -74,7 +74,7 @@ TEST_F(ShowroomTest, AClaimedSkinIsOwnedChosenAndShownOnTheWinPanelOfTheLevelWon
     EXPECT_FALSE(Shown("WinPanel", "m_Txt_SkinProgress"));
     EXPECT_FALSE(Shown("WinPanel", "m_Img_Jianying"));
     EXPECT_TRUE(Widget("WinPanel", "SkinCard")->activeSelf()) << "the skin won on its card";
-    EXPECT_EQ(RunContext::Current().sceneType, SceneType::Level);
+    EXPECT_EQ(Run().sceneType, SceneType::Level);
 }
 
 TEST_F(ShowroomTest, ADeclinedSkinStoresNothingAndLeavesNoIcon) {
@@ -149,7 +149,7 @@ TEST_P(PropOfferTest, TheLevelsPropSpinsAboutItsAxisUnderItsName) {
     GameData::SetSkinProgress(0.33f);
     OpenShowroom(SceneType::GetNewProp, c.level);
     ASSERT_EQ(Top(), "GetNewPropPanel");
-    EXPECT_FALSE(RunContext::Current().canRunGame);
+    EXPECT_FALSE(Run().canRunGame);
     engine::GameObject* prop = PropOffer()->showProp();
     ASSERT_NE(prop, nullptr);
     EXPECT_EQ(prop->name(), c.pickup);
@@ -203,14 +203,14 @@ TEST_P(PropLeadsOnTest, BothButtonsLeadToTheSkinRewardAfterAFullBarElseBackToThe
     if (c.skinNext) {
         EXPECT_EQ(Scene(), "GetNewSkin");
         EXPECT_EQ(Top(), "GetNewSkinPanel");
-        EXPECT_EQ(RunContext::Current().sceneType, SceneType::GetNewSkin);
+        EXPECT_EQ(Run().sceneType, SceneType::GetNewSkin);
         EXPECT_EQ(PropOffer()->showProp(), nullptr) << "the prop makes way for the skin";
-        EXPECT_FALSE(RunContext::Current().canRunGame);
+        EXPECT_FALSE(Run().canRunGame);
     } else {
         EXPECT_EQ(Scene(), "level6");
         EXPECT_EQ(Top(), "WinPanel");
         EXPECT_TRUE(CanTap("WinPanel/m_Btn_Next"));
-        EXPECT_TRUE(RunContext::Current().canRunGame);
+        EXPECT_TRUE(Run().canRunGame);
     }
 }
 

@@ -24,7 +24,7 @@ protected:
     /// player, as the shipped levels that offer the choice are built.
     void OpenRoomLevel(int level) {
         using engine::Json;
-        RunContext::Current().level().SetValue(level);
+        Run().level().SetValue(level);
         Json objects = Json::parse(R"([
             {"id": 1, "name": "GameManager", "components": [{"type": "GameManager"}]},
             {"id": 2, "name": "Floor", "position": [0, -0.1, 0], "layer": "Ground", "components": [
@@ -52,7 +52,7 @@ class SideChoiceOffer : public SideChoiceTest, public ::testing::WithParamInterf
 
 TEST_P(SideChoiceOffer, FromLevelThreeOnUnlessTheCommandLineChose) {
     const OfferCase c = GetParam();
-    if (c.sideOnCommandLine) SetLocalPlayer::PreferredSide() = ChildOrSnack::Snack;
+    if (c.sideOnCommandLine) Run().preferredSide = ChildOrSnack::Snack;
     OpenLevel(c.level);
     ASSERT_EQ(Top(), "GamePanel");
     EXPECT_EQ(Offered(), c.offered) << "level " << c.level;
@@ -105,11 +105,11 @@ INSTANTIATE_TEST_SUITE_P(Sides, SideChoiceBinds,
 
 TEST_F(SideChoiceTest, ATapWhileTheGameIsHeldIsIgnoredAndTheChoiceStays) {
     OpenRoomLevel(3);
-    RunContext::Current().canRunGame = false;  // the consent dialog is open
+    Run().canRunGame = false;  // the consent dialog is open
     TapControl("GamePanel/m_Btn_snack");
     EXPECT_TRUE(Offered());
     EXPECT_FALSE(Player()->IsSnack());
-    RunContext::Current().canRunGame = true;
+    Run().canRunGame = true;
     ASSERT_TRUE(TapControl("GamePanel/m_Btn_snack"));
     EXPECT_TRUE(Player()->IsSnack());
 }
@@ -134,7 +134,7 @@ TEST_F(SideChoiceTest, TheIconsAreTheSkinsChosenNowForEachSide) {
 }
 
 TEST_F(SideChoiceTest, NotOfferedAgainWhenTheHudReturnsAfterARevive) {
-    m_playerSnake = true;
+    PlayerSnake(true);
     LoseLevel(3);
     ASSERT_TRUE(TapControl("LosePanel/m_Btn_Revive"));
     RunSeconds(kVideoSeconds);

@@ -46,7 +46,7 @@ protected:
 
 TEST_F(SkinShopTest, WithNothingBoughtOnlyTheStartersAreOwnedAndTheChildStarterStandsInTheShowroom) {
     OpenShopWithTiles();
-    EXPECT_FALSE(RunContext::Current().canRunGame) << "the level does not run behind the shop";
+    EXPECT_FALSE(Run().canRunGame) << "the level does not run behind the shop";
     for (ChildOrSnack side : {ChildOrSnack::Child, ChildOrSnack::Snack}) {
         ASSERT_EQ((side == ChildOrSnack::Child ? Shop()->kidItems() : Shop()->snackItems()).size(), 4u);
         EXPECT_EQ(Tile(side, 0)->state(), State::Chose);
@@ -204,8 +204,8 @@ TEST_F(SkinShopTest, EachModelIsMadeOnceAVisitAndTheNextVisitStartsWithNone) {
     RunFrames(2);
     EXPECT_EQ(Scene(), "level4");
     EXPECT_EQ(Top(), "GamePanel");
-    EXPECT_TRUE(RunContext::Current().canRunGame);
-    EXPECT_EQ(RunContext::Current().sceneType, SceneType::Level);
+    EXPECT_TRUE(Run().canRunGame);
+    EXPECT_EQ(Run().sceneType, SceneType::Level);
     EXPECT_EQ(Shop()->modelCount(), 0u);
     ASSERT_TRUE(TapControl("GamePanel/m_Btn_Skin"));
     RunFrames(2);

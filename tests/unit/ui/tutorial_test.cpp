@@ -34,7 +34,7 @@ protected:
     /// Level `level` with the player on `playerSide` ("child" or "snake"), one of the other
     /// side, a camera and the tutorial script set for `runToLevel`.
     void LoadGuided(int level, int runToLevel, const std::string& playerSide = "child") {
-        RunContext::Current().level().SetValue(level);
+        Run().level().SetValue(level);
         const bool snake = playerSide == "snake";
         engine::Json objects = engine::Json::array();
         objects.push_back({{"id", 1}, {"name", "GameManager"}, {"components", {{{"type", "GameManager"}}}}});

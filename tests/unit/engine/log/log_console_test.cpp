@@ -12,6 +12,9 @@
 #include "engine/ui/RegisterUi.h"
 #include "engine/ui/Text.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class LogConsoleTest : public ::testing::Test {
@@ -45,6 +48,19 @@ TEST_F(LogConsoleTest, TheHistoryKeepsTheNewestLinesOfTheRunAndCutsLongOnesWhole
     EXPECT_EQ(h.size(), 0u);
 }
 
+/// The console's rows under its label, top first: their texts joined by line breaks.
+std::string Rows(const engine::Text& label, std::vector<engine::Color>* colours = nullptr) {
+    std::string out;
+    for (const engine::Transform* t : label.transform().children()) {
+        const auto* row = t->gameObject().getComponent<engine::Text>();
+        if (!row || row->text().empty()) continue;
+        if (!out.empty()) out += '\n';
+        out += row->text();
+        if (colours) colours->push_back(row->color());
+    }
+    return out;
+}
+
 TEST_F(LogConsoleTest, TheConsoleShowsTheLastLinesMarkedByLevelAndFollowsNewOnes) {
     auto& registry = engine::ComponentRegistry::get();
     engine::registerUiComponents(registry);
@@ -62,14 +78,73 @@ TEST_F(LogConsoleTest, TheConsoleShowsTheLastLinesMarkedByLevelAndFollowsNewOnes
     engine::log::error("three");
     engine::Application app;
     app.runFrame(1.0 / 60.0);
-    EXPECT_EQ(text->text(), "[W] two\n[E] three");
+    EXPECT_EQ(Rows(*text), "[W] two\n[E] three");
     app.runFrame(1.0 / 60.0);
     engine::log::info("four");
     app.runFrame(1.0 / 60.0);
-    EXPECT_EQ(text->text(), "[E] three\n[I] four");
+    EXPECT_EQ(Rows(*text), "[E] three\n[I] four");
     // A scene load leaves it where it was: it is persistent.
     EXPECT_EQ(engine::SceneManager::get().findByName("Console")->scene(),
               &engine::SceneManager::get().persistentScene());
+}
+
+TEST_F(LogConsoleTest, ALinesColourMarkupColoursItAndIsNotShown) {
+    struct Case {
+        const char* line;
+        const char* shown;
+        bool named;
+        engine::Color colour;
+    } cases[] = {
+        {"<color=green>Kit Init</color>", "Kit Init", true, {0.45f, 0.9f, 0.45f, 1}},
+        {"ready <color=#ff8000>now</color> and <color=red>then</color>",
+         "ready now and then",
+         true,
+         {1, 128 / 255.0f, 0, 1}},
+        {"<color='yellow'>quoted</color>", "quoted", true, {1, 0.92f, 0.35f, 1}},
+        {"plain", "plain", false, {}},
+        {"a <b>tag</b> that is no colour, <color=nosuch>an unknown one",
+         "a <b>tag</b> that is no colour, <color=nosuch>an unknown one",
+         false,
+         {}},
+        {"<color=#12>short</color>", "<color=#12>short", false, {}},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        engine::Color colour{9, 9, 9, 9};
+        EXPECT_EQ(engine::LogConsole::StripColour(c.line, text, colour), c.named) << c.line;
+        EXPECT_EQ(text, c.shown) << c.line;
+        if (c.named) {
+            EXPECT_NEAR(colour.r, c.colour.r, 1e-3f) << c.line;
+            EXPECT_NEAR(colour.g, c.colour.g, 1e-3f) << c.line;
+            EXPECT_NEAR(colour.b, c.colour.b, 1e-3f) << c.line;
+        } else {
+            EXPECT_EQ(colour.r, 9) << c.line << ": left as it was";
+        }
+    }
+    // On screen: the markup's colour, else a warning's amber and an error's red.
+    auto& registry = engine::ComponentRegistry::get();
+    engine::registerUiComponents(registry);
+    engine::registerEngineComponents(registry);
+    engine::Json objects = engine::Json::array();
+    objects.push_back(
+        {{"id", 1},
+         {"name", "Console"},
+         {"components", {{{"type", "LogConsole"}, {"fields", {{"lines", {{"ref", 2}}}, {"maxLines", 3}}}}}}});
+    objects.push_back({{"id", 2}, {"name", "Lines"}, {"parent", 1}, {"components", {{{"type", "Text"}}}}});
+    ASSERT_EQ(engine::SceneManager::get().loadSceneNow("c", engine::Json{{"name", "c"}, {"objects", objects}}), "");
+    auto* label = engine::SceneManager::get().findByName("Lines")->getComponent<engine::Text>();
+    engine::log::info("<color=green>Kit Init</color>");
+    engine::log::warning("careful");
+    engine::log::error("broken");
+    engine::Application app;
+    app.runFrame(1.0 / 60.0);
+    std::vector<engine::Color> colours;
+    EXPECT_EQ(Rows(*label, &colours), "[I] Kit Init\n[W] careful\n[E] broken");
+    ASSERT_EQ(colours.size(), 3u);
+    EXPECT_GT(colours[0].g, colours[0].r + 0.3f) << "green";
+    EXPECT_GT(colours[1].r, colours[1].b + 0.4f) << "amber";
+    EXPECT_GT(colours[1].g, 0.6f) << "amber";
+    EXPECT_GT(colours[2].r, colours[2].g + 0.4f) << "red";
 }
 
 }  // namespace

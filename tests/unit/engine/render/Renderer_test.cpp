@@ -676,6 +676,12 @@ TEST_F(RendererTest, ContactShadowsDarkenTheFloorButNotWhatStandsOnIt) {
     EXPECT_GT(across.r, far.r - 4) << "beyond its width (the turn made it long along x)";
     const Pixel top = At(kW / 2, kH / 2);
     EXPECT_GT(top.r, nearSide.r + 20) << "the pole stands above the shadow and is not darkened";
+    // Sunk through the floor (a flipped piece falling once its collider is off), it goes with
+    // what casts it.
+    piece->transform().setPosition({0, -0.3f, 0});
+    Frame();
+    EXPECT_NEAR(At(kW / 2 + 30, kH / 2).r, far.r, 3) << "no shadow left behind";
+    piece->transform().setPosition({0, 0, 0});
     // Switched off, the floor is plain again.
     shadow->setEnabled(false);
     Frame();
