@@ -53,6 +53,7 @@
 #include "services/MatchAdsCalls.h"
 #include "ui/ChargeUIManager.h"
 #include "ui/CountryUI.h"
+#include "ui/ExitPointer.h"
 #include "ui/GameEndPodium.h"
 #include "ui/GameOverAnimation.h"
 #include "ui/GamePanel.h"
@@ -101,6 +102,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<BasicPanel>("BasicPanel");
     registry.add<WinPanel>("WinPanel");
     registry.add<PausePanel>("PausePanel");
+    registry.add<ExitPointer>("ExitPointer");
     registry.add<LosePanel>("LosePanel");
     registry.add<GetNewSkinPanel>("GetNewSkinPanel");
     registry.add<GetNewPropPanel>("GetNewPropPanel");

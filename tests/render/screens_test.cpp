@@ -321,9 +321,9 @@ TEST_F(ScreensTest, ADuelShowsItsCountersAndEndsOnThePodium) {
     EXPECT_TRUE(Has(end, 0.42, 0.23, 0.58, 0.3, {255, 230, 77}, 40)) << "the winner's score";
 }
 
-// The escape level: its hint over the frozen countdown at Play, then, the exit reached, the
-// closing shot of the snake out in the garden.
-TEST_F(ScreensTest, TheEscapeLevelShowsItsHintThenTheGardenAtTheExit) {
+// The escape level: its hint over the frozen countdown at Play, an arrow towards the exit while
+// it is out of sight, then, the exit reached, the closing shot of the snake out in the garden.
+TEST_F(ScreensTest, TheEscapeLevelShowsItsHintTheWayToTheExitThenTheGarden) {
     const std::string data = " --data-dir " + scenario::Quote((m_dir / "data").string());
     ASSERT_EQ(scenario::Exec("prefs set Level -10" + data).code, 0);
     engine::Image8 hint = Shot("escape-hint", "--autoplay --at-frame 150");
@@ -336,6 +336,15 @@ TEST_F(ScreensTest, TheEscapeLevelShowsItsHintThenTheGardenAtTheExit) {
     EXPECT_LT(Share(hint, 0.3, 0.04, 0.4, 0.1, {249, 200, 40}, 40), 0.02) << "no sliver of the hidden countdown";
     EXPECT_LT(Share(hint, 0.3, 0.2, 0.7, 0.25, {217, 77, 26}, 40), 0.01) << "no warning of a frozen countdown";
     EXPECT_LT(Share(hint, 0.35, 0.04, 0.65, 0.09, {255, 255, 255}, 20), 0.02) << "no countdown digits";
+    // Standing still after Play, the exit far to the right of the room is out of sight: the
+    // arrow at the screen's edge points the way (the view looks across the room, its right on
+    // the screen's left).
+    fs::path still = m_dir / "still.json";
+    std::ofstream(still) << R"([{"frame": 30, "tap": "GamePanel/m_Btn_Play"}])";
+    engine::Image8 pointer = Shot("escape-pointer", "--at-frame 90 --script " + scenario::Quote(still.string()));
+    ASSERT_GT(pointer.width, 0);
+    EXPECT_GT(Share(pointer, 0.0, 0.2, 0.2, 0.76, {255, 176, 48}, 45), 0.01) << "the arrow at the left edge";
+    EXPECT_LT(Share(pointer, 0.9, 0.2, 1.0, 0.76, {255, 176, 48}, 45), 0.005) << "and none at the right edge";
     engine::Image8 garden = Shot("escape-garden", "--autoplay --at-frame 370");
     ASSERT_GT(garden.width, 0);
     EXPECT_GT(Share(garden, 0, 0.7, 1, 1, {106, 174, 81}, 30), 0.7) << "the grass";
