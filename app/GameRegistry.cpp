@@ -1,32 +1,7 @@
 #include "app/GameRegistry.h"
 
-#include "characters/AIPatrol.h"
-#include "characters/AnimalControl.h"
-#include "characters/BeEatEffect.h"
-#include "characters/BreakObjects.h"
-#include "characters/BuffableEntity.h"
-#include "characters/CanBreakObject.h"
 #include "characters/CharacterPorts.h"
-#include "characters/ChildAI.h"
-#include "characters/ChildControl.h"
-#include "characters/CreateBuffPoint.h"
-#include "characters/DodgingSnakeAI.h"
-#include "characters/FieldOfView.h"
-#include "characters/FurnitureTag.h"
-#include "characters/JumpToToilet.h"
-#include "characters/LocalNavMeshBuilder.h"
 #include "characters/MatchContext.h"
-#include "characters/MovementComponent.h"
-#include "characters/ParentControl.h"
-#include "characters/PersonChildAI.h"
-#include "characters/QiuQianListener.h"
-#include "characters/Rotater.h"
-#include "characters/SmallSnake.h"
-#include "characters/SnackAI.h"
-#include "characters/SnackControl.h"
-#include "characters/TestAISpeed.h"
-#include "characters/TriggerBuff.h"
-#include "characters/WaitingSnakeAI.h"
 #include "core/RunState.h"
 #include "core/SoundIds.h"
 #include "engine/app/EngineComponents.h"
@@ -35,8 +10,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/ui/RegisterUi.h"
 #include "engine/ui/TapFeedback.h"
-#include "match/GameManager.h"
-#include "match/LevelStart.h"
+#include "match/MatchComponents.h"
 #include "match/MatchPorts.h"
 #include "match/RunContext.h"
 #include "presentation/ArrorAnimator.h"
@@ -82,21 +56,13 @@
 #include "ui/WorldLabel.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
-    if (registry.has("GameManager")) return;  // once per process
+    if (registry.has("GamePanel")) return;  // once per process
     engine::registerUiComponents(registry);
     engine::registerEngineComponents(registry);
-    // The game's layers: furniture 1, walls 8, snakes 9, the floor that throws land on, children
-    // and animals (characters/CharacterLayers.h).
-    engine::Layers::setName(1, "Furniture");
-    engine::Layers::setName(8, "Wall");
-    engine::Layers::setName(9, "Snake");
-    engine::Layers::setName(10, "Ground");
-    engine::Layers::setName(11, "Child");
-    engine::Layers::setName(12, "Animal");
+    // The characters' types and layers, then the match's.
+    RegisterMatchComponents(registry);
     // Snakes are seen through what hides them (characters also by their x-ray flag).
     engine::Renderer::get().setXRayLayers(engine::Layers::mask("Snake"));
-    registry.add<GameManager>("GameManager");
-    registry.add<_LevelStart>("_LevelStart");
     registry.add<GamePanel>("GamePanel");
     registry.add<JoystickPanel>("JoystickPanel");
     registry.add<BasicPanel>("BasicPanel");
@@ -125,35 +91,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.add<SettingPanel>("SettingPanel");
     registry.add<SettingCanvas>("SettingCanvas");
     registry.add<LocalizedText>("LocalizedText");
-    registry.add<ChildControl>("ChildControl");
-    registry.add<SnackControl>("SnackControl");
-    registry.add<ParentControl>("ParentControl");
-    registry.add<AIPatrol>("AIPatrol");
-    registry.add<FieldOfView>("FieldOfView");
-    registry.add<Rotater>("Rotater");
-    registry.add<BuffableEntity>("BuffableEntity");
-    registry.add<CreateBuffPoint>("CreateBuffPoint");
-    registry.add<HammerTriggerBuff>("HammerTriggerBuff");
-    registry.add<PepperTriggerBuff>("PepperTriggerBuff");
-    registry.add<SpeedTriggerBuff>("SpeedTriggerBuff");
-    registry.add<JumpToToilet>("JumpToToilet");
-    registry.add<Toilet>("Toilet");
-    registry.add<CanBreakObject>("CanBreakObject");
-    registry.add<BreakObjects>("BreakObjects");
-    registry.add<AddForce>("AddForce");
-    registry.add<QiuQianListener>("QiuQianListener");
-    registry.add<AnimalControl>("AnimalControl");
-    registry.add<MovementComponent>("MovementComponent");
-    registry.add<SmallSnake>("SmallSnake");
-    registry.add<BeEatEffect>("BeEatEffect");
-    registry.add<FurnitureTag>("FurnitureTag");
-    registry.add<LocalNavMeshBuilder>("LocalNavMeshBuilder");
-    registry.add<ChildAI>("ChildAI");
-    registry.add<SnackAI>("SnackAI");
-    registry.add<WaitingSnakeAI>("WaitingSnakeAI");
-    registry.add<DodgingSnakeAI>("DodgingSnakeAI");
-    registry.add<PersonChildAI>("PersonChildAI");
-    registry.add<TestAISpeed>("TestAISpeed");
     registry.add<FllowObject>("FllowObject");
     registry.add<CameraSetting>("CameraSetting");
     registry.add<WallTransparent>("WallTransparent");
@@ -181,7 +118,7 @@ void WireGame(RunContext& run) {
     MatchPorts::get() = MatchPorts{&w.screens, &w.camera, &w.ads, &w.podium, &run};
     CharacterPorts::get() = CharacterPorts{&w.camera, &w.screens, &w.sounds, &run.characters};
     engine::TapFeedback::get() = [] { AudioManager::Instance()->PlaySound(SoundIds::Tap); };
-    MatchContext::SetMaker([]() -> MatchContext* { return GameManager::Instance(); });
+    WireMatchMaker();
 }
 
 void UnwireRun(const RunContext& run) {

@@ -98,20 +98,6 @@ std::optional<LevelRules> LoadLevelRules(std::string& why) {
     return LevelRules::FromJson(*doc, why);
 }
 
-void ResetGameState() {
-    // The scenes go first, while every piece of run state their objects leave is still there.
-    engine::Application::resetEngineState();
-    RunState::NewRun();
-    engine::Kits::get().clearRemoteVariables();
-    engine::Kits::get().setConsentRulesApply(false);
-    engine::Kits::get().reset();
-    engine::AudioClips::get().clear();
-    engine::Audio::get().close();
-    engine::installPrefs(nullptr);
-    engine::EventLog::get().close();
-    engine::EventLog::get().clearRecords();
-}
-
 namespace {
 
 /// The event log first, so that everything after is in it. False (with the exit code set) when

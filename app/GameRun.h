@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "core/GameReset.h"
 #include "core/LevelRules.h"
 #include "engine/math/Vec.h"
 
@@ -86,9 +87,6 @@ std::optional<LevelRules> LoadLevelRules(std::string& why);
 
 /// The run's one-line summary ("snakehide: N frames (...), R result(s), ...").
 void WriteSummary(std::ostream& out, const CommandLine& cl, const RunSummary& s);
-
-/// Puts every static of the engine and the game back to a fresh process's state.
-void ResetGameState();
 
 /// The folder of the running binary.
 std::string ProgramDir();

@@ -36,6 +36,23 @@ function(sh_game_folder dir)
   target_link_libraries(sh${dir} PUBLIC shengine ${_below})
 endfunction()
 
+# sh_link_as_included(TARGET SOURCE): TARGET links the game folders SOURCE includes (app/ as
+# shapp), else the engine alone. A program that uses only a part of the game is then not relinked
+# when a folder above that part changes.
+function(sh_link_as_included target src)
+  file(STRINGS ${src} _includes REGEX "^#include \"[a-z]+/")
+  set(_libs)
+  foreach(dir ${SH_GAME_DIRS} app)
+    if(_includes MATCHES "#include \"${dir}/")
+      list(APPEND _libs sh${dir})
+    endif()
+  endforeach()
+  if(NOT _libs)
+    set(_libs shengine)
+  endif()
+  target_link_libraries(${target} PRIVATE ${_libs})
+endfunction()
+
 # The folders, after the engine's library exists.
 macro(sh_game_folders)
   sh_game_folder(core)

@@ -6,6 +6,15 @@
 
 engine::ScreenMaterial* PostProcessing::mat() const { return gameObject().getComponent<engine::ScreenMaterial>(); }
 
+float PostProcessing::Darkness() {
+    const PostProcessing* pp = Existing();
+    const engine::ScreenMaterial* m = pp ? pp->mat() : nullptr;
+    if (!m) return 0.0f;
+    // The blink runs the multiplier down to -1 and back: the picture is black from 0 down.
+    const float d = 1.0f - m->colorMul;
+    return d < 0.0f ? 0.0f : d > 1.0f ? 1.0f : d;
+}
+
 void PostProcessing::awake() {
     if (auto* m = mat()) m->colorMul = 1.0f;
 }

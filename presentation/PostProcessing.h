@@ -12,6 +12,9 @@ public:
     static constexpr const char* kSingletonName = "PostProcessing";
     /// One blink of `time` seconds: dark at the midpoint, back at the end.
     void Blink(float time);
+    /// How dark the picture is now: 0 as it is, 1 black (a blink's middle part); 0 without a
+    /// full-screen pass.
+    static float Darkness();
 
 protected:
     void awake() override;

@@ -1,15 +1,29 @@
 #pragma once
 // A label that stands at a point of the level: its object carries a Canvas, and every frame its
 // first child with a RectTransform is placed where the object's world position lands on the
-// screen (the label's bottom centre on the point). Behind the camera it is moved out of sight.
-// The floating counters, name tags and podium scores are built on it.
+// screen (the label's bottom centre on the point), kept whole inside the screen and below the
+// HUD's top rows: a point just off the screen's edge holds its label at the edge, one farther
+// out (or behind the camera) moves it out of sight, as does a blink of the screen past half
+// dark. The floating counters, name tags and podium scores are built on it.
+#include "engine/math/Vec.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 class WorldLabel final : public engine::Component {
 public:
+    /// The top of the screen kept free for the HUD's rows (the coins, the countdown, the snake
+    /// row and the counters), and a margin at the other edges, screen fractions.
+    float topBand = 0.18f, margin = 0.01f;
+
+    /// Where a label of `size` (screen fractions) whose point lands at `at` (fractions from the
+    /// left and the bottom) stands: its bottom centre; false when it is too far off to show.
+    bool Keep(engine::Vec2 at, engine::Vec2 size, engine::Vec2& anchor) const;
+
+    static void describeFields(engine::Fields<WorldLabel>& f);
+
     /// Places the label now (it also does so after every frame).
     void Place();
     /// The widget that is moved, or null when the label has none.

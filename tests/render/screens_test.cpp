@@ -299,8 +299,8 @@ TEST_F(ScreensTest, ADuelShowsItsCountersAndEndsOnThePodium) {
     engine::Image8 play = Shot("duel-play", "--autoplay --at-frame 200");
     if (!m_skip.empty()) GTEST_SKIP() << m_skip;
     ASSERT_GT(play.width, 0);
-    // The live-snake counter top right (its green snake).
-    EXPECT_TRUE(Has(play, 0.74, 0.03, 0.86, 0.1, {90, 180, 90}, 40)) << "the counter's snake";
+    // The live-snake counter top right, under the gear (its green snake).
+    EXPECT_TRUE(Has(play, 0.8, 0.11, 0.89, 0.175, {90, 180, 90}, 40)) << "the counter's snake";
     // The duel's hint tells the goal before the first step (the start screen).
     ASSERT_EQ(scenario::Exec("prefs set Level 13" + data).code, 0);
     engine::Image8 start = Shot("duel-start", "--at-frame 10");

@@ -63,7 +63,7 @@ TEST_F(CastTest, TheGuardCatchingTheChildFailsAChildPlayerAndWinsASnakePlayer) {
         const char* outcome;
     } cases[] = {
         {"child", 6, "spank", "fail"},
-        {"snake", 61, "throw", "win"},
+        {"snake", 6, "throw", "win"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -103,7 +103,7 @@ TEST_F(CastTest, APickUpIsTakenOnlyByThePlayerAfterItWasSpawned) {
 }
 
 TEST_F(CastTest, ACatOnTheChildrensSideEatsASnake) {
-    const auto ev = Run(14, "--until-result --autoplay --seed 1");
+    const auto ev = Run(14, "--until-result --autoplay --seed 2");
     bool catAte = false;
     for (auto& e : ev)
         if (e["type"] == "bus" && e["name"] == "EatSnake" && e["args"][0] == "AnimalSpawn0") catAte = true;

@@ -83,6 +83,27 @@ TEST_F(SkinsRun, TheSideFromTheCommandLineIsPlayedInTheChosenSkin) {
         EXPECT_EQ(bound, std::string(c.player) + "/" + c.side) << "the last binding is the skinned character";
     }
 }
+// The levels that offer no side choice play their preset in the skin chosen for its side: the
+// first levels, the escape and a duel.
+TEST_F(SkinsRun, ALevelWithoutASideChoiceWearsTheChosenSkinOfItsSide) {
+    struct Case {
+        int level;
+        const char* player;
+    };
+    Pref("ChoseChildSkinId", 3);
+    Pref("ChoseSnackSkinId", 2);
+    for (const Case& c :
+         {Case{1, "Model/Child3"}, Case{2, "Model/Child3"}, Case{-10, "Model/Snack2"}, Case{13, "Model/Child3"}}) {
+        SCOPED_TRACE(c.level);
+        Pref("Level", c.level);
+        scenario::RunResult r = Exec("--headless --frames 30 --events -" + Data());
+        ASSERT_EQ(r.code, 0) << r.err;
+        std::string dressed;
+        for (const engine::Json& e : r.events())
+            if (e["type"] == "player" && e["op"] == "dress") dressed = e["template"];
+        EXPECT_EQ(dressed, c.player);
+    }
+}
 // The side tapped on level 3's start screen: the player is rebound in the chosen skin and the
 // countdown is rebuilt with the side's length for the device's group.
 TEST_F(SkinsRun, TheSideTappedOnTheStartScreenRebindsAndResizesTheCountdown) {

@@ -19,18 +19,21 @@ const std::vector<Lever> kLevers = {
      ""},
     {"tunables", "childSpeed", "the children's walking speed (m/s)", "snake", "", -1, 1.5, 4.5, 0.3, 3.5,
      "childAISpeed"},
-    {"rules", "snakeCountdownA", "the snake side's countdown in group a (s)", "snake", "a", -1, 10, 60, 3, 20, ""},
-    {"rules", "snakeCountdownB", "the snake side's countdown in group b (s)", "snake", "b", -1, 10, 60, 3, 20, ""},
+    {"rules", "snakeCountdownA", "the snake side's countdown in group a (s)", "snake", "a", -1, 15, 60, 3, 20, ""},
+    {"rules", "snakeCountdownB", "the snake side's countdown in group b (s)", "snake", "b", -1, 15, 60, 3, 20, ""},
+    {"rules", "countdown", "the countdown of a level without the side choice (s)", "snake", "", -1, 5, 60, 2, 20, ""},
     // The child side: the snakes' speed, the helpers' pace, how long the hunt lasts.
-    {"tunables", "snakeSpeed", "the snakes' walking speed (m/s)", "child", "", -1, 1.5, 4.5, 0.25, 3.0, ""},
+    {"tunables", "snakeSpeed", "the snakes' walking speed (m/s)", "child", "", -1, 1.5, 5.0, 0.4, 3.0, ""},
     {"tunables", "childAISpeed", "the computer children's speed factor while the player hunts", "child", "", +1, 0.1,
      2.0, 0.12, 0.6, ""},
-    {"rules", "childCountdownA", "the child side's countdown in group a (s)", "child", "a", +1, 10, 60, 3, 30, ""},
-    {"rules", "childCountdownB", "the child side's countdown in group b (s)", "child", "b", +1, 10, 60, 3, 25, ""},
+    {"rules", "childCountdownA", "the child side's countdown in group a (s)", "child", "a", +1, 15, 60, 4, 30, ""},
+    {"rules", "childCountdownB", "the child side's countdown in group b (s)", "child", "b", +1, 15, 60, 4, 25, ""},
+    {"rules", "countdown", "the countdown of a level without the side choice (s)", "child", "", +1, 5, 60, 2, 20, ""},
 };
 
 double round2(double v) { return std::round(v * 100.0) / 100.0; }
 
+// A side's own countdown (childCountdownA...), not the level's one for both.
 bool isCountdown(const Lever& l) { return l.key.find("Countdown") != std::string_view::npos; }
 
 }  // namespace
@@ -42,6 +45,13 @@ const Lever* leverNamed(std::string_view key) {
         if (l.key == key) return &l;
     return nullptr;
 }
+
+namespace {
+bool offersSide(const Json& source) {
+    const Json* rules = source.contains("rules") ? &source["rules"] : nullptr;
+    return !(rules && rules->is_object() && rules->contains("sideChoice") && (*rules)["sideChoice"] == false);
+}
+}  // namespace
 
 double valueIn(const Json& source, const Lever& lever) {
     const std::string section(lever.section), key(lever.key);
@@ -68,13 +78,28 @@ Json withValue(const Json& source, const Lever& lever, double value) {
     return out;
 }
 
-const Lever* leverFor(const Json& source, std::string_view side, std::string_view group, bool up) {
-    for (const Lever& l : kLevers) {
-        if (l.side != side || (!l.group.empty() && l.group != group)) continue;
-        const bool raise = up == (l.sign > 0);
-        const double v = valueIn(source, l);
-        if (raise ? v < l.high - 1e-9 : v > l.low + 1e-9) return &l;
+bool applies(const Json& source, const Lever& lever) {
+    // A level with the side choice plays each side's own length; one without plays its one
+    // countdown whatever the side. A level that sets its own countdown (level 10's 30 s) keeps it.
+    if (isCountdown(lever)) {
+        const bool fixed =
+            source.contains("rules") && source["rules"].is_object() && source["rules"].contains("countdown");
+        return offersSide(source) && !fixed;
     }
+    if (lever.key == "countdown") return !offersSide(source);
+    return true;
+}
+
+const Lever* leverFor(const Json& source, std::string_view side, std::string_view group, bool up, bool groupOnly) {
+    for (int pass = groupOnly ? 0 : 1; pass < 2; ++pass)
+        for (const Lever& l : kLevers) {
+            if (l.side != side || (!l.group.empty() && l.group != group)) continue;
+            if (pass == 0 && l.group.empty()) continue;
+            if (!applies(source, l)) continue;
+            const bool raise = up == (l.sign > 0);
+            const double v = valueIn(source, l);
+            if (raise ? v < l.high - 1e-9 : v > l.low + 1e-9) return &l;
+        }
     return nullptr;
 }
 

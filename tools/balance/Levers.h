@@ -31,6 +31,7 @@ struct Lever {
 
 /// Every lever, in the order the tuner tries them for a side.
 const std::vector<Lever>& levers();
+/// The first lever of that key (`countdown` stands twice, once for each side).
 const Lever* leverNamed(std::string_view key);
 
 /// The lever's value in a level source (its fallback where it is left out).
@@ -39,9 +40,15 @@ double valueIn(const engine::Json& source, const Lever& lever);
 /// the inverse ratio, within its own bounds).
 engine::Json withValue(const engine::Json& source, const Lever& lever, double value);
 
-/// The first lever that moves a cell of `side` and `group` the way `up` says and has room left
-/// in `source`, or none.
-const Lever* leverFor(const engine::Json& source, std::string_view side, std::string_view group, bool up);
+/// Whether the lever does anything on the level: a side's own countdown needs the side choice;
+/// a level without it plays its one `countdown` whatever the side.
+bool applies(const engine::Json& source, const Lever& lever);
+
+/// The first lever that moves a cell of `side` and `group` the way `up` says, applies to the
+/// level and has room left in `source`, or none. With `groupOnly` (the other group's cell does
+/// not need the same move) a lever of the cell's group alone comes first.
+const Lever* leverFor(const engine::Json& source, std::string_view side, std::string_view group, bool up,
+                      bool groupOnly = false);
 
 /// The level source's text with the objects named in `sections` of `edited` written in place of
 /// the ones `text` has (one line each), or added before the last brace: the rest of the file

@@ -148,8 +148,22 @@ void describe(std::ostream& report, const std::vector<Cell>& cells) {
     }
 }
 
-// The levers a measurement's cells out of band ask for, each moved one step the way its cell
-// needs: the worst cell's first.
+// The way a cell must move to reach its band: +1 up, -1 down, 0 in it.
+int needOf(const Cell& c) {
+    const Band b = bandOf(c.level, c.side);
+    return c.winRate() < b.low ? 1 : c.winRate() > b.high ? -1 : 0;
+}
+
+// The other group's cell of the same model and side, or null.
+const Cell* sibling(const std::vector<Cell>& cells, const Cell& c) {
+    for (const Cell& o : cells)
+        if (o.model == c.model && o.side == c.side && o.group != c.group) return &o;
+    return nullptr;
+}
+
+// The levers a measurement's cells out of band ask for, each moved the way its cell needs by one,
+// two and four steps (a rate stuck at 0 or 100 % moves only for a large step), the worst cell's
+// first; for a cell whose other group does not need the same move, its own group's levers first.
 std::vector<Json> candidates(const Measured& m, std::map<std::string, double>& steps) {
     std::vector<std::pair<double, const Cell*>> out;
     for (const Cell& c : m.cells) {
@@ -161,18 +175,28 @@ std::vector<Json> candidates(const Measured& m, std::map<std::string, double>& s
     std::vector<Json> cands;
     std::vector<std::string> seen;
     for (const auto& [d, c] : out) {
-        const bool up = c->winRate() < bandOf(c->level, c->side).low;
-        for (const Lever& l : levers()) {
-            if (l.side != c->side || (!l.group.empty() && l.group != c->group)) continue;
-            const double v = valueIn(m.source, l);
-            const bool raise = up == (l.sign > 0);
-            if (raise ? v >= l.high - 1e-9 : v <= l.low + 1e-9) continue;
-            const std::string key = std::string(l.key) + (raise ? "+" : "-");
-            if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
-            seen.push_back(key);
-            const double step = steps.count(std::string(l.key)) ? steps[std::string(l.key)] : l.step;
-            cands.push_back(withValue(m.source, l, v + (raise ? step : -step)));
-        }
+        const bool up = needOf(*c) > 0;
+        const Cell* other = sibling(m.cells, *c);
+        const bool groupFirst = other && needOf(*other) != needOf(*c);
+        for (int pass = groupFirst ? 0 : 1; pass < 2; ++pass)
+            for (const Lever& l : levers()) {
+                if (l.side != c->side || (!l.group.empty() && l.group != c->group)) continue;
+                if ((pass == 0 && l.group.empty()) || !applies(m.source, l)) continue;
+                const double v = valueIn(m.source, l);
+                const bool raise = up == (l.sign > 0);
+                if (raise ? v >= l.high - 1e-9 : v <= l.low + 1e-9) continue;
+                const std::string key = std::string(l.key) + (raise ? "+" : "-");
+                if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+                seen.push_back(key);
+                const double step = steps.count(std::string(l.key)) ? steps[std::string(l.key)] : l.step;
+                double last = v;
+                for (double k : {1.0, 2.0, 4.0}) {
+                    const double to = std::clamp(v + (raise ? k : -k) * step, l.low, l.high);
+                    if (std::abs(to - last) < 1e-9) break;
+                    cands.push_back(withValue(m.source, l, to));
+                    last = to;
+                }
+            }
     }
     return cands;
 }
@@ -226,9 +250,9 @@ int tune(const TuneOptions& o, std::ostream& report) {
     report << "balance: tuning level " << o.level << " (" << o.runs << " runs a cell, seed " << o.seed
            << "); as it is:\n";
     describe(report, best->cells);
-    // A candidate must come nearer by more than the noise of one cell's rate moving by a third
-    // of its standard error, or the search would follow chance.
-    const double noise = 0.25 / o.runs / 9;
+    // A candidate must come nearer by a tenth and by more than one match of one cell can move
+    // the distance, or the search would follow chance.
+    const double oneMatch = 1.0 / (static_cast<double>(o.runs) * o.runs);
     std::map<std::string, double> steps;
     int measured = 0;
     while (measured < o.budget && best->distance > 0) {
@@ -240,7 +264,7 @@ int tune(const TuneOptions& o, std::ostream& report) {
             auto m = measure(c);
             ++measured;
             if (!m) continue;  // a value the baker refuses
-            if (m->distance < best->distance - noise) {
+            if (m->distance < best->distance * 0.9 - oneMatch) {
                 best = std::move(m);
                 nearer = true;
                 break;

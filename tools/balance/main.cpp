@@ -50,8 +50,13 @@ void writeOutOfBand(const std::vector<balance::Cell>& cells, const std::filesyst
         const std::string name = c.level == -10 ? "level-10.json" : "level" + std::to_string(c.level) + ".json";
         std::ifstream in(sources / name);
         const engine::Json source = in ? engine::Json::parse(in, nullptr, false) : engine::Json::object();
+        // A cell whose other group does not need the same move asks for its group's own lever.
+        bool sameMove = false;
+        for (const balance::Cell& o : cells)
+            if (o.model == c.model && o.level == c.level && o.side == c.side && o.group != c.group)
+                sameMove = !balance::inBand(o) && (o.winRate() < b.low) == up;
         const balance::Lever* lever =
-            balance::leverFor(source.is_object() ? source : engine::Json::object(), c.side, c.group, up);
+            balance::leverFor(source.is_object() ? source : engine::Json::object(), c.side, c.group, up, !sameMove);
         out << c.model << ", level " << c.level << ", " << c.side << ", group " << c.group << ": "
             << static_cast<int>(c.winRate() * 100 + 0.5) << " % (band " << static_cast<int>(b.low * 100 + 0.5) << "-"
             << static_cast<int>(b.high * 100 + 0.5) << " %): ";

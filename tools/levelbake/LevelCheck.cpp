@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/GameRegistry.h"
-#include "app/GameRun.h"
 #include "characters/BaseControl.h"
 #include "characters/ChildControl.h"
 #include "characters/CreateBuffPoint.h"
@@ -16,6 +14,8 @@
 #include "characters/ParentControl.h"
 #include "characters/SmallSnake.h"
 #include "characters/SnackControl.h"
+#include "core/GameReset.h"
+#include "engine/app/EngineComponents.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -26,11 +26,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneFileCheck.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/RegisterUi.h"
+#include "match/MatchComponents.h"
+#include "match/MatchPorts.h"
 #include "match/RunContext.h"
-#include "ui/GameEndPodium.h"
-#include "ui/KillSnackUI.h"
-#include "ui/LevelGuide.h"
 
 namespace levelbake {
 
@@ -82,7 +81,8 @@ bool rootHas(const std::string& path, std::string_view type) {
     return false;
 }
 
-std::string componentTypesProblem(const Json& components, const std::string& what) {
+std::string componentTypesProblem(const Json& components, const std::string& what, bool types) {
+    if (!types) return {};
     const auto& registry = engine::ComponentRegistry::get();
     for (const Json& c : components) {
         const std::string type = c["type"].get<std::string>();
@@ -91,18 +91,19 @@ std::string componentTypesProblem(const Json& components, const std::string& wha
     return {};
 }
 
-// What the source names: templates and component types, before anything is built from them.
-std::string namesProblem(const LevelSource& level) {
+// What the source names: templates and (with the whole game, which knows them all) component
+// types, before anything is built from them.
+std::string namesProblem(const LevelSource& level, bool types) {
     for (const Piece& p : level.furniture) {
         if (std::string why = templateProblem(p.templatePath); !why.empty())
             return "furniture '" + p.name + "': " + why;
-        if (std::string why = componentTypesProblem(p.components, "furniture '" + p.name + "'"); !why.empty())
+        if (std::string why = componentTypesProblem(p.components, "furniture '" + p.name + "'", types); !why.empty())
             return why;
     }
     for (const Character& c : level.characters) {
         if (std::string why = templateProblem(c.templatePath); !why.empty())
             return "character '" + c.name + "': " + why;
-        if (std::string why = componentTypesProblem(c.components, "character '" + c.name + "'"); !why.empty())
+        if (std::string why = componentTypesProblem(c.components, "character '" + c.name + "'", types); !why.empty())
             return why;
     }
     for (const AnchorGroup& g : level.anchors)
@@ -110,7 +111,7 @@ std::string namesProblem(const LevelSource& level) {
             if (!a.templatePath.empty())
                 if (std::string why = templateProblem(a.templatePath); !why.empty())
                     return "anchor '" + a.name + "': " + why;
-            if (std::string why = componentTypesProblem(a.components, "anchor '" + a.name + "'"); !why.empty())
+            if (std::string why = componentTypesProblem(a.components, "anchor '" + a.name + "'", types); !why.empty())
                 return why;
         }
     if (level.guard) {
@@ -120,17 +121,20 @@ std::string namesProblem(const LevelSource& level) {
         if (!rootHas(level.guard->templatePath, "ParentControl"))
             return "guard '" + level.guard->name + "': template '" + level.guard->templatePath +
                    "' holds no parent guard";
-        if (std::string why = componentTypesProblem(level.guard->components, "guard '" + level.guard->name + "'");
+        if (std::string why =
+                componentTypesProblem(level.guard->components, "guard '" + level.guard->name + "'", types);
             !why.empty())
             return why;
     }
-    if (std::string why = componentTypesProblem(Json(level.scripts), "scripts"); !why.empty()) return why;
+    if (std::string why = componentTypesProblem(Json(level.scripts), "scripts", types); !why.empty()) return why;
     return {};
 }
 
 // Loads the scene as the game would and returns the problems the build reported (each one a
 // warning the game would log and play on with).
-std::string load(const LevelSource& level, const Json& scene) {
+// Without the whole game, a component type the baker does not know is one of the upper folders':
+// the whole game's checks look at those.
+std::string load(const LevelSource& level, const Json& scene, bool wholeGame) {
     auto& events = engine::EventLog::get();
     events.keepInMemory(true);
     events.clearRecords();
@@ -140,6 +144,7 @@ std::string load(const LevelSource& level, const Json& scene) {
         if (!bad.empty()) break;
         if (r.value("type", "") != "log") continue;
         const std::string text = r.value("text", "");
+        if (!wholeGame && text.find(": unknown component type ") != std::string::npos) continue;
         if (text.starts_with(prefix)) bad = text.substr(prefix.size());
     }
     events.keepInMemory(false);
@@ -152,22 +157,12 @@ struct Loaded {
     std::vector<BaseControl*> characters;  ///< active, in creation order; the guard is none
     std::vector<ParentControl*> guards;
     std::vector<engine::GameObject*> smallSnakes;
-    bool podium = false;
-    std::vector<GameEndPodium*> podiums;
-    std::vector<KillSnackUI*> counters;
-    std::vector<LevelGuide*> guides;
 };
 
 Loaded survey(const LevelSource& level) {
     Loaded l;
     for (const auto& o : engine::SceneManager::get().activeScene().objects()) {
         if (!o->activeInHierarchy() || o->isDestroying()) continue;
-        for (const auto& c : o->components()) {
-            if (auto* p = dynamic_cast<GameEndPodium*>(c.get())) l.podiums.push_back(p);
-            if (auto* k = dynamic_cast<KillSnackUI*>(c.get())) l.counters.push_back(k);
-            if (auto* g = dynamic_cast<LevelGuide*>(c.get())) l.guides.push_back(g);
-        }
-        l.podium = !l.podiums.empty();
         if (auto* g = o->getComponent<ParentControl>()) {
             l.guards.push_back(g);
         } else if (auto* c = o->getComponent<BaseControl>()) {
@@ -326,62 +321,10 @@ std::string sideProblem(const Loaded& l) {
     return {};
 }
 
-// A duel ends on its podium: both figures, both places, the camera's pose and both scores must
-// be there, and exactly two counters, one over the player and one over a rival child whose name
-// holds "New" (the ranking's two slots).
-std::string podiumProblem(const LevelSource& level, const Loaded& l) {
-    if (l.podiums.size() > 1)
-        return "the level holds " + std::to_string(l.podiums.size()) + " podiums; a duel ends on one";
-    const GameEndPodium& p = *l.podiums.front();
-    const std::pair<const char*, bool> parts[] = {
-        {"the player's figure ('player')", p.player.get() != nullptr},
-        {"the rival's figure ('ai')", p.ai.get() != nullptr},
-        {"the first place ('one')", p.one.get() != nullptr},
-        {"the second place ('two')", p.two.get() != nullptr},
-        {"the camera's pose ('cameraRoot')", p.cameraRoot.get() != nullptr},
-        {"the player's score ('PlayerText')", p.PlayerText.get() != nullptr},
-        {"the rival's score ('AIText')", p.AIText.get() != nullptr},
-    };
-    for (const auto& [what, there] : parts)
-        if (!there) return std::string("the podium lacks ") + what;
-    const std::string need = "a podium level needs two kill counters, one over the player '" + level.player +
-                             "' and one over a child whose name holds \"New\"";
-    if (l.counters.size() != 2) return need + "; it has " + std::to_string(l.counters.size());
-    bool overPlayer = false, overRival = false;
-    for (const KillSnackUI* k : l.counters) {
-        const engine::GameObject* followed = k->fllowObject.get();
-        if (!followed) return need + "; one follows nobody";
-        if (l.preset && followed == &l.preset->gameObject())
-            overPlayer = true;
-        else if (followed->name().find(KillSnackUI::kRivalMark) != std::string::npos &&
-                 followed->getComponent<ChildControl>())
-            overRival = true;
-    }
-    if (!overPlayer) return need + "; none follows the player";
-    if (!overRival) return need + "; none follows such a rival";
-    return {};
-}
-
-// A guided level runs a rule, and every hint that rule shows is one the guide panel has.
-std::string guideProblem(const Loaded& l) {
-    std::string why;
-    const int hints = guideHints(why);
-    if (hints < 0) return "the tutorial's hints cannot be read: " + why;
-    for (const LevelGuide* g : l.guides) {
-        if (!LevelGuide::HasRule(g->RunToLevel))
-            return "the LevelGuide runs no rule: RunToLevel " + std::to_string(g->RunToLevel) +
-                   " is none of 1, 2, 3, 4, -10";
-        for (int hint : g->HintsOf(g->RunToLevel))
-            if (hint < 0 || hint >= hints)
-                return "the LevelGuide's rule for level " + std::to_string(g->RunToLevel) + " shows hint " +
-                       std::to_string(hint) + ", but the guide panel has " + std::to_string(hints) + " (0 to " +
-                       std::to_string(hints - 1) + ")";
-    }
-    return {};
-}
-
 std::string checkLoaded(const LevelSource& level, const std::string& loadProblem, const CheckOptions& options) {
     const Loaded l = survey(level);
+    // Without the whole game the source says whether the level ends on a podium.
+    const bool podium = options.game ? options.game->Podium() : level.podium.has_value();
     // Before the load's own report, which would only say that the binder's reference is no character.
     if (level.room && !l.preset)
         return "the player '" + level.player + "' is no character (its template has no character script)";
@@ -390,13 +333,11 @@ std::string checkLoaded(const LevelSource& level, const std::string& loadProblem
         if (std::string why = reachability(level, l); !why.empty()) return why;
         if (std::string why = guardProblem(level, l); !why.empty()) return why;
         if (std::string why = pickupProblem(); !why.empty()) return why;
-        const bool choice = level.rules && level.rules->sideChoice && !l.podium;
+        const bool choice = level.rules && level.rules->sideChoice && !podium;
         if (choice && !level.playerKeepsModel)
             if (std::string why = sideProblem(l); !why.empty()) return why;
-        if (l.podium)
-            if (std::string why = podiumProblem(level, l); !why.empty()) return why;
-        if (!l.guides.empty())
-            if (std::string why = guideProblem(l); !why.empty()) return why;
+        if (options.game)
+            if (std::string why = options.game->Check(level, l.preset); !why.empty()) return why;
     } else if (!l.characters.empty()) {
         return "the showroom holds a character ('" + l.characters.front()->gameObject().name() + "')";
     }
@@ -407,13 +348,22 @@ std::string checkLoaded(const LevelSource& level, const std::string& loadProblem
     return {};
 }
 
-// The game's state around one check: fresh before, fresh after.
+// The game's state around one check: fresh before, fresh after. The baker's own game is the
+// engine's components with the characters' and the match's, and a run of its own.
 class HeadlessGame {
 public:
-    HeadlessGame() {
+    explicit HeadlessGame(GameChecks* game) {
         ResetGameState();
-        RegisterGameComponents(engine::ComponentRegistry::get());
-        WireGame(m_run);
+        if (game) {
+            game->SetUp(m_run);
+        } else {
+            auto& registry = engine::ComponentRegistry::get();
+            engine::registerUiComponents(registry);
+            engine::registerEngineComponents(registry);
+            RegisterMatchComponents(registry);
+            MatchPorts::get().run = &m_run;
+            WireMatchMaker();
+        }
         engine::NavWorld::get().setSynchronous(true);
     }
     ~HeadlessGame() { ResetGameState(); }
@@ -428,11 +378,11 @@ private:
 }  // namespace
 
 std::string checkLevel(const LevelSource& level, const Json& scene, const CheckOptions& options, std::string* navBake) {
-    HeadlessGame game;
-    if (std::string why = namesProblem(level); !why.empty()) return why;
+    HeadlessGame game(options.game);
+    if (std::string why = namesProblem(level, options.game != nullptr); !why.empty()) return why;
     if (std::string why = engine::checkSceneFile(scene); !why.empty())
         return "the baked scene fails the scene check: " + why;
-    const std::string loadProblem = load(level, scene);
+    const std::string loadProblem = load(level, scene, options.game != nullptr);
     // The mesh as the level's load built it, before any check moves a thing.
     if (navBake) *navBake = engine::NavWorld::get().bakeMesh();
     return checkLoaded(level, loadProblem, options);

@@ -208,6 +208,16 @@ TEST(Balance, TheLeverToMoveIsTheFirstOfItsSideAndGroupThatHasRoomTheWayTheCellN
             EXPECT_EQ(lever.group, "b");
         }
     }
+    // Only group b's children win too seldom: b's own countdown first; a level without the side
+    // choice plays one countdown whatever the side, so a side's own does nothing there.
+    const engine::Json plain = engine::Json::parse(R"({"tunables": {"snakeSpeed": 3}})");
+    EXPECT_EQ(balance::leverFor(plain, "child", "b", true, true)->key, "childCountdownB");
+    EXPECT_EQ(balance::leverFor(plain, "child", "b", true, false)->key, "snakeSpeed");
+    const engine::Json tutorial = engine::Json::parse(R"({"rules": {"sideChoice": false}})");
+    EXPECT_FALSE(balance::applies(tutorial, *balance::leverNamed("childCountdownB")));
+    EXPECT_EQ(balance::leverFor(tutorial, "child", "b", true, true)->key, "snakeSpeed");
+    const engine::Json ownLength = engine::Json::parse(R"({"rules": {"countdown": 30}})");
+    EXPECT_FALSE(balance::applies(ownLength, *balance::leverNamed("snakeCountdownA")));
     const engine::Json maxed = engine::Json::parse(
         R"({"tunables": {"snakeSpeed": 1.5, "childAISpeed": 2.0}, "rules": {"childCountdownA": 60}})");
     EXPECT_EQ(balance::leverFor(maxed, "child", "a", true), nullptr) << "nothing left to move";

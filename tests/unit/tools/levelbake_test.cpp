@@ -2,6 +2,7 @@
 // That every shipped level bakes and passes is checked by the build itself, which bakes them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,7 @@
 #include "LevelBake.h"
 #include "LevelCheck.h"
 #include "LevelSource.h"
+#include "WholeGameChecks.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 
@@ -25,10 +27,16 @@ protected:
     }
     void TearDown() override { engine::log::setQuiet(false); }
 
-    static levelbake::BakeResult Bake(const std::string& name, const std::string& source, int icons = 6) {
+    /// The checks with the whole game's, as the tests run them on the shipped levels.
+    static levelbake::CheckOptions Options(int icons = 6) {
+        static levelbake::WholeGameChecks game;
         levelbake::CheckOptions options;
         options.snakeRowIcons = icons;
-        return levelbake::bakeLevel(name, source, options);
+        options.game = &game;
+        return options;
+    }
+    static levelbake::BakeResult Bake(const std::string& name, const std::string& source, int icons = 6) {
+        return levelbake::bakeLevel(name, source, Options(icons));
     }
     static const Json* Find(const Json& scene, const std::string& name) {
         for (const Json& o : scene["objects"])
@@ -273,9 +281,7 @@ TEST_F(LevelBakeTest, RefusesAScenePastTheWalkableMeshsReach) {
         if (o.value("name", "") == "Table") o["scale"] = {1e6, 1e6, 1e6};
     levelbake::ParseResult level = levelbake::parseLevelSource("level5", Json::parse(source));
     ASSERT_TRUE(level.level) << level.error;
-    levelbake::CheckOptions options;
-    options.snakeRowIcons = 6;
-    const std::string why = levelbake::checkLevel(*level.level, scene, options);
+    const std::string why = levelbake::checkLevel(*level.level, scene, Options());
     EXPECT_EQ(
         why.rfind("the walkable mesh cannot be built: an area box stretches beyond the walkable mesh's bounds", 0), 0u)
         << why;
@@ -500,9 +506,7 @@ TEST_F(LevelBakeTest, RefusesADuelWithoutBothCountersAndBothFigures) {
     for (const Case& c : cases) {
         Json scene = good.scene;
         c.spoil(scene);
-        levelbake::CheckOptions options;
-        options.snakeRowIcons = 6;
-        EXPECT_EQ(levelbake::checkLevel(*parsed.level, scene, options), c.error) << c.what;
+        EXPECT_EQ(levelbake::checkLevel(*parsed.level, scene, Options()), c.error) << c.what;
     }
     // What the source itself must say.
     const std::pair<const char*, const char*> sources[] = {
@@ -522,3 +526,24 @@ TEST_F(LevelBakeTest, RefusesADuelWithoutBothCountersAndBothFigures) {
 }
 
 }  // namespace
+
+// The build bakes the levels with the baker's own checks; the whole game's run here, on every
+// level the build baked, and the first walkable mesh the build wrote is the one the whole game's
+// load builds (else the game would build its own at every start of the level).
+TEST_F(LevelBakeTest, EveryShippedLevelPassesTheWholeGamesChecksWithTheMeshTheBuildBaked) {
+    std::string why;
+    const levelbake::CheckOptions options = Options(levelbake::snakeRowIcons(why));
+    ASSERT_GE(options.snakeRowIcons, 0) << why;
+    int levels = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(SH_SOURCE_DIR "/content/levels")) {
+        if (entry.path().extension() != ".json") continue;
+        ++levels;
+        const std::string name = entry.path().stem().string();
+        const levelbake::BakeResult r = levelbake::bakeFile(entry.path(), options);
+        EXPECT_EQ(r.error, "") << name;
+        auto built = engine::readFileText(SH_BIN_DIR "/Resources/" + levelbake::navMeshResource(name));
+        ASSERT_TRUE(built) << name << ": the build baked no walkable mesh";
+        EXPECT_TRUE(*built == r.navMesh) << name << ": the build's mesh is not the one the whole game's load builds";
+    }
+    EXPECT_GT(levels, 30) << "the shipped levels";
+}

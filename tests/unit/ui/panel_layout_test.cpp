@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
 #include "support/GameFixture.h"
+#include "ui/WorldLabel.h"
 
 namespace {
 using engine::Rect;
@@ -132,6 +133,29 @@ TEST_F(PanelLayoutTest, TheFlipHintHasAPlaceOfItsOwnBesideTheLevelsHints) {
         ++hints;
     }
     EXPECT_GT(hints, 3);
+}
+
+TEST_F(PanelLayoutTest, TheHudsTopRowsGiveEachPieceItsOwnPlaceAboveTheNameTags) {
+    // A duel shows all of them at once before Play: the coins, the countdown, the snake row, the
+    // live snake counter and the gear; the name tags over the characters keep below them.
+    engine::GameObject* game = Make("UIPanel/GamePanel");
+    ASSERT_NE(game, nullptr);
+    const float tagsTop = WorldLabel{}.topBand * kH;
+    // The coin's icon and its value are one piece.
+    const char* const names[] = {"m_Btn_CoinImage", "m_Img_timeView", "m_HGroup_PlayerGroup", "m_Rect_Test",
+                                 "m_Btn_Setting"};
+    std::vector<Rect> rects;
+    for (const char* name : names) {
+        const engine::Transform* t = game->transform().find(name);
+        ASSERT_NE(t, nullptr) << name;
+        rects.push_back(Extent(t->gameObject()));
+        if (rects.size() == 1)
+            rects.back() = Union(rects.back(), Extent(game->transform().find("m_Txt_CoinValue")->gameObject()));
+        EXPECT_LE(rects.back().yMax(), tagsTop + 0.5f) << name << " reaches into the name tags' band";
+    }
+    for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j)
+            EXPECT_FALSE(Overlap(rects[i], rects[j])) << names[i] << " and " << names[j];
 }
 
 }  // namespace
