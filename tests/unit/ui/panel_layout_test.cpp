@@ -136,14 +136,15 @@ TEST_F(PanelLayoutTest, TheFlipHintHasAPlaceOfItsOwnBesideTheLevelsHints) {
 }
 
 TEST_F(PanelLayoutTest, TheHudsTopRowsGiveEachPieceItsOwnPlaceAboveTheNameTags) {
-    // A duel shows all of them at once before Play: the coins, the countdown, the snake row, the
-    // live snake counter and the gear; the name tags over the characters keep below them.
+    // A duel shows them all: the coins, the countdown, the snake row, the live snake counter and
+    // the gear before Play, the last seconds' warning and its button near the end; the name tags
+    // over the characters keep below them.
     engine::GameObject* game = Make("UIPanel/GamePanel");
     ASSERT_NE(game, nullptr);
     const float tagsTop = WorldLabel{}.topBand * kH;
     // The coin's icon and its value are one piece.
-    const char* const names[] = {"m_Btn_CoinImage", "m_Img_timeView", "m_HGroup_PlayerGroup", "m_Rect_Test",
-                                 "m_Btn_Setting"};
+    const char* const names[] = {"m_Btn_CoinImage", "m_Img_timeView",   "m_HGroup_PlayerGroup", "m_Rect_Test",
+                                 "m_Btn_Setting",   "m_Txt_TimeRunOut", "m_Btn_AddTime"};
     std::vector<Rect> rects;
     for (const char* name : names) {
         const engine::Transform* t = game->transform().find(name);
