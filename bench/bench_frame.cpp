@@ -4,7 +4,8 @@
 //
 // BM_BusyLevelFrame/characters:N/room_m:M/seconds:S: a square room of M metres with furniture
 // every 4 m by 5 m (12 pieces in 16 m, 108 in 48 m), N characters (three in ten children, the
-// rest snakes) all with their brains, the crowd, physics and the walkable-mesh builder.
+// rest snakes) all with their brains, the crowd, physics and the walkable-mesh builder, drawing
+// nothing, as the headless driver runs them (the window cases and the guard's as a drawn run).
 // BM_BusyLevelFrame/guard_cat_pickups: the ten-character level with a guard walking a route (its
 // eyes and its drawn cone), a computer cat and two pick-ups lying. BM_GuardLook and
 // BM_GuardConeDraw: the guard's look and its cone alone; BM_RebuildAfterBreak: the walkable-mesh
@@ -39,6 +40,7 @@
 #include "engine/nav/NavWorld.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/DynamicMesh.h"
 #include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -237,6 +239,13 @@ struct BusyCase {
 void BM_BusyLevelFrame(benchmark::State& state, BusyCase c) {
     const int characters = static_cast<int>(state.range(0)), room = static_cast<int>(state.range(1));
     const int64_t frames = state.range(2) * 60;
+    // Headless frames work as the headless driver's do, which draws nothing; a window's, and the
+    // guard's level (its cone drawn), as a drawn run's.
+    struct DrawnScope {
+        bool was = engine::DynamicMesh::drawn();
+        ~DrawnScope() { engine::DynamicMesh::setDrawn(was); }
+    } drawnScope;
+    engine::DynamicMesh::setDrawn(c.window || c.extras.guard);
     bench::FrameMeter meter(static_cast<size_t>(state.max_iterations));
     RebuildsSeen rebuilds;
     engine::Application app;

@@ -31,7 +31,12 @@ for made in ABundles Resources; do
     rm -rf "build-asan/bin/$made"
     ln -s "$PWD/build/bin/$made" "build-asan/bin/$made"
   else
-    [ -L "build-asan/bin/$made" ] && rm -f "build-asan/bin/$made"
+    if [ -L "build-asan/bin/$made" ]; then
+      rm -f "build-asan/bin/$made"
+      # The copy of the built-in resources is known to the build by a stamp, which a linked
+      # folder left behind: without it the copy is made again.
+      rm -f build-asan/content/resources.stamp
+    fi
     cmake --build build-asan -j"$jobs" --target content >/dev/null 2>&1 || cmake --build build-asan -j"$jobs" --target content
   fi
 done
@@ -77,7 +82,8 @@ if [ "$soak" -eq 1 ]; then
   selfplay soak-child --levels 1000 --seed 11 --side child
   selfplay soak-snake --levels 1000 --seed 12 --side snake
   for b in build-asan/bin/bench-*; do
-    "$b" --benchmark_min_time=0.01 >"$work/bench.log" 2>&1 || {
+    # The benches that draw load Mesa's driver too (see the unit tests above).
+    LD_PRELOAD="$preload" "$b" --benchmark_min_time=0.01 >"$work/bench.log" 2>&1 || {
       tail -30 "$work/bench.log"
       echo "sanitize: $(basename "$b") failed under the sanitizers"
       exit 1

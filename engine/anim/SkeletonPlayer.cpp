@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/DynamicMesh.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -20,10 +21,16 @@ void SkeletonPlayer::bind(std::shared_ptr<const ModelAsset> model, Transform* ow
 }
 
 void SkeletonPlayer::findAttachments() {
+    const size_t n = m_model ? m_model->nodes.size() : 0;
+    m_placesAttachment.assign(n, 0);
     if (!m_model || !m_owner) return;
-    for (size_t i = 0; i < m_model->nodes.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         Transform* t = m_owner->find(m_model->nodes[i].name);
         m_attached[i] = t ? &t->gameObject() : nullptr;
+        // It and the nodes above it (parents come first, so they are marked by now or later).
+        for (int k = t ? static_cast<int>(i) : -1; k >= 0 && !m_placesAttachment[static_cast<size_t>(k)];
+             k = m_model->nodes[static_cast<size_t>(k)].parent)
+            m_placesAttachment[static_cast<size_t>(k)] = 1;
     }
 }
 
@@ -42,9 +49,10 @@ void SkeletonPlayer::beginFade(float blend) {
     m_blend = std::max(blend, 0.0f);
 }
 
-void SkeletonPlayer::sample(const AnimClip& clip, float time) {
+void SkeletonPlayer::sample(const AnimClip& clip, float time, bool all) {
     for (const AnimChannel& c : clip.channels) {
         if (c.node < 0 || static_cast<size_t>(c.node) >= m_local.size() || c.times.empty()) continue;
+        if (!all && !m_placesAttachment[static_cast<size_t>(c.node)]) continue;
         size_t k = 0;
         float w = 0;
         findKey(c.times, time, k, w);
@@ -65,7 +73,9 @@ void SkeletonPlayer::sample(const AnimClip& clip, float time) {
 
 void SkeletonPlayer::update(const AnimClip* clip, float time, bool loop, float sinceFade) {
     if (!m_model) return;
+    const bool all = DynamicMesh::drawn();
     for (size_t i = 0; i < m_local.size(); ++i) {
+        if (!all && !m_placesAttachment[i]) continue;
         const ModelNode& n = m_model->nodes[i];
         m_local[i] = {n.translation, n.rotation, n.scale};
     }
@@ -73,11 +83,12 @@ void SkeletonPlayer::update(const AnimClip* clip, float time, bool loop, float s
         float t = time;
         if (clip->duration > 0)
             t = loop ? std::fmod(std::max(time, 0.0f), clip->duration) : std::min(time, clip->duration);
-        sample(*clip, t);
+        sample(*clip, t, all);
     }
     if (m_blend > 0 && sinceFade < m_blend) {
         const float w = std::clamp(sinceFade / m_blend, 0.0f, 1.0f);
         for (size_t i = 0; i < m_local.size(); ++i) {
+            if (!all && !m_placesAttachment[i]) continue;
             Local& l = m_local[i];
             const Local& f = m_from[i];
             l.t = Vec3::lerp(f.t, l.t, w);
@@ -85,13 +96,14 @@ void SkeletonPlayer::update(const AnimClip* clip, float time, bool loop, float s
             l.s = Vec3::lerp(f.s, l.s, w);
         }
     }
-    compose();
+    compose(all);
     place();
 }
 
-void SkeletonPlayer::compose() {
+void SkeletonPlayer::compose(bool all) {
     const auto& nodes = m_model->nodes;
     for (size_t i = 0; i < nodes.size(); ++i) {
+        if (!all && !m_placesAttachment[i]) continue;
         const Local& l = m_local[i];
         const Mat4 local = Mat4::trs(l.t, l.r, l.s);
         const int p = nodes[i].parent;

@@ -8,6 +8,11 @@
 // moves with the body. A node whose attachment is switched off collapses onto its own place:
 // the skin it carries vanishes (a snake's bitten-off part). Buffers are sized when the model is
 // bound; a tick allocates nothing.
+//
+// In a run whose frames are not drawn (headless) only the attachments' nodes and the nodes above
+// them are posed: the others' matrices are only ever drawn. The attachments move exactly as
+// they would.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -47,8 +52,10 @@ private:
         Quat r;
         Vec3 s{1, 1, 1};
     };
-    void sample(const AnimClip& clip, float time);
-    void compose();
+    /// Every channel of the clip, or (`all` false) those of the nodes that place attachments.
+    void sample(const AnimClip& clip, float time, bool all);
+    /// Every node's matrix, or (`all` false) those of the nodes that place attachments.
+    void compose(bool all = true);
     void place();
     void findAttachments();
 
@@ -57,6 +64,7 @@ private:
     std::vector<Local> m_local, m_from;
     std::vector<Mat4> m_pose;
     std::vector<Ref<GameObject>> m_attached;  ///< per node: the child named like it, or none
+    std::vector<uint8_t> m_placesAttachment;  ///< per node: it or a node below it has an attachment
     float m_blend = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "engine/app/Application.h"
 #include "engine/log/EventLog.h"
 #include "engine/log/Log.h"
+#include "engine/render/DynamicMesh.h"
+#include "engine/render/ModelAsset.h"
 #include "engine/resources/Json.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -517,6 +520,52 @@ TEST_F(AnimatorTest, RegisteringTwiceIsHarmless) {
     EXPECT_TRUE(r.has("Animator"));
     auto made = r.create("Animator");
     EXPECT_NE(dynamic_cast<Animator*>(made.get()), nullptr);
+}
+
+// A three-node arm (shoulder, elbow, hand) swinging over a clip, a hand attachment below the
+// animator's object.
+std::shared_ptr<engine::ModelAsset> SwingingArm() {
+    auto m = std::make_shared<engine::ModelAsset>();
+    m->nodes = {{"Shoulder", -1, {0, 1, 0}, {}, {1, 1, 1}},
+                {"Elbow", 0, {0.3f, 0, 0}, {}, {1, 1, 1}},
+                {"Hand", 1, {0.3f, 0, 0}, {}, {1, 1, 1}}};
+    engine::AnimClip clip;
+    clip.name = "A";
+    clip.duration = 1;
+    for (int node : {0, 1}) {
+        engine::AnimChannel c;
+        c.node = node;
+        c.path = engine::AnimChannel::Path::Rotation;
+        c.times = {0, 0.5f, 1};
+        for (float deg : {0.0f, 60.0f, 0.0f}) {
+            const engine::Quat q = engine::Quat::axisAngle({0, 0, 1}, deg * (node + 1));
+            c.values.insert(c.values.end(), {q.x, q.y, q.z, q.w});
+        }
+        clip.channels.push_back(c);
+    }
+    m->clips.push_back(clip);
+    return m;
+}
+
+TEST_F(AnimatorTest, AnAttachmentMovesTheSameWhetherFramesAreDrawnOrNot) {
+    // Headless, only the nodes that place attachments are posed: the hand's place is the same.
+    std::vector<engine::Vec3> seen[2];
+    for (bool drawn : {true, false}) {
+        engine::Application::resetEngineState();
+        engine::DynamicMesh::setDrawn(drawn);
+        Animator* a = Make("");
+        ASSERT_TRUE(a->setControllerJson(engine::Json::parse(kInline), "inline"));
+        GameObject* hand = SceneManager::get().createObject("Hand", &a->transform());
+        a->setModel(SwingingArm());
+        for (int i = 0; i < 40; ++i) {
+            a->tick(kFrame);
+            seen[drawn].push_back(hand->transform().localPosition());
+        }
+    }
+    engine::DynamicMesh::setDrawn(true);
+    ASSERT_EQ(seen[0].size(), seen[1].size());
+    EXPECT_GT(engine::Vec3::distance(seen[1].front(), seen[1].back()), 0.05f) << "the arm swings";
+    for (size_t i = 0; i < seen[0].size(); ++i) EXPECT_EQ(seen[0][i], seen[1][i]) << "frame " << i;
 }
 
 }  // namespace
