@@ -159,4 +159,22 @@ TEST_F(PanelLayoutTest, TheHudsTopRowsGiveEachPieceItsOwnPlaceAboveTheNameTags) 
             EXPECT_FALSE(Overlap(rects[i], rects[j])) << names[i] << " and " << names[j];
 }
 
+TEST_F(PanelLayoutTest, TheReviveOfferLeavesTheMiddleOfTheScreenToTheCharacter) {
+    // The failure's close-up frames the character at the screen's middle: the countdown ring,
+    // the offer and its decline stand below it, each in its own place.
+    engine::GameObject* panel = Make("UIPanel/LosePanel");
+    ASSERT_NE(panel, nullptr);
+    const char* const names[] = {"m_Img_lose", "m_Img_Countdown", "m_Btn_Revive", "m_Btn_no"};
+    std::vector<Rect> rects;
+    for (const char* name : names) {
+        const engine::Transform* t = panel->transform().find(name);
+        ASSERT_NE(t, nullptr) << name;
+        rects.push_back(Extent(t->gameObject()));
+    }
+    EXPECT_GE(rects[1].y, kH * 0.5f) << "the ring over the character";
+    for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j)
+            EXPECT_FALSE(Overlap(rects[i], rects[j])) << names[i] << " and " << names[j];
+}
+
 }  // namespace
