@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
 #include "support/GameFixture.h"
+#include "ui/HintSlot.h"
 #include "ui/WorldLabel.h"
 
 namespace {
@@ -175,6 +176,24 @@ TEST_F(PanelLayoutTest, TheReviveOfferLeavesTheMiddleOfTheScreenToTheCharacter) 
     for (size_t i = 0; i < rects.size(); ++i)
         for (size_t j = i + 1; j < rects.size(); ++j)
             EXPECT_FALSE(Overlap(rects[i], rects[j])) << names[i] << " and " << names[j];
+}
+
+TEST_F(PanelLayoutTest, ThePausePanelStandsBetweenTheHintBands) {
+    // A pause may come while a hint bubble is up, in either band: the panel's title and buttons
+    // keep out of both, so no text lies over the bubble's.
+    engine::GameObject* panel = Make("UIPanel/PausePanel");
+    ASSERT_NE(panel, nullptr);
+    const Rect upper{0, (1 - HintSlot::kUpperMax) * kH, static_cast<float>(kW),
+                     (HintSlot::kUpperMax - HintSlot::kUpperMin) * kH};
+    const Rect lower{0, (1 - HintSlot::kLowerMax) * kH, static_cast<float>(kW),
+                     (HintSlot::kLowerMax - HintSlot::kLowerMin) * kH};
+    for (const char* name : {"m_Img_pause", "m_Btn_Resume", "m_Btn_Setting", "m_Btn_Home"}) {
+        const engine::Transform* t = panel->transform().find(name);
+        ASSERT_NE(t, nullptr) << name;
+        const Rect r = Extent(t->gameObject());
+        EXPECT_FALSE(Overlap(r, upper)) << name << " over the upper hint band";
+        EXPECT_FALSE(Overlap(r, lower)) << name << " over the lower hint band";
+    }
 }
 
 }  // namespace
