@@ -43,6 +43,22 @@ protected:
         for (const engine::Transform* c : o.transform().children()) r = Union(r, Extent(c->gameObject()));
         return r;
     }
+    /// The extents of the named parts of `panel`, in their order (empty where one is missing).
+    static std::vector<Rect> Parts(const engine::GameObject& panel, const std::vector<const char*>& names) {
+        std::vector<Rect> rects;
+        for (const char* name : names) {
+            const engine::Transform* t = panel.transform().find(name);
+            EXPECT_NE(t, nullptr) << name;
+            rects.push_back(t ? Extent(t->gameObject()) : Rect{});
+        }
+        return rects;
+    }
+    /// No two of the parts share any of the screen.
+    static void ExpectApart(const std::vector<const char*>& names, const std::vector<Rect>& rects) {
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j)
+                EXPECT_FALSE(Overlap(rects[i], rects[j])) << names[i] << " and " << names[j];
+    }
     engine::Batch2D m_font;  // the game's font and its measuring, no drawing
 };
 
@@ -143,21 +159,15 @@ TEST_F(PanelLayoutTest, TheHudsTopRowsGiveEachPieceItsOwnPlaceAboveTheNameTags) 
     engine::GameObject* game = Make("UIPanel/GamePanel");
     ASSERT_NE(game, nullptr);
     const float tagsTop = WorldLabel{}.topBand * kH;
+    const std::vector<const char*> names = {"m_Btn_CoinImage", "m_Img_timeView", "m_HGroup_PlayerGroup",
+                                            "m_Rect_Test",     "m_Btn_Setting",  "m_Txt_TimeRunOut",
+                                            "m_Btn_AddTime"};
+    std::vector<Rect> rects = Parts(*game, names);
     // The coin's icon and its value are one piece.
-    const char* const names[] = {"m_Btn_CoinImage", "m_Img_timeView",   "m_HGroup_PlayerGroup", "m_Rect_Test",
-                                 "m_Btn_Setting",   "m_Txt_TimeRunOut", "m_Btn_AddTime"};
-    std::vector<Rect> rects;
-    for (const char* name : names) {
-        const engine::Transform* t = game->transform().find(name);
-        ASSERT_NE(t, nullptr) << name;
-        rects.push_back(Extent(t->gameObject()));
-        if (rects.size() == 1)
-            rects.back() = Union(rects.back(), Extent(game->transform().find("m_Txt_CoinValue")->gameObject()));
-        EXPECT_LE(rects.back().yMax(), tagsTop + 0.5f) << name << " reaches into the name tags' band";
-    }
+    rects[0] = Union(rects[0], Parts(*game, {"m_Txt_CoinValue"})[0]);
     for (size_t i = 0; i < rects.size(); ++i)
-        for (size_t j = i + 1; j < rects.size(); ++j)
-            EXPECT_FALSE(Overlap(rects[i], rects[j])) << names[i] << " and " << names[j];
+        EXPECT_LE(rects[i].yMax(), tagsTop + 0.5f) << names[i] << " reaches into the name tags' band";
+    ExpectApart(names, rects);
 }
 
 TEST_F(PanelLayoutTest, TheReviveOfferLeavesTheMiddleOfTheScreenToTheCharacter) {
@@ -165,17 +175,10 @@ TEST_F(PanelLayoutTest, TheReviveOfferLeavesTheMiddleOfTheScreenToTheCharacter) 
     // the offer and its decline stand below it, each in its own place.
     engine::GameObject* panel = Make("UIPanel/LosePanel");
     ASSERT_NE(panel, nullptr);
-    const char* const names[] = {"m_Img_lose", "m_Img_Countdown", "m_Btn_Revive", "m_Btn_no"};
-    std::vector<Rect> rects;
-    for (const char* name : names) {
-        const engine::Transform* t = panel->transform().find(name);
-        ASSERT_NE(t, nullptr) << name;
-        rects.push_back(Extent(t->gameObject()));
-    }
+    const std::vector<const char*> names = {"m_Img_lose", "m_Img_Countdown", "m_Btn_Revive", "m_Btn_no"};
+    const std::vector<Rect> rects = Parts(*panel, names);
     EXPECT_GE(rects[1].y, kH * 0.5f) << "the ring over the character";
-    for (size_t i = 0; i < rects.size(); ++i)
-        for (size_t j = i + 1; j < rects.size(); ++j)
-            EXPECT_FALSE(Overlap(rects[i], rects[j])) << names[i] << " and " << names[j];
+    ExpectApart(names, rects);
 }
 
 TEST_F(PanelLayoutTest, ThePausePanelStandsBetweenTheHintBands) {
@@ -187,12 +190,11 @@ TEST_F(PanelLayoutTest, ThePausePanelStandsBetweenTheHintBands) {
                      (HintSlot::kUpperMax - HintSlot::kUpperMin) * kH};
     const Rect lower{0, (1 - HintSlot::kLowerMax) * kH, static_cast<float>(kW),
                      (HintSlot::kLowerMax - HintSlot::kLowerMin) * kH};
-    for (const char* name : {"m_Img_pause", "m_Btn_Resume", "m_Btn_Setting", "m_Btn_Home"}) {
-        const engine::Transform* t = panel->transform().find(name);
-        ASSERT_NE(t, nullptr) << name;
-        const Rect r = Extent(t->gameObject());
-        EXPECT_FALSE(Overlap(r, upper)) << name << " over the upper hint band";
-        EXPECT_FALSE(Overlap(r, lower)) << name << " over the lower hint band";
+    const std::vector<const char*> names = {"m_Img_pause", "m_Btn_Resume", "m_Btn_Setting", "m_Btn_Home"};
+    const std::vector<Rect> rects = Parts(*panel, names);
+    for (size_t i = 0; i < rects.size(); ++i) {
+        EXPECT_FALSE(Overlap(rects[i], upper)) << names[i] << " over the upper hint band";
+        EXPECT_FALSE(Overlap(rects[i], lower)) << names[i] << " over the lower hint band";
     }
 }
 
