@@ -24,7 +24,7 @@
 #include "presentation/VibrationController.h"
 #include "presentation/WallTransparent.h"
 #include "services/AdsManager.h"
-#include "services/MatchAdsCalls.h"
+#include "services/KitAds.h"
 #include "ui/ChargeUIManager.h"
 #include "ui/CountryUI.h"
 #include "ui/ExitPointer.h"
@@ -107,7 +107,7 @@ namespace {
 struct GameWiring {
     MatchPanels screens;
     MatchCameraMoves camera;
-    MatchAdsCalls ads;
+    KitAds ads;
     MatchPodiumEnd podium;
     CharacterAudio sounds;
 };

@@ -1,7 +1,7 @@
 #pragma once
-// What the ads manager keeps for the run: the ads switch, the two show requests it reuses, the
+// What the ads keep for the run: the ads switch, the two show requests it reuses, the
 // reward a video pays and the interstitial wait. The run's context holds it, so a new run starts
-// it afresh; services/AdsManager works on it.
+// it afresh; the run's ads (services/KitAds) and their per-frame part (AdsManager) work on it.
 #include <functional>
 #include <memory>
 

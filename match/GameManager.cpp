@@ -39,7 +39,7 @@ const char* SideName(const BaseControl* c) {
 
 MatchScreens* Screens() { return MatchPorts::get().screens; }
 MatchCamera* Camera() { return MatchPorts::get().camera; }
-MatchAds* Ads() { return MatchPorts::get().ads; }
+RunAds* Ads() { return MatchPorts::get().ads; }
 MatchPodium* Podium() { return MatchPorts::get().podium; }
 
 // A duel is lost only by eating fewer snakes than the rival; a tie is a win.
@@ -117,7 +117,7 @@ void GameManager::start() { engine::Routines::get().start(this, FirstFrame()); }
 engine::Routine GameManager::FirstFrame() {
     co_await engine::WaitForEndOfFrame{};
     co_await engine::WaitForEndOfFrame{};
-    if (MatchAds* ads = Ads()) ads->ShowBanner();
+    if (RunAds* ads = Ads()) ads->ShowBanner();
     if (isActiveAndEnabled()) {
         Messenger::AddListener(L::EatSnake, this, &GameManager::EatSnackListener);
         m_listeningEat = true;

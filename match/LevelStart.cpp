@@ -19,7 +19,7 @@ void _LevelStart::awake() {
     scenes.markPersistent(&gameObject());
     if (GameData::GetShowDebug() == 1 && !debugConsolePrefab.empty()) scenes.instantiate(debugConsolePrefab.path);
     // The ads manager lives from here on, before any screen asks it for an ad.
-    if (MatchAds* ads = MatchPorts::get().ads) ads->Create();
+    if (RunAds* ads = MatchPorts::get().ads) ads->Create();
     auto& kits = engine::Kits::get();
     if (!kits.publisher().isInitialized()) {
         kits.publisher().onInitialized([] { engine::log::info("<color=green>QuillKit Init</color>"); });

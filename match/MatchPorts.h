@@ -4,6 +4,9 @@
 // presentation/ the camera, services/ the ads) and app/ installs one of each for the run, with
 // the run's context. A port left empty (a test of the match alone) is skipped: the match goes on
 // and nothing is shown.
+#include <functional>
+#include <string_view>
+
 class BaseControl;
 class RunContext;
 
@@ -39,16 +42,28 @@ public:
     virtual void EndOfMatchShot(bool won) = 0;
 };
 
-/// The ads manager's part in the launch and the match.
-class MatchAds {
+/// The run's ads over the advertising kit: what the launch, the match and the screens ask of
+/// them (services/ answers; the screens reach it as MatchPorts::get().Ads()). What they keep
+/// for the run is the run context's (AdsState).
+class RunAds {
 public:
-    virtual ~MatchAds() = default;
-    /// The ads manager exists from the launch on, before any screen asks it for an ad.
+    virtual ~RunAds() = default;
+    /// The ads' per-frame part (the interstitial wait) exists from the launch on, before any
+    /// screen asks for an ad.
     virtual void Create() = 0;
     /// The publisher kit is ready: attribution, the rewarded-video hooks.
     virtual void OnPublisherReady() = 0;
+    /// Ads on; settled from the preference "Ads" at the run's start. Off hides the banner at once.
+    virtual bool AdsOn() const = 0;
     virtual void SetAdsOn(bool on) = 0;
+    /// Shows an interstitial when the level gate, readiness and the interval allow.
+    virtual void ShowInterstitial() = 0;
+    /// Shows a rewarded video for the placement; the video's reward runs `reward` (at once with
+    /// ads off; never when no video is ready, and the reward then stays pending for the next
+    /// video that pays).
+    virtual void ShowRewardedAd(std::string_view placement, std::function<void()> reward) = 0;
     virtual void ShowBanner() = 0;
+    virtual void HideBanner() = 0;
 };
 
 /// The kill ranking and podium of a duel level, as the match controller sees them.
@@ -67,7 +82,7 @@ public:
 struct MatchPorts {
     MatchScreens* screens = nullptr;
     MatchCamera* camera = nullptr;
-    MatchAds* ads = nullptr;
+    RunAds* ads = nullptr;
     MatchPodium* podium = nullptr;
     /// The run's context (not owned): app/ makes it for the run, a test or a tool that plays a
     /// level makes its own.
@@ -77,4 +92,7 @@ struct MatchPorts {
     /// The run's context; throws std::logic_error when none is installed (a tool that plays a
     /// level without making one).
     RunContext& Run() const;
+    /// The run's ads; throws std::logic_error when none is installed (the screens never run
+    /// without them).
+    RunAds& Ads() const;
 };

@@ -30,7 +30,7 @@ void RunStartUp::FirstScene(engine::Component& owner) {
     auto& kits = engine::Kits::get();
     kits.social().initialize();
     DebugModeConfig(owner);
-    if (MatchAds* ads = MatchPorts::get().ads) ads->SetAdsOn(GameData::GetAds() == 1);
+    if (RunAds* ads = MatchPorts::get().ads) ads->SetAdsOn(GameData::GetAds() == 1);
     kits.consent().addDialogListeners(&RunStartUp::OnConsentOpened, &RunStartUp::OnConsentClosed);
     // The kit may have asked before this first match existed.
     if (kits.consent().isDialogShowing()) OnConsentOpened();
@@ -93,7 +93,7 @@ engine::Routine RunStartUp::ReadDebugFile() {
 
 void RunStartUp::OnGameStart() {
     engine::Kits::get().publisher().onInitialized([] {
-        if (MatchAds* ads = MatchPorts::get().ads) ads->OnPublisherReady();
+        if (RunAds* ads = MatchPorts::get().ads) ads->OnPublisherReady();
         ABTestInit();
     });
 }

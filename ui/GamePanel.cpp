@@ -30,7 +30,6 @@
 #include "match/MatchPorts.h"
 #include "match/RunContext.h"
 #include "presentation/FllowObject.h"
-#include "services/AdsManager.h"
 #include "ui/GuidePanel.h"
 #include "ui/JoystickPanel.h"
 #include "ui/SetLocalPlayer.h"
@@ -90,7 +89,7 @@ void GamePanel::awake() {
     if (m_Btn_AddTime)
         m_Btn_AddTime->addListener([this] {
             SetShown(m_Btn_AddTime, false);
-            AdsManager::ShowRewardedAd("Addtime", [this] { AddGameTime(); });
+            MatchPorts::get().Ads().ShowRewardedAd("Addtime", [this] { AddGameTime(); });
         });
     if (m_Btn_Skin) m_Btn_Skin->addListener([] { LevelFlow::ToSkinShop(); });
     if (m_Btn_child) m_Btn_child->addListener([this] { ChosePlayer(ChildOrSnack::Child); });

@@ -23,7 +23,6 @@
 #include "match/LevelScenes.h"
 #include "match/MatchPorts.h"
 #include "match/RunContext.h"
-#include "services/AdsManager.h"
 #include "ui/GetNewSkinPanel.h"
 #include "ui/LocalizedText.h"
 #include "ui/SkinManager.h"
@@ -146,7 +145,7 @@ void GetNewPropPanel::update() {
 }
 
 void GetNewPropPanel::OnGet() {
-    AdsManager::ShowRewardedAd("Get_item", [this] { Continue(); });
+    MatchPorts::get().Ads().ShowRewardedAd("Get_item", [this] { Continue(); });
 }
 
 void GetNewPropPanel::Continue() {

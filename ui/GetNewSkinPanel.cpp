@@ -18,7 +18,6 @@
 #include "match/LevelScenes.h"
 #include "match/MatchPorts.h"
 #include "match/RunContext.h"
-#include "services/AdsManager.h"
 #include "ui/ShowroomPose.h"
 #include "ui/SkinInfo.h"
 #include "ui/SkinManager.h"
@@ -102,7 +101,7 @@ void GetNewSkinPanel::NewModel() {
 
 void GetNewSkinPanel::Claim() {
     if (m_luckySkin < 0) return;
-    AdsManager::ShowRewardedAd("Level_Unlock_Skin", [this] { Grant(); });
+    MatchPorts::get().Ads().ShowRewardedAd("Level_Unlock_Skin", [this] { Grant(); });
 }
 
 void GetNewSkinPanel::Grant() {

@@ -14,7 +14,7 @@
 #include "match/GameManager.h"
 #include "match/LevelFlow.h"
 #include "match/LevelScenes.h"
-#include "services/AdsManager.h"
+#include "match/MatchPorts.h"
 #include "ui/UIPanelManager.h"
 #include "ui/UIPanelType.h"
 
@@ -107,11 +107,11 @@ void LosePanel::update() {
 
 void LosePanel::Retry() {
     LevelFlow::Replay();
-    AdsManager::ShowInterstitial();
+    MatchPorts::get().Ads().ShowInterstitial();
 }
 
 void LosePanel::OnRevive() {
-    AdsManager::ShowRewardedAd("Revive", [this] {
+    MatchPorts::get().Ads().ShowRewardedAd("Revive", [this] {
         // A video that pays after the panel was left revives nobody.
         if (!IsOpen()) return;
         LevelFlow::Revive();

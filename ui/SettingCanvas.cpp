@@ -27,7 +27,6 @@
 #include "match/MatchPorts.h"
 #include "match/RunContext.h"
 #include "presentation/AudioManager.h"
-#include "services/AdsManager.h"
 #include "ui/Overlays.h"
 #include "ui/UIPanelType.h"
 
@@ -118,7 +117,7 @@ void SettingCanvas::awake() {
     if (m_Btn_BCoin) m_Btn_BCoin->addListener([this] { SendCoins(+1); });
     if (engine::Toggle* ads = tog_ad.get())
         ads->onValueChanged().addListener([](bool on) {
-            AdsManager::SetAdsOn(on);
+            MatchPorts::get().Ads().SetAdsOn(on);
             GameData::SetAds(on ? 1 : 0);
         });
     if (m_Btn_AB)
@@ -136,7 +135,7 @@ void SettingCanvas::awake() {
     if (m_Btn_Console) m_Btn_Console->addListener([this] { SwitchConsole(); });
     if (m_Btn_ShowAd)
         m_Btn_ShowAd->addListener(
-            [] { AdsManager::ShowRewardedAd("TestShowAd", [] { engine::log::info("广告回调成功"); }); });
+            [] { MatchPorts::get().Ads().ShowRewardedAd("TestShowAd", [] { engine::log::info("广告回调成功"); }); });
     if (m_Btn_ShowAd2) m_Btn_ShowAd2->addListener([this] { SwitchBanner(); });
     if (m_Btn_TestBanner)
         m_Btn_TestBanner->addListener([this] {
@@ -261,10 +260,10 @@ void SettingCanvas::SwitchBanner() {
     const bool wasShown = isShowBanner;
     isShowBanner = !isShowBanner;
     if (wasShown) {
-        AdsManager::HideBanner();
+        MatchPorts::get().Ads().HideBanner();
         engine::log::info("HideBanner");
     } else {
-        AdsManager::ShowBanner();
+        MatchPorts::get().Ads().ShowBanner();
         engine::log::info("ShowBanner");
     }
     ShowBannerTexts();

@@ -10,7 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "match/GameData.h"
-#include "services/AdsManager.h"
+#include "match/MatchPorts.h"
 #include "ui/SkinInfo.h"
 #include "ui/SkinManager.h"
 
@@ -122,7 +122,7 @@ void SkinItem::BuyWithCoins() {
 
 void SkinItem::AskForVideo() {
     engine::Ref<SkinItem> self(this);
-    AdsManager::ShowRewardedAd(kUnlockPlacement, [self] {
+    MatchPorts::get().Ads().ShowRewardedAd(kUnlockPlacement, [self] {
         if (SkinItem* item = self.get()) item->OnVideoReward();
     });
 }

@@ -26,7 +26,6 @@
 #include "match/LevelFlow.h"
 #include "match/MatchPorts.h"
 #include "match/RunContext.h"
-#include "services/AdsManager.h"
 #include "ui/ShowroomPose.h"
 #include "ui/SkinInfo.h"
 #include "ui/SkinManager.h"
@@ -192,7 +191,7 @@ void SkinPanel::Listen(bool on) {
 }
 
 void SkinPanel::OnEnter() {
-    engine::DelayedCalls::get().add(this, kBannerDelay, [] { AdsManager::HideBanner(); });
+    engine::DelayedCalls::get().add(this, kBannerDelay, [] { MatchPorts::get().Ads().HideBanner(); });
     // The level behind the shop does not start while it is open.
     MatchPorts::get().Run().canRunGame = false;
     Listen(true);

@@ -23,7 +23,6 @@
 #include "match/LevelScenes.h"
 #include "match/MatchPorts.h"
 #include "match/RunContext.h"
-#include "services/AdsManager.h"
 #include "ui/LevelGuide.h"
 #include "ui/LocalizedText.h"
 #include "ui/SkinInfo.h"
@@ -105,7 +104,7 @@ void WinPanel::ShowMoney() {
 
 void WinPanel::OnEnter() {
     m_open = true;
-    engine::DelayedCalls::get().add(this, kBannerDelay, [] { AdsManager::HideBanner(); });
+    engine::DelayedCalls::get().add(this, kBannerDelay, [] { MatchPorts::get().Ads().HideBanner(); });
     gameObject().setActive(true);
     // A won level teaches nothing more.
     if (LevelGuide* guide = engine::SceneManager::get().findObjectOfType<LevelGuide>())
@@ -128,7 +127,7 @@ void WinPanel::OnEnter() {
     }
 
     // A fresh win.
-    AdsManager::ShowInterstitial();
+    MatchPorts::get().Ads().ShowInterstitial();
     m_canRotate = true;
     m_rotateDir = 1;
     m_curEluer = {};
@@ -269,7 +268,7 @@ void WinPanel::OnVideo() {
     // The amount the player tapped for: the frames go on while a video plays, and so does the
     // needle behind it.
     const int offered = m_rewardMoney;
-    AdsManager::ShowRewardedAd("More_Coin", [this, offered] {
+    MatchPorts::get().Ads().ShowRewardedAd("More_Coin", [this, offered] {
         // A video that pays after the panel was left pays nothing here.
         if (!IsOpen()) return;
         engine::PrefStore::Transaction win(engine::prefs());

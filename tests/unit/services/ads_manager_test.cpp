@@ -1,6 +1,6 @@
-// The ads manager over the local advertising kit: who gets paid and when, the extra-time
+// The run's ads over the local advertising kit: who gets paid and when, the extra-time
 // pause, the interstitial gate and its timer, the banner, the ad analytics, and the app token.
-#include "services/AdsManager.h"
+#include "services/KitAds.h"
 
 #include <gtest/gtest.h>
 
@@ -49,9 +49,13 @@ protected:
         GameFixture::SetUp();
         engine::EventLog::get().keepInMemory(true);
         Kits::get().ads().initialize();
-        // As the start-up does once the publisher's kit is up.
-        AdsManager::Instance()->RewardCallBackInit();
+        // As the launch and the start-up do once the publisher's kit is up.
+        Kit().Create();
+        Kit().RewardCallBackInit();
     }
+
+    /// The ads the run installed (the screens reach the same through the port).
+    static KitAds& Kit() { return dynamic_cast<KitAds&>(MatchPorts::get().Ads()); }
 
     void Modes(RewardedVideoMode video, engine::InterstitialMode interstitial = engine::InterstitialMode::Ready) {
         engine::AdTestModes m;
@@ -102,28 +106,28 @@ protected:
 // --- rewarded videos -----------------------------------------------------------------------
 
 TEST_F(AdsManagerTest, WithAdsOffEveryRewardIsPaidAtOnceWithoutAVideo) {
-    AdsManager::SetAdsOn(false);
-    AdsManager::ShowRewardedAd("Revive", Paying());
+    Kit().SetAdsOn(false);
+    Kit().ShowRewardedAd("Revive", Paying());
     EXPECT_EQ(paid, 1);
-    AdsManager::ShowRewardedAd("Skin_Unlock_Skin", Paying());
+    Kit().ShowRewardedAd("Skin_Unlock_Skin", Paying());
     EXPECT_EQ(paid, 2) << "one tap per video";
     EXPECT_EQ(Count("kit", "call", "show"), 0);
 
     // A caller that gave no reward: reported, nothing breaks.
-    EXPECT_NO_THROW(AdsManager::ShowRewardedAd("Revive", nullptr));
+    EXPECT_NO_THROW(Kit().ShowRewardedAd("Revive", nullptr));
     EXPECT_TRUE(Logged("error", "ShowRewardedAd(\"Revive\") with ads off and no RewardAction"));
 }
 
 TEST_F(AdsManagerTest, NoVideoReadyPaysNothingAndALaterReadyVideoPaysOnceItHasPlayed) {
     Modes(RewardedVideoMode::NotReady);
-    AdsManager::ShowRewardedAd("Revive", Paying());
+    Kit().ShowRewardedAd("Revive", Paying());
     RunSeconds(3);
     EXPECT_EQ(paid, 0);
     EXPECT_TRUE(Logged("warning", "Rewarded IsNotReady"));
     EXPECT_EQ(Count("kit", "call", "show"), 0);
 
     Modes(RewardedVideoMode::Ready);
-    AdsManager::ShowRewardedAd("Revive", Paying());
+    Kit().ShowRewardedAd("Revive", Paying());
     RunSeconds(1.9f);
     EXPECT_EQ(paid, 0) << "paid when the video has played";
     RunSeconds(0.3f);
@@ -132,7 +136,7 @@ TEST_F(AdsManagerTest, NoVideoReadyPaysNothingAndALaterReadyVideoPaysOnceItHasPl
 
 TEST_F(AdsManagerTest, NoRewardModeNeverPaysButTheVideoCloses) {
     Modes(RewardedVideoMode::NoReward);
-    AdsManager::ShowRewardedAd("More_Coin", Paying());
+    Kit().ShowRewardedAd("More_Coin", Paying());
     RunSeconds(5);
     EXPECT_EQ(paid, 0);
     EXPECT_EQ(Count("kit", "call", "hidden"), 1);
@@ -141,7 +145,7 @@ TEST_F(AdsManagerTest, NoRewardModeNeverPaysButTheVideoCloses) {
 
 TEST_F(AdsManagerTest, AFailedDisplayIsLoggedWithItsCodeAndPaysNothing) {
     Modes(RewardedVideoMode::Fail);
-    AdsManager::ShowRewardedAd("Revive", Paying());
+    Kit().ShowRewardedAd("Revive", Paying());
     RunSeconds(3);
     EXPECT_EQ(paid, 0);
     EXPECT_TRUE(Logged("error", "Ads Error:the ad would not open,code:3"));
@@ -149,7 +153,7 @@ TEST_F(AdsManagerTest, AFailedDisplayIsLoggedWithItsCodeAndPaysNothing) {
 
 TEST_F(AdsManagerTest, TheRequestCarriesPlacementLevelAndGroupAndIsReportedWithTheNetwork) {
     Level(7);
-    AdsManager::ShowRewardedAd("Get_item", Paying());
+    Kit().ShowRewardedAd("Get_item", Paying());
     const engine::ShowAdRequest& r = (*Run().ads.rewarded);
     EXPECT_EQ(r.placement, "Get_item");
     EXPECT_EQ(r.level, 7);
@@ -178,7 +182,7 @@ TEST_P(ExtraTimePause, OnlyTheAddTimeVideoFreezesTheMatchAndItResumesPaidOrNot) 
     GameManager* gm = Match(3);
     gm->SetGameSpeed(0.5f);  // a speed nobody else would set
     Modes(c.mode);
-    AdsManager::ShowRewardedAd(c.placement, Paying());
+    Kit().ShowRewardedAd(c.placement, Paying());
     RunSeconds(1);
     EXPECT_FLOAT_EQ(gm->GameSpeed(), c.speedWhilePlaying);
     RunSeconds(1.5f);
@@ -196,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ExtraTimePause,
 TEST_F(AdsManagerTest, AnAddTimeVideoInAWindowHoldsTheMatchUntilThePlayerClosesIt) {
     Kits::WindowedScope window;
     GameManager* gm = Match(3);
-    AdsManager::ShowRewardedAd("Addtime", Paying());
+    Kit().ShowRewardedAd("Addtime", Paying());
     RunSeconds(6);  // long past the countdown: the video waits for its close button
     EXPECT_FLOAT_EQ(gm->GameSpeed(), 0.0f);
     EXPECT_EQ(paid, 0);
@@ -210,7 +214,7 @@ TEST_F(AdsManagerTest, AnAddTimeVideoInAWindowHoldsTheMatchUntilThePlayerClosesI
 
 TEST_F(AdsManagerTest, ARewardActionThatThrowsStillResumesTheMatchAndRestartsTheTimer) {
     GameManager* gm = Match(3);
-    AdsManager::ShowRewardedAd("Addtime", [] { throw std::runtime_error("no panel"); });
+    Kit().ShowRewardedAd("Addtime", [] { throw std::runtime_error("no panel"); });
     RunSeconds(2.5f);
     EXPECT_FLOAT_EQ(gm->GameSpeed(), 1.0f);
     EXPECT_LT(Run().ads.timer, 1.0f);
@@ -238,7 +242,7 @@ TEST_P(InterstitialLevelGate, CountsAndShowsOnlyAboveTheStartLevel) {
 
     Run().ads.timer = 40;  // long enough
     InfoLines info;
-    AdsManager::ShowInterstitial();
+    Kit().ShowInterstitial();
     std::string lines = info.Take();
     EXPECT_EQ(InterstitialsShown(), c.passes ? 1 : 0);
     std::string refusal = "Level Is " + std::to_string(c.level) + " , Play Level is " + std::to_string(c.startLevel);
@@ -255,12 +259,12 @@ INSTANTIATE_TEST_SUITE_P(Table, InterstitialLevelGate,
 TEST_F(AdsManagerTest, TheFirstInterstitialWaitsForTheFullIntervalOfPlay) {
     Level(3);
     RunSeconds(29.5f);
-    AdsManager::ShowInterstitial();
+    Kit().ShowInterstitial();
     EXPECT_EQ(InterstitialsShown(), 0);
     RunSeconds(0.6f);
     {
         InfoLines info;
-        AdsManager::ShowInterstitial();
+        Kit().ShowInterstitial();
         EXPECT_NE(info.Take().find("Show ADS Interstitial"), std::string::npos);
     }
     EXPECT_EQ(InterstitialsShown(), 1);
@@ -279,18 +283,18 @@ TEST_F(AdsManagerTest, TheFirstInterstitialWaitsForTheFullIntervalOfPlay) {
 TEST_F(AdsManagerTest, AnyAdActivityRestartsTheWait) {
     Level(3);
     RunSeconds(20);
-    AdsManager::ShowRewardedAd("Revive", Paying());
+    Kit().ShowRewardedAd("Revive", Paying());
     RunSeconds(2.2f);  // displayed, paid and closed: each restarts the wait
     ASSERT_EQ(paid, 1);
     RunSeconds(20);
     {
         InfoLines info;
-        AdsManager::ShowInterstitial();
+        Kit().ShowInterstitial();
         EXPECT_NE(info.Take().find("Interstitial IsNotReady "), std::string::npos);
     }
     EXPECT_EQ(InterstitialsShown(), 0);
     RunSeconds(10.2f);
-    AdsManager::ShowInterstitial();
+    Kit().ShowInterstitial();
     EXPECT_EQ(InterstitialsShown(), 1);
 }
 
@@ -327,12 +331,12 @@ TEST_F(AdsManagerTest, ARefusalSaysWhyWithTheTimerAndTheInterval) {
     Level(3);
     Run().ads.timer = 12.5f;
     InfoLines info;
-    AdsManager::ShowInterstitial();
+    Kit().ShowInterstitial();
     Modes(RewardedVideoMode::Ready, engine::InterstitialMode::NotReady);
     Run().ads.timer = 31;
-    AdsManager::ShowInterstitial();
-    AdsManager::SetAdsOn(false);
-    AdsManager::ShowInterstitial();  // ads off: not even a line
+    Kit().ShowInterstitial();
+    Kit().SetAdsOn(false);
+    Kit().ShowInterstitial();  // ads off: not even a line
     std::string lines = info.Take();
     EXPECT_NE(lines.find("Interstitial IsNotReady 12.5_30\n"), std::string::npos) << lines;
     EXPECT_NE(lines.find("Interstitial IsNotReady 31_30\n"), std::string::npos) << lines;
@@ -385,26 +389,26 @@ TEST_F(AdsManagerTest, AKitThatThrowsIsLoggedAndStillResetsTheTimer) {
     Kits::get().setAds(std::move(owned));
     Level(3);
     Run().ads.timer = 31;
-    AdsManager::ShowInterstitial();
+    Kit().ShowInterstitial();
     EXPECT_TRUE(Logged("error", "ShowInterstitial: kit fell over"));
     EXPECT_FLOAT_EQ(Run().ads.timer, 0.0f);
     EXPECT_EQ(LastAdEvent(), nullptr) << "nothing was shown, nothing reported";
 
-    AdsManager::ShowRewardedAd("Revive", Paying());
+    Kit().ShowRewardedAd("Revive", Paying());
     EXPECT_TRUE(Logged("error", "ShowRewardedAd: kit fell over"));
     EXPECT_EQ(paid, 0);
 
-    AdsManager::ShowBanner();
-    AdsManager::SetAdsOn(false);  // hides through the kit, which throws: logged, not raised
+    Kit().ShowBanner();
+    Kit().SetAdsOn(false);  // hides through the kit, which throws: logged, not raised
     EXPECT_TRUE(Logged("error", "ShowBanner: kit fell over"));
     EXPECT_TRUE(Logged("error", "HideBanner: kit fell over"));
 
     // A ready check that throws counts as not ready; the caller's flow goes on.
-    AdsManager::SetAdsOn(true);
+    Kit().SetAdsOn(true);
     kit->throwOnReady = true;
     Run().ads.timer = 31;
-    EXPECT_NO_THROW(AdsManager::ShowInterstitial());
-    EXPECT_NO_THROW(AdsManager::ShowRewardedAd("Revive", Paying()));
+    EXPECT_NO_THROW(Kit().ShowInterstitial());
+    EXPECT_NO_THROW(Kit().ShowRewardedAd("Revive", Paying()));
     EXPECT_TRUE(Logged("error", "IsInterstitialReady: kit cannot tell"));
     EXPECT_TRUE(Logged("warning", "Rewarded IsNotReady"));
 }
@@ -413,21 +417,21 @@ TEST_F(AdsManagerTest, AKitThatThrowsIsLoggedAndStillResetsTheTimer) {
 
 TEST_F(AdsManagerTest, BannerShowsOnceAndSwitchingAdsOffHidesIt) {
     auto& kit = Kits::get().ads();
-    AdsManager::ShowBanner();
-    AdsManager::ShowBanner();  // already showing: not again
+    Kit().ShowBanner();
+    Kit().ShowBanner();  // already showing: not again
     EXPECT_TRUE(kit.isBannerShowing());
     EXPECT_EQ(Count("kit", "call", "show_banner"), 1);
     EXPECT_EQ(Count("analytics", "ad_type", "banner"), 1);
 
-    AdsManager::SetAdsOn(false);
+    Kit().SetAdsOn(false);
     EXPECT_FALSE(kit.isBannerShowing()) << "hidden at once";
-    AdsManager::ShowBanner();
+    Kit().ShowBanner();
     EXPECT_FALSE(kit.isBannerShowing()) << "ads are off";
 
-    AdsManager::SetAdsOn(true);
-    AdsManager::ShowBanner();
+    Kit().SetAdsOn(true);
+    Kit().ShowBanner();
     EXPECT_TRUE(kit.isBannerShowing());
-    AdsManager::HideBanner();
+    Kit().HideBanner();
     EXPECT_FALSE(kit.isBannerShowing());
 }
 
@@ -437,8 +441,8 @@ TEST_F(AdsManagerTest, AdEventsNeedAnAdUnitOfTheirType) {
     engine::KitSettings s;
     s.bannerAdUnit = "";
     Kits::get().setSettings(s);
-    AdsManager::SendAdEvent(engine::AnalyticsAdAction::Show, engine::AnalyticsAdType::Playable, "x");
-    AdsManager::SendAdEvent(engine::AnalyticsAdAction::Show, engine::AnalyticsAdType::Banner, "");
+    Kit().SendAdEvent(engine::AnalyticsAdAction::Show, engine::AnalyticsAdType::Playable, "x");
+    Kit().SendAdEvent(engine::AnalyticsAdAction::Show, engine::AnalyticsAdType::Banner, "");
     EXPECT_EQ(LastAdEvent(), nullptr);
     EXPECT_TRUE(Logged("warning", "SendAdEvent: no ad unit for the ad type playable"));
     EXPECT_TRUE(Logged("warning", "SendAdEvent: no ad unit for the ad type banner"));
@@ -446,7 +450,7 @@ TEST_F(AdsManagerTest, AdEventsNeedAnAdUnitOfTheirType) {
     auto kit = std::make_unique<ThrowingAdsKit>();  // a kit with no information on its ad
     kit->noAdInfo = true;
     Kits::get().setAds(std::move(kit));
-    AdsManager::SendAdEvent(engine::AnalyticsAdAction::Clicked, engine::AnalyticsAdType::Interstitial, "5");
+    Kit().SendAdEvent(engine::AnalyticsAdAction::Clicked, engine::AnalyticsAdType::Interstitial, "5");
     const engine::Json* ev = LastAdEvent();
     ASSERT_NE(ev, nullptr);
     EXPECT_EQ((*ev)["action"], "clicked");
@@ -475,7 +479,7 @@ TEST_F(AdsManagerTest, WhereThePlayerIsAskedFirstEveryAnswerStartsAnalytics) {
         kit->setTrackingAnswer(answer);
         engine::LocalAnalyticsKit* analytics = kit.get();
         Kits::get().setAnalytics(std::move(kit));
-        AdsManager::Instance();
+        Kit().Create();
         EXPECT_TRUE(analytics->isInitialized()) << engine::trackingAuthorizationName(answer);
     }
 }

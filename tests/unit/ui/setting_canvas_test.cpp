@@ -12,8 +12,8 @@
 #include "match/GameData.h"
 #include "match/GameManager.h"
 #include "match/LevelScenes.h"
+#include "match/MatchPorts.h"
 #include "match/RunContext.h"
-#include "services/AdsManager.h"
 #include "support/PanelFlowFixture.h"
 #include "ui/SettingCanvas.h"
 
@@ -151,10 +151,10 @@ TEST_F(SettingCanvasTest, TheABSwitchChangesAndStoresTheGroupAndSaysItInLowerCas
 TEST_F(SettingCanvasTest, AdsOffIsStoredAndARewardThenPaysWithoutAVideo) {
     OpenCanvasAt(3);
     ASSERT_TRUE(TapControl("SettingCanvas/tog_ad"));
-    EXPECT_FALSE(AdsManager::AdsOn());
+    EXPECT_FALSE(MatchPorts::get().Ads().AdsOn());
     EXPECT_EQ(engine::prefs().getInt("Ads", 1), 0);
     int paid = 0;
-    AdsManager::ShowRewardedAd("Addtime", [&paid] { ++paid; });
+    MatchPorts::get().Ads().ShowRewardedAd("Addtime", [&paid] { ++paid; });
     EXPECT_EQ(paid, 1);
 }
 
