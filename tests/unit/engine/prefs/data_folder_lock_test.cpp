@@ -45,6 +45,24 @@ TEST_F(DataFolderLockTest, OneHolderAtATimeUntilItGoes) {
     EXPECT_EQ(second->acquire(data, why), DataFolderLock::Status::Held) << why;
 }
 
+// A store that is a link into another data folder is that folder's store as well.
+TEST_F(DataFolderLockTest, AStoreLinkedFromAnotherFolderIsLockedWhereItLies) {
+    const fs::path a = m_dir / "a", b = m_dir / "b";
+    fs::create_directories(a);
+    fs::create_directories(b);
+    { std::ofstream(a / "prefs.db") << ""; }
+    fs::create_symlink(a / "prefs.db", b / "prefs.db");
+    std::string why;
+    auto inA = engine::MakeDataFolderLock();
+    ASSERT_EQ(inA->acquire(a.string(), why), DataFolderLock::Status::Held) << why;
+    auto inB = engine::MakeDataFolderLock();
+    EXPECT_EQ(inB->acquire(b.string(), why), DataFolderLock::Status::Busy);
+    inA.reset();
+    ASSERT_EQ(inB->acquire(b.string(), why), DataFolderLock::Status::Held) << why;
+    EXPECT_EQ(engine::MakeDataFolderLock()->acquire(a.string(), why), DataFolderLock::Status::Busy)
+        << "B's game holds A's store";
+}
+
 TEST_F(DataFolderLockTest, AFolderThatCannotBeMadeIsUnavailable) {
     const fs::path file = m_dir / "a-file";
     { std::ofstream(file) << "not a folder"; }
