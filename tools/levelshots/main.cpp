@@ -155,10 +155,17 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // The sheets never land among the game's content beside the binaries.
+    // The sheets never land among the game's content beside the binaries, nor through a file of
+    // the folder that is a link to one of the content's.
     if (engine::IsInsideFolder(out.string(), ProgramDir())) {
         std::fprintf(stderr, "levelshots: cannot write into %s: it lies inside the content folder %s\n",
                      out.string().c_str(), ProgramDir().c_str());
+        return 2;
+    }
+    for (const char* name : {"levels.png", "screens.png", "framing.txt"}) {
+        if (!engine::LandsInFolder((out / name).string(), ProgramDir())) continue;
+        std::fprintf(stderr, "levelshots: cannot write %s: it lies inside the content folder %s\n",
+                     (out / name).string().c_str(), ProgramDir().c_str());
         return 2;
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
