@@ -40,10 +40,10 @@ std::optional<engine::Json> ReadScene(const AssetBundle& b, const engine::Bundle
 }  // namespace
 
 bool BundleManager::IsIinit() { return Run().isInit; }
-void BundleManager::AddBundle(const std::string& name, std::shared_ptr<AssetBundleInfos> record) {
+void BundleManager::AddBundle(const std::string& name, const std::shared_ptr<AssetBundleInfos>& record) {
     auto& bundles = Run().bundleDict;
     bundles.RemoveByKey(name);
-    bundles.Add(name, std::move(record));
+    bundles.Add(name, record);
 }
 
 void BundleManager::Forget(const AssetBundleInfos* record) {

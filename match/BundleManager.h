@@ -18,7 +18,7 @@ public:
     static bool IsIinit();
     /// Keeps `record` as the loaded bundle `name` (one made in memory, a test's), in place of a
     /// bundle of that name loaded before.
-    static void AddBundle(const std::string& name, std::shared_ptr<AssetBundleInfos> record);
+    static void AddBundle(const std::string& name, const std::shared_ptr<AssetBundleInfos>& record);
     /// The record leaves the table (its bundle was unloaded).
     static void Forget(const AssetBundleInfos* record);
 
