@@ -172,6 +172,20 @@ const Option kOptions[] = {
      [](CommandLine& cl, Reader& r) { return r.frames(cl.atFrame, "a frame number"); }},
     {"--fixed-step", "", "[--fixed-step]", false, "a window runs fixed 1/60 s frames as well",
      [](CommandLine& cl, Reader&) { return cl.fixedStep = true; }},
+    {"--window-size", "WxH", "[--window-size WxH]", false,
+     "the window's size in pixels (default 540x960; a tall phone's shape: 390x844)",
+     [](CommandLine& cl, Reader& r) {
+         const char* what = "WIDTHxHEIGHT, each from 64 to 8192 pixels";
+         const std::string* v = r.value(what);
+         if (!v) return false;
+         const size_t x = v->find('x');
+         int w = 0, h = 0;
+         if (x == std::string::npos || !parseNumber(v->substr(0, x), w) || !parseNumber(v->substr(x + 1), h) ||
+             w < 64 || h < 64 || w > 8192 || h > 8192)
+             return r.refuse(what, *v);
+         cl.windowSize = {{w, h}};
+         return true;
+     }},
     {"--verbose", "", "[--verbose]", false, "info log lines on standard error",
      [](CommandLine& cl, Reader&) { return cl.verbose = true; }},
     {"--kit-settings", "FILE", "[--kit-settings FILE]", true, "another kit settings file",
@@ -309,5 +323,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         cl.warnings.emplace_back("--player-model does nothing without --autoplay: a person plays");
     if (cl.headless && cl.fixedStep)
         cl.warnings.emplace_back("--fixed-step does nothing with --headless: headless frames are always fixed");
+    if (cl.headless && cl.windowSize)
+        cl.warnings.emplace_back("--window-size does nothing with --headless: there is no window");
     return cl;
 }

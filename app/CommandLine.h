@@ -4,7 +4,7 @@
 //             [--frames N | --until-result | --levels N] [--autoplay] [--player-model MODEL]
 //             [--side child|snake]
 //             [--script FILE] [--events FILE|-] [--remote KEY=VALUE]... [--screenshot FILE --at-frame N]
-//             [--fixed-step] [--verbose] [--kit-settings FILE]
+//             [--fixed-step] [--window-size WxH] [--verbose] [--kit-settings FILE]
 //             [--ad-video MODE] [--ad-video-seconds S] [--ad-interstitial MODE] [--ad-banner MODE]
 //             [--consent-rules none|apply]
 #include <cstdint>
@@ -42,6 +42,8 @@ struct CommandLine {
     std::optional<int64_t> atFrame;
     /// A window runs fixed 1/60 s frames too (screenshots and recordings that repeat).
     bool fixedStep = false;
+    /// The window's width and height in pixels; none: the default portrait window.
+    std::optional<std::pair<int, int>> windowSize;
     bool verbose = false;
     /// The kits' settings file (default: KitSettings.json in the content folder).
     std::optional<std::string> kitSettings;

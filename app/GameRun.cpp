@@ -81,6 +81,7 @@ std::string OutputClash(const CommandLine& cl, const std::string& programDir) {
     in.store = engine::prefStorePath(cl.dataDir.value_or(engine::DefaultDataDir(kDataFolderName)));
     in.script = cl.script;
     in.contentDir = cl.contentDir.value_or(programDir);
+    in.resourcesDir = programDir + "/Resources";
     in.kitSettings = cl.kitSettings.value_or(in.contentDir + "/" + engine::KitSettings::kFileName);
     const std::pair<const std::optional<std::string>*, const char*> outputs[] = {{&cl.events, "the event log"},
                                                                                  {&cl.screenshot, "the screenshot"}};

@@ -9,7 +9,10 @@ std::string OutputClash(const std::string& output, const RunInputs& inputs) {
     }
     if (inputs.script && engine::IsSameFile(output, *inputs.script)) return "it is the input script " + *inputs.script;
     if (engine::IsSameFile(output, inputs.kitSettings)) return "it is the kit settings " + inputs.kitSettings;
-    if (engine::IsInsideFolder(output, inputs.contentDir))
+    // A hard link to one of their files from outside counts as inside.
+    if (engine::LandsInFolder(output, inputs.contentDir))
         return "it lies inside the content folder " + inputs.contentDir;
+    if (engine::LandsInFolder(output, inputs.resourcesDir))
+        return "it lies among the built-in resources " + inputs.resourcesDir;
     return {};
 }

@@ -176,8 +176,9 @@ void WindowedGame::setBackground(bool background) { m->background = background; 
 
 RunSummary RunWindowed(const CommandLine& cl, const std::string& programDir, std::ostream& out, std::ostream& err) {
     WindowedGame game(cl, programDir, out, err);
-    // A portrait phone's shape, small enough for a laptop screen.
-    if (game.start(540, 960))
+    // A portrait phone's shape, small enough for a laptop screen, unless another is asked for.
+    const auto [width, height] = cl.windowSize.value_or(std::pair{540, 960});
+    if (game.start(width, height))
         while (game.frame()) {}
     return game.finish();
 }

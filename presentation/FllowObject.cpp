@@ -48,6 +48,12 @@ void FllowObject::StartView() {
     engine::Ref<engine::Camera> ref(c);
     const FllowObject* f = Get(0);
     const float wide = f ? f->startFieldOfView : 90.0f;
+    // The start screen's view is framed for the panels' box, the Play button and the side choice
+    // laid out on it: a screen taller than the box shows more above and below, not the player
+    // behind them. Kept as drawn at the switch, so the view does not jump.
+    const float drawn = c->drawnFieldOfView();
+    c->fitAspect = kLayoutAspect;
+    c->setFieldOfView(c->aspect < kLayoutAspect ? engine::Camera::sameWidth(drawn, c->aspect, kLayoutAspect) : drawn);
     engine::Tweens::get().start(c, {.from = c->fieldOfView, .to = wide, .seconds = 1.0f, .target = c}, [ref](float v) {
         if (auto* cc = ref.get()) cc->setFieldOfView(v);
     });
@@ -57,6 +63,9 @@ void FllowObject::MoveToTarget() {
     engine::Camera* c = cam();
     if (!c) return;
     engine::Tweens::get().kill(c);
+    // Play's view holds its vertical field at every shape; from the start view as drawn.
+    c->setFieldOfView(c->drawnFieldOfView());
+    c->fitAspect = 0;
     engine::Ref<engine::Camera> ref(c);
     engine::Tweens::get().start(
         c, {.from = c->fieldOfView, .to = 60.0f, .seconds = 0.6f, .ease = engine::Ease::InQuad, .target = c},
@@ -128,7 +137,7 @@ bool FllowObject::OnView(const Vec3& from, const Vec3& point, engine::Vec2& ndc)
     const Vec3 d = point - from;
     const float z = Vec3::dot(d, f);
     if (z <= 1e-3f) return false;
-    const float tanY = std::tan(c->fieldOfView * 0.5f * 3.14159265f / 180.0f), tanX = tanY * c->aspect;
+    const float tanY = std::tan(c->drawnFieldOfView() * 0.5f * 3.14159265f / 180.0f), tanX = tanY * c->aspect;
     ndc = {Vec3::dot(d, r) / (z * tanX), Vec3::dot(d, u) / (z * tanY)};
     return true;
 }
@@ -169,7 +178,7 @@ Vec3 FllowObject::Confined(const Vec3& wanted) const {
     if (!c) return wanted;
     const engine::Quat rot = transform().rotation();
     const Vec3 f = rot.rotate({0, 0, 1}), r = rot.rotate({1, 0, 0}), u = rot.rotate({0, 1, 0});
-    const float tanY = std::tan(c->fieldOfView * 0.5f * 3.14159265f / 180.0f), tanX = tanY * c->aspect;
+    const float tanY = std::tan(c->drawnFieldOfView() * 0.5f * 3.14159265f / 180.0f), tanX = tanY * c->aspect;
     // Where the sight line through a point of the screen (-1..1 each way) meets the height y,
     // relative to the camera; false when it never comes down to it.
     auto meet = [&](float sx, float sy, float y, float& dx, float& dz) {
@@ -249,7 +258,7 @@ Vec3 FllowObject::CloseUpEuler() const {
 Vec3 FllowObject::CloseUpPlaceAt(const Vec3& euler) const {
     if (!target.get()) return transform().position();
     const auto* c = gameObject().getComponent<engine::Camera>();
-    const float fov = c ? c->fieldOfView : 60.0f;
+    const float fov = c ? c->drawnFieldOfView() : 60.0f;
     const engine::Quat rot = engine::Quat::fromEuler(euler);
     const Vec3 f = rot.rotate({0, 0, 1}), u = rot.rotate({0, 1, 0});
     const float d = CloseUpDistance(), up = closeUpAt * d * std::tan(fov * 0.5f * 3.14159265f / 180.0f);

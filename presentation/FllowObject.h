@@ -33,8 +33,11 @@ public:
     engine::Vec3 confineMin{}, confineMax{};
     /// Metres the far edge's sight line may pass over the far wall.
     float confineSlack = 0.6f;
-    /// The start screen's wide view (StartView), degrees.
+    /// The start screen's wide view (StartView), degrees, at the panels' shape (kLayoutAspect);
+    /// a taller screen sees as wide and more above and below.
     float startFieldOfView = 90.0f;
+    /// The panels' shape (width / height), which the start screen's view is framed for.
+    static constexpr float kLayoutAspect = 9.0f / 16.0f;
     /// The end-of-match close-up: the camera looks down at 45 degrees (more over a near wall)
     /// from this far (metres) at the winner's middle, which it puts this high on the view (-1
     /// bottom, 1 top): in the band the win panel leaves free for it (its CloseUp, between the

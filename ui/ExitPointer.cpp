@@ -77,7 +77,7 @@ void ExitPointer::lateUpdate() {
         const engine::Transform& c = cam->transform();
         const Vec3 d = exit->transform().position() + Vec3{0, kDoorMiddle, 0} - c.position();
         shown = Place({Vec3::dot(d, c.right()), Vec3::dot(d, c.up()), Vec3::dot(d, c.forward())}, cam->aspect,
-                      cam->fieldOfView, at, turn);
+                      cam->drawnFieldOfView(), at, turn);
     }
     // The arrow is the object's only child: the object itself stays, to look on.
     for (engine::Transform* child : transform().children()) {

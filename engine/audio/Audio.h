@@ -26,10 +26,13 @@ public:
     /// The process's output (an engine registry).
     static Audio& get();
 
-    static constexpr int kSampleRate = 44100;
+    /// The clips' own rate (the build makes them at 22,050 Hz): the mixer keeps each clip it
+    /// plays converted to the output's format, so a higher rate here would double every
+    /// clip's memory for no sound the clips hold; SDL resamples to the device on the way out.
+    static constexpr int kSampleRate = 22050;
     /// Sample frames mixed at a time: the most a sound waits in the mixer before it sounds
     /// (about 12 ms, under one frame at 60 a second).
-    static constexpr int kBufferFrames = 512;
+    static constexpr int kBufferFrames = 256;
     static constexpr int kChannels = 16;
 
     /// Opens the output unless it is open, and writes an "audio" record ("op": "open",

@@ -237,6 +237,10 @@ bool Opening::checkTable() {
     bool same = columns.size() == std::size(kColumns);
     for (size_t c = 0; same && c < columns.size(); ++c) same = columns[c] == kColumns[c];
     if (!same) return unreadable("wrong schema: the preference table has other columns");
+    // The game never makes a trigger: one in the file would change what the game's writes do.
+    const int64_t triggers = readInt(db, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger'", m_rc);
+    if (m_rc != SQLITE_OK) return unreadable(reasonOf(db, m_rc));
+    if (triggers > 0) return unreadable("wrong schema: it holds a trigger, which the game's store never has");
     return checkHealth();
 }
 

@@ -386,9 +386,10 @@ void Renderer::drawScene() {
                             -Vec3::dot(f, eye),
                             1};
     const float n = std::max(cam->nearClip, 1e-4f), fa = std::max(cam->farClip, n + 1e-3f);
-    const float fov = std::clamp(cam->fieldOfView, 1.0f, 179.0f) * kPi / 180.0f;
-    const float fy = 1.0f / std::tan(fov * 0.5f), aspect = static_cast<float>(m_width) / static_cast<float>(m_height);
+    const float aspect = static_cast<float>(m_width) / static_cast<float>(m_height);
     cam->aspect = aspect;
+    const float fov = cam->drawnFieldOfView() * kPi / 180.0f;
+    const float fy = 1.0f / std::tan(fov * 0.5f);
     const float proj[16] = {
         fy / aspect, 0, 0, 0, 0, fy, 0, 0, 0, 0, (fa + n) / (fa - n), 1, 0, 0, -2 * fa * n / (fa - n), 0};
     FrameBlock frame{};

@@ -10,5 +10,8 @@ namespace engine {
 bool IsSameFile(const std::string& a, const std::string& b);
 /// `path` is `folder` or lies somewhere inside it.
 bool IsInsideFolder(const std::string& path, const std::string& folder);
+/// Writing `path` would change `folder`: it lies inside it, or it is a file that is also one of
+/// the folder's files under another name (a hard link from outside).
+bool LandsInFolder(const std::string& path, const std::string& folder);
 
 }  // namespace engine

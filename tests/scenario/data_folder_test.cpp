@@ -104,27 +104,43 @@ std::set<std::string> Listing(const fs::path& dir) {
     return names;
 }
 
-// A table with the store's columns that the store's statements cannot work with.
+// Stores with the store's marks and columns that the game still cannot take as its own: a table
+// its statements cannot work with, a trigger that would change what its writes do.
 TEST_F(DataFolderTest, AStoreWithAnUnusableTableIsLeftAsItLay) {
+    struct Case {
+        const char* name;
+        const char* schema;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no key", "CREATE TABLE prefs(key TEXT NOT NULL, type INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT);",
+         "cannot be used"},
+        {"a trigger",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ival INTEGER, fval REAL,"
+         " sval TEXT) WITHOUT ROWID;"
+         "CREATE TRIGGER forget AFTER UPDATE ON prefs BEGIN DELETE FROM prefs; END;",
+         "it holds a trigger"},
+    };
     const fs::path store = m_data / "prefs.db";
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "PRAGMA application_id=1399745352; PRAGMA user_version=1;"
-                           "CREATE TABLE prefs(key TEXT NOT NULL, type INTEGER NOT NULL, ival INTEGER, fval REAL,"
-                           " sval TEXT); INSERT INTO prefs VALUES('Coin', 0, 5, NULL, NULL);",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-    const std::string bytes = ReadAll(store);
-    const auto files = Listing(m_data);
+    for (const Case& c : cases) {
+        fs::remove_all(m_data);
+        fs::create_directories(m_data);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+        const std::string sql = std::string("PRAGMA application_id=1399745352; PRAGMA user_version=1;") + c.schema +
+                                "INSERT INTO prefs VALUES('Coin', 0, 5, NULL, NULL);";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << c.name;
+        sqlite3_close(db);
+        const std::string bytes = ReadAll(store);
+        const auto files = Listing(m_data);
 
-    RunResult r = Exec("--headless --frames 5" + Data());
-    EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.err.find("cannot be used"), std::string::npos) << r.err;
-    EXPECT_EQ(Exec("prefs set Coin 9" + Data()).code, 1);
-    EXPECT_EQ(ReadAll(store), bytes) << "the refused file changed";
-    EXPECT_EQ(Listing(m_data), files) << "something was made beside it";
+        RunResult r = Exec("--headless --frames 5" + Data());
+        EXPECT_EQ(r.code, 0) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(Exec("prefs set Coin 9" + Data()).code, 1) << c.name;
+        EXPECT_EQ(ReadAll(store), bytes) << c.name << ": the refused file changed";
+        EXPECT_EQ(Listing(m_data), files) << c.name << ": something was made beside it";
+    }
 }
 
 }  // namespace

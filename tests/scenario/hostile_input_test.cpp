@@ -171,6 +171,22 @@ TEST_F(HostileInput, BadArgumentsAndScriptsAreOneLineAndExitTwo) {
                     Quote((d / "content" / "ABundles" / "level.scene").string());
          },
          2, "it lies inside the content folder"},
+        {"event log on a hard link to a content file",
+         [](const fs::path& d) {
+             fs::create_directories(d / "content" / "ABundles");
+             WriteAll(d / "content" / "ABundles" / "level.scene", "stand-in");
+             fs::create_hard_link(d / "content" / "ABundles" / "level.scene", d / "events.jsonl");
+             return "--content " + Quote((d / "content").string()) + " --events " +
+                    Quote((d / "events.jsonl").string());
+         },
+         2, "it lies inside the content folder"},
+        {"event log among the built-in resources",
+         [](const fs::path& d) {
+             fs::create_directories(d / "content");
+             return "--content " + Quote((d / "content").string()) + " --events " +
+                    Quote(std::string(SH_BIN_DIR) + "/Resources/clash-probe.jsonl");
+         },
+         2, "it lies among the built-in resources"},
     };
     for (const Refusal& c : cases) {
         // --levels and --until-result exclude each other: the levels case runs without the latter.
@@ -192,6 +208,8 @@ TEST_F(HostileInput, BadArgumentsAndScriptsAreOneLineAndExitTwo) {
         }
         EXPECT_EQ(Prefs("list").out, before) << c.name;
     }
+    EXPECT_FALSE(fs::exists(std::string(SH_BIN_DIR) + "/Resources/clash-probe.jsonl"));
+    EXPECT_EQ(ReadAll(m_dir / "content" / "ABundles" / "level.scene"), "stand-in");
 }
 
 // Exit 3: the content folder.
@@ -536,6 +554,22 @@ TEST(Programs, ToolOutputsStayOutOfTheContent) {
         EXPECT_NE(out.find("it lies inside the content folder"), std::string::npos) << out;
     }
     EXPECT_FALSE(fs::exists(bin + "/tables"));
+
+    // Nor through a file of an outside folder that is a link into the content.
+    const fs::path out = testsupport::TestTempDir("sh-tool-out");
+    fs::remove_all(out);
+    fs::create_directories(out);
+    fs::create_symlink(bin + "/clash-probe.csv", out / "balance.csv");
+    fs::create_symlink(bin + "/clash-probe.png", out / "levels.png");
+    for (const std::string& command : {bin + "/balance --levels 1-1 --runs 1 --out " + Quote(out.string()),
+                                       bin + "/levelshots --levels 1 --no-framing --out " + Quote(out.string())}) {
+        const auto [code, said] = RunProgram(command);
+        EXPECT_EQ(code, 2) << command << ": " << said;
+        EXPECT_NE(said.find("it lies inside the content folder"), std::string::npos) << said;
+    }
+    EXPECT_FALSE(fs::exists(bin + "/clash-probe.csv"));
+    EXPECT_FALSE(fs::exists(bin + "/clash-probe.png"));
+    fs::remove_all(out);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -180,7 +181,9 @@ TEST_F(LevelsTest, TheCoinVideoPaysOnlyWhereAVideoCanPay) {
 // A run killed at any moment keeps every coin its log shows as paid.
 TEST_F(LevelsTest, AKilledRunKeepsEveryCoinItsLogShowsAsPaid) {
     fs::path log = m_dir / "events.jsonl";
-    int checkedPaid = 0;
+    // The last total a log showed, carried to a run killed before it logged any coins.
+    int lastPaid = 0;
+    bool sawPayout = false;
     for (int delayMs : {150, 400, 700, 1000, 1300, 1700, 2200, 2800}) {
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
@@ -200,17 +203,21 @@ TEST_F(LevelsTest, AKilledRunKeepsEveryCoinItsLogShowsAsPaid) {
         auto ev = ReadLog(log);
         int payouts = 0;
         int logged = PaidCoins(ev, &payouts);
-        // Each run starts a new log; totals carry over through the save.
-        int paid = payouts > 0 ? logged : checkedPaid;
+        // Each run starts a new log; totals carry over through the save. A run's last coin
+        // record holds the total, a skin it bought included (a purchase may well come with no
+        // payout in the same run, and then leaves less than an earlier log showed).
+        const bool anyCoins = std::any_of(ev.begin(), ev.end(), [](const auto& e) { return e["type"] == "coins"; });
+        int paid = anyCoins ? logged : lastPaid;
         // The coin record is written after the coins are saved, so the save can be ahead of
         // the log by the payout in flight, never behind it.
         int saved = std::stoi(Pref("Coin"));
         EXPECT_GE(saved, paid) << "killed after " << delayMs << " ms";
         EXPECT_LE(saved - paid, 250) << "killed after " << delayMs << " ms";
-        checkedPaid = std::max(checkedPaid, paid);
+        lastPaid = paid;
+        sawPayout = sawPayout || payouts > 0;
     }
     // The kills fell after some payouts, or the check checked nothing.
-    EXPECT_GT(checkedPaid, 0);
+    EXPECT_TRUE(sawPayout);
 }
 
 }  // namespace

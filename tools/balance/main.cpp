@@ -119,10 +119,19 @@ int main(int argc, char** argv) {
     const auto models = balance::parseModels(modelsText);
     if (!models) return usage("--player expects models from brain, hider, dodger, person, got '" + modelsText + "'");
     if (outText.empty()) return usage("--out needs a folder");
-    // The tables never land among the game's content beside the binaries.
-    if (engine::IsInsideFolder(outText, balance::programDir().string()))
-        return usage("cannot write into " + outText + ": it lies inside the content folder " +
-                     balance::programDir().string());
+    // The tables never land among the game's content beside the binaries, nor through a file
+    // of the folder that is a link to one of the content's.
+    const std::string content = balance::programDir().string();
+    if (engine::IsInsideFolder(outText, content))
+        return usage("cannot write into " + outText + ": it lies inside the content folder " + content);
+    const std::vector<std::string> written =
+        tuneLevel ? std::vector<std::string>{"level" + std::to_string(tuneLevel) + ".patch"}
+                  : std::vector<std::string>{"balance.csv", "winrates.svg", "lengths.svg", "out-of-band.txt"};
+    for (const std::string& name : written) {
+        const std::string file = (fs::path(outText) / name).string();
+        if (engine::LandsInFolder(file, content))
+            return usage("cannot write " + file + ": it lies inside the content folder " + content);
+    }
     const fs::path out(outText);
     std::error_code ec;
     fs::create_directories(out, ec);

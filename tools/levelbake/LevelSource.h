@@ -94,6 +94,8 @@ struct Guard : Piece {
 struct CameraSpec {
     Placement place;
     float fieldOfView = 60.0f;
+    /// The camera's fitAspect (0: none).
+    float fitAspect = 0.0f;
     /// Follow-camera fields, as the scene sets them ("childOffset", "speed"...); empty: defaults.
     engine::Json follow = engine::Json::object();
 };

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/ui/Canvas.h"
+
 namespace levelbake {
 
 namespace {
@@ -245,6 +247,7 @@ void addCamera(Builder& b, const CameraSpec& c, const std::optional<engine::Colo
     cam["position"] = vec(c.place.at);
     cam["rotation"] = vec(c.place.rot);
     Json camera{{"fieldOfView", tidy(c.fieldOfView)}};
+    if (c.fitAspect > 0) camera["fitAspect"] = tidy(c.fitAspect);
     if (ground) camera["clearColor"] = rgba(*ground);
     Json components = Json::array({comp("Camera", std::move(camera)), comp("ScreenMaterial"), comp("PostProcessing"),
                                    comp("FllowObject", c.follow)});
@@ -434,7 +437,11 @@ Json expandShowroom(const LevelSource& s) {
     b.add(shape("Podium", 0, {0, -room.podiumHeight / 2, 0}, "cylinder",
                 {2 * room.podiumRadius, room.podiumHeight, 2 * room.podiumRadius}, room.podiumColor));
     b.add(holder("SetLocalPlayer", Json::array({comp("SetLocalPlayer")})));
-    addCamera(b, s.camera);
+    // The shop's and the rewards' panels leave the model a band of their 9:16 box: a taller
+    // screen shows more floor and sky around it, never a bigger model under the panels.
+    CameraSpec camera = s.camera;
+    camera.fitAspect = engine::Canvas::kDefaultResolution.x / engine::Canvas::kDefaultResolution.y;
+    addCamera(b, camera);
     addScripts(b, s);
     addAnchors(b, s);
     return Json{{"name", s.name}, {"objects", b.take()}};

@@ -94,10 +94,10 @@ Taken Studio::run(const Shot& shot, const std::string& programDir, const std::st
             const bool waits = !shot.afterPanel.empty() || !shot.afterObject.empty();
             const bool due = !waits ? frame >= shot.atFrame : panelSince >= 0 && frame - panelSince >= shot.atFrame;
             if (due && !done) {
-                // The caption, on a dark band along the top.
-                const float fw = static_cast<float>(m_width);
-                renderer.ui().quad({0, 0, fw, 54}, {0, 0, 0, 0.65f});
-                renderer.ui().text(shot.label, {12, 4, fw - 24, 46}, 38, {1, 1, 1, 1}, 0, 1);
+                // The caption, on a dark band along the top, as big on the sheet at any size.
+                const float fw = static_cast<float>(m_width), k = fw / 540.0f;
+                renderer.ui().quad({0, 0, fw, 54 * k}, {0, 0, 0, 0.65f});
+                renderer.ui().text(shot.label, {12 * k, 4 * k, fw - 24 * k, 46 * k}, 38 * k, {1, 1, 1, 1}, 0, 1);
             }
             renderer.endFrame();
             if (due && !done) {

@@ -1,6 +1,6 @@
 // levelshots: contact sheets for designers and for review, and the framing figures.
 //
-//   levelshots [--out DIR] [--levels 1,2,-10] [--no-framing]
+//   levelshots [--out DIR] [--levels 1,2,-10] [--no-framing] [--size WxH]
 //
 // Writes DIR/levels.png (the start screen of every level), DIR/screens.png (every screen of
 // the game: the start screen and side choice, play on either side, the hints, the result
@@ -8,7 +8,9 @@
 // the view shows anything beyond the room, worst and on average over the match, and how much
 // is wall). DIR defaults to levelshots/ beside the build's bin/ folder. Runs offscreen (SDL's
 // offscreen driver unless SDL_VIDEODRIVER says otherwise). Exit 1 when there is no window or
-// a sheet cannot be written, 2 on a bad command line.
+// a sheet cannot be written, 2 on a bad command line. --size draws each cell at another shape
+// than the 540x960 (9:16) default, such as a tall phone's 1170x2532.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -106,12 +108,25 @@ std::vector<Shot> screens() {
 }
 }  // namespace
 
-constexpr const char* kUsage = "usage: levelshots [--out DIR] [--levels 1,2,-10] [--no-framing]\n";
+constexpr const char* kUsage = "usage: levelshots [--out DIR] [--levels 1,2,-10] [--no-framing] [--size WxH]\n";
+
+namespace {
+// "WxH", each from 64 to 8192 pixels.
+bool parseSize(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x') return false;
+    if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
+    width = w, height = h;
+    return true;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     fs::path out = fs::path(ProgramDir()) / ".." / "levelshots";
     std::vector<int> levels = allLevels();
     bool framing = true;
+    int width = 540, height = 960;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--out" && i + 1 < argc) {
@@ -120,12 +135,19 @@ int main(int argc, char** argv) {
             levels.clear();
             std::stringstream ss(argv[++i]);
             for (std::string n; std::getline(ss, n, ',');) levels.push_back(std::atoi(n.c_str()));
+        } else if (a == "--size" && i + 1 < argc) {
+            if (!parseSize(argv[++i], width, height)) {
+                std::fprintf(stderr, "levelshots: --size wants WIDTHxHEIGHT, each 64 to 8192 pixels, not '%s'\n",
+                             argv[i]);
+                return 2;
+            }
         } else if (a == "--no-framing") {
             framing = false;
         } else if (a == "--help" || a == "-h") {
             std::printf(
                 "Writes contact sheets of every level and screen (levels.png, screens.png) and the\n"
-                "framing table (framing.txt) into DIR (default: build/levelshots).\n%s",
+                "framing table (framing.txt) into DIR (default: build/levelshots); --size WxH draws\n"
+                "each cell at that many pixels (default 540x960).\n%s",
                 kUsage);
             return 0;
         } else {
@@ -133,10 +155,17 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // The sheets never land among the game's content beside the binaries.
+    // The sheets never land among the game's content beside the binaries, nor through a file of
+    // the folder that is a link to one of the content's.
     if (engine::IsInsideFolder(out.string(), ProgramDir())) {
         std::fprintf(stderr, "levelshots: cannot write into %s: it lies inside the content folder %s\n",
                      out.string().c_str(), ProgramDir().c_str());
+        return 2;
+    }
+    for (const char* name : {"levels.png", "screens.png", "framing.txt"}) {
+        if (!engine::LandsInFolder((out / name).string(), ProgramDir())) continue;
+        std::fprintf(stderr, "levelshots: cannot write %s: it lies inside the content folder %s\n",
+                     (out / name).string().c_str(), ProgramDir().c_str());
         return 2;
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -167,7 +196,7 @@ int main(int argc, char** argv) {
 
     levelshots::Studio studio;
     std::string why;
-    if (!studio.open(540, 960, why)) {
+    if (!studio.open(width, height, why)) {
         std::fprintf(stderr, "levelshots: no window to draw in (%s)\n", why.c_str());
         return 1;
     }
@@ -181,14 +210,16 @@ int main(int argc, char** argv) {
         if (!t.ok) std::fprintf(stderr, "levelshots: %s: %s\n", s.label.c_str(), t.why.c_str());
         cells.push_back({std::move(t.image)});
     }
-    bool ok = levelshots::writeSheet((out / "levels.png").string(), cells, 8, 3);
+    // Cells shrink to about the default's size on the sheets, whatever the size they were drawn at.
+    auto shrink = [&](int atDefault) { return std::max(1, (atDefault * width + 270) / 540); };
+    bool ok = levelshots::writeSheet((out / "levels.png").string(), cells, 8, shrink(3));
     cells.clear();
     for (const Shot& s : screens()) {
         levelshots::Taken t = studio.take(s, programDir, scratch.string());
         if (!t.ok) std::fprintf(stderr, "levelshots: %s: %s\n", s.label.c_str(), t.why.c_str());
         cells.push_back({std::move(t.image)});
     }
-    ok = levelshots::writeSheet((out / "screens.png").string(), cells, 5, 2) && ok;
+    ok = levelshots::writeSheet((out / "screens.png").string(), cells, 5, shrink(2)) && ok;
     fs::remove_all(scratch);
     if (!ok) {
         std::fprintf(stderr, "levelshots: cannot write the sheets into %s\n", out.string().c_str());

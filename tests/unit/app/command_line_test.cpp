@@ -142,6 +142,24 @@ TEST(CommandLine, SuggestsTheNearestOptionForANearMiss) {
     }
 }
 
+TEST(CommandLine, WindowSizeTakesWidthByHeightWithinBounds) {
+    std::string error;
+    auto phone = CommandLine::parse({"--window-size", "390x844", "--fixed-step"}, error);
+    ASSERT_TRUE(phone) << error;
+    EXPECT_EQ(phone->windowSize, (std::pair{390, 844}));
+    EXPECT_TRUE(phone->warnings.empty());
+    EXPECT_FALSE(CommandLine::parse({}, error)->windowSize) << "the default window unless one is asked for";
+    for (const char* bad : {"390", "390x", "x844", "390x844x2", "390X844", "-390x844", "63x844", "390x8193", "1e3x2e3",
+                            "390 x 844", ""}) {
+        EXPECT_FALSE(CommandLine::parse({"--window-size", bad}, error)) << bad;
+        EXPECT_EQ(error.rfind("--window-size expects WIDTHxHEIGHT", 0), 0u) << error;
+    }
+    auto idle = CommandLine::parse({"--headless", "--window-size", "390x844"}, error);
+    ASSERT_TRUE(idle) << error;
+    ASSERT_EQ(idle->warnings.size(), 1u);
+    EXPECT_NE(idle->warnings[0].find("--window-size"), std::string::npos);
+}
+
 TEST(CommandLine, HelpLevelsOfAtLeastOneAndWarningsForIdleOptions) {
     std::string error;
     for (const char* h : {"--help", "-h"}) {

@@ -2,12 +2,24 @@
 // the showroom model behind the panel and the way back to the level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "LevelBake.h"
 #include "core/ConstDefine.h"
 #include "core/Messenger.h"
+#include "engine/anim/Animator.h"
 #include "engine/kits/AdTypes.h"
+#include "engine/math/Mat4.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelAsset.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRenderer.h"
 #include "match/GameData.h"
 #include "match/RunContext.h"
 #include "support/PanelFlowFixture.h"
@@ -222,5 +234,124 @@ TEST_F(SkinShopTest, ASkinWonElsewhereBecomesItsSidesChosenTile) {
     EXPECT_EQ(Tile(ChildOrSnack::Child, 3)->state(), State::Chose);
     EXPECT_EQ(Tile(ChildOrSnack::Child, 0)->state(), State::Noraml);
 }
+
+// The shown model as it is drawn (a skin in its animator's pose), as it lands on a screen of
+// `width` x `height`: the box round every vertex (y down).
+struct OnScreen {
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+};
+OnScreen ModelOnScreen(engine::GameObject& model, const engine::Camera& cam, float width, float height) {
+    OnScreen box;
+    auto add = [&](const engine::Vec3& world) {
+        engine::Vec2 px;
+        if (!cam.worldToScreen(world, width, height, px)) return;
+        box.left = std::min(box.left, px.x), box.right = std::max(box.right, px.x);
+        box.top = std::min(box.top, px.y), box.bottom = std::max(box.bottom, px.y);
+    };
+    auto placement = [](const engine::Transform& t) {
+        return engine::Mat4::trs(t.position(), t.rotation(), t.lossyScale());
+    };
+    std::vector<engine::MeshRenderer*> meshes;
+    model.getComponentsInChildren(meshes, false);
+    for (engine::MeshRenderer* m : meshes) {
+        const std::shared_ptr<const engine::ModelAsset>& asset = m->modelAsset();
+        if (!asset) continue;
+        // A skin is posed by the animator above it, as the renderer draws it.
+        const engine::Animator* animator = nullptr;
+        for (const engine::Transform* t = &m->transform(); t && !animator; t = t->parent())
+            animator = t->gameObject().getComponent<engine::Animator>();
+        const engine::Mat4* pose = m->skinned && animator ? animator->poseMatrices() : nullptr;
+        std::vector<engine::Mat4> joints;
+        if (pose)
+            for (size_t j = 0; j < asset->skin.joints.size(); ++j) {
+                const int node =
+                    animator->poseModel()->findNode(asset->nodes[static_cast<size_t>(asset->skin.joints[j])].name);
+                joints.push_back(node >= 0 ? pose[node] * asset->skin.inverseBind[j] : engine::Mat4{});
+            }
+        const engine::Mat4 placed = placement(pose ? animator->transform() : m->transform());
+        for (const engine::ModelMesh& mesh : asset->meshes)
+            for (const engine::ModelVertex& v : mesh.vertices) {
+                const engine::Vec3 at{v.pos[0], v.pos[1], v.pos[2]};
+                engine::Vec3 posed = at;
+                if (mesh.skinned && !joints.empty()) {
+                    posed = {};
+                    for (int k = 0; k < 4; ++k)
+                        if (v.weights[k] > 0 && v.joints[k] < joints.size())
+                            posed = posed + joints[v.joints[k]].point(at) * (static_cast<float>(v.weights[k]) / 255.0f);
+                }
+                add(placed.point(posed));
+            }
+    }
+    return box;
+}
+
+struct ShownSkin {
+    ChildOrSnack side;
+    int id;
+};
+class SkinShopFramingTest : public SkinShopTest, public ::testing::WithParamInterface<ShownSkin> {
+protected:
+    void SetUp() override {
+        // The showroom as the game bakes it, its camera and all, in place of the fixture's bare
+        // one; baked before the fixture's run, as the baker runs one of its own.
+        if (s_showroom.empty()) {
+            const levelbake::BakeResult baked =
+                levelbake::bakeFile(SH_SOURCE_DIR "/content/levels/GetNewSkin.json", levelbake::CheckOptions{});
+            ASSERT_EQ(baked.error, "");
+            s_showroom = baked.scene.dump();
+        }
+        SkinShopTest::SetUp();
+        // The build's resources: the models the generator made, which the source tree lacks.
+        engine::Resources::setRoot(SH_BIN_DIR "/Resources");
+        std::vector<engine::BundleEntry> entries;
+        for (int n = -10; n <= 37; ++n)
+            if (n >= 1 || n == -10) {
+                const std::string name = "level" + std::to_string(n), text = SceneFor(name).dump();
+                entries.push_back({name, {text.begin(), text.end()}});
+            }
+        entries.push_back({"GetNewSkin", {s_showroom.begin(), s_showroom.end()}});
+        auto& bundles = BundleManager::bundleDict();
+        bundles.RemoveByKey("level.scene");
+        bundles.Add("level.scene", std::make_shared<AssetBundleInfos>(std::make_shared<AssetBundle>(
+                                       AssetBundle{"level.scene", engine::Bundle(std::move(entries))})));
+    }
+    static inline std::string s_showroom;
+};
+
+// A taller screen than the panel's 9:16 (a phone's 9:19.5) shows more floor and sky round the
+// model, never a bigger model under the top bar or the tabs.
+TEST_P(SkinShopFramingTest, TheModelStandsBetweenTheTopBarAndTheShelfAtEveryPortraitShape) {
+    const ShownSkin s = GetParam();
+    GameData::SetHasSkinId(s.side, s.id, 1);
+    GameData::SetChoseSkinId(s.side, s.id);
+    // From the start screen a player has looked at (its opening view set), into the shop.
+    OpenLevel(4);
+    RunSeconds(GamePanel::kPlayAfter);
+    ASSERT_TRUE(TapControl("GamePanel/m_Btn_Skin"));
+    RunFrames(12);
+    ASSERT_EQ(Top(), "SkinPanel");
+    if (s.side == ChildOrSnack::Snack) ASSERT_TRUE(TapControl("SkinPanel/m_Btn_snack"));
+    RunFrames(2);
+    engine::GameObject* model = Shop()->shownModel();
+    ASSERT_NE(model, nullptr);
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    for (const auto& [w, h] :
+         {std::pair{720, 1280}, std::pair{1170, 2532}, std::pair{1080, 2400}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        const auto fw = static_cast<float>(w), fh = static_cast<float>(h);
+        const OnScreen box = ModelOnScreen(*model, *cam, fw, fh);
+        ASSERT_LT(box.top, box.bottom) << "the model is in view";
+        const engine::Rect bar = engine::UiRenderer::screenRect(*Widget("SkinPanel", "TopBar"), w, h);
+        const engine::Rect shelf = engine::UiRenderer::screenRect(*Widget("SkinPanel", "Shelf"), w, h);
+        EXPECT_GT(box.top, bar.yMax()) << "clear of the top bar";
+        EXPECT_LT(box.bottom, shelf.y) << "standing on the shelf, at most behind the tabs";
+        EXPECT_GT(box.bottom, bar.yMax() + 0.5f * (shelf.y - bar.yMax())) << "down in the band, not floating";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, SkinShopFramingTest,
+                         ::testing::Values(ShownSkin{ChildOrSnack::Child, 0}, ShownSkin{ChildOrSnack::Child, 2},
+                                           ShownSkin{ChildOrSnack::Child, 3}, ShownSkin{ChildOrSnack::Snack, 0}));
 
 }  // namespace
