@@ -15,11 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t depth = NoteNesting(text);
     std::string error;
     auto script = engine::InputScript::parse(text, error);
+    // A script nested past the bound is refused for its nesting, whatever else is wrong with it:
+    // most deep texts are no list of steps, and a reader that lost its bound refuses them too.
+    if (depth > engine::kMaxJsonDepth && (script || error.find("nested deeper") == std::string::npos)) std::abort();
     if (!script) {
         if (error.empty()) std::abort();
         return 0;
     }
-    if (depth > engine::kMaxJsonDepth) std::abort();  // a script nested past the bound was taken
     auto finite = [](engine::Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); };
     engine::InputScript::Handlers h;
     h.tap = [](const std::string&) {};

@@ -135,7 +135,8 @@ C
     rm -f '$PREFIX/lib/libtinygltf.a' && emar rcs '$PREFIX/lib/libtinygltf.a' tinygltf.o"
 }
 
-EMCC_VERSION=$(emcc --version | head -1)
+# sed reads to the end: head would close the pipe under emcc, which then fails the script (pipefail)
+EMCC_VERSION=$(emcc --version | sed -n 1p)
 stamp_of() {  # what a library's stamp holds: its source package's version and this script
   case $1 in
     sdl2) basename "$(src_of libsdl2)" ;; mixer) basename "$(src_of libsdl2-mixer)" ;;

@@ -288,8 +288,11 @@ void GamePanel::OnEnter() {
         } else {
             HideChosePanel();
         }
+        // Only while the level is still what is shown: a shop opened at once has a camera of
+        // its own, which must keep its framing.
         engine::DelayedCalls::get().add(this, 0.1f, [] {
-            if (MatchPorts::get().Run().rule().openingView) FllowObject::StartView();
+            auto& run = MatchPorts::get().Run();
+            if (run.sceneType == SceneType::Level && run.rule().openingView) FllowObject::StartView();
         });
     }
     gameObject().setActive(true);

@@ -113,12 +113,14 @@ void WinPanel::OnEnter() {
     if (MatchPorts::get().Run().sceneType != SceneType::Level) {
         // Back from the showroom in the reloaded level: the win is decided and paid for by now.
         if (MatchPorts::get().Run().sceneType == SceneType::GetNewSkin) {
-            // The skin taken shows on the bar's card; a skin declined leaves no card.
+            // The skin taken shows on the bar's card, named as new (not an empty bar); a skin
+            // declined leaves no card.
             const bool taken = m_Img_NewSkin && !m_Img_NewSkin->sprite().empty();
             SetShown(m_Img_NewSkin, taken);
             SetShown(m_Img_Black, false);
             SetShown(m_Img_Jianying, false);
-            SetShown(m_Txt_SkinProgress, false);
+            SkinWords("NewSkin");
+            SetShown(m_Txt_SkinProgress, taken);
             ShowCard(taken);
         }
         MatchPorts::get().Run().sceneType = SceneType::Level;
@@ -149,6 +151,7 @@ void WinPanel::OnEnter() {
         if (m_Img_Jianying) m_Img_Jianying->setSprite("Texture/jy_green" + n);
         SetShown(m_Img_Black, true);
         SetShown(m_Img_Jianying, true);
+        SkinWords("NewSkinProgress");
         SetShown(m_Txt_SkinProgress, true);
         ShowCard(true);
         UpdateSkin();
@@ -159,6 +162,11 @@ void WinPanel::OnEnter() {
         SetShown(m_Txt_SkinProgress, false);
         ShowCard(false);
     }
+}
+
+void WinPanel::SkinWords(const char* key) {
+    auto* words = m_Txt_SkinProgress ? m_Txt_SkinProgress->gameObject().getComponent<LocalizedText>() : nullptr;
+    if (words && words->key != key) words->SetKey(key);
 }
 
 void WinPanel::UpdateSkin() {

@@ -53,6 +53,8 @@ protected:
 
 private:
     void UpdateSkin();
+    /// The card's words: the progress towards the next skin, or the skin just taken.
+    void SkinWords(const char* key);
     void PlaceNeedle();
     void OpenShowroom(SceneType kind);
     /// Drops a showroom visit the fill has not reached yet, keeping the reward due.

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
 #include "support/GameFixture.h"
+#include "ui/HintSlot.h"
 #include "ui/WorldLabel.h"
 
 namespace {
@@ -41,6 +42,22 @@ protected:
         Rect r = ScreenRect(o);
         for (const engine::Transform* c : o.transform().children()) r = Union(r, Extent(c->gameObject()));
         return r;
+    }
+    /// The extents of the named parts of `panel`, in their order (empty where one is missing).
+    static std::vector<Rect> Parts(const engine::GameObject& panel, const std::vector<const char*>& names) {
+        std::vector<Rect> rects;
+        for (const char* name : names) {
+            const engine::Transform* t = panel.transform().find(name);
+            EXPECT_NE(t, nullptr) << name;
+            rects.push_back(t ? Extent(t->gameObject()) : Rect{});
+        }
+        return rects;
+    }
+    /// No two of the parts share any of the screen.
+    static void ExpectApart(const std::vector<const char*>& names, const std::vector<Rect>& rects) {
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j)
+                EXPECT_FALSE(Overlap(rects[i], rects[j])) << names[i] << " and " << names[j];
     }
     engine::Batch2D m_font;  // the game's font and its measuring, no drawing
 };
@@ -136,26 +153,49 @@ TEST_F(PanelLayoutTest, TheFlipHintHasAPlaceOfItsOwnBesideTheLevelsHints) {
 }
 
 TEST_F(PanelLayoutTest, TheHudsTopRowsGiveEachPieceItsOwnPlaceAboveTheNameTags) {
-    // A duel shows all of them at once before Play: the coins, the countdown, the snake row, the
-    // live snake counter and the gear; the name tags over the characters keep below them.
+    // A duel shows them all: the coins, the countdown, the snake row, the live snake counter and
+    // the gear before Play, the last seconds' warning and its button near the end; the name tags
+    // over the characters keep below them.
     engine::GameObject* game = Make("UIPanel/GamePanel");
     ASSERT_NE(game, nullptr);
     const float tagsTop = WorldLabel{}.topBand * kH;
+    const std::vector<const char*> names = {"m_Btn_CoinImage", "m_Img_timeView", "m_HGroup_PlayerGroup",
+                                            "m_Rect_Test",     "m_Btn_Setting",  "m_Txt_TimeRunOut",
+                                            "m_Btn_AddTime"};
+    std::vector<Rect> rects = Parts(*game, names);
     // The coin's icon and its value are one piece.
-    const char* const names[] = {"m_Btn_CoinImage", "m_Img_timeView", "m_HGroup_PlayerGroup", "m_Rect_Test",
-                                 "m_Btn_Setting"};
-    std::vector<Rect> rects;
-    for (const char* name : names) {
-        const engine::Transform* t = game->transform().find(name);
-        ASSERT_NE(t, nullptr) << name;
-        rects.push_back(Extent(t->gameObject()));
-        if (rects.size() == 1)
-            rects.back() = Union(rects.back(), Extent(game->transform().find("m_Txt_CoinValue")->gameObject()));
-        EXPECT_LE(rects.back().yMax(), tagsTop + 0.5f) << name << " reaches into the name tags' band";
-    }
+    rects[0] = Union(rects[0], Parts(*game, {"m_Txt_CoinValue"})[0]);
     for (size_t i = 0; i < rects.size(); ++i)
-        for (size_t j = i + 1; j < rects.size(); ++j)
-            EXPECT_FALSE(Overlap(rects[i], rects[j])) << names[i] << " and " << names[j];
+        EXPECT_LE(rects[i].yMax(), tagsTop + 0.5f) << names[i] << " reaches into the name tags' band";
+    ExpectApart(names, rects);
+}
+
+TEST_F(PanelLayoutTest, TheReviveOfferLeavesTheMiddleOfTheScreenToTheCharacter) {
+    // The failure's close-up frames the character at the screen's middle: the countdown ring,
+    // the offer and its decline stand below it, each in its own place.
+    engine::GameObject* panel = Make("UIPanel/LosePanel");
+    ASSERT_NE(panel, nullptr);
+    const std::vector<const char*> names = {"m_Img_lose", "m_Img_Countdown", "m_Btn_Revive", "m_Btn_no"};
+    const std::vector<Rect> rects = Parts(*panel, names);
+    EXPECT_GE(rects[1].y, kH * 0.5f) << "the ring over the character";
+    ExpectApart(names, rects);
+}
+
+TEST_F(PanelLayoutTest, ThePausePanelStandsBetweenTheHintBands) {
+    // A pause may come while a hint bubble is up, in either band: the panel's title and buttons
+    // keep out of both, so no text lies over the bubble's.
+    engine::GameObject* panel = Make("UIPanel/PausePanel");
+    ASSERT_NE(panel, nullptr);
+    const Rect upper{0, (1 - HintSlot::kUpperMax) * kH, static_cast<float>(kW),
+                     (HintSlot::kUpperMax - HintSlot::kUpperMin) * kH};
+    const Rect lower{0, (1 - HintSlot::kLowerMax) * kH, static_cast<float>(kW),
+                     (HintSlot::kLowerMax - HintSlot::kLowerMin) * kH};
+    const std::vector<const char*> names = {"m_Img_pause", "m_Btn_Resume", "m_Btn_Setting", "m_Btn_Home"};
+    const std::vector<Rect> rects = Parts(*panel, names);
+    for (size_t i = 0; i < rects.size(); ++i) {
+        EXPECT_FALSE(Overlap(rects[i], upper)) << names[i] << " over the upper hint band";
+        EXPECT_FALSE(Overlap(rects[i], lower)) << names[i] << " over the lower hint band";
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/ConstDefine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "match/GameData.h"
 #include "support/PanelFlowFixture.h"
 #include "ui/GetNewPropPanel.h"
@@ -71,7 +72,8 @@ TEST_F(ShowroomTest, AClaimedSkinIsOwnedChosenAndShownOnTheWinPanelOfTheLevelWon
     EXPECT_EQ(NewSkinIcon()->sprite(), "Icon/Child" + std::to_string(id));
     auto* rect = NewSkinIcon()->gameObject().getComponent<engine::RectTransform>();
     EXPECT_EQ(rect->sizeDelta().x, 256.0f);
-    EXPECT_FALSE(Shown("WinPanel", "m_Txt_SkinProgress"));
+    ASSERT_TRUE(Shown("WinPanel", "m_Txt_SkinProgress")) << "the card names the skin new, not an empty bar";
+    EXPECT_EQ(Widget("WinPanel", "m_Txt_SkinProgress")->getComponent<engine::Text>()->text(), "NEW SKIN!");
     EXPECT_FALSE(Shown("WinPanel", "m_Img_Jianying"));
     EXPECT_TRUE(Widget("WinPanel", "SkinCard")->activeSelf()) << "the skin won on its card";
     EXPECT_EQ(Run().sceneType, SceneType::Level);

@@ -289,7 +289,7 @@ struct ShownSkin {
     ChildOrSnack side;
     int id;
 };
-class SkinShopFramingTest : public SkinShopTest, public ::testing::WithParamInterface<ShownSkin> {
+class ShowroomCameraTest : public SkinShopTest {
 protected:
     void SetUp() override {
         // The showroom as the game bakes it, its camera and all, in place of the fixture's bare
@@ -317,6 +317,18 @@ protected:
     }
     static inline std::string s_showroom;
 };
+class SkinShopFramingTest : public ShowroomCameraTest, public ::testing::WithParamInterface<ShownSkin> {};
+
+// The start screen's opening view comes a moment after the level opens: a shop opened sooner
+// keeps its own camera's framing.
+TEST_F(ShowroomCameraTest, AShopOpenedAtOnceKeepsItsCamerasView) {
+    OpenShop();
+    RunSeconds(1.5f);
+    const engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_FLOAT_EQ(cam->fieldOfView, 40.0f) << "the showroom's own field of view";
+    EXPECT_FLOAT_EQ(cam->fitAspect, 9.0f / 16.0f);
+}
 
 // A taller screen than the panel's 9:16 (a phone's 9:19.5) shows more floor and sky round the
 // model, never a bigger model under the top bar or the tabs.

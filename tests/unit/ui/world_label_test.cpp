@@ -1,6 +1,11 @@
 // A label over a point of the level: kept whole inside the screen and below the HUD's top rows,
-// out of sight when its point is far off the screen, and gone while a blink darkens the picture.
+// out of sight when its point is far off the screen, clear of the other labels, and gone while a
+// blink darkens the picture.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/render/Camera.h"
 #include "engine/render/ScreenMaterial.h"
@@ -17,7 +22,29 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-class WorldLabelTest : public GameFixture {};
+class WorldLabelTest : public GameFixture {
+protected:
+    /// The main camera, at the origin looking along its forward axis.
+    engine::GameObject* Camera() {
+        engine::UiRenderer::get().setScreenSize(1080, 1920);
+        engine::GameObject* cam = engine::SceneManager::get().createObject("Main Camera");
+        cam->addComponent<engine::Camera>();
+        return cam;
+    }
+    /// A label of `size` canvas units over `at`; its widget is returned.
+    engine::RectTransform* Label(const char* name, Vec3 at, Vec2 size = {200, 60}) {
+        auto& scenes = engine::SceneManager::get();
+        engine::GameObject* labelObj = scenes.createObject(name);
+        labelObj->addComponent<engine::Canvas>();
+        labelObj->transform().setPosition(at);
+        engine::GameObject* widget = scenes.createObject(std::string(name) + "Widget");
+        widget->transform().setParent(&labelObj->transform());
+        auto* rect = widget->addComponent<engine::RectTransform>();
+        rect->setSizeDelta(size);
+        labelObj->addComponent<WorldLabel>();
+        return rect;
+    }
+};
 
 TEST_F(WorldLabelTest, ALabelStaysWholeInsideTheScreenAndBelowTheTopRows) {
     WorldLabel label;
@@ -47,20 +74,11 @@ TEST_F(WorldLabelTest, ALabelStaysWholeInsideTheScreenAndBelowTheTopRows) {
 }
 
 TEST_F(WorldLabelTest, ABlinkTakesTheLabelWithThePictureAndGivesItBack) {
-    auto& scenes = engine::SceneManager::get();
-    engine::UiRenderer::get().setScreenSize(1080, 1920);
-    engine::GameObject* cam = scenes.createObject("Main Camera");
-    cam->addComponent<engine::Camera>();
+    engine::GameObject* cam = Camera();
     auto* picture = cam->addComponent<engine::ScreenMaterial>();
     auto* fx = cam->addComponent<PostProcessing>();
-    engine::GameObject* labelObj = scenes.createObject("Tag");
-    labelObj->addComponent<engine::Canvas>();
-    labelObj->transform().setPosition(cam->transform().forward() * 10.0f);
-    engine::GameObject* widget = scenes.createObject("Widget");
-    widget->transform().setParent(&labelObj->transform());
-    auto* rect = widget->addComponent<engine::RectTransform>();
-    rect->setSizeDelta({200, 60});
-    auto* label = labelObj->addComponent<WorldLabel>();
+    engine::RectTransform* rect = Label("Tag", cam->transform().forward() * 10.0f);
+    auto* label = rect->transform().parent()->gameObject().getComponent<WorldLabel>();
     RunFrames(1);
     auto onScreen = [&] {
         label->Place();
@@ -84,6 +102,31 @@ TEST_F(WorldLabelTest, ABlinkTakesTheLabelWithThePictureAndGivesItBack) {
     EXPECT_FALSE(onScreen());
     RunSeconds(0.6f);
     EXPECT_TRUE(onScreen());
+}
+
+TEST_F(WorldLabelTest, TwoLabelsOverOnePointStandOneAboveTheOther) {
+    engine::GameObject* cam = Camera();
+    const Vec3 ahead = cam->transform().forward() * 10.0f, up = cam->transform().up();
+    // Mid-screen there is room above; just under the top rows only below.
+    for (float lift : {0.0f, 4.5f}) {
+        SCOPED_TRACE(lift);
+        engine::RectTransform* a = Label("A", ahead + up * lift);
+        engine::RectTransform* b = Label("B", ahead + up * lift + cam->transform().right() * 0.2f);
+        RunFrames(2);
+        const float h = 60.0f / 1920.0f;
+        const Vec2 pa = a->anchorMin(), pb = b->anchorMin();
+        ASSERT_TRUE(pa.y > 0 && pa.y < 1 && pb.y > 0 && pb.y < 1);
+        EXPECT_GE(std::fabs(pa.y - pb.y), h) << "one clear of the other";
+        EXPECT_LT(std::fabs(pa.y - pb.y), h * 1.5f) << "and right beside it";
+        EXPECT_LE(std::max(pa.y, pb.y) + h, 1 - WorldLabel{}.topBand + 1e-4f) << "below the top rows";
+        // Where they stand holds from frame to frame.
+        RunFrames(3);
+        EXPECT_EQ(a->anchorMin().y, pa.y);
+        EXPECT_EQ(b->anchorMin().y, pb.y);
+        engine::GameObject::destroy(&a->transform().parent()->gameObject());
+        engine::GameObject::destroy(&b->transform().parent()->gameObject());
+        RunFrames(1);
+    }
 }
 
 }  // namespace

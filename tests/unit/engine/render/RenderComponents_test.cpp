@@ -2,6 +2,10 @@
 // material's factor and the renderer list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "engine/app/Application.h"
 #include "engine/app/EngineComponents.h"
 #include "engine/render/Camera.h"
@@ -80,6 +84,51 @@ TEST_F(RenderComponentsTest, FieldOfViewIsClamped) {
     EXPECT_FLOAT_EQ(c->fieldOfView, 179);
     c->setFieldOfView(45);
     EXPECT_FLOAT_EQ(c->fieldOfView, 45);
+}
+
+// A point framed for a 9:16 layout lands where that layout's box (fitted to the screen, as the
+// canvases are: by height, or by width on a taller screen, centred) puts it at every shape when
+// the camera keeps the width of 9:16; without the fit a taller screen pushes it outwards.
+TEST_F(RenderComponentsTest, AFittedCameraKeepsWhatA916LayoutFramesInItsBoxAtEveryShape) {
+    auto* cam = SceneManager::get().createObject("Cam")->addComponent<Camera>();
+    cam->fieldOfView = 40;
+    cam->transform().setPosition({0, 1.5f, -4.8f});
+    const engine::Vec3 points[] = {{0.6f, 2.1f, 0}, {-0.4f, 0.2f, 0.5f}, {0, 1.0f, -1.0f}};
+    struct Shape {
+        float width, height;
+        bool taller;  // than 9:16
+    };
+    const Shape shapes[] = {{720, 1280, false}, {1170, 2532, true}, {1080, 2400, true}, {1280, 720, false}};
+    // Where a point lands in the 9:16 box, in shares of the box (0..1 each way).
+    auto inBox = [&](const engine::Vec3& p, const Shape& s, engine::Vec2& at) {
+        engine::Vec2 px;
+        if (!cam->worldToScreen(p, s.width, s.height, px)) return false;
+        const float scale = std::min(s.height / 16.0f, s.width / 9.0f), w = 9 * scale, h = 16 * scale;
+        at = {(px.x - (s.width - w) / 2) / w, (px.y - (s.height - h) / 2) / h};
+        return true;
+    };
+    for (const engine::Vec3& p : points) {
+        cam->fitAspect = 9.0f / 16.0f;
+        engine::Vec2 reference;
+        ASSERT_TRUE(inBox(p, shapes[0], reference));
+        for (const Shape& s : shapes) {
+            SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+            engine::Vec2 fitted, unfitted;
+            cam->fitAspect = 9.0f / 16.0f;
+            ASSERT_TRUE(inBox(p, s, fitted));
+            EXPECT_NEAR(fitted.x, reference.x, 1e-4f);
+            EXPECT_NEAR(fitted.y, reference.y, 1e-4f);
+            EXPECT_EQ(cam->drawnFieldOfView(s.width / s.height) > 40.0f, s.taller);
+            cam->fitAspect = 0;
+            ASSERT_TRUE(inBox(p, s, unfitted));
+            EXPECT_FLOAT_EQ(cam->drawnFieldOfView(s.width / s.height), 40.0f) << "the vertical field holds";
+            if (s.taller) EXPECT_GT(std::fabs(unfitted.y - 0.5f), std::fabs(reference.y - 0.5f) + 0.01f);
+        }
+    }
+    // The width's field stays within the clamp however narrow the picture.
+    cam->fitAspect = 9.0f / 16.0f;
+    EXPECT_LE(cam->drawnFieldOfView(0.001f), 179.0f);
+    EXPECT_FLOAT_EQ(Camera::sameWidth(40, 0.5f, 0.5f), 40.0f);
 }
 
 TEST_F(RenderComponentsTest, ScreenMaterialFactorDarkensTowardsMinusOne) {
