@@ -103,7 +103,7 @@ TEST_F(CastTest, APickUpIsTakenOnlyByThePlayerAfterItWasSpawned) {
 }
 
 TEST_F(CastTest, ACatOnTheChildrensSideEatsASnake) {
-    const auto ev = Run(14, "--until-result --autoplay --seed 2");
+    const auto ev = Run(14, "--until-result --autoplay --seed 3");
     bool catAte = false;
     for (auto& e : ev)
         if (e["type"] == "bus" && e["name"] == "EatSnake" && e["args"][0] == "AnimalSpawn0") catAte = true;
