@@ -26,9 +26,9 @@ struct FurnitureRun {
 FurnitureRun& Run() { return RunState::get<FurnitureRun>(); }
 }  // namespace
 
-std::vector<engine::MeshFilter*>& FurnitureTag::m_Meshes() { return Run().meshes; }
-std::vector<engine::NavMeshModifierVolume*>& FurnitureTag::VolumeModifiers() { return Run().volumes; }
-std::vector<engine::NavMeshModifierVolume*>& FurnitureTag::collList() { return Run().hiding; }
+const std::vector<engine::MeshFilter*>& FurnitureTag::m_Meshes() { return Run().meshes; }
+const std::vector<engine::NavMeshModifierVolume*>& FurnitureTag::VolumeModifiers() { return Run().volumes; }
+const std::vector<engine::NavMeshModifierVolume*>& FurnitureTag::collList() { return Run().hiding; }
 
 void FurnitureTag::awake() {
     m_mf.clear();
@@ -62,17 +62,19 @@ engine::NavMeshModifierVolume* FurnitureTag::nmmv() {
 }
 
 void FurnitureTag::onEnable() {
-    for (auto* m : m_mf) m_Meshes().push_back(m);
-    if (m_volumes) VolumeModifiers().push_back(m_volumes);
+    FurnitureRun& run = Run();
+    for (auto* m : m_mf) run.meshes.push_back(m);
+    if (m_volumes) run.volumes.push_back(m_volumes);
     auto* hide = nmmv();
-    if (hide && hide->area != kNotWalkable && std::find(collList().begin(), collList().end(), hide) == collList().end())
-        collList().push_back(hide);
+    if (hide && hide->area != kNotWalkable && std::find(run.hiding.begin(), run.hiding.end(), hide) == run.hiding.end())
+        run.hiding.push_back(hide);
 }
 
 void FurnitureTag::onDisable() {
-    for (auto* m : m_mf) std::erase(m_Meshes(), m);
-    if (m_volumes) std::erase(VolumeModifiers(), m_volumes);
-    if (m_nmmv) std::erase(collList(), m_nmmv);
+    FurnitureRun& run = Run();
+    for (auto* m : m_mf) std::erase(run.meshes, m);
+    if (m_volumes) std::erase(run.volumes, m_volumes);
+    if (m_nmmv) std::erase(run.hiding, m_nmmv);
 }
 
 float FurnitureTag::OnUpdateTime(engine::Transform*) {
@@ -97,7 +99,7 @@ engine::Rigidbody* FurnitureTag::AddForce(const Vec3& force) {
 }
 
 engine::Routine FurnitureTag::Shutdown() {
-    if (m_nmmv) std::erase(collList(), m_nmmv);
+    if (m_nmmv) std::erase(Run().hiding, m_nmmv);
     co_await engine::WaitForSeconds{2.0f};
     // A piece that is not chargeable has no collider of its own to switch off.
     if (m_coll) m_coll->setEnabled(false);

@@ -45,10 +45,10 @@ public:
     static FurnitureTag* OfVolume(engine::NavMeshModifierVolume* volume);
 
     // --- class-wide registries: an entry is present exactly while its tag is enabled ---
-    // The run's registries, kept by the pieces as they are enabled and disabled.
-    static std::vector<engine::MeshFilter*>& m_Meshes();
-    static std::vector<engine::NavMeshModifierVolume*>& VolumeModifiers();
-    static std::vector<engine::NavMeshModifierVolume*>& collList();
+    // The run's registries, kept only by the pieces as they are enabled and disabled.
+    static const std::vector<engine::MeshFilter*>& m_Meshes();
+    static const std::vector<engine::NavMeshModifierVolume*>& VolumeModifiers();
+    static const std::vector<engine::NavMeshModifierVolume*>& collList();
 
     /// The first registered volume (area type not 1) whose box holds `pos` on x and z, or none.
     static engine::NavMeshModifierVolume* IsInVolumeRange(const engine::Vec3& pos);

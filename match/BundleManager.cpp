@@ -1,5 +1,6 @@
 #include "match/BundleManager.h"
 
+#include "core/DoubleMap.h"
 #include "core/RunState.h"
 #include "engine/bundles/Manifest.h"
 #include "engine/bundles/SafeName.h"
@@ -39,9 +40,20 @@ std::optional<engine::Json> ReadScene(const AssetBundle& b, const engine::Bundle
 }  // namespace
 
 bool BundleManager::IsIinit() { return Run().isInit; }
-std::function<void()>& BundleManager::initAction() { return Run().initAction; }
-std::function<void()>& BundleManager::initFailAction() { return Run().initFailAction; }
-DoubleMap<std::string, std::shared_ptr<AssetBundleInfos>>& BundleManager::bundleDict() { return Run().bundleDict; }
+void BundleManager::AddBundle(const std::string& name, const std::shared_ptr<AssetBundleInfos>& record) {
+    auto& bundles = Run().bundleDict;
+    bundles.RemoveByKey(name);
+    bundles.Add(name, record);
+}
+
+void BundleManager::Forget(const AssetBundleInfos* record) {
+    // Hold the record while it leaves the table, which may hold the last reference to it.
+    std::shared_ptr<AssetBundleInfos> held;
+    auto& bundles = Run().bundleDict;
+    for (auto& v : bundles.Values())
+        if (v.get() == record) held = v;
+    if (held) bundles.RemoveByValue(held);
+}
 
 void BundleManager::SetStreamingAssetPath(std::string path) { Run().streamingPath = std::move(path); }
 void BundleManager::SetPersistentPath(std::string path) { Run().persistentPath = std::move(path); }
@@ -57,8 +69,8 @@ std::string BundleManager::PersistentBundlePath(bool isFile) {
 
 void BundleManager::OnInit(std::function<void()> action) {
     if (!action) return;
-    auto prev = std::move(initAction());
-    initAction() = [prev, action] {
+    auto prev = std::move(Run().initAction);
+    Run().initAction = [prev, action] {
         if (prev) prev();
         action();
     };
@@ -66,8 +78,8 @@ void BundleManager::OnInit(std::function<void()> action) {
 
 void BundleManager::OnInitFail(std::function<void()> action) {
     if (!action) return;
-    auto prev = std::move(initFailAction());
-    initFailAction() = [prev, action] {
+    auto prev = std::move(Run().initFailAction);
+    Run().initFailAction = [prev, action] {
         if (prev) prev();
         action();
     };
@@ -96,7 +108,7 @@ std::optional<std::vector<std::string>> BundleManager::LoadMainManifest(bool IsS
 std::shared_ptr<AssetBundleInfos> BundleManager::LoadBundle(std::string_view bundleName, bool IsStreaming,
                                                             std::string& why) {
     std::string name(bundleName);
-    if (auto found = bundleDict().GetValueByKey(name)) return found;
+    if (auto found = Run().bundleDict.GetValueByKey(name)) return found;
     std::string url = (IsStreaming ? StreamingAssetBundlePath(false) : PersistentBundlePath(false)) + name;
     // Names come from a file: never let one reach outside the bundle folder.
     if (!engine::isSafeName(bundleName)) {
@@ -117,7 +129,7 @@ std::shared_ptr<AssetBundleInfos> BundleManager::LoadBundle(std::string_view bun
     }
     auto bundle = std::make_shared<AssetBundle>(AssetBundle{name, std::move(*read.bundle)});
     auto record = std::make_shared<AssetBundleInfos>(std::move(bundle));
-    bundleDict().Add(name, record);
+    Run().bundleDict.Add(name, record);
     return record;
 }
 
@@ -125,7 +137,7 @@ engine::AsyncOp BundleManager::Init() {
     if (Run().isInit) return engine::AsyncOp::done();
     std::string why;
     auto fail = [&] {
-        if (initFailAction()) initFailAction()();
+        if (auto& failed = Run().initFailAction) failed();
         return engine::AsyncOp::failed(why);
     };
     auto names = LoadMainManifest(true, why);
@@ -133,7 +145,7 @@ engine::AsyncOp BundleManager::Init() {
     for (const std::string& name : *names)
         if (!LoadBundle(name, true, why)) return fail();
     Run().isInit = true;
-    if (initAction()) initAction()();
+    if (auto& done = Run().initAction) done();
     return engine::AsyncOp::done();
 }
 
@@ -152,7 +164,7 @@ engine::AsyncOp BundleManager::LoadScene(std::string_view bundleName, std::strin
 }
 
 bool BundleManager::Unload(std::string_view bundleName) {
-    auto record = bundleDict().GetValueByKey(std::string(bundleName));
+    auto record = Run().bundleDict.GetValueByKey(std::string(bundleName));
     if (!record) return false;
     record->Unload();
     return true;

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/DoubleMap.h"
 #include "engine/resources/JsonFwd.h"
 #include "engine/time/AsyncOp.h"
 #include "match/AssetBundleInfos.h"
@@ -17,10 +16,11 @@
 class BundleManager {
 public:
     static bool IsIinit();
-    static std::function<void()>& initAction();
-    static std::function<void()>& initFailAction();
-    /// The loaded bundles by name.
-    static DoubleMap<std::string, std::shared_ptr<AssetBundleInfos>>& bundleDict();
+    /// Keeps `record` as the loaded bundle `name` (one made in memory, a test's), in place of a
+    /// bundle of that name loaded before.
+    static void AddBundle(const std::string& name, const std::shared_ptr<AssetBundleInfos>& record);
+    /// The record leaves the table (its bundle was unloaded).
+    static void Forget(const AssetBundleInfos* record);
 
     static std::string BundleFolderName() { return "ABundles"; }
     /// The read-only data folder (--content); the same text for files and for requests.

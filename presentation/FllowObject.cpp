@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "characters/BaseControl.h"
 #include "core/RunState.h"
@@ -21,24 +22,25 @@ struct CamerasRun {
 CamerasRun& Run() { return RunState::get<CamerasRun>(); }
 }  // namespace
 
-std::map<int, engine::Ref<FllowObject>>& FllowObject::fllowObjectDic() { return Run().byIndex; }
 engine::Camera* FllowObject::cam() {
     const FllowObject* main = Get(0);
     return main ? main->m_cam.get() : nullptr;
 }
 
 void FllowObject::Add(FllowObject* camera) {
-    auto it = fllowObjectDic().find(camera->InstanceIndex);
-    if (it != fllowObjectDic().end() && it->second.get()) return;  // the first one keeps the index
-    fllowObjectDic()[camera->InstanceIndex] = camera;
+    auto& byIndex = Run().byIndex;
+    auto it = byIndex.find(camera->InstanceIndex);
+    if (it != byIndex.end() && it->second.get()) return;  // the first one keeps the index
+    byIndex[camera->InstanceIndex] = camera;
 }
 
 FllowObject* FllowObject::Get(int index) {
-    auto it = fllowObjectDic().find(index);
-    return it == fllowObjectDic().end() ? nullptr : it->second.get();
+    const auto& byIndex = Run().byIndex;
+    auto it = byIndex.find(index);
+    return it == byIndex.end() ? nullptr : it->second.get();
 }
 
-void FllowObject::Remove(FllowObject* camera) { fllowObjectDic().erase(camera->InstanceIndex); }
+void FllowObject::Remove(FllowObject* camera) { Run().byIndex.erase(camera->InstanceIndex); }
 
 void FllowObject::StartView() {
     engine::Camera* c = cam();

@@ -10,7 +10,6 @@
 // gives way to the target, though: the camera goes as far past a wall as it takes to keep the
 // target within the view's middle band (kMarginX each side, kLowest above the bottom, where the
 // joystick's thumb is, kHighest below the top).
-#include <map>
 
 #include "engine/math/Vec.h"
 #include "engine/scene/Component.h"
@@ -102,8 +101,6 @@ private:
     float m_shakeAmp = 0, m_shakeSeconds = 0, m_shakeLeft = 0;
     engine::Vec3 m_shakeAt{};           ///< the shake's offset drawn last frame
     engine::Ref<engine::Camera> m_cam;  ///< the view on this object
-    /// The run's cameras by index.
-    static std::map<int, engine::Ref<FllowObject>>& fllowObjectDic();
 };
 
 /// A designer's table of camera parameter sets; the active one is read by the camera at creation.

@@ -32,7 +32,7 @@ struct PodiumRun {
 };
 
 int Kills(int slot) {
-    KillSnackUI* label = KillSnackUI::killSnackUIList()[static_cast<size_t>(slot)].get();
+    KillSnackUI* label = KillSnackUI::InSlot(slot);
     return label ? label->KillSize() : 0;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/KillSnackUI.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "characters/BaseControl.h"
@@ -30,7 +31,10 @@ engine::Transform* FindDeep(engine::Transform& t, std::string_view name) {
 }
 }  // namespace
 
-std::array<engine::Ref<KillSnackUI>, 2>& KillSnackUI::killSnackUIList() { return RunState::get<RankingRun>().slots; }
+KillSnackUI* KillSnackUI::InSlot(int slot) {
+    const auto& slots = RunState::get<RankingRun>().slots;
+    return slot >= 0 && static_cast<size_t>(slot) < slots.size() ? slots[static_cast<size_t>(slot)].get() : nullptr;
+}
 
 void KillSnackUI::describeFields(engine::Fields<KillSnackUI>& f) { f.add("fllowObject", &KillSnackUI::fllowObject); }
 
@@ -52,7 +56,7 @@ void KillSnackUI::onEnable() {
     engine::GameObject* followed = fllowObject.get();
     BaseControl* character = followed ? followed->getComponent<BaseControl>() : nullptr;
     if (followed && followed->name().find(kRivalMark) != std::string::npos) {
-        killSnackUIList()[1] = this;
+        RunState::get<RankingRun>().slots[1] = this;
         OnFollow(character, false);
         return;
     }
@@ -61,7 +65,7 @@ void KillSnackUI::onEnable() {
     engine::DelayedCalls::get().add(this, kFollowPlayerAfter, [this] {
         if (GameManager* gm = GameManager::Existing())
             if (BaseControl* p = gm->localPlayer()) fllowObject = &p->gameObject();
-        killSnackUIList()[0] = this;
+        RunState::get<RankingRun>().slots[0] = this;
     });
     OnFollow(character, true);
 }

@@ -3,7 +3,6 @@
 // counts the snakes it eats. The label over the player's child takes slot 0 of the ranking, the
 // one over the rival (a child whose object's name holds "New") slot 1; the match controller
 // compares the two when the duel ends. Invisible for the first second of play, then it fades in.
-#include <array>
 
 #include "core/MyTimer.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -21,8 +20,9 @@ public:
     engine::Ref<engine::GameObject> fllowObject;
     static void describeFields(engine::Fields<KillSnackUI>& f);
 
-    /// Slot 0 the player's label, slot 1 the rival's (the run's; every podium level fills both).
-    static std::array<engine::Ref<KillSnackUI>, 2>& killSnackUIList();
+    /// The label in slot 0 (the player's) or 1 (the rival's), or null: the run's, filled by the
+    /// labels themselves on every podium level.
+    static KillSnackUI* InSlot(int slot);
     /// Snakes eaten by the followed character.
     int KillSize() const { return m_killSize; }
     void SetKillSize(int value);

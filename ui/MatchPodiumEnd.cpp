@@ -6,9 +6,8 @@
 bool MatchPodiumEnd::IsPodiumLevel() { return GameEndPodium::Instance() != nullptr; }
 
 int MatchPodiumEnd::Kills(int slot) {
-    if (slot < 0 || slot > 1) return 0;
     // A level whose counter never took its slot counts nothing for that side.
-    KillSnackUI* label = KillSnackUI::killSnackUIList()[static_cast<size_t>(slot)].get();
+    KillSnackUI* label = KillSnackUI::InSlot(slot);
     return label ? label->KillSize() : 0;
 }
 

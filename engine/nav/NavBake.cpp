@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/nav/NavTileLayers.h"
+#include "engine/resources/ByteStream.h"
 
 namespace engine::navdetail {
 namespace {
@@ -24,47 +25,6 @@ constexpr int kMostTileBytes = 1 << 24;
 constexpr int kMostCount = 1 << 16;
 constexpr float kFarthest = 1e5f;     ///< metres from the origin
 constexpr float kLargestAgent = 100;  ///< metres
-
-class Writer {
-public:
-    template <typename T>
-    void put(const T& v) {
-        const auto* p = reinterpret_cast<const char*>(&v);
-        m_out.append(p, sizeof v);
-    }
-    void put(const Vec3& v) { put(v.x), put(v.y), put(v.z); }
-    void put(const Quat& q) { put(q.x), put(q.y), put(q.z), put(q.w); }
-    void bytes(const unsigned char* p, size_t n) { m_out.append(reinterpret_cast<const char*>(p), n); }
-    std::string take() { return std::move(m_out); }
-
-private:
-    std::string m_out;
-};
-
-class Reader {
-public:
-    explicit Reader(std::string_view in) : m_in(in) {}
-    template <typename T>
-    bool get(T& v) {
-        if (m_in.size() - m_at < sizeof v) return false;
-        std::memcpy(&v, m_in.data() + m_at, sizeof v);
-        m_at += sizeof v;
-        return true;
-    }
-    bool get(Vec3& v) { return get(v.x) && get(v.y) && get(v.z); }
-    bool get(Quat& q) { return get(q.x) && get(q.y) && get(q.z) && get(q.w); }
-    bool bytes(unsigned char* p, size_t n) {
-        if (m_in.size() - m_at < n) return false;
-        std::memcpy(p, m_in.data() + m_at, n);
-        m_at += n;
-        return true;
-    }
-    bool atEnd() const { return m_at == m_in.size(); }
-
-private:
-    std::string_view m_in;
-    size_t m_at = 0;
-};
 
 /// `n` items of T from `p`.
 template <typename T>
@@ -83,7 +43,7 @@ bool finite(const float* v, int n) {
 }  // namespace
 
 std::string writeNavBake(const NavAgentType& agent, const NavBuildInput& input, const std::vector<TileBytes>& tiles) {
-    Writer w;
+    ByteWriter w;
     w.put(kMagic);
     w.put(kVersion);
     w.put(agent.radius), w.put(agent.height), w.put(agent.climb);
@@ -103,7 +63,7 @@ std::string writeNavBake(const NavAgentType& agent, const NavBuildInput& input, 
 }
 
 bool readNavBake(std::string_view bytes, NavBake& out, std::string& why) {
-    Reader r(bytes);
+    ByteReader r(bytes);
     uint32_t magic = 0, version = 0, n = 0;
     if (!r.get(magic) || magic != kMagic) return why = "not a baked mesh", false;
     if (!r.get(version) || version != kVersion)

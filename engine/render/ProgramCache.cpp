@@ -11,6 +11,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Gl.h"
 #include "engine/resources/BoundedFile.h"
+#include "engine/resources/ByteStream.h"
 
 namespace engine {
 namespace {
@@ -41,47 +42,6 @@ bool binariesOffered() {
     return formats > 0;
 }
 
-class Writer {
-public:
-    template <typename T>
-    void put(const T& v) {
-        m_out.append(reinterpret_cast<const char*>(&v), sizeof v);
-    }
-    void text(const std::string& s) {
-        put(static_cast<uint32_t>(s.size()));
-        m_out += s;
-    }
-    void bytes(const void* p, size_t n) { m_out.append(static_cast<const char*>(p), n); }
-    const std::string& out() const { return m_out; }
-
-private:
-    std::string m_out;
-};
-
-class Reader {
-public:
-    explicit Reader(std::string_view in) : m_in(in) {}
-    template <typename T>
-    bool get(T& v) {
-        if (m_in.size() - m_at < sizeof v) return false;
-        std::memcpy(&v, m_in.data() + m_at, sizeof v);
-        m_at += sizeof v;
-        return true;
-    }
-    bool text(std::string& s) {
-        uint32_t n = 0;
-        if (!get(n) || m_in.size() - m_at < n) return false;
-        s.assign(m_in.data() + m_at, n);
-        m_at += n;
-        return true;
-    }
-    std::string_view rest() const { return m_in.substr(m_at); }
-
-private:
-    std::string_view m_in;
-    size_t m_at = 0;
-};
-
 }  // namespace
 
 ProgramCache& ProgramCache::get() {
@@ -105,7 +65,7 @@ unsigned ProgramCache::load(std::string_view name, std::string_view vertex, std:
         if (!file.missing) log::info("shaders: " + file.error + "; the program is built");
         return 0;
     }
-    Reader r(*file.bytes);
+    ByteReader r(*file.bytes);
     uint32_t magic = 0, version = 0, format = 0;
     SourceKey key{};
     std::string renderer, driverVersion;
@@ -147,7 +107,7 @@ void ProgramCache::store(std::string_view name, std::string_view vertex, std::st
     GLsizei written = 0;
     glGetProgramBinary(id, length, &written, &format, binary.data());
     if (written <= 0) return;
-    Writer w;
+    ByteWriter w;
     w.put(kMagic);
     w.put(kVersion);
     w.put(keyOf(vertex, fragment));

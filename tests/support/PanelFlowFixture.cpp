@@ -22,9 +22,7 @@ void PanelFlowFixture::MakeBundle() {
         entries.push_back({name, {text.begin(), text.end()}});
     }
     auto bundle = std::make_shared<AssetBundle>(AssetBundle{"level.scene", engine::Bundle(std::move(entries))});
-    auto& bundles = BundleManager::bundleDict();
-    bundles.RemoveByKey("level.scene");
-    bundles.Add("level.scene", std::make_shared<AssetBundleInfos>(bundle));
+    BundleManager::AddBundle("level.scene", std::make_shared<AssetBundleInfos>(bundle));
 }
 
 void PanelFlowFixture::PlayerSnake(bool snake) {

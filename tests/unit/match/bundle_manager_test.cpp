@@ -24,7 +24,7 @@ protected:
         const std::string text = engine::Json{{"name", "level3"}, {"objects", {{{"id", 1}, {"name", object}}}}}.dump();
         std::vector<engine::BundleEntry> entries{{"level3", {text.begin(), text.end()}}};
         auto bundle = std::make_shared<AssetBundle>(AssetBundle{name, engine::Bundle(std::move(entries))});
-        BundleManager::bundleDict().Add(name, std::make_shared<AssetBundleInfos>(bundle));
+        BundleManager::AddBundle(name, std::make_shared<AssetBundleInfos>(bundle));
     }
 };
 

@@ -72,7 +72,7 @@ protected:
         GameFixture::TearDown();
     }
 
-    static KillSnackUI* Counter(int slot) { return KillSnackUI::killSnackUIList()[static_cast<size_t>(slot)].get(); }
+    static KillSnackUI* Counter(int slot) { return KillSnackUI::InSlot(slot); }
     /// A character of the level by name, shown or not.
     BaseControl* Character(const char* name) {
         engine::GameObject* group = engine::SceneManager::get().findByName("Characters");

@@ -310,10 +310,8 @@ protected:
                 entries.push_back({name, {text.begin(), text.end()}});
             }
         entries.push_back({"GetNewSkin", {s_showroom.begin(), s_showroom.end()}});
-        auto& bundles = BundleManager::bundleDict();
-        bundles.RemoveByKey("level.scene");
-        bundles.Add("level.scene", std::make_shared<AssetBundleInfos>(std::make_shared<AssetBundle>(
-                                       AssetBundle{"level.scene", engine::Bundle(std::move(entries))})));
+        BundleManager::AddBundle("level.scene", std::make_shared<AssetBundleInfos>(std::make_shared<AssetBundle>(
+                                                    AssetBundle{"level.scene", engine::Bundle(std::move(entries))})));
     }
     static inline std::string s_showroom;
 };
