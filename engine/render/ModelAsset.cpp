@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "engine/log/Log.h"
 #include "engine/render/GltfIo.h"
+#include "engine/resources/BoundedFile.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -108,19 +107,24 @@ std::shared_ptr<const ModelAsset> ModelLibrary::load(std::string_view path) {
     const std::string file = Resources::root() + "/" + std::string(path) + ".glb";
     if (auto it = m_byPath.find(file); it != m_byPath.end()) return it->second;
     std::shared_ptr<const ModelAsset> model;
-    std::ifstream in(file, std::ios::binary);
     if (!Resources::isSafePath(path)) {
         log::warning("model path '" + std::string(path) + "' is not a safe resource path");
-    } else if (!in) {
-        log::info("model '" + std::string(path) + "' not found (" + file + ")");
     } else {
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto m = std::make_shared<ModelAsset>();
-        std::string why;
-        if (readGlb(bytes.data(), bytes.size(), *m, why))
-            model = std::move(m);
-        else
-            log::warning("model '" + file + "' cannot be read: " + why);
+        // Read in one go: taken from a stream character by character, the models were 3 % of
+        // a launch.
+        FileRead read = readBoundedFile(file, filekind::Resource);
+        if (read.missing) {
+            log::info("model '" + std::string(path) + "' not found (" + file + ")");
+        } else if (!read.ok()) {
+            log::warning("model '" + file + "' cannot be read: " + read.reason);
+        } else {
+            auto m = std::make_shared<ModelAsset>();
+            std::string why;
+            if (readGlb(reinterpret_cast<const uint8_t*>(read.bytes->data()), read.bytes->size(), *m, why))
+                model = std::move(m);
+            else
+                log::warning("model '" + file + "' cannot be read: " + why);
+        }
     }
     m_byPath.emplace(file, model);
     return model;
