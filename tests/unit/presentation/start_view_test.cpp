@@ -46,7 +46,9 @@ TEST_P(StartViewShapeTest, OpensAsWideAsAtTheLayoutsShapeAndPlayNarrowsFromWhatW
     RunSeconds(1.1f);
     const float wide = engine::Camera::sameWidth(72, FllowObject::kLayoutAspect, c.aspect);
     EXPECT_NEAR(m_cam->drawnFieldOfView(), c.taller ? wide : 72.0f, 1e-3f);
-    if (c.taller) EXPECT_GT(m_cam->drawnFieldOfView(), 72.0f + 5.0f);
+    if (c.taller) {
+        EXPECT_GT(m_cam->drawnFieldOfView(), 72.0f + 5.0f);
+    }
 
     const float open = m_cam->drawnFieldOfView();
     FllowObject::MoveToTarget();

@@ -35,8 +35,12 @@ TEST_F(ExitPointerTest, ItStandsAtTheEdgeOnTheExitsSideTurnedToItAndGoesWhenTheE
         float turn = -999;
         ASSERT_EQ(p->Place(c.seen, 9.0f / 16.0f, 60.0f, at, turn), c.shown) << c.what;
         if (!c.shown) continue;
-        if (c.at.x >= 0) EXPECT_NEAR(at.x, c.at.x, 1e-4f) << c.what;
-        if (c.at.y >= 0) EXPECT_NEAR(at.y, c.at.y, 1e-4f) << c.what;
+        if (c.at.x >= 0) {
+            EXPECT_NEAR(at.x, c.at.x, 1e-4f) << c.what;
+        }
+        if (c.at.y >= 0) {
+            EXPECT_NEAR(at.y, c.at.y, 1e-4f) << c.what;
+        }
         EXPECT_GE(at.x, p->sideMargin - 1e-4f) << c.what;
         EXPECT_LE(at.x, 1 - p->sideMargin + 1e-4f) << c.what;
         EXPECT_GE(at.y, p->topMargin - 1e-4f) << c.what;

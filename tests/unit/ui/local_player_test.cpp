@@ -290,7 +290,9 @@ TEST_F(LocalPlayerTest, ALevelReopenedOnItsWinShowsTheSideThatWonPosedInTheClose
     EXPECT_EQ(cam->target.get(), &player->gameObject());
     EXPECT_LT(engine::Vec3::distance(cam->transform().position(), cam->CloseUpPlace()), 1e-4f);
     auto* marks = engine::SceneManager::get().findObjectOfType<LocalPlayerSetting>();
-    if (marks) EXPECT_TRUE(!marks->ArrowObj.get() || !marks->ArrowObj.get()->activeSelf()) << "nobody to point out";
+    if (marks) {
+        EXPECT_TRUE(!marks->ArrowObj.get() || !marks->ArrowObj.get()->activeSelf()) << "nobody to point out";
+    }
 }
 
 TEST_F(LocalPlayerTest, ASideWithNobodyToPlayLeavesThePlayerWhereItWas) {

@@ -340,7 +340,9 @@ TEST_P(SkinShopFramingTest, TheModelStandsBetweenTheTopBarAndTheShelfAtEveryPort
     ASSERT_TRUE(TapControl("GamePanel/m_Btn_Skin"));
     RunFrames(12);
     ASSERT_EQ(Top(), "SkinPanel");
-    if (s.side == ChildOrSnack::Snack) ASSERT_TRUE(TapControl("SkinPanel/m_Btn_snack"));
+    if (s.side == ChildOrSnack::Snack) {
+        ASSERT_TRUE(TapControl("SkinPanel/m_Btn_snack"));
+    }
     RunFrames(2);
     engine::GameObject* model = Shop()->shownModel();
     ASSERT_NE(model, nullptr);

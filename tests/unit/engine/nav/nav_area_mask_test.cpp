@@ -73,7 +73,9 @@ TEST_F(NavAreaMaskTest, AJoystickRunsStraightAtAPieceAndStopsAtItsEdgeUnlessItWa
             const Vec3 p = a->transform().position();
             worstStep = std::max(worstStep, (p - last).length());
             worstSide = std::max(worstSide, std::fabs(p.x - c.x));
-            if (c.stops) EXPECT_FALSE(InPiece(p)) << c.what << ": inside at frame " << i;
+            if (c.stops) {
+                EXPECT_FALSE(InPiece(p)) << c.what << ": inside at frame " << i;
+            }
             last = p;
         }
         EXPECT_LT(worstStep, 0.06f) << c.what << ": 3 m/s is 5 cm a frame";

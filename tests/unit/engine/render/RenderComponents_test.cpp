@@ -122,7 +122,9 @@ TEST_F(RenderComponentsTest, AFittedCameraKeepsWhatA916LayoutFramesInItsBoxAtEve
             cam->fitAspect = 0;
             ASSERT_TRUE(inBox(p, s, unfitted));
             EXPECT_FLOAT_EQ(cam->drawnFieldOfView(s.width / s.height), 40.0f) << "the vertical field holds";
-            if (s.taller) EXPECT_GT(std::fabs(unfitted.y - 0.5f), std::fabs(reference.y - 0.5f) + 0.01f);
+            if (s.taller) {
+                EXPECT_GT(std::fabs(unfitted.y - 0.5f), std::fabs(reference.y - 0.5f) + 0.01f);
+            }
         }
     }
     // The width's field stays within the clamp however narrow the picture.
