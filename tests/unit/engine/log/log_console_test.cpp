@@ -61,7 +61,8 @@ std::string Rows(const engine::Text& label, std::vector<engine::Color>* colours 
     return out;
 }
 
-TEST_F(LogConsoleTest, TheConsoleShowsTheLastLinesMarkedByLevelAndFollowsNewOnes) {
+/// A scene holding a console of maxLines rows over a label; the label, or null if the scene failed.
+engine::Text* LoadConsole(int maxLines) {
     auto& registry = engine::ComponentRegistry::get();
     engine::registerUiComponents(registry);
     engine::registerEngineComponents(registry);
@@ -69,10 +70,20 @@ TEST_F(LogConsoleTest, TheConsoleShowsTheLastLinesMarkedByLevelAndFollowsNewOnes
     objects.push_back(
         {{"id", 1},
          {"name", "Console"},
-         {"components", {{{"type", "LogConsole"}, {"fields", {{"lines", {{"ref", 2}}}, {"maxLines", 2}}}}}}});
+         {"components", {{{"type", "LogConsole"}, {"fields", {{"lines", {{"ref", 2}}}, {"maxLines", maxLines}}}}}}});
     objects.push_back({{"id", 2}, {"name", "Lines"}, {"parent", 1}, {"components", {{{"type", "Text"}}}}});
-    ASSERT_EQ(engine::SceneManager::get().loadSceneNow("c", engine::Json{{"name", "c"}, {"objects", objects}}), "");
-    auto* text = engine::SceneManager::get().findByName("Lines")->getComponent<engine::Text>();
+    const std::string error =
+        engine::SceneManager::get().loadSceneNow("c", engine::Json{{"name", "c"}, {"objects", objects}});
+    if (!error.empty()) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    return engine::SceneManager::get().findByName("Lines")->getComponent<engine::Text>();
+}
+
+TEST_F(LogConsoleTest, TheConsoleShowsTheLastLinesMarkedByLevelAndFollowsNewOnes) {
+    engine::Text* text = LoadConsole(2);
+    ASSERT_NE(text, nullptr);
     engine::log::info("one");
     engine::log::warning("two");
     engine::log::error("three");
@@ -122,17 +133,8 @@ TEST_F(LogConsoleTest, ALinesColourMarkupColoursItAndIsNotShown) {
         }
     }
     // On screen: the markup's colour, else a warning's amber and an error's red.
-    auto& registry = engine::ComponentRegistry::get();
-    engine::registerUiComponents(registry);
-    engine::registerEngineComponents(registry);
-    engine::Json objects = engine::Json::array();
-    objects.push_back(
-        {{"id", 1},
-         {"name", "Console"},
-         {"components", {{{"type", "LogConsole"}, {"fields", {{"lines", {{"ref", 2}}}, {"maxLines", 3}}}}}}});
-    objects.push_back({{"id", 2}, {"name", "Lines"}, {"parent", 1}, {"components", {{{"type", "Text"}}}}});
-    ASSERT_EQ(engine::SceneManager::get().loadSceneNow("c", engine::Json{{"name", "c"}, {"objects", objects}}), "");
-    auto* label = engine::SceneManager::get().findByName("Lines")->getComponent<engine::Text>();
+    engine::Text* label = LoadConsole(3);
+    ASSERT_NE(label, nullptr);
     engine::log::info("<color=green>Kit Init</color>");
     engine::log::warning("careful");
     engine::log::error("broken");
